@@ -3,10 +3,10 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmref.h"
 #include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,7 +7,6 @@
 
 #include "cellengine/cellengine.h"
 #include "core/cellmgr/cellmgr.h"
-#include "core/formula/tests/english_texts.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwstartup.h"
 #include "platform/display/display.h"
@@ -16,6 +15,7 @@
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/sheetviews.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 

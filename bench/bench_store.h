@@ -13,11 +13,11 @@
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

@@ -5,10 +5,10 @@
 
 #include "cellengine/cellengine.h"
 #include "core/cellmgr/cellmgr.h"
-#include "core/formula/tests/english_texts.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/sheetrange.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 

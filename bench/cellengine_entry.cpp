@@ -2,7 +2,7 @@
 // the cell, stored, its references linked), and stored formulas shown as text per second.
 #include "cellengine/cellengine.h"
 #include "core/cellmgr/cellmgr.h"
-#include "core/formula/tests/english_texts.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <benchmark/benchmark.h>
 

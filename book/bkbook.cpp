@@ -35,7 +35,7 @@ TKClassId BKInitialContentClass()
                                   sizeof buffer) > 0) {
         if (TKClassId id = VRDClassIdByName(buffer)) return id;
     }
-    return kBKWorksheetClass;
+    return kSHcMVDSId;
 }
 
 BKcMViewDSet::BKcMViewDSet(BookTool* bookTool, TKcNRoot* owner, uint16_t mode)

@@ -9,6 +9,7 @@
 #include "book/bkview.h"
 #include "cellengine/cefolder.h"
 #include "core/formula/fmsheets.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwappview.h"
@@ -20,23 +21,12 @@
 
 namespace {
 
-constexpr uint32_t kNoticeLoaded = 0x01007C96;
-constexpr uint32_t kNoticeMergeLoaded = 0x01007C9D;
 constexpr uintptr_t kLoadedNoRedraw = uintptr_t(1) << 21;
-// The document's display preferences that the workbook follows.
-constexpr uint32_t kPropShowTabs = 0x01740600;
-constexpr uint32_t kPropShowScrollBars = 0x01740601;
-// The desktop's number display settings whose change redraws the worksheets (0x01740206 is
-// not one of them).
-constexpr uint32_t kFirstNumberSetting = 0x01740204;
-constexpr uint32_t kLastNumberSetting = 0x01740210;
-constexpr uint32_t kNotNumberSetting = 0x01740206;
-constexpr uint32_t kRedrawRange = 0x60223;  // the worksheet views' redraw of a range
 
 TKcLinkIface* DesktopPreferences()
 {
     TKcAppl* app = TKGetApp();
-    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kTKIfaceDeskPrefs)) : nullptr;
+    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kPREFcDeskPrefsId)) : nullptr;
     return prefs ? dynamic_cast<TKcLinkIface*>(prefs) : nullptr;
 }
 
@@ -54,8 +44,9 @@ void FollowPreference(BKcMViewDSet* book, const VRDSettingChange& change)
     BKcViewDSet* view = book->currentView;
     if (!view) return;
     const bool on = change.value != 0;
-    if (change.property == kPropShowTabs && on != bool(view->viewFlags & kBKViewTabs)) BKShowTabs(view, on);
-    if (change.property == kPropShowScrollBars && on != bool(view->viewFlags & kBKViewScrollBars))
+    if (change.property == kVRDFirstViewSetting && on != bool(view->viewFlags & kBKViewTabs))
+        BKShowTabs(view, on);
+    if (change.property == kPREFPropShowScrollBars && on != bool(view->viewFlags & kBKViewScrollBars))
         BKShowScrollBars(view, on);
     if (change.property == kPREFPropZoom)
         TKExecuteCommand(book, nullptr, kBKCmdZoomReset, nullptr, 0, kTKCallQuiet,
@@ -69,7 +60,7 @@ void RedrawWorksheets(BKcMViewDSet* book)
     all.lastColumn = 255;
     all.lastRow = 65535;
     all.lastSheet = 255;
-    book->SendToContentPanes(kBKWorksheetClass, kRedrawRange, reinterpret_cast<uintptr_t>(&all));
+    book->SendToContentPanes(kSHcMVDSId, kSHMsgInvalidateRange, reinterpret_cast<uintptr_t>(&all));
 }
 
 // The load is over: the pages a merging load brought are linked into their chains, the current
@@ -77,7 +68,7 @@ void RedrawWorksheets(BKcMViewDSet* book)
 // the document's display preferences from now on instead of its load.
 void Loaded(BKcMViewDSet* book, TKcLinkIface* document, uint32_t code, uintptr_t flags)
 {
-    if (code == kNoticeMergeLoaded && book->mergedCount && book->firstMerged)
+    if (code == kVRDNoticeDocMergeLoaded && book->mergedCount && book->firstMerged)
         BKRenumberPages(book, BKPageIndex(book, book->firstMerged), 0);
     if (!(flags & kLoadedNoRedraw)) BKRedrawCurrentPane(book);
     if (book->folder) CESetDisplayScales(book->folder, book->verticalScale, book->horizontalScale);
@@ -102,15 +93,15 @@ uint32_t BKcMViewDSet::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t d
     case kVRDNoticeDisplaySetting:
         if (data) FollowPreference(this, *reinterpret_cast<const VRDSettingChange*>(data));
         break;
-    case kPREFNoticeIntl: {
+    case kCENoticePrefChanged: {
         const auto* change = reinterpret_cast<const PREFChange*>(data);
-        if (change && change->property >= kFirstNumberSetting && change->property <= kLastNumberSetting &&
-            change->property != kNotNumberSetting)
+        if (change && change->property >= kCEPrefDecimalChar &&
+            change->property <= kPREFPropLastNumberSetting && change->property != kPREFPropNotNumberSetting)
             RedrawWorksheets(this);
         break;
     }
-    case kNoticeLoaded:
-    case kNoticeMergeLoaded:
+    case kVRDNoticeLoadEnds:
+    case kVRDNoticeDocMergeLoaded:
         Loaded(this, source, code, data);
         break;
     default:
@@ -140,10 +131,10 @@ void BKcMViewDSet::ListenToPreferences()
 
 void BKcMViewDSet::ListenToDesktop()
 {
-    if (TKcLinkIface* prefs = DesktopPreferences()) prefs->AddLink(this, kPREFNoticeIntl, 0);
+    if (TKcLinkIface* prefs = DesktopPreferences()) prefs->AddLink(this, kCENoticePrefChanged, 0);
 }
 
 void BKcMViewDSet::ListenToLoad()
 {
-    if (VRDcCNVardle* doc = BKWorkbookDocument(this)) doc->AddLink(this, kNoticeLoaded, 0);
+    if (VRDcCNVardle* doc = BKWorkbookDocument(this)) doc->AddLink(this, kVRDNoticeLoadEnds, 0);
 }

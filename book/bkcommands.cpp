@@ -80,7 +80,7 @@ void NewSheetPages(BKcMViewDSet* book, TKMemberCall& call)
 {
     TKArgRecord args[5];
     for (TKArgRecord& a : args) TKValueInitRecord(&a);
-    TKValueSet(&args[0], kBKWorksheetClass, kTKValId);
+    TKValueSet(&args[0], kSHcMVDSId, kTKValId);
     TKValueSet(&args[1], uint16_t(Number(call, 0, kBKAfter)), kTKValShort);
     TKValueSet(&args[2], uint16_t(Number(call, 1, 1)), kTKValShort);
     TKValueSet(&args[3], Number(call, 2, 1) ? 1 : 0, kTKValBool);
@@ -123,8 +123,7 @@ BKcPage* BKCmdInsertPages(BKcMViewDSet* book, BKcViewDSet* view, TKClassId conte
     if (count == 0) refuse(kBKErrZeroCount);
     if (book->pageCount + count > kBKMaxPages) refuse(kBKErrTooManyPages);
     BKcPage* anchor = view ? BookGetCurrentSheet(view) : nullptr;
-    return BKInsertPages(book, contentClass ? contentClass : kBKWorksheetClass, mode, anchor, view, count,
-                         activate);
+    return BKInsertPages(book, contentClass ? contentClass : kSHcMVDSId, mode, anchor, view, count, activate);
 }
 
 BKcMViewDSet* BKAdjacentWorkbook(BKcMViewDSet* book, uint32_t direction)
@@ -149,8 +148,8 @@ uint32_t BKScrollPagesAcross(BKcMViewDSet* book, BKcViewDSet* view, uint32_t dir
                             ? (direction == 1 ? BKFirstVisiblePage(nextView) : BKLastVisiblePage(nextView))
                             : nullptr;
         if (!page) break;
-        TKExecuteCommand(BKWorkbookDocument(next), nullptr, kBKCmdShowDocument, nullptr, 0, 0, 0);
-        TKExecuteCommand(page, nullptr, kBKCmdPageSelect, nullptr, 0, 0, 0);
+        TKExecuteCommand(BKWorkbookDocument(next), nullptr, kTKCmdGoto, nullptr, 0, 0, 0);
+        TKExecuteCommand(page, nullptr, kTKCmdPageSelect, nullptr, 0, 0, 0);
         ++taken;
         book = next;
         view = next->currentView;

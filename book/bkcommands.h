@@ -5,6 +5,7 @@
 #pragma once
 
 #include "book/bkids.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 
 #include <cstdint>
@@ -14,41 +15,6 @@ class BKcPage;
 class BKcViewDSet;
 class TKcObject;
 class TKcWindow;
-
-inline constexpr TKClassId kBKTraitPage = 0x01140200;
-inline constexpr TKClassId kBKTraitCommands = 0x01140400;
-inline constexpr TKClassId kBKTraitZoom = 0x01140600;
-
-// The book commands by id (method n of the trait is slot n + 5 of the part). X(name, id)
-// clang-format off
-#define BK_COMMANDS(X) \
-    X(kBKCmdInsertPages, 0x01140500) X(kBKCmdNewSheetPages, 0x01140501) X(kBKCmdNothing7, 0x01140502) \
-    X(kBKCmdShowHiddenPages, 0x01140503) X(kBKCmdGroupPages, 0x01140504) \
-    X(kBKCmdUngroupPages, 0x01140505) X(kBKCmdNextPageAcross, 0x01140506) \
-    X(kBKCmdPrevPageAcross, 0x01140507) X(kBKCmdNextPage, 0x01140508) X(kBKCmdPrevPage, 0x01140509) \
-    X(kBKCmdNextPane, 0x0114050A) X(kBKCmdFirstPage, 0x0114050B) X(kBKCmdLastPage, 0x0114050C) \
-    X(kBKCmdFirstPageKey, 0x0114050D) X(kBKCmdLastPageKey, 0x0114050E) X(kBKCmdNewWindow, 0x0114050F) \
-    X(kBKCmdClearSplit, 0x01140510) X(kBKCmdNothing22, 0x01140511) X(kBKCmdSelectPane, 0x01140512) \
-    X(kBKCmdFindContentOfClass, 0x01140517) X(kBKCmdRevealHiddenPages, 0x01140518) \
-    X(kBKCmdRenamePage, 0x01140519)
-// clang-format on
-
-enum BKCommand : uint32_t {
-#define BK_COMMAND_ENUM(name, id) name = id,
-    BK_COMMANDS(BK_COMMAND_ENUM)
-#undef BK_COMMAND_ENUM
-};
-
-// The page commands of the page interface (trait 0x01140200; method n is slot n + 6).
-enum : uint32_t {
-    kBKCmdPageSelect = 0x01140300,  // the page is shown in the workbook's current view
-    kBKCmdPageSelectClick = 0x01140301,  // a click that extends the page selection
-    kBKCmdPageShow = 0x01140302,
-    kBKCmdPageHide = 0x01140303,
-    kBKCmdPageDelete = 0x01140304,
-    kBKCmdPageMove = 0x01140306,  // (placement, target page)
-    kBKCmdPageCopy = 0x01140307,  // (placement, target page)
-};
 
 // Codes of the core's that the insertion command reports.
 inline constexpr uint32_t kBKErrZeroCount = 0x800CC131;
@@ -63,17 +29,6 @@ public:
     explicit BKcBookCommands(BKcMViewDSet* book) : book(book) {}
     void Invoke(TKMemberCall& call) override;
     BKcMViewDSet* book;
-};
-
-// The workbook's zoom part (trait 0x01140600): the zoom property and its methods (method n is
-// slot n + 6; slot 5 serves the property).
-enum : uint32_t {
-    kBKPropZoom = 0x01140600,  // the zoom percentage, 25 to 400
-    kBKCmdZoomIn = 0x01140700,
-    kBKCmdZoomOut = 0x01140701,
-    kBKCmdZoomReset = 0x01140702,  // to the document's default zoom
-    kBKCmdSetZoom = 0x01140703,  // (percentage)
-    kBKCmdZoomRange = 0x01140704,  // the bounds of the zoom: the upper in the high 16 bits
 };
 
 class BKcZoomPart final : public TKcMemberIface {

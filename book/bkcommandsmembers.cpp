@@ -50,7 +50,7 @@ const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
 // The book view's properties, read and written on the view of the calling item: the split is
 // made or removed through SplitMode and moved through RowSplit and ColumnSplit.
 constexpr uint32_t kPage =
-    TKTypeWord(0, ((kBKTraitPage >> 18) & 0x3F) << 8 | TKClassIndex(kBKTraitPage)) | kTKTypeNullOk;
+    TKTypeWord(0, ((kTKTraitPage >> 18) & 0x3F) << 8 | TKClassIndex(kTKTraitPage)) | kTKTypeNullOk;
 const TKPropertyEntry kViewProperties[] = {
     {"ShownLocked", 0, {0, kShort}, 0},         {"ShownPage", 0, {kReadOnly, kPage}, 0},
     {"SyncScroll", 0, {kReadWrite, kShort}, 0}, {"Reserved3", 0, {0, kShort}, 0},

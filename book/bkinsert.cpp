@@ -98,7 +98,7 @@ BKcPage* BKInsertPages(BKcMViewDSet* book, TKClassId contentClass, uint32_t mode
                        BKcViewDSet* view, uint32_t count, bool activate)
 {
     if (book->viewOption || count == 0) return nullptr;
-    if (!contentClass) contentClass = kBKWorksheetClass;
+    if (!contentClass) contentClass = kSHcMVDSId;
     BKcPage* show = nullptr;
     BKInsertRecord record{};
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "book/bkids.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknameindex.h"
 
 #include <cstdint>
@@ -19,8 +20,6 @@ public:
     // no text for other kinds.
     const char* GetEntryName(int which) override;
     bool AcceptsId(uint32_t kindId) override { return kindId == kBKPageKindId; }
-
-    static constexpr uint32_t kBKPageKindId = 0x01007C27;
 
 private:
     std::string names_[3];

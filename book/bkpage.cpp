@@ -6,6 +6,7 @@
 #include "book/bkcontent.h"
 #include "book/bknameidx.h"
 #include "book/bkview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr TKCodePage kUiCodePage = 1;
-constexpr uint32_t kNoticeNameChanged = 0x01000280;
 constexpr size_t kNameBuffer = kBKMaxNameBytes + 1;
 
 bool SameIgnoringCase(const char* a, const char* b)
@@ -83,7 +83,7 @@ void* BKcPage::CastTo(TKClassId id)
     if (id == kBKcPageId) return this;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&viewPart);
-    if (id == kBKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
+    if (id == kTKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
     return TKcMViewDSet::CastTo(id);
 }
 
@@ -198,7 +198,7 @@ void BKPageStoreName(BKcPage* page, const char* name, uint16_t zone)
     if (page->name && SameIgnoringCase(page->name, name)) return;
     KeepCopy(page, name, zone);
     EnterIndex(page, zone);
-    page->PostNotice(kNoticeNameChanged, reinterpret_cast<uintptr_t>(page));
+    page->PostNotice(TKNoticeRenamed, reinterpret_cast<uintptr_t>(page));
 }
 
 void BKPageRename(BKcPage* page, const char* name)

@@ -38,7 +38,7 @@ void BKcPageCommands::Invoke(TKMemberCall& call)
         return;
     }
     switch (call.id) {
-    case kBKCmdPageSelect:
+    case kTKCmdPageSelect:
         BKPageShowInView(page, kBKMsgSwitch, kTKUndoMode);
         break;
     case kBKCmdPageSelectClick:
@@ -53,9 +53,9 @@ void BKcPageCommands::Invoke(TKMemberCall& call)
     case kBKCmdPageDelete:
         BKPageDeleteOperation(page);
         break;
-    case kBKCmdPageMove:
-    case kBKCmdPageCopy:
-        CopyMove(page, call, call.id == kBKCmdPageCopy);
+    case kTKCmdPageMove:
+    case kTKCmdPageCopy:
+        CopyMove(page, call, call.id == kTKCmdPageCopy);
         break;
     default:
         break;

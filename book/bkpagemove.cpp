@@ -125,7 +125,7 @@ BKcPage* BKPageCopyMove(BKcPage* page, bool copy, BKPageRequest* request)
 
     CopyRecord record{page, target, copy ? 1u : 0u};
     book->PostNotice(kBKNoticeCopying, reinterpret_cast<uintptr_t>(&record));
-    BKcPage* made = BKInsertPages(book, kBKWorksheetClass, placement, target, nullptr, 1, false);
+    BKcPage* made = BKInsertPages(book, kSHcMVDSId, placement, target, nullptr, 1, false);
     if (!made) return nullptr;
     const uint32_t from = BKPageIndex(book, page), to = BKPageIndex(book, made);
     if (copy)

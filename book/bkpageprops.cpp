@@ -5,6 +5,7 @@
 #include "book/bkpageview.h"
 #include "book/bkselection.h"
 #include "book/bkview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
@@ -14,16 +15,13 @@
 
 namespace {
 
-constexpr TKClassId kPrintTrait = 0x01400A00;
-constexpr uint32_t kPrintBusy = 0x01400A05;
-constexpr TKClassId kPageSelection = 0x01FC3200;
 constexpr uint32_t kRead = 16;
 
 // The page's name reads as indeterminate without an active view, or while several pages are.
 bool NameIndeterminate()
 {
     TKcObject* view = TKGetActiveView();
-    return !view || view->CastTo(kPageSelection);
+    return !view || view->CastTo(kTKTraitViewSetMembers);
 }
 
 }  // namespace
@@ -31,11 +29,11 @@ bool NameIndeterminate()
 void BKPageCheckPrintBusy(BKcPage* page, uint32_t code)
 {
     if (page->flags & kBKPageRevealed) return;
-    TKcObject* printer = TKFindClassObject(kPrintTrait, nullptr);
+    TKcObject* printer = TKFindClassObject(kPRTraitPrintJob, nullptr);
     if (!printer) return;
     TKValue busy;
     TKValueInitRecord(&busy);
-    TKInvokeById(printer, 0, kPrintBusy, &busy, kRead);
+    TKInvokeById(printer, 0, kPRPropPrintBusy, &busy, kRead);
     const bool printing = !(busy.flags & kTKValEmpty) && busy.payload;
     TKValueClear(&busy);
     if (printing) TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
@@ -83,7 +81,7 @@ void BKPageProperty(BKcPage* page, TKValue* value, uint32_t id, uint32_t mode)
         case kBKPropTabColour:
             TKValueSet(value, page->tabColour, kTKValLong);
             break;
-        case kBKPropHidden:
+        case kVRDPropPageHidden:
             TKValueSet(value, (page->flags & kBKPageHidden) ? 1 : 0, kTKValBool);
             if (book->pageCount == 1) value->flags |= kTKValMixed;
             break;
@@ -105,7 +103,7 @@ void BKPageProperty(BKcPage* page, TKValue* value, uint32_t id, uint32_t mode)
         book->SendToViews(kBKMsgTabColour, reinterpret_cast<uintptr_t>(&record));
         break;
     }
-    case kBKPropHidden:
+    case kVRDPropPageHidden:
         if (TKValueLong(value) == 1)
             BKPageHideOperation(page);
         else

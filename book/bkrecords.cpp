@@ -401,7 +401,7 @@ void BKcPage::Load(TKArchiveRecord* record)
     TKcArchive* a = record->loading;
     a->BeginRecord(kBKTagPage);
     const TKClassId classId = TKArchiveGetWord(a);
-    if (classId != kBKWorksheetClass && classId != BKInitialContentClass()) Damaged();
+    if (classId != kSHcMVDSId && classId != BKInitialContentClass()) Damaged();
     const uint32_t stored = TKArchiveGetWord(a);
     const uint16_t length = Get16(a);
     char text[kStoredNameBytes] = {};

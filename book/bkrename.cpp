@@ -82,7 +82,7 @@ bool TakesRenameAlong(TKcWindow* window)
     TKcObject* model = data ? data->owner : nullptr;
     if (!model) return false;
     TKClassId id = model->GetClassId();
-    return id == kBKInfoProxyClass || id == kBKDrawModelClass;
+    return id == kTKcInfoProxyId || id == kDRDrawModelClass;
 }
 
 void FocusCurrentPane(TKcWindow* bookWindow)

@@ -4,6 +4,7 @@
 // application's frames are in mode 6 and the modal count is raised, so other commands wait.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwsys.h"
 
@@ -19,9 +20,6 @@ struct TKTabEventData;
 
 inline constexpr uint32_t kBKRenameFrameMode = 6;
 inline constexpr int32_t kBKRenameLimit = 15;  // characters the editor takes
-// Views whose models take a rename along when they get the focus from the editor.
-inline constexpr TKClassId kBKInfoProxyClass = 0x01FE4A00;
-inline constexpr TKClassId kBKDrawModelClass = 0x01220200;
 
 class BKRenameHost final : public TKcClipWindow {
 public:

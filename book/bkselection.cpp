@@ -83,7 +83,7 @@ BKPageSelection::BKPageSelection(BKcMViewDSet* workbook, uint16_t mode)
 void* BKPageSelection::CastTo(TKClassId id)
 {
     if (id == kBKPageSelectionId) return this;
-    if (id == kBKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
+    if (id == kTKTraitPage) return static_cast<TKcMemberIface*>(&commandPart);
     return TKcViewDSet::CastTo(id);
 }
 
@@ -112,7 +112,7 @@ void BKPageSelection::Property(TKValue* value, uint32_t id, uint32_t mode)
 {
     const int32_t count = MemberCount();
     if (mode != kRead) {
-        if (id == kBKPropHidden) {
+        if (id == kVRDPropPageHidden) {
             if (TKValueLong(value) == 1)
                 HideAll();
             else
@@ -212,8 +212,8 @@ void BKSelectionCommands::Invoke(TKMemberCall& call)
     case kBKCmdPageDelete:
         selection->DeleteAll();  // may delete the selection
         break;
-    case kBKCmdPageMove:
-    case kBKCmdPageCopy:
+    case kTKCmdPageMove:
+    case kTKCmdPageCopy:
         selection->MoveOrCopy();
         break;
     default:

@@ -8,6 +8,7 @@
 
 #include "book/bkcommands.h"
 #include "book/bkids.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/kernel/tkviewiface.h"
 
@@ -17,8 +18,6 @@ class BKcMViewDSet;
 class BKcPage;
 class BKcPageViewData;
 struct TKValue;
-
-inline constexpr TKClassId kBKPageSelectionId = TKMakeClassId(kBKGroup, 16);
 
 // The view part of a page: what the frame activates; its container for a second page is a
 // new selection of the page's workbook.

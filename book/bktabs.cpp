@@ -95,10 +95,10 @@ void RunChosen(BKViewWindow* window, TKTabEventData* record, BKcPage* page, uint
 {
     MakeBarPaneCurrent(window, record->bar);
     BKcViewDSet* view = window->View();
-    if (id == kBKCmdPageSelect) BKSwitchPage(view, page, kBKMsgActivate, kTKUndoMode);
+    if (id == kTKCmdPageSelect) BKSwitchPage(view, page, kBKMsgActivate, kTKUndoMode);
     Run(page, window, id, argument);
     BKPageSelection* selection = BKActivePageSelection();
-    if (id == kBKCmdSelectDrop && wasCurrent && selection && selection->MemberCount())
+    if (id == kTKCmdSelectDrop && wasCurrent && selection && selection->MemberCount())
         BKSwitchPage(view, selection->Member(selection->MemberCount() - 1), kBKMsgShowObject, kTKUndoMode);
 }
 
@@ -117,9 +117,9 @@ uint32_t TabNotice(BKViewWindow* window, TKEventRecord* event)
     switch (event->notice.classBit) {
     case kTKTabPressed:
         if (!current || !barCurrent)
-            RunChosen(window, record, page, kBKCmdPageSelect, current);
+            RunChosen(window, record, page, kTKCmdPageSelect, current);
         else if (!Blocked())
-            RunChosen(window, record, page, kBKCmdSelectNew, current);
+            RunChosen(window, record, page, kTKCmdSelect, current);
         break;
     case kTKTabExtend: {
         const int32_t direction = record->afterAnchor;
@@ -129,8 +129,8 @@ uint32_t TabNotice(BKViewWindow* window, TKEventRecord* event)
     case kTKTabToggle: {
         if (Blocked()) break;
         TKcObject* active = TKAppActiveObject();
-        if (active && active->QueryIface(kBKTraitPage))
-            RunChosen(window, record, page, SelectionHolds(page) ? kBKCmdSelectDrop : kBKCmdSelectAdd,
+        if (active && active->QueryIface(kTKTraitPage))
+            RunChosen(window, record, page, SelectionHolds(page) ? kTKCmdSelectDrop : kTKCmdSelectAdd,
                       current);
         else
             BKSwitchPage(view, page, kBKMsgShowObject, kTKUndoMode);
@@ -139,13 +139,13 @@ uint32_t TabNotice(BKViewWindow* window, TKEventRecord* event)
     case kTKTabContext:
         if (Blocked()) break;
         if (!SelectionHolds(page)) {
-            if (!current) Run(page, window, kBKCmdPageSelect);
-            RunChosen(window, record, page, kBKCmdSelectNew, current);
+            if (!current) Run(page, window, kTKCmdPageSelect);
+            RunChosen(window, record, page, kTKCmdSelect, current);
         }
         TKShowPopupMenu(0, kBKTabMenu, 0);
         break;
     case kTKTabForeignOver:
-        if (!current) RunChosen(window, record, page, kBKCmdPageSelect, current);
+        if (!current) RunChosen(window, record, page, kTKCmdPageSelect, current);
         break;
     case kTKTabRename:
         BKRenameStart(window, record);

@@ -4,19 +4,14 @@
 // into a page or book command run with the window as its source.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class BKViewWindow;
 class TKEventRecord;
 
 inline constexpr uint32_t kBKTabMenu = 0x68002;  // the popup menu of a tab
-// Commands of the view framework and the application that the tab events run on a page.
-enum : uint32_t {
-    kBKCmdSelectNew = 0x01004F00,
-    kBKCmdSelectAdd = 0x01004F01,
-    kBKCmdSelectDrop = 0x01004F02,
-    kBKCmdShowDocument = 0x01000304,
-};
 
 // The window's notice slot: 1 when the notice was handled.
 uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event);

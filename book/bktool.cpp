@@ -28,24 +28,13 @@ TKcTool* ContentTool()
 {
     TKToolRegistry* registry = TKAppToolRegistry();
     TKcTool* tool = nullptr;
-    if (registry) TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(kBKWorksheetClass)); });
+    if (registry) TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(kSHcMVDSId)); });
     return tool;
 }
 
 }  // namespace
 
-const char* BKClassName(TKClassId id)
-{
-    switch (id) {
-#define BK_CLASS_NAME(name, index) \
-    case k##name##Id: \
-        return #name;
-        BK_CLASSES(BK_CLASS_NAME)
-#undef BK_CLASS_NAME
-    default:
-        return nullptr;
-    }
-}
+const char* BKClassName(TKClassId id) { return TKToolIdOf(id) == kBKToolId ? TKClassName(id) : nullptr; }
 
 BookTool::BookTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)
 {

@@ -7,6 +7,7 @@
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkwindow.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmvdset.h"
@@ -25,8 +26,6 @@ namespace {
 
 constexpr uint16_t kFrameStyle = 0x4000;
 constexpr uint16_t kSecondStyle = 0x2003;
-constexpr uint32_t kPropShowTabs = 0x01740600;
-constexpr uint32_t kPropShowScrollBars = 0x01740601;
 
 BKcPage* PageOf(TKcObject* object)
 {
@@ -49,7 +48,7 @@ void SetFlag(BKcViewDSet* view, uint32_t bit, bool on)
 bool DocumentPreference(BKcMViewDSet* book, uint32_t property)
 {
     TKcObject* doc = BKWorkbookDocument(book);
-    if (!doc || !doc->QueryIface(kVRDIfaceDisplayOptions)) return true;
+    if (!doc || !doc->QueryIface(kPREFIfaceView)) return true;
     TKValue value;
     TKValueInitRecord(&value);
     TKGetById(doc, 0, property, &value);
@@ -154,8 +153,8 @@ void BKcViewDSet::InitNew()
     if (first) BKPaneInsertPage(this, BKNewPageViewData(this, first, kTKUndoMode), 0, true, kTKUndoMode);
     frameStyle = kFrameStyle;
     secondStyle = kSecondStyle;
-    SetFlag(this, kBKViewTabs, DocumentPreference(book, kPropShowTabs));
-    SetFlag(this, kBKViewScrollBars, DocumentPreference(book, kPropShowScrollBars));
+    SetFlag(this, kBKViewTabs, DocumentPreference(book, kVRDFirstViewSetting));
+    SetFlag(this, kBKViewScrollBars, DocumentPreference(book, kPREFPropShowScrollBars));
     SetFlag(this, kBKViewSyncScroll, true);
     if (first) BKSwitchPage(this, first, kBKMsgSwitch, kTKUndoMode);
 }

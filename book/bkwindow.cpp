@@ -8,6 +8,7 @@
 #include "book/bkrename.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/cefolder.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr TKClassId kInPlaceViewData = 0x015E1000;
 constexpr char kClassTag[] = "BKVw";
 
 // The undo record of the window's undoable delete: undoing it gives the page views their
@@ -204,7 +204,7 @@ BKViewWindow* BKViewCreateWindow(BKcViewDSet* view, TKcWindow* parent, int32_t x
         BKViewWindow(view, parent, x, y, width, height, kTKAllocTracked);
     // An in-place editing view shows one pane.
     TKcWindow* top = view->splitMode != kBKSplitNone ? TKGetTopLevelWindow(parent) : nullptr;
-    if (top && top->CastTo(kInPlaceViewData)) {
+    if (top && top->CastTo(kBKInPlaceViewDataClass)) {
         TKUndoSaveShort(&view->splitMode, kTKUndoMode);
         view->splitMode = kBKSplitNone;
     }

@@ -57,7 +57,7 @@ void StoreAndRun(BKcMViewDSet* book, int32_t zoom)
 int32_t DefaultZoom(BKcMViewDSet* book)
 {
     TKcObject* doc = BKWorkbookDocument(book);
-    if (!doc || !doc->QueryIface(kVRDIfaceDisplayOptions)) return 0;
+    if (!doc || !doc->QueryIface(kPREFIfaceView)) return 0;
     TKValue value;
     TKValueInitRecord(&value);
     TKGetById(doc, 0, kPREFPropZoom, &value);

@@ -30,7 +30,7 @@ constexpr uint32_t kModeWait = 0;  // the application's wait mode around a manua
 TKcLinkIface* PreferencesLink()
 {
     TKcAppl* app = TKGetApp();
-    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kTKIfaceDeskPrefs)) : nullptr;
+    auto* prefs = app ? static_cast<TKcPlacementPrefs*>(app->QueryIface(kPREFcDeskPrefsId)) : nullptr;
     return prefs ? dynamic_cast<TKcLinkIface*>(prefs) : nullptr;
 }
 
@@ -161,7 +161,7 @@ uint32_t FPcCalc::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
     case kCENoticePrefsChanged:
         if (data) {
             const uint32_t id = reinterpret_cast<const CEPrefChange*>(data)->propertyId;
-            if (id == kCEPrefLinkFolder || id == kCEPrefLinkPaths || id == kCEPrefLinkFiles)
+            if (id == kPREFPropWorkingFolder || id == kCEPrefLinkPaths || id == kPREFPropCurrentDirectory)
                 rc = CMLinkRebindAll();
         }
         break;

@@ -6,6 +6,7 @@
 
 #include "cellengine/ceids.h"
 #include "cellengine/cetasks.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
@@ -17,39 +18,9 @@
 
 class CEcTool;
 
-// The calculation settings' properties (trait kCETraitCalcSettings), 16-bit values (type 3).
-enum : uint32_t {
-    kCEPropRecalcMode = kCETraitCalcSettings | 0,  // 1 automatic, 0 manual
-    kCEPropRecalcOrder = kCETraitCalcSettings | 1,  // 0 natural, 1 by columns, 2 by rows
-    kCEPropIterations = kCETraitCalcSettings | 2,
-};
 // The calculation services' property (trait kCETraitCalcServices): the circular cells.
-inline constexpr uint32_t kCEPropCircularCells = kCETraitCalcServices | 0;
 inline constexpr uint16_t kCEModeGet = 16;
 inline constexpr uint16_t kCEModeSet = 32;
-// Notices the calculation object hears and posts.
-enum : uint32_t {
-    kCENoticeDocOpened = 0x01007C8D,  // a document was opened or loaded (its file id)
-    kCENoticeDocsLoaded = 0x01007CA1,
-    kCENoticePrefChanged = 0x02000001,  // a preference's property changed (its id)
-    kCENoticePrefsChanged = 0x02000003,
-    kCENoticeRecalcPending = 0x06000004,
-    kCENoticeDocChanged = 0x01300A80,  // posted after a change of a document
-    kCEPropRecalcDone = 0x01301A80,  // announced when a recalculation finished
-};
-// The preferences' properties whose change the calculation object hands to the compiler.
-enum : uint32_t {
-    kCEPrefArgSeparator = 0x01740200,
-    kCEPrefDecimalChar = 0x01740204,
-    kCEPrefThousandsChar = 0x01740205,
-};
-// The preferences whose change binds every external link again (kCENoticePrefsChanged, with a
-// CEPrefChange as kCENoticePrefChanged).
-enum : uint32_t {
-    kCEPrefLinkFolder = 0x01740420,
-    kCEPrefLinkPaths = 0x01740427,
-    kCEPrefLinkFiles = 0x01740800,
-};
 // The argument of kCENoticePrefChanged and kCENoticePrefsChanged: the property and its new value.
 struct CEPrefChange {
     uint32_t propertyId;

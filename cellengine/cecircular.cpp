@@ -10,14 +10,13 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmcircular.h"
 #include "core/system/cmerror.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkviewiface.h"
 
 #include <memory>
 
 namespace {
-
-constexpr uint32_t kGoto = 0x01000304;  // of the Object trait: the document comes to the front
 
 struct Released {
     void operator()(RGcRange* range) const { range->LastRelease(0); }
@@ -53,7 +52,7 @@ void FPcCalc::GoToCircular()
     std::unique_ptr<RGcRange, Released> range(CellRange(cell));
     if (!range) return;
     if (TKcNRoot* document = range->GetContainer())
-        TKExecuteCommand(document, nullptr, kGoto, nullptr, 0, 0, 0);
+        TKExecuteCommand(document, nullptr, kTKCmdGoto, nullptr, 0, 0, 0);
     TKExecuteCommand(range.get(), nullptr, kTKCmdSelect, nullptr, 0, 0, 0);
 }
 

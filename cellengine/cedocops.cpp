@@ -13,6 +13,7 @@
 #include "core/cellmgr/cmcopy.h"
 #include "core/formula/fmsheets.h"
 #include "core/system/cmundo.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkundo.h"
 
 #include <algorithm>
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr uint32_t kErrTooManySheets = 0x800cc12e;
-constexpr uint32_t kNoticeCutLoose = 0x01301680;  // a range let go by its document
-constexpr uint32_t kNoticeMerged = 0x01301681;  // a range gave way to another over the same cells
 
 void RequestRecalc(void*) { CMRecalcPropagate(); }
 
@@ -76,7 +75,7 @@ void UpdateList(CLcFolder* doc, TKcList* list, uint32_t flags, uint16_t zone)
             gone = e[2] == 0xFFFF || int32_t(e[5]) >= sheets;
         }
         if (gone)
-            CutLoose(doc, range, zone, kNoticeCutLoose, nullptr);
+            CutLoose(doc, range, zone, kCENoticeCutLoose, nullptr);
         else if (flags & 0x18)
             range->RefreshExtent();
     }
@@ -219,7 +218,7 @@ void CLcFolder::UpdateRangeObjects(uint32_t flags, uint16_t zone)
         RGcRange* range = all[i];
         if (!kept(range)) continue;
         if (!(flags & 0x01) && Deleted(range)) {
-            CutLoose(this, range, zone, kNoticeCutLoose, nullptr);
+            CutLoose(this, range, zone, kCENoticeCutLoose, nullptr);
             continue;
         }
         bool gone = false;
@@ -228,9 +227,9 @@ void CLcFolder::UpdateRangeObjects(uint32_t flags, uint16_t zone)
             if (!kept(other) || !range->SameCells(other)) continue;
             gone = CEIsSmallerRange(range, other) != 0;
             if (gone)
-                CutLoose(this, range, zone, kNoticeMerged, other);
+                CutLoose(this, range, zone, kCENoticeMerged, other);
             else
-                CutLoose(this, other, zone, kNoticeMerged, range);
+                CutLoose(this, other, zone, kCENoticeMerged, range);
         }
         if (!gone && (flags & 0x18)) range->RefreshExtent();
     }

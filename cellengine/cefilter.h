@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/cellmgr/cmload.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
@@ -16,7 +17,6 @@ class TKcObject;
 // The writer of a save (interface 0x0100C000 of the filter's object), by the engine's calls in
 // the order of a save. Step is every slot to which the engine passes nothing (12 to 17, 19 to
 // 25, 27 to 33, 38 and 39): what they write is the writer's.
-inline constexpr TKClassId kCEIfaceFileWriter = 0x0100C000;
 class CEFileWriter {
 public:
     virtual uint32_t SaveFlags() = 0;  // slot 35: kCESave* bits
@@ -47,7 +47,6 @@ enum : uint32_t {
 
 // What a load's reader hears (interface 0x0100C200): every cell a file record set, with its
 // column, row and sheet in the document's file.
-inline constexpr TKClassId kCEIfaceFileListener = 0x0100C200;
 class CEFileListener {
 public:
     virtual uint32_t CellChanged(uint8_t column, uint16_t row, uint8_t sheet, uintptr_t argument,

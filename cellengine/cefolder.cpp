@@ -131,7 +131,7 @@ TKcObject* CLcFolder::CreateDisplayDatabase()
 {
     if (displayDatabase) return displayDatabase;
     if (uint32_t rc = CreateFile(1)) TKThrow(rc);
-    displayDatabase = TKCreateByClassId(kCESheetDisplayClass, this, 0, nullptr, false);
+    displayDatabase = TKCreateByClassId(kSHcCADBId, this, 0, nullptr, false);
     return displayDatabase;
 }
 

@@ -9,6 +9,7 @@
 #include "cellengine/cecalc.h"
 #include "cellengine/cedoc.h"
 #include "cellengine/ceids.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
@@ -27,18 +28,7 @@ struct CERegistration;
 // step and stop, the backsolver's wanted value), the words two runs from 0x01301404 and
 // 0x01301410.
 enum : uint32_t {
-    kCEDocNumberFirst = kCETraitDocSettings | 0x00,  // numbers 0 to 3: 0x01301400 to 0x01301403
-    kCEDocNumberAlias = kCETraitDocSettings | 0x0C,  // the same numbers: 0x0130140C to 0x0130140F
     kCEDocWordCount = 7,
-    kCEDocSettingText = kCETraitDocSettings | 0x17,
-    kCEDocItemCount = kCETraitDocSettings | 0x15,  // word 5: the numbered items
-    kCEDocSortHeader = kCETraitDocSettings | 0x13,  // word 3: the sort's first rows are headers
-};
-// The sort-key commands of the document settings: a numbered item defined as key (index, key
-// range, descending flag), and every key cleared.
-enum : uint32_t {
-    kCEDocSortDefineKey = kCETraitDocSettings | 0x100,
-    kCEDocSortResetKeys = kCETraitDocSettings | 0x101,
 };
 inline constexpr uint32_t kCEDocNumberCount = 4;
 // Flags of a document's load word.
@@ -47,11 +37,6 @@ enum : uint32_t {
     kCELoadNoticesSuspended = 0x20,
     kCELoadRunning = 0x40,
 };
-inline constexpr uint32_t kCEPropSheetsChanged = kCETraitDocument | 0;
-// Posted on the display database's link part when the display scales change (the worksheets
-// measure their rows again).
-inline constexpr uint32_t kCENoticeDisplayScales = 0x12000002;
-inline constexpr uint32_t kCEPropSheetsChanged2 = kCETraitDocument | 1;
 
 class CLcFolder final : public TKcDSet, public TKcLinkIface, public TKcListenIface {
 public:

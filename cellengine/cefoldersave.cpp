@@ -147,7 +147,7 @@ void LoadObjects(CLcFolder* doc, TKArchiveRecord* record)
     uint16_t tag = 0;
     if (!record->loading->Peek(&tag, nullptr) || tag != kTKTagListBegin) return;
     auto slotOf = [doc](TKcObject* object) {
-        return object->GetClassId() == kCESheetDisplayClass ? &doc->displayDatabase : &doc->model;
+        return object->GetClassId() == kSHcCADBId ? &doc->displayDatabase : &doc->model;
     };
     TKArchiveOpenList(record);
     while (TKArchiveListHasMore(record)) {

@@ -5,6 +5,8 @@
 // a field tells the settings' listeners (CEIntlSettingsChanged).
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TKcLinkIface;
@@ -54,16 +56,6 @@ struct CEIntlSettingsRecord {
 // kind 0 months, 1 short months, 2 days, 3 short days; i beyond the list gives "".
 const char* CEIntlName(const CEIntlNames& names, int kind, int i);
 
-// Property ids that change notices carry: the country, the date separator to the time
-// cycle (one id a field), and the two-digit-year window.
-inline constexpr uint32_t kCEIntlPropCountry = 0x1740201;
-inline constexpr uint32_t kCEIntlPropDateSeparator = 0x174020B;
-inline constexpr uint32_t kCEIntlPropTimeCycle = 0x1740211;
-inline constexpr uint32_t kCEIntlPropYearWindow = 0x1740409;
-// Notices of the settings' link part: a property changed, and changed back by undo or redo;
-// the data word is the property id.
-inline constexpr uint32_t kCEIntlNoticeChanged = 0x2000001;
-inline constexpr uint32_t kCEIntlNoticeRestored = 0x2000003;
 // The settings' source of change notices, where listeners link; never null.
 TKcLinkIface* CEIntlSettingsLinks();
 // Tells the listeners that a property of the settings in force changed (restored: by undo).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/formula/fmcellvalue.h"
+#include "framework/ids/ids.h"
 
 #include <cstdint>
 
@@ -79,11 +80,6 @@ public:
 CENumberFormatTool* CENumberFormatToolGet();
 void CESetNumberFormatTool(CENumberFormatTool* tool);
 
-// The ids through which the engine finds the format catalogue: the UDF tool, the class of its
-// data set, and the data set's part, which is a CENumberFormatTool.
-inline constexpr uint32_t kUFToolId = 0x011C0000;
-inline constexpr uint32_t kUFcUdfFmtDBId = 0x011E0200;
-inline constexpr uint32_t kUFNumberFormatIface = 0x01006400;
 // The engine's start-up asks for the catalogue: unless an object is registered, the UDF tool
 // of the application's registry is loaded, its data set made through its factory and the
 // set's number-format part registered (the engine owns the set) — at once when the registry
@@ -93,8 +89,6 @@ bool CELoadNumberFormatTool();
 // Deletes the data set that the engine made (its part is forgotten) and ends the asking.
 void CEReleaseNumberFormatTool();
 
-// Notices of the format manager's link part: names changed (their lists are shown again).
-inline constexpr uint32_t kCENoticeNamesChanged = 0x08000002;
 // Posts kCENoticeNamesChanged through the registered object's link part; nothing without one.
 void CENotifyNamesChanged();
 

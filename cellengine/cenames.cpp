@@ -14,12 +14,14 @@
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmsort.h"
 #include "core/system/cmerror.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "resources/stringids.h"
 
 #include <strings.h>
 
@@ -29,10 +31,8 @@
 namespace {
 
 constexpr uint32_t kReservedTexts = 0xC0900;
-constexpr uint32_t kItemText = 788773;  // the numbered items' name, before its counter byte
 constexpr uint32_t kDataRangeText = 788747;
 constexpr uint32_t kQualifierOpen = 788998, kQualifierClose = 788999;
-constexpr uint32_t kNoticeBatch = 0x06000013;
 constexpr uint32_t kMaxItem = 254;
 constexpr uint32_t kItemCountWord = 5;
 
@@ -75,8 +75,8 @@ void NameChange(CLcFolder* doc, uint32_t before, uint32_t after, const void* dat
 
 // The application's batch of notices around a change of many names.
 struct Batch {
-    Batch() { TKNoticeHub()->PostNotice(kNoticeBatch, 1); }
-    ~Batch() { TKNoticeHub()->PostNotice(kNoticeBatch, 0); }
+    Batch() { TKNoticeHub()->PostNotice(kCENoticeBatch, 1); }
+    ~Batch() { TKNoticeHub()->PostNotice(kCENoticeBatch, 0); }
 };
 
 CMRefHandle Lookup(CLcFolder* doc, const char* text)
@@ -393,7 +393,7 @@ void CEReservedSeriesProperty(CLcFolder* doc, TKValue* value, uint32_t id, uint1
 
 void CENumberedItemName(uint32_t item, char* out)
 {
-    LoadText(kItemText, out, kCENameRoom - 1);
+    LoadText(kStrNumberedItem, out, kCENameRoom - 1);
     size_t length = std::strlen(out);
     out[length] = char(item + 1);
     out[length + 1] = 0;

@@ -9,20 +9,12 @@
 
 #include "cellengine/cefolder.h"
 #include "cellengine/cerange.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
-// Properties of the range-name interface.
-enum : uint32_t {
-    kCEPropNameSelect = kCETraitRangeNames | 0,  // set: the name selected by its text
-    kCEPropNameSelectedText = kCETraitRangeNames | 1,  // the reference text of the selected name
-    kCEPropNameValue = kCETraitRangeNames | 2,
-    kCEPropNameCount = kCETraitRangeNames | 3,  // the file's range names
-};
 // Reserved names: kCETraitReservedNames | 0x00 to 0x47; the last is the active view's selection.
-inline constexpr uint32_t kCEReservedLast = kCETraitReservedNames | 0x47;
-inline constexpr uint32_t kCEReservedDataRange = kCETraitReservedNames | 0x2F;  // the current data range
 inline constexpr uint32_t kCENameRoom = 16;  // a name text with its NUL
 
 // --- The range-name interface ---

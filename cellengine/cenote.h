@@ -3,18 +3,14 @@
 #pragma once
 
 #include "cellengine/ceids.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class RGcRange;
 
-enum : uint32_t {
-    kRGPropNote = kCETraitRangeData | 0,  // the note text (get and set)
-    kRGPropNoteStamp = kCETraitRangeData | 1,  // set only: the stamp goes before the note
-};
 inline constexpr uint32_t kCENoteRoom = 1024;  // bytes of a note before its terminator
-inline constexpr uint32_t kCEPrefUserName = 0x1740805;  // the application's user name
 // Bits of a returned value's access word.
 inline constexpr uint32_t kCEAccessWritable = 0x04;
 inline constexpr uint32_t kCEAccessReadOnly = 0x08;

@@ -159,9 +159,8 @@ void RGcRange::LastRelease(uint16_t mode)
 RGcRange* CENewRangeObject(CLcFolder* doc, CEcRefHolder* from)
 {
     if (!doc) return nullptr;
-    TKcObject* made = CEToolServes(kCESheetRangeClass)
-                          ? doc->NewChild(kCESheetRangeClass, nullptr, nullptr, 0, false)
-                          : nullptr;
+    TKcObject* made =
+        CEToolServes(kSHcRangeId) ? doc->NewChild(kSHcRangeId, nullptr, nullptr, 0, false) : nullptr;
     // A worksheet range without a reference yet answers no cast but its class.
     RGcRange* range = dynamic_cast<RGcRange*>(made);
     if (!range) range = RGRangeOf(doc->NewChild(kRGcRangeId, nullptr, nullptr, 0, false));
@@ -413,7 +412,8 @@ bool RGcRange::SameCells(RGcRange* other)
 
 bool RGcRange::Equals(RGcRange* other)
 {
-    if (!other || GetOleClassTag() != other->GetOleClassTag() || other->CastTo(kCETraitViewSet)) return false;
+    if (!other || GetOleClassTag() != other->GetOleClassTag() || other->CastTo(kTKTraitViewSetMembers))
+        return false;
     bool externalA = CERefHolderIsExternal(&holder), externalB = CERefHolderIsExternal(&other->holder);
     char ta[kCERefTextRoom], tb[kCERefTextRoom];
     auto textsEqual = [&] {

@@ -8,6 +8,7 @@
 
 #include "cellengine/ceids.h"
 #include "cellengine/cerefholder.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
@@ -39,27 +40,6 @@ enum : uint32_t {
     kRGFlagNormalised = 0x01,
     kRGFlagAsGiven = 0x04,  // the corners in the order they were given
     kRGFlagNoNames = 0x08,  // a range name is not written as its range
-};
-
-// Properties of a range object.
-enum : uint32_t {
-    kRGPropFirstSheet = kCETraitRangeGeometry | 0,
-    kRGPropFirstRow = kCETraitRangeGeometry | 1,
-    kRGPropFirstColumn = kCETraitRangeGeometry | 2,
-    kRGPropLastSheet = kCETraitRangeGeometry | 3,
-    kRGPropLastRow = kCETraitRangeGeometry | 4,
-    kRGPropLastColumn = kCETraitRangeGeometry | 5,
-    kRGPropText = kCETraitRangeGeometry | 6,
-    kRGPropFirstCell = kCETraitRangeGeometry | 7,
-    kRGPropNames = kCETraitRangeNamesOf | 0,
-    kRGPropHasName = kCETraitRangeNamesOf | 1,
-    kRGPropCells = kCETraitRangeCells | 0,
-};
-// Commands of a range object, each with the target range as its one argument: the cells moved
-// there (its first corner takes the block, references follow) or copied into it.
-enum : uint32_t {
-    kRGCmdMoveTo = kCETraitRangeData | 0x100,  // 0x01300900
-    kRGCmdCopyTo = kCETraitRangeGeometry | 0x100,  // 0x01301700
 };
 
 class RGcRange : public TKcNRoot, public TKcLinkIface, public TKcListenIface {

@@ -12,6 +12,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
+#include "resources/stringids.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr uint32_t kGeneralCode = 0x71;
-constexpr uint32_t kStrErr = 0xC0202;
-constexpr uint32_t kStrNA = 0xC0201;
 constexpr uint32_t kFormulaRoom = 513;
 
 struct Shape {
@@ -73,7 +72,7 @@ std::string CellText(const CEDocument* doc, const uint16_t t[3])
         return v.payload.text ? v.payload.text : "";
     case kCEValueErr:
     case kCEValueNA: {
-        const char* text = CELoadString((v.kind & kCEValueErr) ? kStrErr : kStrNA);
+        const char* text = CELoadString((v.kind & kCEValueErr) ? kStrErrText : kStrNAText);
         std::string out = text ? text : "";
         TKResourceRelease(text);
         return out;

@@ -19,6 +19,7 @@
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmshift.h"
 #include "core/formula/fmstack.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
@@ -40,8 +41,6 @@ constexpr uint32_t kErrPastFile = 0x8006c106;
 constexpr uint32_t kErrCellIndex = 0x800cc10a;
 // The worksheet range's properties that a stamp sets: the number format's FormatName and the
 // Range trait's Contents (entered as if typed).
-constexpr uint32_t kPropFormatName = 0x01180808;
-constexpr uint32_t kPropContents = 0x0118140F;
 constexpr uint32_t kStampFormat = 110;  // the catalogue's date entry
 
 struct Released {
@@ -181,7 +180,7 @@ void RGRangeFillFromFirst(RGcRange* range)
     Report(CMCopyRange(&first, &r, kCopyFlags));
     // The worksheet range of the first cell copies over the range what it carries beyond the
     // cell store.
-    if (!range->document || !CEToolServes(kCESheetRangeClass)) return;
+    if (!range->document || !CEToolServes(kSHcRangeId)) return;
     CEcRefHolder cellRef;
     cellRef.SetRef(&first, RecordOf(range));
     std::unique_ptr<RGcRange, Released> cell(CENewRangeObject(range->document, &cellRef));
@@ -300,7 +299,7 @@ void RGRangeStampNow(TKcObject* document)
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSet(&v, kStampFormat, kTKValLong);
-    TKSetById(document, 0, kPropFormatName, &v, 0);
+    TKSetById(document, 0, kSHPropFormatName, &v, 0);
     TKValueClear(&v);
     AtTodaySerial(0);
     double today = 0;
@@ -309,6 +308,6 @@ void RGRangeStampNow(TKcObject* document)
     char text[kCETextRoom] = "";
     CEFormatValueText(text, kCETextRoom, &serial, kCEFmtGeneral, nullptr);
     TKValueSetString(&v, text, 0);
-    TKSetById(document, 0, kPropContents, &v, 0);
+    TKSetById(document, 0, kSHPropContents, &v, 0);
     TKValueClear(&v);
 }

@@ -27,11 +27,11 @@ bool Registered(uint32_t notice)
 }
 bool CurrentRange(uint32_t notice)
 {
-    return notice == kCEEventCurrentRange || notice == kCEEventNotCurrentRange;
+    return notice == kTKNoticeViewActivated || notice == kTKNoticeViewDeactivated;
 }
 uint32_t SinkEvent(uint32_t notice)
 {
-    return notice == kCEEventCurrentRange ? kCEEventRangeCurrent : kCEEventRangeNotCurrent;
+    return notice == kTKNoticeViewActivated ? kTKEventActivated : kTKEventDeactivated;
 }
 // The application's range-event sink hears that the range became or stopped being current.
 void TellSink(RGcRange* range, uint32_t notice)
@@ -331,12 +331,12 @@ void CERangeClearWatches(RGcRange* range, uint16_t zone)
 {
     bool current = false, notCurrent = false;
     while (CERangeWatch* e = range->watches) {
-        current |= e->notice == kCEEventCurrentRange;
-        notCurrent |= e->notice == kCEEventNotCurrentRange;
+        current |= e->notice == kTKNoticeViewActivated;
+        notCurrent |= e->notice == kTKNoticeViewDeactivated;
         RemoveEntry(range, e, zone);
     }
-    if (current) TellSink(range, kCEEventCurrentRange);
-    if (notCurrent) TellSink(range, kCEEventNotCurrentRange);
+    if (current) TellSink(range, kTKNoticeViewActivated);
+    if (notCurrent) TellSink(range, kTKNoticeViewDeactivated);
     if (range->document && (range->state & kRGSubscribed))
         range->document->RemoveLinksTo(range, kTKAnyCode, zone == kTKUndoMode ? zone : 0);
 }

@@ -6,6 +6,7 @@
 #include "core/formula/fmreftext.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkresource.h"
+#include "resources/stringids.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kErrTextId = 0xC0202;  // the error text that replaces a deleted part
 constexpr char kDeletedMark = 0x19;
 constexpr size_t kTextWork = 2048;
 
@@ -48,7 +48,7 @@ void MarkDeleted(char* text, size_t room)
 {
     char* mark = std::strchr(text, kDeletedMark);
     if (!mark) return;
-    const char* err = CELoadString(kErrTextId);
+    const char* err = CELoadString(kStrErrText);
     size_t left = room - size_t(mark - text) - 1;
     size_t length = err ? std::min(std::strlen(err), left) : 0;
     if (length) std::memcpy(mark, err, length);

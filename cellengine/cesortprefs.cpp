@@ -1,6 +1,7 @@
 // The data sort's preferences, asked of the application through its properties.
 #include "cellengine/cesortprefs.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkvalue.h"
@@ -8,8 +9,6 @@
 namespace {
 
 constexpr uint32_t kScopeApplication = 255;
-constexpr uint32_t kPrefBlanksLast = 0x1740416;
-constexpr uint32_t kPrefNumbersFirst = 0x1740415;
 
 // A truth value of the application's; 0 when no object answers it or reading it raises.
 uint32_t ReadPreference(uint32_t id)
@@ -31,6 +30,6 @@ uint32_t ReadPreference(uint32_t id)
 
 void CEGetSortPreferences(uint32_t* blanksLast, uint32_t* numbersFirst)
 {
-    *blanksLast = ReadPreference(kPrefBlanksLast);
-    *numbersFirst = ReadPreference(kPrefNumbersFirst);
+    *blanksLast = ReadPreference(kCEPrefBlanksLast);
+    *numbersFirst = ReadPreference(kCEPrefNumbersFirst);
 }

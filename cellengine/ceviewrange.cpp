@@ -19,7 +19,7 @@ TKcContext* DocumentOf(TKcObject* range)
 
 CERangeViewData* ViewDataOf(TKcViewIface* view)
 {
-    return view ? static_cast<CERangeViewData*>(view->CastTo(kCETraitRangeViewData)) : nullptr;
+    return view ? static_cast<CERangeViewData*>(view->CastTo(kTKTraitSelectionEvents)) : nullptr;
 }
 
 // A counted use of the range while its event goes out.
@@ -68,7 +68,7 @@ void Clear(CEcRangeView* view)
     TKPtrSet(&view->previous, old);
     TKPtrClear(&view->current);
     TKPtrClear(&view->item);
-    CENotifyRangeEvent(view, kCEEventRangeNotCurrent, old, 0, 1);
+    CENotifyRangeEvent(view, kTKEventDeactivated, old, 0, 1);
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ uint32_t TKViewSetCurrentRange(CEcRangeView* view, TKcObject* range, TKcObject* 
         TKPtrClear(&view->current);
         CERangeViewData* data = ViewDataOf(iface);
         const bool tellOld = tellRange || otherDocument || !data || !data->Shows(range);
-        CENotifyRangeEvent(view, kCEEventRangeNotCurrent, old, tellOld, 1);
+        CENotifyRangeEvent(view, kTKEventDeactivated, old, tellOld, 1);
     }
     view->rangeView = iface;
     TKPtrSet(&view->current, next);
@@ -128,7 +128,7 @@ uint32_t TKViewSetCurrentRange(CEcRangeView* view, TKcObject* range, TKcObject* 
         view->dataSetChanged = ((before ^ view->flags) & kCEViewRangeIsSet) != 0;
         view->QueueRefresh();
     }
-    CENotifyRangeEvent(view, kCEEventRangeCurrent, range, tellRange, 1);
+    CENotifyRangeEvent(view, kTKEventActivated, range, tellRange, 1);
     if (otherDocument) CENotifyRangeEvent(view, kCEEventRangeOtherDocument, range, 0, 1);
     return 1;
 }

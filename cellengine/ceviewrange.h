@@ -4,6 +4,7 @@
 // sent meanwhile to the range, the view and an embedding owner.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkptrcell.h"
 
@@ -13,7 +14,7 @@ class TKcObject;
 class TKcViewIface;
 class TKcViewSetMembers;
 
-// What hears range events (kCEEventRangeCurrent, kCEEventRangeNotCurrent,
+// What hears range events (kTKEventActivated, kTKEventDeactivated,
 // kCEEventRangeOtherDocument of cenotify.h): a view's event part, the owner that embeds it.
 class CERangeEventSink {
 public:
@@ -26,7 +27,6 @@ protected:
 // The view data of a range (trait 0x01FC1000, asked of the range's view interface): hears the
 // range's events, and says whether it shows another range too (then a range that gives way to
 // that one need not hear that it did).
-inline constexpr TKClassId kCETraitRangeViewData = 0x01FC1000;
 class CERangeViewData : public CERangeEventSink {
 public:
     virtual uint32_t Shows(TKcObject* range) = 0;

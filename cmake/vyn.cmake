@@ -1,7 +1,7 @@
 # vyn_add_library(<name> [SOURCES ...] [DEPENDS ...] [PACKAGES ...])
 #   The static target vyn_<name> of the current folder, a row of the floor table, named in
 #   the folder's property VYN_LIBRARY. Without SOURCES it takes every .cpp and .c file of the
-#   folder. Headers sit beside the sources; the tree's root is on the include path so that
+#   folder; a folder without any is a header-only (INTERFACE) target. Headers sit beside the sources; the tree's root is on the include path so that
 #   folders include one another as "framework/kernel/x.h".
 function(vyn_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PACKAGES" ${ARGN})
@@ -9,9 +9,15 @@ function(vyn_add_library name)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   endif()
-  add_library(vyn_${name} STATIC ${ARG_SOURCES})
-  target_include_directories(vyn_${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-  target_link_libraries(vyn_${name} PUBLIC ${ARG_DEPENDS} ${ARG_PACKAGES})
+  if(ARG_SOURCES)
+    add_library(vyn_${name} STATIC ${ARG_SOURCES})
+    set(scope PUBLIC)
+  else()
+    add_library(vyn_${name} INTERFACE)  # a folder of headers only
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(vyn_${name} ${scope} ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
+  target_link_libraries(vyn_${name} ${scope} ${ARG_DEPENDS} ${ARG_PACKAGES})
   set_property(DIRECTORY PROPERTY VYN_LIBRARY vyn_${name})
   if(VYN_HEADER_CHECK)
     vyn_check_headers(${name})
@@ -76,6 +82,29 @@ function(vyn_add_test name)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
   vyn_test_whole_program(${exe})
+endfunction()
+
+# vyn_add_testkit(<name> [SOURCES ...] [PROGRAM_SOURCES ...] [DEPENDS ...])
+#   The shared test kit vyn_kit_<name> of a folder of testsupport/: its headers, and what the
+#   test programs that use it link (the libraries it drives, other kits). SOURCES are compiled
+#   once into the kit; PROGRAM_SOURCES are compiled into each program that links it, with the
+#   program's VYN_TEST_DATA (its own reference pictures). A kit sits on the floor of the
+#   highest library it links, so a low program links no more than it tests.
+function(vyn_add_testkit name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PROGRAM_SOURCES;DEPENDS" ${ARGN})
+  set(kit vyn_kit_${name})
+  if(ARG_SOURCES)
+    add_library(${kit} STATIC ${ARG_SOURCES})
+    target_link_libraries(${kit} PUBLIC vyn_testsupport ${ARG_DEPENDS})
+    target_compile_definitions(${kit} PRIVATE VYN_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+  else()
+    add_library(${kit} INTERFACE)
+    target_link_libraries(${kit} INTERFACE vyn_testsupport ${ARG_DEPENDS})
+  endif()
+  if(ARG_PROGRAM_SOURCES)
+    list(TRANSFORM ARG_PROGRAM_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    target_sources(${kit} INTERFACE ${ARG_PROGRAM_SOURCES})
+  endif()
 endfunction()
 
 # vyn_test_whole_program(<target>)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "cellengine/cefolder.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tktool.h"
@@ -13,9 +14,6 @@
 #include <cstdint>
 
 inline constexpr uint32_t kDOToolGroup = 30;
-inline constexpr TKClassId kDOToolId = TKToolIdOfGroup(kDOToolGroup);  // 0x01780000
-inline constexpr TKClassId kDOcDSetId = TKMakeClassId(kDOToolGroup, 1);  // 0x017A0200
-inline constexpr TKClassId kDOTraitCommands = TKMakeTraitId(kDOToolGroup, 1);  // 0x01780200
 
 // X(name, script name)  the commands in the trait's order: a command's id is the trait's first
 // method id plus its position

@@ -8,45 +8,10 @@
 
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmref.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
-
-// X(name, id)  the presets the commands keep: the reserved ranges, then the document settings
-// clang-format off
-#define DO_PRESETS(X) \
-    X(kDOPresetWhatIf1Output, 0x01300225) \
-    X(kDOPresetWhatIf1Input, 0x01300226) \
-    X(kDOPresetWhatIf2Output, 0x01300227) \
-    X(kDOPresetWhatIf2Input1, 0x01300228) \
-    X(kDOPresetWhatIf2Input2, 0x01300229) \
-    X(kDOPresetWhatIf3Output, 0x0130022A) \
-    X(kDOPresetWhatIf3Formula, 0x0130022B) \
-    X(kDOPresetWhatIf3Input1, 0x0130022C) \
-    X(kDOPresetWhatIf3Input2, 0x0130022D) \
-    X(kDOPresetWhatIf3Input3, 0x0130022E) \
-    X(kDOPresetDistributionValues, 0x01300233) \
-    X(kDOPresetDistributionBins, 0x01300234) \
-    X(kDOPresetInvertInput, 0x01300235) \
-    X(kDOPresetInvertOutput, 0x01300236) \
-    X(kDOPresetMultiplyInput1, 0x01300237) \
-    X(kDOPresetMultiplyInput2, 0x01300238) \
-    X(kDOPresetMultiplyOutput, 0x01300239) \
-    X(kDOPresetRegressionX, 0x0130023A) \
-    X(kDOPresetRegressionY, 0x0130023B) \
-    X(kDOPresetRegressionOutput, 0x0130023C) \
-    X(kDOPresetBacksolveMakeCell, 0x0130023F) \
-    X(kDOPresetBacksolveChangeCells, 0x01300240) \
-    X(kDOPresetBacksolveEqualTo, 0x0130140F) \
-    X(kDOPresetRegressionYIntercept, 0x01301412) \
-    X(kDOPresetLastWhatIf, 0x01301416)
-// clang-format on
-
-enum DOPreset : uint32_t {
-#define DO_PRESET_ENUM(name, id) name = id,
-    DO_PRESETS(DO_PRESET_ENUM)
-#undef DO_PRESET_ENUM
-};
 
 // The regression's labels are the tool's texts from this id on.
 inline constexpr uint32_t kDORegressionLabelText = 0x001E0100;

@@ -29,7 +29,7 @@ void DLGcZintMasterStart::Show(uint32_t on)
 
 uint32_t DLGcZintMasterStart::NotifyItem(TKDlgItemRequest* item)
 {
-    if (item->ItemId() != kDLGZintStartList) return ZintMasterListDialog::NotifyItem(item);
+    if (item->ItemId() != kVRDRecentNames) return ZintMasterListDialog::NotifyItem(item);
     if (!ownList) {
         item->NoData();
         return 1;

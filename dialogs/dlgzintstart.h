@@ -3,6 +3,7 @@
 // the short text. When it hides, the view-state record of its frame is set up first.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwzintmaster.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 class TKCollection;
 
 inline constexpr uint32_t kDLGZintStartDialog = 6147;
-inline constexpr uint32_t kDLGZintStartList = 0x01740419;
 
 class DLGcZintMasterStart : public ZintMasterListDialog {
 public:

@@ -9,6 +9,7 @@
 
 #include "draw/dranchoring.h"
 #include "draw/drtypes.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkanchor.h"
 #include "framework/kernel/tkptrarray.h"
 #include "platform/gfx/gfxtypes.h"
@@ -20,7 +21,6 @@
 class SHcMVDS;
 struct SHUndoToken;
 
-inline constexpr TKClassId kTDcAnchorId = 0x011A1000;
 inline constexpr uint32_t kSHAnchorMaxColumn = 256;
 inline constexpr uint32_t kSHAnchorMaxRow = 65536;
 

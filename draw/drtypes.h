@@ -1,19 +1,13 @@
 // The ids, rectangles and flag bits that the drawing shares with the tools it serves.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
 
-inline constexpr TKClassId kDRDrawModelClass = 0x01220200;  // DRcDrawMViewDSet, the drawing model
-inline constexpr TKClassId kDRDrawObjectClass = 0x01221600;  // DRcDrawObject, every drawn object
-inline constexpr TKClassId kDRDesignerKind = 0x01222C00;  // Designer: the frame around a range
 inline constexpr TKClassId kDRRectangleKind = 0x29130012;
 inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
-inline constexpr TKClassId kDRDrawIface = 0x01008600;  // %DrawCt: the drawing interface
-inline constexpr TKClassId kDRAnchorFollowerIface = 0x01FC3C00;  // a drawn object's follower part
-
-inline constexpr uint32_t kDRCreateRangeFrame = 0x01008714;  // the drawing model's frame command
 
 // Values of a designer frame, read and set through the object's value getter and setter.
 inline constexpr uint32_t kDRValueFrameStyle = 80;

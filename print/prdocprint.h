@@ -2,14 +2,13 @@
 // listings are printed on, and which member of a range collection is printed now.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
 
 class DRcTextPage;
 class TKcObject;
-
-inline constexpr TKClassId kPRIfaceDocumentPrint = 0x01400400;
 
 class PRcDocumentPrint {
 public:

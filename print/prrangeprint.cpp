@@ -3,6 +3,7 @@
 #include "print/prrangeprint.h"
 
 #include "cellengine/cecellvalue.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -47,7 +48,6 @@ void SetOptions(TKcViewData* view, uint32_t options)
 
 constexpr uint32_t kMapAcross = 5, kMapDown = 9;
 constexpr int32_t kMarginUnits = 60;
-constexpr uint32_t kNoticeRefresh = 0x0600000B, kNoticeUpdatePending = 0x0600000C;
 constexpr uint32_t kSheetShowsGrid = 0x4, kSheetShowsFrame = 0x10 | 0x40;
 constexpr uint32_t kDuePart = kSHPrintColumnBandDue | kSHPrintRowBandDue | kSHPrintCornerDue;
 
@@ -488,8 +488,8 @@ void SHRangeStartWatching(TDcRange* range, TKcListenIface* listener)
     for (TKcLinkIface* source : {static_cast<TKcLinkIface*>(ws), static_cast<TKcLinkIface*>(ws->columnList),
                                  static_cast<TKcLinkIface*>(ws->rowList)}) {
         if (!source) continue;
-        source->AddLink(listener, kNoticeRefresh, 0);
-        source->AddLink(listener, kNoticeUpdatePending, 0);
+        source->AddLink(listener, TKNoticeRefresh, 0);
+        source->AddLink(listener, kTKNoticeUpdatePending, 0);
     }
 }
 
@@ -502,8 +502,8 @@ void SHRangeStopWatching(TDcRange* range, TKcListenIface* listener)
              {static_cast<TKcLinkIface*>(ws), static_cast<TKcLinkIface*>(ws->columnList),
               static_cast<TKcLinkIface*>(ws->rowList)}) {
             if (!source) continue;
-            source->RemoveLinksTo(listener, kNoticeRefresh, 0);
-            source->RemoveLinksTo(listener, kNoticeUpdatePending, 0);
+            source->RemoveLinksTo(listener, TKNoticeRefresh, 0);
+            source->RemoveLinksTo(listener, kTKNoticeUpdatePending, 0);
         }
     }
     RemoveMarks(ws);

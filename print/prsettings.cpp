@@ -50,7 +50,7 @@ PRcPrintSettings::~PRcPrintSettings()
 
 void* PRcPrintSettings::CastTo(TKClassId id)
 {
-    if (id == kPRTraitPrintSet) return static_cast<TKcMemberIface*>(&setPart);
+    if (id == kVRDIfacePrint) return static_cast<TKcMemberIface*>(&setPart);
     return TKcSafeObj::CastTo(id);
 }
 

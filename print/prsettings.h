@@ -3,32 +3,13 @@
 // ids of the formula and cell-note listings, served by id through the dispatcher.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 
 #include <cstdint>
 
-inline constexpr TKClassId kPRTraitPrintSet = 0x01400200;
-
-// Properties of the settings.
-enum : uint32_t {
-    kPRPropColumnTitleRange = 0x01400206,
-    kPRPropRowTitleRange = 0x01400207,
-    kPRPropAllPagesPrint = 0x01400208,  // the first option bit; bits 0..15 are 0x1400208 + n
-    kPRPropGridLinesPrint = 0x0140020B,
-    kPRPropChartsPicturesAndDrawPrint = 0x0140020C,
-    kPRPropSheetFramePrint = 0x0140020E,
-    kPRPropOutlineFramePrint = 0x0140020F,
-    kPRPropSheetDataPrint = 0x01400210,
-    kPRPropFormulasPrint = 0x01400211,
-    kPRPropCellCommentsPrint = 0x01400212,
-    kPRPropStapled = 0x01400217,  // the last of bits 0..15
-    kPRPropFormulaFontSID = 0x01400254,
-    kPRPropCellNotesFontSID = 0x01400255,
-    kPRPropFitLargestHeader = 0x0140025A,  // bits 16..18 are 0x140025A..0x140025C
-    kPRPropCollectionsOnSeparatePages = 0x0140025C,
-};
 // Option bits that cannot be set: the paper is the printer's own.
 inline constexpr uint32_t kPROptionPaperSizeCustom = 1u << 12;
 // AllPagesPrint, ChartsPicturesAndDrawPrint, ButtonsPrint, SheetDataPrint, FitLargestHeader,

@@ -56,7 +56,7 @@ VirtualColorList::~VirtualColorList()
 
 void* VirtualColorList::CastTo(TKClassId id)
 {
-    if (id == kSBcColorsId) return static_cast<TKcObject*>(this);
+    if (id == kVRDColorsClass) return static_cast<TKcObject*>(this);
     if (id == kTKTraitEnumIface) return static_cast<TKcEnumIface*>(&items_);
     if (id == kTKTraitColor) return static_cast<TKcColorPart*>(&colour_);
     return TKcNRoot::CastTo(id);

@@ -3,6 +3,7 @@
 // collection, found by position, walked in palette order, and the position of an RGB value.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcolorpart.h"
 #include "framework/kernel/tkiter.h"
 #include "framework/kernel/tknameindex.h"
@@ -12,7 +13,6 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kSBcColorsId = 0x01A21400;
 inline constexpr uint32_t kSBColorsOleTag = 0x29130066;
 
 class VirtualColorList final : public TKcNRoot {
@@ -22,7 +22,7 @@ public:
     // Its collection part (0x01FC5000), its colour part (0x01009600), then the named root's.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
-    TKClassId GetClassId() override { return kSBcColorsId; }
+    TKClassId GetClassId() override { return kVRDColorsClass; }
     uint32_t GetOleClassTag() override { return kSBColorsOleTag; }
     // It goes with its last counted reference (undoably in mode 0x2000).
     void LastRelease(uint16_t mode) override;

@@ -31,7 +31,7 @@ bool SBIsLeapYear(double serial)
     return std::lround(f * 1461) <= 365;
 }
 
-SBcDattim::SBcDattim(uint16_t mode) : SBcSubObject(kSBcDattimId, mode) {}
+SBcDattim::SBcDattim(uint16_t mode) : SBcSubObject(kVRDDateTimeClass, mode) {}
 
 void* SBcDattim::CastTo(TKClassId id)
 {
@@ -41,7 +41,7 @@ void* SBcDattim::CastTo(TKClassId id)
 
 double SBcDattim::Value(uintptr_t source)
 {
-    const SBBinding* bound = BindingOf(kSBPropTVYNSeconds);
+    const SBBinding* bound = BindingOf(kVRDSeconds);
     TKValue v;
     TKValueInitRecord(&v);
     const TKCaught caught =
@@ -76,9 +76,8 @@ void SBcDattim::DatePart::Invoke(TKMemberCall& call)
         return;
     }
     if (call.reason == kTKCallSet) {
-        if (call.id != kSBPropKVGMTTime && call.id != kSBPropKVLocalTime && call.id != kSBPropTVYNSeconds)
-            return;
-        const SBBinding* bound = object_->BindingOf(kSBPropTVYNSeconds);
+        if (call.id != kSBPropKVGMTTime && call.id != kSBPropKVLocalTime && call.id != kVRDSeconds) return;
+        const SBBinding* bound = object_->BindingOf(kVRDSeconds);
         TKSetById(object_->Owner(), call.argument, bound ? bound->owner : 0, call.value,
                   call.flags | kTKCallQuiet);
         return;
@@ -86,7 +85,7 @@ void SBcDattim::DatePart::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kSBPropKVGMTTime:
     case kSBPropKVLocalTime:
-    case kSBPropTVYNSeconds:
+    case kVRDSeconds:
         SetReal(call.value, object_->Value(call.argument));
         return;
     case kSBPropIsLeapYear: {

@@ -5,27 +5,8 @@
 // member.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "script/sbobj.h"
-
-inline constexpr TKClassId kSBcDattimId = 0x01A20400;
-// The DateTime trait: its properties and its methods (a member's id is the trait's id plus its
-// number; methods from 0x100 on).
-inline constexpr TKClassId kSBTraitDateTime = 0x01A00400;
-enum : uint32_t {
-    kSBPropGMTTime = 0x01A00400,  // a text: not served, the value formatter lies above
-    kSBPropLocalTime = 0x01A00401,
-    kSBPropKVGMTTime = 0x01A00402,
-    kSBPropKVLocalTime = 0x01A00403,
-    kSBPropIsLeapYear = 0x01A00404,
-    kSBPropTimeZone = 0x01A00405,  // always 0: the GMT members are the local ones
-    kSBPropTVYNSeconds = 0x01A00406,  // the owner's member its map binds
-    kSBCmdAdjustDay = 0x01A00500,  // AdjustDay ... SetNow (0x01A00508): accepted, no effect
-    kSBCmdSetNow = 0x01A00508,
-    kSBCmdTimeDifference = 0x01A00509,  // (another date) -> seconds, an integer
-};
-// The trait of owners that hand out their creation and modification dates.
-inline constexpr TKClassId kSBTraitHasDaTimeObj = 0x01A02600;
-enum : uint32_t { kSBPropCreationDate = 0x01A02600, kSBPropModifiedDate = 0x01A02601 };
 
 class SBcDattim final : public SBcSubObject {
 public:

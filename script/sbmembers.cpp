@@ -114,7 +114,7 @@ constexpr Classes MakeClasses()
     c.table[TKClassIndex(kSBTraitDateTime) - 1] = {kDateTimeMethods, uint16_t(std::size(kDateTimeMethods)),
                                                    kDateTimeMembers, uint16_t(std::size(kDateTimeMembers)),
                                                    nullptr,          0};
-    c.table[TKClassIndex(kSBTraitHasDaTimeObj) - 1] = Members(kDates);
+    c.table[TKClassIndex(kVRDTraitHasDaTimeObj) - 1] = Members(kDates);
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

@@ -54,7 +54,7 @@ struct ClassTraits {
 };
 constexpr ClassTraits kClassTraits[] = {
     {kSBcFontId, {kSBTraitFont, kSBTraitHasFontColorProp}},
-    {kSBcColorId, {kSBTraitColor}},
+    {kSBcColorId, {kTKTraitColor}},
     {kSBcHsFontClrCollId, {kSBTraitFont}},
     {kSBcBkgrndId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
     {kSBcHsBkGdCollId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
@@ -142,10 +142,10 @@ bool SBcSubObject::HeldMember(TKMemberCall& call)
 
 void SBcSubObject::ColourMember(TKMemberCall& call)
 {
-    const uint32_t member = call.id - kSBTraitColor;
+    const uint32_t member = call.id - kTKTraitColor;
     const SBBinding* bound = BindingOf(kSBPropFrameColor2);
     const bool detached = detachedIndex_ >= 0;
-    if (member > kSBPropColorIndex + 1 - kSBTraitColor || (!detached && (!bound || !owner_))) {
+    if (member > kSBPropColorIndex + 1 - kTKTraitColor || (!detached && (!bound || !owner_))) {
         call.value->flags |= kUnhandled;
         return;
     }
@@ -180,7 +180,7 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
 void SBcSubObject::Forward(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
-    if ((call.id & ~0x1FFu) == kSBTraitColor) {
+    if ((call.id & ~0x1FFu) == kTKTraitColor) {
         ColourMember(call);
         return;
     }

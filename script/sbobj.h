@@ -4,6 +4,7 @@
 // write them back to the owner by id.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkbinding.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkdispatch.h"
@@ -15,58 +16,6 @@
 #include <vector>
 
 inline constexpr uint32_t kSBToolGroup = 40;
-
-// The sub-object classes and the collection classes of several owners.
-enum : TKClassId {
-    kSBcBkgrndId = 0x01A20200,
-    kSBcFontId = 0x01A20600,
-    kSBcColorId = 0x01A20800,
-    kSBcRngbdrId = 0x01A21000,
-    kSBcHsColorCollId = 0x01A21A00,
-    kSBcHsFontClrCollId = 0x01A21C00,
-    kSBcHsBkGdCollId = 0x01A21E00,
-    kSBcColorCollId = 0x01A22000,
-};
-// The traits of owners that hand out sub-objects, and their members.
-enum : TKClassId {
-    kSBTraitHasRngBorderObj = 0x01A01600,  // members 0..8: the border kinds
-    kSBTraitHasFrameColorObj = 0x01A01800,
-    kSBTraitHasBackgrndObj = 0x01A02200,
-    kSBTraitHasFontObj = 0x01A02400,
-};
-// The traits of the sub-objects and their members (a member's id is its trait's id plus its
-// number).
-enum : TKClassId {
-    kSBTraitQOIStyle = 0x01A00600,  // Pattern
-    kSBTraitFont = 0x01A00800,  // Bold ... FontColorVal
-    kSBTraitBackground = 0x01A00A00,  // BackColor, BackColorVal
-    kSBTraitColorProp = 0x01A01000,  // Color, ColorVal
-    kSBTraitRangeBorder = 0x01A01200,  // Style
-    kSBTraitHasFontColorProp = 0x01A02800,  // FontColor
-    kSBTraitColor = 0x01009600,  // the script colour trait: Red ... ColorName
-};
-enum : uint32_t {
-    kSBPropPattern = 0x01A00600,
-    kSBPropBackColor = 0x01A00A00,  // a background's colour object of BackColorVal
-    kSBPropColor = 0x01A01000,  // a background's or border's colour object of ColorVal
-    kSBPropOldFontColor = 0x01A00810,  // the same colour object as FontColor
-    kSBPropFontColor = 0x01A02800,  // a font's colour object of FontColorVal
-    kSBPropFontBold = 0x01A00800,
-    kSBPropFontName = 0x01A00804,
-    kSBPropFontItalic = 0x01A00805,
-    kSBPropFontSize = 0x01A00807,  // a number; the owner keeps it whole
-    kSBPropTextTightness = 0x01A00808,  // always 0
-    kSBPropFontSmallCaps = 0x01A0080A,  // always false
-    kSBPropFontColorVal = 0x01A00812,
-    kSBPropBackColorVal = 0x01A00A01,
-    kSBPropLineStyle = 0x01A01200,  // a border's line style
-    kSBPropBorderColor = 0x01A01001,  // ColorVal: a border's or a background's colour
-    kSBPropFrameColor = 0x01009604,  // PaletteIndex
-    kSBPropFrameColor2 = 0x01009605,  // PaletteConstant: the map's entry names the bound member
-    kSBPropRed = 0x01009600,  // Red, Green, Blue: the palette entry's parts
-    kSBPropRGB = 0x01009603,  // a set takes the nearest palette entry
-    kSBPropColorIndex = 0x01009606,
-};
 
 // One property of a sub-object and the owner's property it stands for.
 struct SBBinding {
@@ -142,9 +91,6 @@ private:
     TKPtrCell held_[2]{};  // the colour objects: BackColor or the font colour, and Color
     int32_t detachedIndex_ = -1;  // a detached colour's palette entry
 };
-
-// The trait that every sub-object answers with itself.
-inline constexpr TKClassId kSBcSubObjectId = TKMakeTraitId(kSBToolGroup, 0xFF);
 
 // The default maps of the classes that are made without one: the font onto the owner's
 // text-style properties (Bold to TextBold, Size to TextSize, ...), the background onto its fill

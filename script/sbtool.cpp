@@ -14,7 +14,7 @@ public:
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
     {
         switch (classId) {
-        case kSBcColorsId: {
+        case kVRDColorsClass: {
             auto* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
             return new (kTKAllocTracked, kTKGeneralPool) VirtualColorList(named, mode);
         }
@@ -28,7 +28,7 @@ public:
         case kSBcColorCollId:
             return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(classId, mode);
         // The date-time object.
-        case kSBcDattimId:
+        case kVRDDateTimeClass:
             return new (kTKAllocTracked, kTKGeneralPool) SBcDattim(mode);
         default:
             return nullptr;

@@ -6,6 +6,7 @@
 #include "shell/vrddocclose.h"
 #include "shell/vrdtasks.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcolorpart.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknameindex.h"
@@ -14,20 +15,6 @@
 #include <vector>
 
 namespace {
-
-enum : uint32_t {
-    kDispatchCustomMenuCmd = 0x01006101,
-    kDisplayInfoAltPanel = 0x01006102,
-    kCloseAll = 0x01006104,
-    kQEAutoStart = 0x01006105,
-    kQEAutoEnd = 0x01006106,
-    kQEAutoSetInc = 0x01006107,
-    kColorFromRGB = 0x01006108,
-    kToggleZoomPaneMode = 0x01006109,
-    kGetKey = 0x0100610E,
-    kDropRange = 0x01006110,
-    kRangeDblClick = 0x01006111,
-};
 
 // The routines scripts may have called, by handle (index + 1); a withdrawn one leaves a gap.
 std::vector<VRDAppRoutine>& Routines()
@@ -97,15 +84,15 @@ void VRDWithdrawAppRoutine(uint32_t handle)
 void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
 {
     switch (call.id) {
-    case kDispatchCustomMenuCmd:
+    case kVRDDispatchCustomMenuCmd:
         if (!Given(call, 1)) TKThrow(kTKErrNotSupported);
         RoutineOf(call.args[1].payload)(call.args, 1);
         break;
-    case kDisplayInfoAltPanel:
+    case kVRDDisplayInfoAltPanel:
         DisplayAltPanel(app, Given(call, 0) ? int32_t(call.args[0].payload) : 0,
                         Given(call, 1) ? uint32_t(call.args[1].payload) : 0);
         break;
-    case kColorFromRGB:
+    case kVRDColorFromRGB:
         if (!Given(call, 0)) TKThrow(kTKErrNotSupported);
         if (call.value) {
             TKValueClear(call.value);
@@ -114,27 +101,27 @@ void VRDAppIfaceCommand(VRDcAppl* app, TKMemberCall& call)
                        kTKValObject);
         }
         break;
-    case kCloseAll:
+    case kVRDCloseAll:
         // Every document is shown in the desktop's one frame.
         VRDCloseFileViews(app, nullptr, Given(call, 0) ? &call.args[0] : nullptr, false);
         break;
-    case kQEAutoStart:
+    case kVRDQEAutoStart:
         if (Given(call, 0) && call.args[0].type == kTKValText && call.args[0].payload)
             VRDRunScriptFile(app, reinterpret_cast<const char*>(call.args[0].payload), 1);
         break;
-    case kQEAutoEnd:
-    case kQEAutoSetInc:
+    case kVRDQEAutoEnd:
+    case kVRDQEAutoSetInc:
         break;
-    case kToggleZoomPaneMode:
+    case kVRDToggleZoomPaneMode:
         app->zoomPane = app->zoomPane ? 0 : 1;
         break;
-    case kGetKey:
+    case kVRDGetKey:
         VRDAppGetKey(app, call.value);
         break;
-    case kDropRange:
+    case kVRDDropRange:
         app->dropWord = 0;
         break;
-    case kRangeDblClick:
+    case kVRDRangeDblClick:
         if (Given(call, 3) && call.args[3].payload) RoutineOf(call.args[3].payload)(call.args, call.count);
         break;
     default:

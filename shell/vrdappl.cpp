@@ -177,7 +177,7 @@ void VRDActivateInstance(VRDcAppl* app, uint8_t startup)
         TKcFrameState* active = TKActiveFrameStateRecord();
         if (active && !TKStateIsReady(active))
             TKReportError(kTKErrWindowBlocked, nullptr, nullptr, nullptr, 0, 0);
-        app->viewDataClass = kTKAppViewDataMdi;
+        app->viewDataClass = kTKcAppMDIViewDataId;
         VRDCreateMainFrame(app, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
         if (!app->mainFrame) TKThrow(kTKErrOutOfMemory);
@@ -346,7 +346,7 @@ void* VRDcAppl::CastTo(TKClassId id)
     if (id == kTKTraitObjectIface || id == kTKIfaceObject) return &programName;
     if (id == kVRDIfaceFile) return static_cast<TKcMemberIface*>(&file);
     if (id == kVRDIfaceHelp) return static_cast<TKcMemberIface*>(&help);
-    if (id == kTKTraitScriptHolder) return &scripts;
+    if (id == kCETraitScriptHolder) return &scripts;
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
     return TKcAppl::CastTo(id);
 }
@@ -354,7 +354,7 @@ void* VRDcAppl::CastTo(TKClassId id)
 void* VRDcAppl::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
-    if (id == kTKIfaceDeskPrefs || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs ||
+    if (id == kPREFcDeskPrefsId || id == kPREFIfaceIntl || id == kPREFIfaceUserPrefs ||
         id == kPREFIfaceDisplay || id == kPREFIfaceView)
         return prefs->CastTo(id);
     if (void* answer = TKGetAggregateIface(&collection, id, true)) return answer;
@@ -384,7 +384,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDParseCommandLine(&options, line);
     bool noFrame = VRDHasOption(&options, kVRDOptEmbedding) || (flags & kTKApplSuiteServerCopy) ||
                    VRDHasOption(&options, kVRDOptP);
-    viewDataClass = noFrame ? kTKAppViewDataNone : kTKAppViewDataMdi;
+    viewDataClass = noFrame ? kTKcNullAppViewDataId : kTKcAppMDIViewDataId;
     TKNameRegistryInit(VRDNameDescriptor());
     TKcAppl::Init(0);
     shutdownTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kShutdown, 0);
@@ -401,7 +401,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     VRDMakeDefaultStyles(styles, styleWords);
     TKSetMenuStateHook(VRDMenuStateHook);
     VRDHelpAttach(this);
-    if (viewDataClass == kTKAppViewDataMdi)
+    if (viewDataClass == kTKcAppMDIViewDataId)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
                            kVRDDefaultPlace);
     if (VRDHasOption(&options, kVRDOptE)) TKSetKernelFlag();
@@ -416,7 +416,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     } else if (const char* file = VRDGetOption(&options, kVRDOptP)) {
         opened = VRDQueueOpenDoc(this, file, kVRDOpenPrintQuit, false, VRDGetOption(&options, kVRDOptV));
     } else if (VRDHasOption(&options, kVRDOptEmbedding)) {
-        TKToolFromId(toolRegistry, kVRDOleToolId);
+        TKToolFromId(toolRegistry, kTKOleToolId);
         opened = true;
     } else if (flags & kTKApplSuiteServerCopy) {
         opened = true;
@@ -461,7 +461,7 @@ TKcObject* VRDcAppl::CommandTarget(uint32_t id)
 {
     const TKClassId cls = id & kClassMask;
     // A window's close without a target (File > Close) is the active document window's.
-    if (cls == (kVRDCmdDocClose & kClassMask))
+    if (cls == (kTKCmdFrameClose & kClassMask))
         if (VRDcCNVDS* window = VRDActiveDocumentWindow(this)) return window;
     TKcObject* active = TKAppActiveObject();
     if (active && active->CastTo(cls)) return active;
@@ -507,7 +507,7 @@ uint32_t VRDcAppl::CallAppCommand(uint32_t a, uint32_t b, uint32_t c)
     args.SetLong(0, int32_t(a));
     args.SetLong(1, int32_t(b));
     args.SetLong(2, int32_t(c));
-    TKExecuteCommand(this, nullptr, kVRDCmdAppCommand, args.Records(), 4, 0, 0);
+    TKExecuteCommand(this, nullptr, kTKCmdAppDialog, args.Records(), 4, 0, 0);
     return uint32_t(args[3].payload) & 0xFFFF;
 }
 
@@ -517,7 +517,7 @@ uint32_t VRDcAppl::OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dial
     args.SetLong(0, int32_t(dialogId));
     args.SetObject(1, owner);
     args.SetLong(2, int32_t(dialogFlags));
-    TKExecuteCommand(this, nullptr, kVRDCmdOpenDialog, args.Records(), 7, 0, 0);
+    TKExecuteCommand(this, nullptr, kTKCmdOpenDialog, args.Records(), 7, 0, 0);
     return uint32_t(args[6].payload);
 }
 

@@ -5,6 +5,7 @@
 // main loop. bootstrap makes both; every other part reaches the object through VRDGetApp.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "shell/vrdautosave.h"
 #include "shell/vrdcmdline.h"
 #include "shell/vrddocumentlist.h"
@@ -28,20 +29,6 @@ class VRDcAppl;
 class VRDcAppWindows;
 class VRDcOpenDocTask;
 class VRDcShellTask;
-
-inline constexpr TKClassId kVRDApplId = 0x01120200;
-inline constexpr uint32_t kVRDCmdOpenDialog = 0x01006D02;
-inline constexpr uint32_t kVRDCmdAppCommand = 0x01006D03;
-inline constexpr TKClassId kVRDOleToolId = 0x015C0000;
-inline constexpr TKClassId kVRDIfaceApplication = 0x01006000;
-// Commands of the application interface (0x01006000) that its part serves.
-enum : uint32_t {
-    kVRDCmdEditUndo = 0x01006100,
-    kVRDCmdQuit = 0x01006103,
-    kVRDCmdWindowCascade = 0x01006112,
-    kVRDCmdWindowTile = 0x01006113,
-    kVRDCmdWindowArrangeIcons = 0x01006114,
-};
 
 // The application interface (trait 0x01006000): its members, the document list of the file
 // index, and it hears of its view data whose last reference went.

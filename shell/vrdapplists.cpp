@@ -56,7 +56,7 @@ void VRDAppListProperty(VRDcAppl* app, TKMemberCall& call)
         return;
     }
     if (call.reason != kTKCallGet) return;
-    if (call.id == kVRDAppPropQandelVisible) {
+    if (call.id == kTKPropQandelVisible) {
         TKcInfo* panel = TKFrameActiveView(app);
         TKValueClear(value);
         TKValueSet(value, panel && TKQandelVisible(panel) ? 1 : 0, kTKValBool);

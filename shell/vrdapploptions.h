@@ -3,29 +3,15 @@
 // product's name and version. The options reset themselves when they are made.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tktool.h"
 
 #include <cstdint>
 
-inline constexpr TKClassId kVRDcApplOptionsId = 0x014E0400;
-inline constexpr TKClassId kVRDTraitApplOptions = 0x014C0200;
 inline constexpr uint32_t kVRDApplFolderBytes = 260;
 
-// Properties and commands of %ApplOptions.
-enum : uint32_t {
-    kVRDOptWorkDir = 0x014C0200,  // .. 0x014C0205 ProductDir, the folders in field order
-    kVRDOptProductDir = 0x014C0205,
-    kVRDOptUndoOption = 0x014C020A,
-    kVRDOptUndoLevel = 0x014C020B,
-    kVRDOptLearnOption = 0x014C020C,
-    kVRDOptProductName = 0x014C0210,
-    kVRDOptProductVersion = 0x014C0211,
-    kVRDOptCmdResetSystemMenu = 0x014C0300,
-    kVRDOptCmdResetAllOptions = 0x014C0302,
-    kVRDOptCmdApplOptions = 0x014C0303,
-};
 enum VRDApplFolder : uint8_t { kWorkDir, kStartupDir, kAddinsDir, kIconsDir, kCurrentDir, kProductDir };
 inline constexpr uint8_t kVRDApplFolderCount = 6;
 

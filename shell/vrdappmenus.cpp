@@ -3,6 +3,7 @@
 // pop-up, and the current menu bar read and set; each menu handed out as a menu-item proxy.
 #include "shell/vrdappl.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
@@ -14,15 +15,6 @@
 
 namespace {
 
-enum : uint32_t {
-    kGetMenuPosition = 0x0100610A,
-    kResetMenuBar = 0x0100610B,
-    kNewMenu = 0x0100610C,
-    kNewMenuBar = 0x0100610D,
-    kGetRangeShortCutMenu = 0x0100610F,
-    kCurrentMenuBar = 0x01006017,
-    kMenuBarReset = 0x01006080,
-};
 constexpr uint32_t kStandardMenuBar = 0x8000;
 constexpr uint32_t kCellsPopup = 0x68003;
 constexpr uint8_t kEntryHidden = 0x02;  // an entry that opens a submenu, left out
@@ -104,13 +96,13 @@ void VRDResetMenuBar(VRDcAppl* app)
     if (TKUndoAlloc(RefreshAllMenuBars, nullptr, 1, true)) TKUndoCommit();
     TKSetCurrentCustomItem(kStandardMenuBar, kTKUndoMode);
     TKRefreshAllMenuBars();
-    app->PostNotice(kMenuBarReset, 0);
+    app->PostNotice(kVRDMenuBarReset, 0);
 }
 
 bool VRDAppMenuCommand(VRDcAppl* app, TKMemberCall& call)
 {
     switch (call.id) {
-    case kGetMenuPosition: {
+    case kVRDGetMenuPosition: {
         const int32_t position = call.count > 0 ? VRDAppMenuPosition(app, int32_t(call.args[0].payload)) : -1;
         if (call.value) {
             TKValueClear(call.value);
@@ -118,15 +110,16 @@ bool VRDAppMenuCommand(VRDcAppl* app, TKMemberCall& call)
         }
         return true;
     }
-    case kResetMenuBar:
+    case kVRDResetMenuBar:
         VRDResetMenuBar(app);
         return true;
-    case kNewMenu:
-    case kNewMenuBar:
-        if (TKcMenuItemProxy* proxy = NewScriptMenu(app, call.id == kNewMenuBar ? 1 : 0); proxy && call.value)
+    case kVRDNewMenu:
+    case kVRDNewMenuBar:
+        if (TKcMenuItemProxy* proxy = NewScriptMenu(app, call.id == kVRDNewMenuBar ? 1 : 0);
+            proxy && call.value)
             SetObject(call.value, proxy, kTKValObject);
         return true;
-    case kGetRangeShortCutMenu:
+    case kVRDGetRangeShortCutMenu:
         if (call.value) SetObject(call.value, NewProxy(app, kCellsPopup, 0), kTKValObject);
         return true;
     default:
@@ -136,7 +129,7 @@ bool VRDAppMenuCommand(VRDcAppl* app, TKMemberCall& call)
 
 void VRDAppCurrentMenuBar(VRDcAppl* app, TKMemberCall& call)
 {
-    if (call.id != kCurrentMenuBar) return;
+    if (call.id != kVRDCurrentMenuBar) return;
     if (call.reason == kTKCallGet) {
         SetObject(call.value, NewProxy(app, TKAppCurrentCustomItem(), 1), kTKValReference);
         return;

@@ -8,6 +8,7 @@
 #include "shell/vrdmenus.h"
 #include "shell/vrdscriptobjects.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwappview.h"
@@ -24,26 +25,6 @@
 #include <string>
 
 namespace {
-
-enum : uint32_t {
-    kActiveDocument = 0x01006000,
-    kActiveDocWindow = 0x01006001,
-    kApplicationWindow = 0x01006002,
-    kDocuments = 0x01006003,
-    kWindows = 0x01006004,
-    kFullName = 0x01006005,
-    kLocation = 0x01006006,
-    kPath = 0x01006007,
-    kInteractive = 0x01006008,
-    kSelection = 0x01006009,
-    kLanguage = 0x0100600A,
-    kVisible = 0x0100600B,
-    kColors = 0x0100600C,
-    kDialogs = 0x0100600D,
-};
-constexpr TKClassId kDocWindowIface = 0x01008200;
-constexpr TKClassId kColorsClass = 0x01A21400;
-constexpr TKClassId kMdiViewData = 0x01020200;
 
 void SetObject(TKValue* value, TKcObject* object, uint8_t type)
 {
@@ -81,7 +62,7 @@ TKcObject* FirstDocWindow(TKcObject* document)
     if (!it) return nullptr;
     TKcObject* found = nullptr;
     for (TKcObject* w = it->First(); w && w != TKEnumEnd && !found; w = it->Next())
-        if (w->QueryIface(kDocWindowIface)) found = w;
+        if (w->QueryIface(kVRDIfaceDocWindow)) found = w;
     windows->DeleteObject(it->GetNamedObject());
     return found;
 }
@@ -141,7 +122,7 @@ void VRDAppSetVisible(VRDcAppl* app, bool visible)
         if (auto* mdi = dynamic_cast<TKcAppMDIView*>(frame))
             SendMessageA(mdi->MdiClient(), WM_MDIACTIVATE, WPARAM(child->nativeWindow), 0);
     }
-    app->viewDataClass = kMdiViewData;
+    app->viewDataClass = kTKcAppMDIViewDataId;
 }
 
 TKcWindow* VRDAppMDIActiveChild(VRDcAppl* app)
@@ -156,7 +137,7 @@ TKcObject* VRDAppColors(VRDcAppl* app)
         TKcObject* made = nullptr;
         TKQuietSection quiet;
         TKCatch(
-            [&] { made = TKCreateObject(app, kColorsClass, nullptr, nullptr, kTKAllocUnmanaged, false); });
+            [&] { made = TKCreateObject(app, kVRDColorsClass, nullptr, nullptr, kTKAllocUnmanaged, false); });
         if (made) TKPtrSet(&app->colors, TKCastTo<TKcSafeObj>(made, kTKcSafeObjId));
     }
     return app->colors.object;
@@ -174,12 +155,12 @@ void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
         return;
     }
     if (call.reason == kTKCallSet) {
-        if (call.id == kVisible) VRDAppSetVisible(app, value->payload != 0);
+        if (call.id == kVRDVisible) VRDAppSetVisible(app, value->payload != 0);
         return;
     }
     if (call.reason != kTKCallGet) return;
     // Documents has its own slot: the one that serves the others answers it missing.
-    if (call.id == kDocuments) {
+    if (call.id == kVRDPropDocuments) {
         if (call.callKind == kVRDAppDocumentsSlot)
             SetObject(value, VRDAppGetFileIndex(app), kTKValObject);
         else
@@ -187,49 +168,49 @@ void VRDAppIfaceProperties(VRDcAppl* app, TKMemberCall& call)
         return;
     }
     switch (call.id) {
-    case kActiveDocument:
+    case kVRDActiveDocument:
         SetObject(value, TKAppGetActiveDocument(app), kTKValObject);
         break;
-    case kActiveDocWindow:
+    case kVRDActiveDocWindow:
         SetObject(value, FirstDocWindow(TKAppGetActiveDocument(app)), kTKValIdentity);
         break;
-    case kApplicationWindow:
+    case kVRDApplicationWindow:
         SetObject(value, app->mainFrame, kTKValObject);
         break;
-    case kWindows:
+    case kVRDWindows:
         if (!app->windows) app->windows = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcAppWindows(app, 0);
         SetObject(value, app->windows, kTKValReference);
         break;
-    case kFullName:
+    case kVRDFullName:
         TKValueSetString(value, ProgramName().c_str(), 0);
         break;
-    case kLocation:
-    case kPath:
+    case kVRDLocation:
+    case kVRDPath:
         TKValueSetString(value, ProgramFolder().c_str(), 0);
         break;
-    case kInteractive:
+    case kVRDInteractive:
         TKValueClear(value);
         TKValueSet(value, 1, kTKValBool);
         break;
-    case kSelection:
+    case kVRDSelection:
         SetObject(value, TKGetActiveView(), kTKValObject);
         break;
-    case kLanguage:
+    case kVRDLanguage:
         TKValueSetString(value, TKGetLanguageCode(), 0);
         break;
-    case kVisible: {
+    case kVRDVisible: {
         TKcWindow* child = VRDAppMDIActiveChild(app);
         TKValueClear(value);
         TKValueSet(value, child && child->Visible() ? 1 : 0, kTKValBool);
         break;
     }
-    case kColors:
+    case kVRDColors:
         if (TKcObject* colors = VRDAppColors(app))
             SetObject(value, colors, kTKValReference);
         else
             SetMissing(value);
         break;
-    case kDialogs:
+    case kVRDDialogs:
         if (!app->dialogs) app->dialogs = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcScriptDialogs(app, 0);
         SetObject(value, app->dialogs, kTKValReference);
         break;

@@ -3,6 +3,7 @@
 // position, and walked by its iterator.
 #include "shell/vrdscriptobjects.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kDocWindows = 0x01007C2A;
 constexpr TKCodePage kUiCodePage = 1;
 constexpr size_t kNameBytes = 256;
 
@@ -41,7 +41,7 @@ TKcObject* Walk(VRDcAppWindows* windows, Visit&& visit)
 TKcEnumIface* VRDCollectionOf(TKcObject* object, uint32_t id)
 {
     if (!object) return nullptr;
-    if (id == kDocWindows) {
+    if (id == kVRDDocWindows) {
         // The document's index of its windows.
         auto* doc = TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId);
         return doc ? static_cast<TKcEnumIface*>(doc->ViewIndex()->CastTo(kTKTraitEnumIface)) : nullptr;
@@ -107,7 +107,7 @@ uint32_t VRDcAppWindows::Collection::Count()
     TKcIterIface* it = documents ? documents->NewIterator() : nullptr;
     if (!it) return 0;
     for (TKcObject* doc = Walked(it->First()); doc; doc = Walked(it->Next()))
-        if (TKcEnumIface* docWindows = VRDCollectionOf(doc, kDocWindows)) count += docWindows->Count();
+        if (TKcEnumIface* docWindows = VRDCollectionOf(doc, kVRDDocWindows)) count += docWindows->Count();
     documents->DeleteObject(it->GetNamedObject());
     return count;
 }
@@ -119,7 +119,7 @@ VRDcAppWindowsIter::VRDcAppWindowsIter(VRDcAppWindows* collection)
     TKcEnumIface* docs = VRDCollectionOf(windows->app, kVRDPropDocuments);
     documents = docs ? docs->NewIterator() : nullptr;
     document = documents ? Walked(documents->First()) : nullptr;
-    if (TKcEnumIface* docWindows = VRDCollectionOf(document, kDocWindows))
+    if (TKcEnumIface* docWindows = VRDCollectionOf(document, kVRDDocWindows))
         this->docWindows = docWindows->NewIterator();
     TKConstructed(this, kTKAllocUnmanaged);
 }
@@ -141,7 +141,7 @@ TKcObject* VRDcAppWindowsIter::FirstWindowFrom(TKcObject* from)
     for (document = from; document; document = Walked(documents->Next())) {
         DeleteIter(docWindows);
         docWindows = nullptr;
-        if (TKcEnumIface* own = VRDCollectionOf(document, kDocWindows)) docWindows = own->NewIterator();
+        if (TKcEnumIface* own = VRDCollectionOf(document, kVRDDocWindows)) docWindows = own->NewIterator();
         window = docWindows ? Walked(docWindows->First()) : nullptr;
         if (window) return window;
     }

@@ -155,7 +155,7 @@ void VRDAutoSaveAll(VRDcAppl* app)
 
 uint32_t VRDcAutoSaveListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
-    if (code != kPREFNoticeUserPref || !data) return 0;
+    if (code != kCENoticePrefsChanged || !data) return 0;
     const auto* change = reinterpret_cast<const PREFChange*>(data);
     const uint32_t value = change->value ? uint32_t(change->value->payload) : 0;
     if (change->property == kVRDPrefAutoSave) {
@@ -175,7 +175,7 @@ uint32_t VRDcAutoSaveListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t 
 
 void VRDAutoSaveStart(VRDcAppl* app)
 {
-    app->prefs->AddLink(&app->autoSaveListener, kPREFNoticeUserPref, 0);
+    app->prefs->AddLink(&app->autoSaveListener, kCENoticePrefsChanged, 0);
     TKValue on;
     TKValueInitRecord(&on);
     TKInvokeById(app, 0, kVRDPrefAutoSave, &on, 0);

@@ -2,6 +2,7 @@
 // period the preferences give, switched on and off and re-timed by their notices.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tktask.h"
 
@@ -9,8 +10,6 @@
 
 class VRDcAppl;
 
-inline constexpr uint32_t kVRDPrefAutoSave = 0x01740450;
-inline constexpr uint32_t kVRDPrefAutoSaveInterval = 0x01740451;
 inline constexpr uint32_t kVRDErrAutoSaveFailed = 0x8000C184;  // with the file name
 inline constexpr uint32_t kVRDErrAutoSaveStopped = 0x8000C185;  // Ctrl+Break
 inline constexpr uint32_t kVRDAutoSaveRetry = 1000;  // ms, while the frame is in a special mode

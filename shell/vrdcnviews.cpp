@@ -2,6 +2,7 @@
 // container's index of them.
 #include "shell/vrdframeworktool.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr uint32_t kCaptionPrefix = 0x003F010A;
 constexpr uint32_t kReservedCaption = 850;
 constexpr uint32_t kEntryNames[] = {0x003F0107, 0x003F0108, 0x003F0109};
-constexpr uint32_t kDocWindows = 0x01007C2A;
 
 // Loaded once and kept for the process.
 const std::string& Prefix()
@@ -187,7 +187,7 @@ bool VRDcCNViewIDX::ValidateName(const char* name)
     return VRDToolText(kReservedCaption) != name;
 }
 
-bool VRDcCNViewIDX::AcceptsId(uint32_t kindId) { return kindId == kDocWindows; }
+bool VRDcCNViewIDX::AcceptsId(uint32_t kindId) { return kindId == kVRDDocWindows; }
 
 VRDcCNViewIDX* VRDcCNVardle::ViewIndex()
 {

@@ -4,6 +4,7 @@
 #include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkbinding.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -12,9 +13,6 @@
 #include <iterator>
 
 namespace {
-
-constexpr TKClassId kDateTimeClass = 0x01A20400;
-constexpr uint32_t kSeconds = 0x01A00406;  // the date-time object's TVYNSeconds
 
 }  // namespace
 
@@ -28,12 +26,12 @@ void VRDcCNVardle::DatesPart::Invoke(TKMemberCall& call)
     }
     TKPtrCell* cell = &doc_->dates[slot];
     if (!cell->object) {
-        TKcObject* made = doc_->CreateObject(kDateTimeClass, 0, 0, 0, 0, false);
+        TKcObject* made = doc_->CreateObject(kVRDDateTimeClass, 0, 0, 0, 0, false);
         auto* bindable =
             made ? static_cast<TKcMemberBindable*>(made->CastTo(kTKTraitMemberBinding)) : nullptr;
         auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId);
         if (!bindable || !safe) TKThrow(kTKErrNotSupported);  // no tool makes date-time objects
-        const TKMemberBinding map[] = {{kSeconds, slot ? kVRDDocModifiedDateVal : kVRDDocCreationDateVal}};
+        const TKMemberBinding map[] = {{kVRDSeconds, slot ? kVRDDocModifiedDateVal : kVRDDocCreationDateVal}};
         bindable->Bind(doc_, call.id, map, 1);
         TKPtrSet(cell, safe);
     }

@@ -3,6 +3,7 @@
 // fail take away what they added.
 #include "shell/vrdcontainerstream.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrddocload.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdprotection.h"
@@ -21,10 +22,6 @@
 
 namespace {
 
-constexpr uint32_t kNoticeSaveBegins = 0x01007C93;
-constexpr uint32_t kNoticeSaveEnds = 0x01007C94;
-constexpr uint32_t kNoticeLoadBegins = 0x01007C95;
-constexpr uint32_t kNoticeLoadEnds = 0x01007C96;
 // Flags of record 266 beyond the seal's.
 constexpr uint16_t kRecordDataProtected = 0x02;
 constexpr uint16_t kRecordDesignMode = 0x04;
@@ -92,7 +89,7 @@ void TakeRecord(VRDcCNVardle* doc, VRDContainerRecord* read)
 void VRDcCNVardle::Save(TKArchiveRecord* record)
 {
     VRDcStreamArchive* archive = StreamArchive(record->saving);
-    PostNotice(kNoticeSaveBegins, 0);
+    PostNotice(kVRDNoticeSaveBegins, 0);
     VRDContainerRecord own;
     if (flags & kVRDDocFlagFormatProtected) {
         own.flags |= kVRDSealed | kVRDSealChecked;
@@ -107,14 +104,14 @@ void VRDcCNVardle::Save(TKArchiveRecord* record)
     TKcMViewDSet::Save(record);
     collection.Save(record);
     if (streamObject) archive->WriteGroup(streamObject);
-    PostNotice(kNoticeSaveEnds, 0);
+    PostNotice(kVRDNoticeSaveEnds, 0);
 }
 
 void VRDcCNVardle::Load(TKArchiveRecord* record)
 {
     VRDcStreamArchive* archive = StreamArchive(record->loading);
     if (loadingRecord) Fail(kTKErrTruncateFailed);  // a container inside its own stream
-    PostNotice(kNoticeLoadBegins, 0);
+    PostNotice(kVRDNoticeLoadBegins, 0);
     loadingRecord = true;
     const VRDContainerLoadMark mark = VRDContainerMark(this);
     VRDContainerRecord read;
@@ -141,7 +138,7 @@ void VRDcCNVardle::Load(TKArchiveRecord* record)
     VRDCounterFree(&read.counters);
     delete loadedContent;
     loadedContent = content.release();
-    PostNotice(kNoticeLoadEnds, 0);
+    PostNotice(kVRDNoticeLoadEnds, 0);
 }
 
 void VRDcCNVardle::UndoableDelete()

@@ -2,24 +2,12 @@
 // (0x014C0600), which has commands only. Its reports go to Report, which discards them.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tktool.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kVRDcDebugId = 0x014E0800;
-inline constexpr TKClassId kVRDTraitDebug = 0x014C0600;
-inline constexpr TKClassId kVRDWSLToolId = 0x01380000;
-
-enum : uint32_t {
-    kVRDDbgCmdDCh = 0x014C0700,
-    kVRDDbgCmdDIndex = 0x014C0701,
-    kVRDDbgCmdDTrait = 0x014C0702,
-    kVRDDbgCmdDTool = 0x014C0703,
-    kVRDDbgCmdDFile = 0x014C0704,
-    kVRDDbgCmdShowUndoBufferInfo = 0x014C070B,
-};
 
 class VRDcDebug : public TKcListDSet {
 public:

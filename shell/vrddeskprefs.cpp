@@ -145,7 +145,7 @@ PREFcDeskPrefs::~PREFcDeskPrefs()
 
 void* PREFcDeskPrefs::CastTo(TKClassId id)
 {
-    if (id == kTKIfaceDeskPrefs) return static_cast<TKcPlacementPrefs*>(this);
+    if (id == kPREFcDeskPrefsId) return static_cast<TKcPlacementPrefs*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
     if (id == kPREFIfaceIntl) return static_cast<TKcMemberIface*>(&intlPart);

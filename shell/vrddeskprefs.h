@@ -7,6 +7,7 @@
 // international settings (interface 0x01740200) read from the system's locale.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
@@ -22,18 +23,11 @@ class PREFcDeskPrefs;
 class VRDRecentFiles;
 class VRDcRecentEntryList;
 
-inline constexpr TKClassId kPREFIfaceIntl = 0x01740200;
-inline constexpr TKClassId kPREFIfaceUserPrefs = 0x01740400;
-inline constexpr TKClassId kPREFIfaceDisplay = 0x01740800;
-inline constexpr TKClassId kPREFIfaceView = 0x01740600;
 // A display value changed: the data is a VRDSettingChange {property id, new value}.
-inline constexpr uint32_t kPREFNoticeDisplay = 0x02000007;
 inline constexpr unsigned kPREFDisplayNumbers = 5;  // 0x01740806 to 0x0174080A
 // The status bit of the maker's desktop database: a version subkey of 97.0 or later.
 inline constexpr uint32_t kPREFStatusDesktopDatabase = 0x08;
-// An international setting changed on a new read of the locale: the data is a PREFChange.
-inline constexpr uint32_t kPREFNoticeIntl = 0x02000001;
-// The data of kPREFNoticeIntl and kPREFNoticeUserPref: {property id, new value}, the layout the
+// The data of kCENoticePrefChanged and kCENoticePrefsChanged: {property id, new value}, the layout the
 // cell engine's calculation object and the window layer's property panel read.
 struct PREFChange {
     uint32_t property;
@@ -65,11 +59,9 @@ struct PREFIntlSettings {
 // The name lists: months, short months, days and short days of the user's locale, then short
 // months, months, days and short days of US English; items carry the name and its index.
 inline constexpr unsigned kPREFNameLists = 8;
-// A user or session preference changed: the data is a PREFChange.
-inline constexpr uint32_t kPREFNoticeUserPref = 0x02000003;
 // The session settings (0x01740800 to 0x01740805, 0x0174080D) by property id; the current folder
 // is the one the user set, else the working folder; a new one sets the file operations'
-// working directory and is told (kPREFNoticeUserPref with its text).
+// working directory and is told (kCENoticePrefsChanged with its text).
 bool PREFIsSessionSetting(uint32_t id);
 void PREFSessionSetting(PREFcDeskPrefs* prefs, TKMemberCall& call);
 const char* PREFCurrentDirectory(const PREFcDeskPrefs* prefs);
@@ -93,7 +85,7 @@ public:
     // Itself for 0, the placement part for 0x01760200, the link part, the international
     // settings, the user preferences.
     void* CastTo(TKClassId id) override;
-    TKClassId GetClassId() override { return kTKIfaceDeskPrefs; }
+    TKClassId GetClassId() override { return kPREFcDeskPrefsId; }
     TKcObject* GetNamedObject() override { return this; }
     // TKPrefsRememberPlacement: stores the flag and copies the eight words.
     void RememberPlacement(bool maximised, const int32_t placement[8]) override;
@@ -176,7 +168,7 @@ void PREFSetDefaults(PREFcDeskPrefs* prefs);
 
 // PREFReadLocale: reads the international settings from the user's locale (the day-part
 // designators from US English on systems whose OEM code page is 932 or 949); an item that
-// cannot be read keeps its value. With notify, each changed setting posts kPREFNoticeIntl.
+// cannot be read keeps its value. With notify, each changed setting posts kCENoticePrefChanged.
 void PREFReadLocale(PREFcDeskPrefs* prefs, bool notify);
 // PREFReadDayNames: builds the eight name lists afresh.
 void PREFReadDayNames(PREFcDeskPrefs* prefs);
@@ -192,7 +184,7 @@ void PREFWithdraw(PREFcDeskPrefs* prefs);
 unsigned PREFFlagBitOf(uint32_t id);
 // PREFUserPrefProperty: sets the flag of id (mode 0x2000: with undo records, whose undo also
 // writes the old value back to the registry), writes it to its record and posts
-// kPREFNoticeUserPref. Nothing when it already holds the value.
+// kCENoticePrefsChanged. Nothing when it already holds the value.
 void PREFUserPrefProperty(PREFcDeskPrefs* prefs, uint32_t id, bool on, uint16_t mode);
 // PREFSetWordPref: stores a number preference's new 16-bit value in field and writes it to
 // record as in PREFUserPrefProperty; true when it changed.
@@ -210,7 +202,7 @@ void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call);
 // The desktop's view settings (0x01740600 to 0x01740609): nine flags and the zoom, each written
 // through to "View Preferences"; the defaults a new document's file preferences start from.
 void PREFDeskViewSetting(PREFcDeskPrefs* prefs, TKMemberCall& call);
-// MatchAccent (0x01740213), record 61, told with kPREFNoticeIntl.
+// MatchAccent (0x01740213), record 61, told with kCENoticePrefChanged.
 void PREFMatchAccent(PREFcDeskPrefs* prefs, TKMemberCall& call);
 // A preference's value written to its record: a failure other than a refused access is
 // reported and raised as kTKErrPrefsWrite; a refused access leaves the registry quietly alone.

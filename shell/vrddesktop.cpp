@@ -2,6 +2,7 @@
 // current window and preferences by id.
 #include "shell/vrddesktop.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr TKClassId kRangeNameIndexId = 0x01320800;
 constexpr uint32_t kClassBits = 0x1FF;
 
 TKcDSet* AsDSet(TKcObject* object) { return TKCastTo<TKcDSet>(object, kTKcDSetId); }
@@ -95,7 +95,7 @@ TKcNRoot* VRDcAppl::FindChildByName(const char* text)
         TKcNRoot* root = AsRoot(document);
         TKcIndexHost* host = root ? root->GetIndexHost() : nullptr;
         if (TKcNameIndexObj* names =
-                host && host != &indexHost ? host->FindIndex(kRangeNameIndexId) : nullptr)
+                host && host != &indexHost ? host->FindIndex(kCLcRangeNameIDXId) : nullptr)
             if (TKcNRoot* found = names->Find(text)) return found;
     }
     if (TKcNRoot* found = indexHost.FindInIndexes(text)) return found;

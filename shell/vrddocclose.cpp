@@ -3,6 +3,7 @@
 // walk that closes the documents of a file asking, saving or dropping their changes.
 #include "shell/vrddocclose.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrdappmode.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
@@ -35,7 +36,6 @@ constexpr uint8_t kClosePriority = 64;
 constexpr int32_t kSaveAsDialog = 6;  // the file command's save dialog for a document
 constexpr uint8_t kWalkPriority = 65;
 constexpr uint32_t kModeClosing = 0;
-constexpr uint32_t kDefaultFileType = 0x01740448;
 constexpr uint8_t kAnswerSave = 2;
 constexpr uint8_t kAnswerDrop = 3;
 constexpr uint8_t kAnswerSaveAll = 6;
@@ -120,7 +120,7 @@ uint32_t SaveQuestion(VRDcCNVardle* doc)
         if (VRDcAppl* app = VRDGetApp())
             TKCatch([&] {
                 TKQuietSection quiet;
-                TKGetById(app, 0, kDefaultFileType, &v);
+                TKGetById(app, 0, kVRDDefaultFileType, &v);
             });
         type = Present(&v) ? int32_t(v.payload) : kVRDTypeNative;
         TKValueClear(&v);
@@ -323,7 +323,7 @@ uint32_t VRDCloseFileViews(VRDcAppl* app, TKcObject* file, const TKValue* option
         TKValue no;
         TKValueInitRecord(&no);
         TKValueSet(&no, 0, kTKValBool);
-        TKExecuteCommand(doc, nullptr, kVRDCmdDocClose, &no, 1, 0, 0);
+        TKExecuteCommand(doc, nullptr, kTKCmdFrameClose, &no, 1, 0, 0);
         // The close left its task ready: it runs now, at the walk's priority.
         if (current) TKTaskSetPriority(current, kWalkPriority);
         if (doc->closeTask && TKTaskReadyToRun(doc->closeTask)) doc->closeTask->Run();

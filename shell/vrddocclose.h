@@ -4,6 +4,7 @@
 // the save questions of quitting. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tktask.h"
@@ -15,11 +16,6 @@ class TKcObject;
 class VRDcAppl;
 class VRDcCNVardle;
 
-inline constexpr uint32_t kVRDCmdDocClose = 0x0100A900;
-inline constexpr TKClassId kVRDTraitDocument = 0x01007C00;  // Document
-inline constexpr uint32_t kVRDCmdDocSave = 0x01007D03;  // its Save, no arguments
-inline constexpr uint32_t kVRDCmdDocLock = 0x01007D06;  // its Lock (a truth value)
-inline constexpr uint32_t kVRDNoticeClosing = 0x01007C89;
 // The save questions (tool 0): a workbook of the native types, and any other file.
 inline constexpr uint32_t kVRDAskSaveWorkbook = 0x8000C12D;
 inline constexpr uint32_t kVRDAskSaveFile = 0x8000C12C;

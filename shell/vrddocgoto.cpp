@@ -3,6 +3,7 @@
 // windows that have none get their frames, and its current window is activated.
 #include "shell/vrdframeworktool.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint32_t kGoto = 0x01000304;
 
 }  // namespace
 
@@ -50,7 +49,7 @@ void VRDDocShow(VRDcCNVardle* doc)
 
 void VRDcCNVardle::ObjectPart::Invoke(TKMemberCall& call)
 {
-    if (call.reason == kTKCallCommand && call.id == kGoto) {
+    if (call.reason == kTKCallCommand && call.id == kTKCmdGoto) {
         VRDDocGoto(doc_);
         return;
     }

@@ -3,33 +3,11 @@
 // revisions and editing time, and the flags it answers. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 #include "shell/vrdframeworktool.h"
 
 #include <cstdint>
-
-// X(name, id)
-// clang-format off
-#define VRD_DOC_MEMBERS(X) \
-    X(kVRDDocIsOpen, 0x01007C00) X(kVRDDocShortName, 0x01007C01) X(kVRDDocLocation, 0x01007C02) \
-    X(kVRDDocPath, 0x01007C03) X(kVRDDocLastEditor, 0x01007C04) X(kVRDDocAuthor, 0x01007C05) \
-    X(kVRDDocAuthors, 0x01007C06) X(kVRDDocChanged, 0x01007C07) X(kVRDDocAlwaysReserve, 0x01007C08) \
-    X(kVRDDocEmbedded, 0x01007C09) X(kVRDDocReadOnly, 0x01007C0A) X(kVRDDocCreationDateVal, 0x01007C0B) \
-    X(kVRDDocModifiedDateVal, 0x01007C0C) X(kVRDDocLastPrintedVal, 0x01007C0D) \
-    X(kVRDDocOpenDateVal, 0x01007C0E) X(kVRDDocLastPrinted, 0x01007C12) X(kVRDDocSelection, 0x01007C13) \
-    X(kVRDDocHasPassword, 0x01007C14) X(kVRDDocFormatProtected, 0x01007C15) X(kVRDDocSize, 0x01007C16) \
-    X(kVRDDocRevs, 0x01007C17) X(kVRDDocEditingTime, 0x01007C18) X(kVRDDocNoDocInfo, 0x01007C19) \
-    X(kVRDDocPassword, 0x01007C1D) X(kVRDDocTitle, 0x01007C1E) X(kVRDDocSubject, 0x01007C1F) \
-    X(kVRDDocKeywords, 0x01007C20) X(kVRDDocRevisions, 0x01007C21) X(kVRDDocDataProtected, 0x01007C22) \
-    X(kVRDDocBlock, 0x01007C2D) X(kVRDDocDesignMode, 0x01007C30) X(kVRDDocFileType, 0x01007C32) \
-    X(kVRDDocTextCodePage, 0x01007C33) X(kVRDDocDescription, 0x0100B001)
-// clang-format on
-
-enum VRDDocMember : uint32_t {
-#define VRD_DOC_MEMBER_ENUM(name, id) name = id,
-    VRD_DOC_MEMBERS(VRD_DOC_MEMBER_ENUM)
-#undef VRD_DOC_MEMBER_ENUM
-};
 
 // Bits of the container's flags word.
 enum : uint32_t {

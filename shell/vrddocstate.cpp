@@ -60,23 +60,23 @@ void Switch(VRDcCNVardle* doc, uint32_t bit, uint32_t flag, uint32_t zone, uint3
 
 void VRDcCNVardle::NoteModified(uint32_t flag, uint32_t zone)
 {
-    Switch(this, kVRDDocFlagChanged, flag, zone, kVRDEngineFolderDirty);
+    Switch(this, kVRDDocFlagChanged, flag, zone, kCEPropSheetsChanged);
     MarkOleState(flag, zone);
     TKcCONTAINER::NoteModified(flag, zone);
 }
 
 void VRDcCNVardle::MarkOleState(uint32_t flag, uint32_t zone)
 {
-    Switch(this, kVRDDocFlagOleChanged, flag, zone, kVRDEngineOleFolderDirty);
+    Switch(this, kVRDDocFlagOleChanged, flag, zone, kCEPropSheetsChanged2);
 }
 
 bool VRDcCNVardle::IsOleClean()
 {
-    return !(flags & kVRDDocFlagOleChanged) && !EngineMarked(this, kVRDEngineOleFolderDirty);
+    return !(flags & kVRDDocFlagOleChanged) && !EngineMarked(this, kCEPropSheetsChanged2);
 }
 
 bool VRDDocIsChanged(VRDcCNVardle* doc)
 {
     if (doc->flags & kVRDDocFlagSubKind5) return false;
-    return (doc->flags & kVRDDocFlagChanged) || EngineMarked(doc, kVRDEngineFolderDirty);
+    return (doc->flags & kVRDDocFlagChanged) || EngineMarked(doc, kCEPropSheetsChanged);
 }

@@ -2,6 +2,8 @@
 // window they are used in, and their items are available only when they can act there.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class VRDcAppl;
@@ -11,9 +13,6 @@ enum : uint32_t {
     kVRDItemCut = 0x8041,
     kVRDItemCopy = 0x8042,
     kVRDItemPaste = 0x8044,
-    kVRDCmdCopyToClipboard = 0x01000500,
-    kVRDCmdCut = 0x01000501,
-    kVRDCmdPaste = 0x01000502,
 };
 
 // Cut and Copy available while a command of the clipboard trait finds a target, Paste while it

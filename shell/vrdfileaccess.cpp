@@ -55,7 +55,7 @@ void VRDAppNewDocument(VRDcAppl* app, TKcWindow* window)
     bool zintMaster = false;
     {
         TKQuietSection quiet;
-        TKCatch([&] { zintMaster = Truth(app, kVRDPropZintMasterOn); });
+        TKCatch([&] { zintMaster = Truth(app, kVRDCmdFillListNames); });
     }
     if (zintMaster) {
         app->OpenDialog(kVRDDialogZintMaster, window ? TKWindowActiveChild(window) : nullptr, 0);

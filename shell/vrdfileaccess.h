@@ -3,13 +3,14 @@
 // list opened, and whether any item of a collection answers a property with a true value.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TKcObject;
 class TKcWindow;
 class VRDcAppl;
 
-inline constexpr uint32_t kVRDPropZintMasterOn = 0x01740400;
 inline constexpr uint32_t kVRDDialogZintMaster = 0x1801;
 inline constexpr uint32_t kVRDErrRecentDropped = 0x8000C152;  // not shown while a recent file opens
 

@@ -4,6 +4,7 @@
 // the documents already open, its password and whether it opens read-only.
 #include "shell/vrdfiledialog.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
@@ -40,7 +41,6 @@ constexpr TKCodePage kInterfaceCodePage = 1;
 constexpr TKCodePage kPlatformCodePage = 2;
 constexpr TKCodePage kFileSystemCodePage = 3;
 constexpr uint32_t kConvertFlags = 0x42;
-constexpr uint32_t kCheckCommand = 0x013C0308;
 constexpr uint32_t kPasswordChars = 15;
 constexpr uint16_t kParseChosen = 0xC007;
 constexpr uint16_t kParseDisplay = 0xA007;
@@ -396,7 +396,7 @@ uint32_t VRDCheckChosenFile(VRDFileDialog* dialog, VRDFileName*)
             TKValueInitRecord(&args[0]);
             TKValueInitRecord(&result);
             TKValueSetString(&args[0], path, 0);
-            if (VRDcAppl* app = VRDGetApp()) TKExecuteCommand(app, &result, kCheckCommand, args, 1, 0, 0);
+            if (VRDcAppl* app = VRDGetApp()) TKExecuteCommand(app, &result, kVRDCheckCommand, args, 1, 0, 0);
             const bool refused = !result.payload;
             TKValueClear(&args[0]);
             TKValueClear(&result);

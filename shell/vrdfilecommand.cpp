@@ -3,6 +3,7 @@
 // chosen files, and the save of a document to the file a save kind chose.
 #include "shell/vrdfilecommand.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
@@ -43,9 +44,7 @@ namespace {
 
 constexpr uint32_t kCurrentDirText = 2307;
 constexpr uint32_t kCombineLabel = 308;
-constexpr uint32_t kDefaultFileType = 0x01740448;
 constexpr uint16_t kTaskCommandBit = 0x8000;
-constexpr uint32_t kCmdRunCheck = 0x013C0304;
 constexpr uint32_t kCmdCancelled[4] = {0x019C0304, 0x019C0305, 0x019C0500, 0x019C0501};
 constexpr uint32_t kCancelledArgs[4] = {0, 0, 8, 7};
 constexpr uint32_t kSeparatorChars = 3;
@@ -261,7 +260,7 @@ void VRDFileDialogSetup(VRDFileDialog* d)
             TKValueInitRecord(&v);
             TKCatch([&] {
                 TKQuietSection quiet;
-                TKGetById(app, 0, kDefaultFileType, &v);
+                TKGetById(app, 0, kVRDDefaultFileType, &v);
             });
             code = Present(v) ? int32_t(v.payload) : kVRDTypeNative;
             TKValueClear(&v);
@@ -456,7 +455,7 @@ uint32_t VRDFileCommand(VRDcAppl* app, const TKValue* args, uint32_t count, TKVa
                         TKValue arg;
                         TKValueInitRecord(&arg);
                         TKValueSetString(&arg, dialog->chosen[i]->name->GetPath(), 0);
-                        TKExecuteCommand(app, nullptr, kCmdRunCheck, &arg, 1, 0, 0);
+                        TKExecuteCommand(app, nullptr, kVRDCmdRunCheck, &arg, 1, 0, 0);
                         TKValueClear(&arg);
                     }
                     break;

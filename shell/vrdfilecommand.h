@@ -5,6 +5,7 @@
 // the read-only question, the open file of a name. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkvalue.h"
@@ -16,21 +17,6 @@ class VRDcAppl;
 class VRDFileDialog;
 class VRDFileName;
 
-inline constexpr TKClassId kVRDIfaceFile = 0x01001400;
-// Commands of the file operations.
-inline constexpr uint32_t kVRDCmdNewDocument = 0x01001500;
-inline constexpr uint32_t kVRDCmdOpenFile = 0x01001501;  // OpenDocument
-inline constexpr uint32_t kVRDCmdFileDialog = 0x01001507;  // InvokeFileDialog
-inline constexpr uint32_t kVRDCmdOpenRecent = 0x0100150A;  // OpenRecent: an entry of the recent files
-// Properties of the file operations.
-enum : uint32_t {
-    kVRDPropFileOptions = 0x01001400,
-    kVRDPropChosenSecond = 0x01001402,
-    kVRDPropChosenName = 0x01001407,
-    kVRDPropOpenMode = 0x01001408,
-    kVRDPropWorkingDirectory = 0x0100140C,
-    kVRDPropImportSeparator = 0x0100140F,
-};
 inline constexpr uint32_t kVRDFilePropertyCount = 16;  // 0x1001400 to 0x100140F
 // The questions of the file checks (tool 0).
 inline constexpr uint32_t kVRDAskReadOnly = 0x4000C114;  // open the read-only or locked file read-only?

@@ -3,6 +3,7 @@
 // dialog kinds with the filters and type lists of the user's country.
 #include "shell/vrdfiledialog.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 
 #include <strings.h>
@@ -179,31 +180,29 @@ struct KindTemplate {
     uint32_t directory;
     uint8_t flags[3];
 };
-constexpr uint32_t kDir = 0x100140C;
-constexpr uint32_t kDocName = 0x1007C01;
 const KindTemplate kKinds[22] = {
-    {2001, 0, 286, 1, 3, 0, kDir, {0x9B, 0x57, 0x08}},
-    {2001, 0, 286, 1, 3, 0, kDir, {0x9B, 0x47, 0x08}},
+    {2001, 0, 286, 1, 3, 0, kVRDPropWorkingFolder, {0x9B, 0x57, 0x08}},
+    {2001, 0, 286, 1, 3, 0, kVRDPropWorkingFolder, {0x9B, 0x47, 0x08}},
     {2002, 0, 287, 1, 0, 0, 0x1740800, {0x00, 0x80, 0x00}},
-    {2003, 0, 290, 1, 0, 0, kDir, {0x88, 0x40, 0x08}},
+    {2003, 0, 290, 1, 0, 0, kVRDPropWorkingFolder, {0x88, 0x40, 0x08}},
     {2004, 0, 293, 1, 0, 0, 0x1740425, {0x83, 0x00, 0x0A}},
     {2005, 0, 294, 1, 0, 0, 0, {0x80, 0x41, 0x00}},
-    {2006, 1, 288, 3, 2, kDocName, kDir, {0x6A, 0x68, 0x09}},
-    {2007, 1, 289, 3, 2, kDocName, kDir, {0x6A, 0x68, 0x08}},
-    {2008, 1, 291, 1, 0, 0, kDir, {0x08, 0x40, 0x08}},
-    {2009, 1, 288, 3, 2, kDocName, kDir, {0x2A, 0x60, 0x08}},
+    {2006, 1, 288, 3, 2, kVRDDocShortName, kVRDPropWorkingFolder, {0x6A, 0x68, 0x09}},
+    {2007, 1, 289, 3, 2, kVRDDocShortName, kVRDPropWorkingFolder, {0x6A, 0x68, 0x08}},
+    {2008, 1, 291, 1, 0, 0, kVRDPropWorkingFolder, {0x08, 0x40, 0x08}},
+    {2009, 1, 288, 3, 2, kVRDDocShortName, kVRDPropWorkingFolder, {0x2A, 0x60, 0x08}},
     {2010, 0, 294, 1, 0, 0, 0x1006A02, {0x80, 0x01, 0x00}},
-    {2011, 0, 297, 1, 0, 0, kDir, {0x8A, 0x00, 0x08}},
-    {2012, 0, 298, 1, 0, 0, kDir, {0x8A, 0x40, 0x08}},
-    {2013, 1, 299, 1, 0, 0, kDir, {0x00, 0x00, 0x08}},
+    {2011, 0, 297, 1, 0, 0, kVRDPropWorkingFolder, {0x8A, 0x00, 0x08}},
+    {2012, 0, 298, 1, 0, 0, kVRDPropWorkingFolder, {0x8A, 0x40, 0x08}},
+    {2013, 1, 299, 1, 0, 0, kVRDPropWorkingFolder, {0x00, 0x00, 0x08}},
     {2014, 0, 300, 1, 0, 0, 0x1680E01, {0x81, 0x00, 0x00}},
-    {2015, 1, 292, 1, 0, kDocName, 0x1740425, {0x02, 0x00, 0x0C}},
+    {2015, 1, 292, 1, 0, kVRDDocShortName, 0x1740425, {0x02, 0x00, 0x0C}},
     {2016, 0, 295, 1, 0, 0x174042B, 0x1740421, {0x84, 0x01, 0x08}},
     {2017, 0, 301, 1, 0, 0, 0x1001407, {0x00, 0x00, 0x00}},
-    {2018, 1, 289, 1, 2, kDocName, kDir, {0x6A, 0x68, 0x08}},
-    {2019, 1, 302, 1, 2, 0, kDir, {0x20, 0x00, 0x08}},
-    {2020, 0, 303, 1, 3, 0, kDir, {0x9A, 0x15, 0x08}},
-    {2021, 1, 304, 3, 2, kDocName, kDir, {0x6A, 0x28, 0x09}},
+    {2018, 1, 289, 1, 2, kVRDDocShortName, kVRDPropWorkingFolder, {0x6A, 0x68, 0x08}},
+    {2019, 1, 302, 1, 2, 0, kVRDPropWorkingFolder, {0x20, 0x00, 0x08}},
+    {2020, 0, 303, 1, 3, 0, kVRDPropWorkingFolder, {0x9A, 0x15, 0x08}},
+    {2021, 1, 304, 3, 2, kVRDDocShortName, kVRDPropWorkingFolder, {0x6A, 0x28, 0x09}},
 };
 constexpr uint16_t kOpenTemplate = 1536;
 constexpr uint16_t kSaveTemplate = 1537;

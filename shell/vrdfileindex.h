@@ -3,6 +3,7 @@
 // the open document a file name or a bare name names.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkiter.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 class TKcNameIndexObj;
 class TKcWindow;
 
-inline constexpr uint32_t kVRDPropDocuments = 0x01006003;  // the index serves this collection
 inline constexpr uint32_t kVRDFileIndexOleTag = 0x2913005E;
 
 // Iterator modes.

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr TKClassId kIfaceFileView = kVRDIfaceDisplayOptions;  // 0x01740600
+constexpr TKClassId kIfaceFileView = kPREFIfaceView;  // 0x01740600
 constexpr unsigned kTableBordersBit = 7;
 
 uint16_t Get16(TKcArchive* archive)

@@ -5,6 +5,7 @@
 // id with undo, shown in the document's menu and told with notice 0x2000006.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrdprefobject.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -14,11 +15,9 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kPREFcFilePrefsId = 0x01760400;
 inline constexpr uint16_t kPREFTagFilePrefs = 1920;
 // Streams of an older format than this lack the flag of bit 7, which the desktop gives.
 inline constexpr uint16_t kPREFFilePrefsFormat = 4101;
-inline constexpr uint32_t kPREFPropZoom = 0x01740607;
 inline constexpr uint32_t kPREFZoomMenuItem = 32950;
 inline constexpr uint32_t kPREFZoomText = 856;  // the menu text, %1 the number
 inline constexpr unsigned kPREFFileFlagCount = 9;

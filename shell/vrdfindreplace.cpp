@@ -2,6 +2,7 @@
 // the find test and its options, and the walk over the children of a data-set target.
 #include "shell/vrdspellfind.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrddesktop.h"
 
 #include "framework/kernel/tkcollate.h"
@@ -18,21 +19,6 @@ namespace {
 
 constexpr TKCodePage kUiCodePage = 1;
 
-// The find preferences: MatchCase .. SearchValues, accent matching, the two texts.
-constexpr uint32_t kPrefMatchCase = 0x174043A;
-constexpr uint32_t kPrefMatchPitch = 0x174043B;
-constexpr uint32_t kPrefMatchKatakana = 0x174043C;
-constexpr uint32_t kPrefSearchLabels = 0x174043D;
-constexpr uint32_t kPrefSearchFormulas = 0x174043E;
-constexpr uint32_t kPrefSearchValues = 0x174043F;
-constexpr uint32_t kPrefMatchAccent = 0x1740213;
-constexpr uint32_t kPrefSearchString = 0x1740801;
-constexpr uint32_t kPrefReplaceString = 0x1740802;
-
-// A page of a workbook and its hidden state.
-constexpr TKClassId kTraitPage = 0x01140200;
-constexpr uint32_t kPropPageHidden = 0x01140204;
-
 TKcDSet* DSetOf(TKcObject* object) { return TKCastTo<TKcDSet>(object, kTKcDSetId); }
 
 uint32_t Bit(bool on, uint32_t bit) { return on ? bit : 0; }
@@ -47,9 +33,9 @@ void ReportTextService(uint16_t status)
 bool OnHiddenPage(TKcObject* child)
 {
     for (TKcNRoot* o = TKCastTo<TKcNRoot>(child, kTKcNRootId); o; o = o->owner) {
-        if (!o->CastTo(kTraitPage)) continue;
+        if (!o->CastTo(kTKTraitPage)) continue;
         uintptr_t hidden = 0;
-        TKCatch([&] { hidden = VRDGetPropertyText(o, 0, kPropPageHidden); });
+        TKCatch([&] { hidden = VRDGetPropertyText(o, 0, kVRDPropPageHidden); });
         return hidden != 0;
     }
     return false;
@@ -102,13 +88,13 @@ bool SPcChildWalk::ViewWindow(TKcObject* object, TKcNRoot* stop, F&& test)
 void SPcSpellFindDSet::ReadOptions()
 {
     auto on = [&](uint32_t preference) { return SPPreference(this, preference) != 0; };
-    kindSet = Bit(on(kPrefSearchLabels), kSPKindLabels) | Bit(on(kPrefSearchFormulas), kSPKindFormulas) |
-              Bit(on(kPrefSearchValues), kSPKindValues);
-    matchFlags =
-        uint16_t(Bit(on(kPrefMatchCase), kSPMatchCase) | Bit(on(kPrefMatchPitch), kSPMatchPitch) |
-                 Bit(!on(kPrefMatchKatakana), kSPKatakanaFree) | Bit(!on(kPrefMatchAccent), kSPAccentFree));
-    searchText = SPPreferenceText(this, kPrefSearchString);
-    replaceText = SPPreferenceText(this, kPrefReplaceString);
+    kindSet = Bit(on(kVRDPrefSearchLabels), kSPKindLabels) |
+              Bit(on(kVRDPrefSearchFormulas), kSPKindFormulas) | Bit(on(kVRDPrefSearchValues), kSPKindValues);
+    matchFlags = uint16_t(
+        Bit(on(kVRDPrefMatchCase), kSPMatchCase) | Bit(on(kVRDPrefMatchPitch), kSPMatchPitch) |
+        Bit(!on(kVRDPrefMatchKatakana), kSPKatakanaFree) | Bit(!on(kVRDPrefMatchAccent), kSPAccentFree));
+    searchText = SPPreferenceText(this, kVRDPrefSearchString);
+    replaceText = SPPreferenceText(this, kVRDPrefReplaceString);
 }
 
 uint32_t SPcSpellFindDSet::FoldFlags() const

@@ -13,6 +13,6 @@ void* FMEMcFMem::CastTo(TKClassId id)
 {
     if (id == kFMEMIface) return &iface;
     if (id == kTKcNRootId) return static_cast<TKcObject*>(this);
-    if (id == kFMEMTraitBaseObject) return &objectIface;
+    if (id == kTKIfaceScript) return &objectIface;
     return TKcNRoot::CastTo(id);
 }

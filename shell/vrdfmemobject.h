@@ -1,15 +1,11 @@
 // The FMEM object that the FMEM tool makes.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknroot.h"
 #include "shell/base/vrdfmemservices.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kFMEMcFMemId = 0x018E0200;
-inline constexpr TKClassId kFMEMIface = 0x01007000;
-inline constexpr TKClassId kFMEMTraitBaseObject = 0x01009200;
-inline constexpr TKClassId kFMEMTraitPersistent = 0x0100B000;
 
 // The FMEM object: a named root with the interface part 0x01007000 (%FMem), through which other
 // tools map between loaded files (their numbers in the cell store), documents, names and sheets

@@ -3,6 +3,7 @@
 // managers, the dirt-bag manager and the style pool.
 #include "shell/vrdframeworktool.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcipher.h"
@@ -32,7 +33,6 @@ namespace {
 
 constexpr uint32_t kCounterStep = 16;
 constexpr uint32_t kUntitledName = 0x003F0110;
-constexpr TKClassId kIfaceVDSClose = 0x0100A800;
 const VRDDocumentPrintHooks* gPrint = nullptr;
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
@@ -59,7 +59,7 @@ TKcObject* VRDcFrameworkTool::CreateObject(TKClassId classId, TKcObject* owner, 
     switch (classId) {
     case kVRDcCNVardleId:
         return new (kTKAllocTracked, kTKGeneralPool) VRDcCNVardle(scope, 0);
-    case kVRDcCNCollectionId:
+    case kTKViewDSetId:
         return new (TKAllocType(mode), kTKGeneralPool) TKcViewDSet(scope, mode);
     case kVRDcCNViewIDXId:
         return new (kTKAllocTracked, kTKGeneralPool) VRDcCNViewIDX(scope, mode);
@@ -69,7 +69,7 @@ TKcObject* VRDcFrameworkTool::CreateObject(TKClassId classId, TKcObject* owner, 
         return new (kTKAllocTracked, kTKGeneralPool) VRDcCNExtractPackMgr(scope, 0);
     case kVRDcDirtBagManagerId:
         return new (kTKAllocTracked, kTKGeneralPool) VRDcDirtBagManager(scope, mode);
-    case kSMcDSetId:
+    case kVRDSMcDSetId:
         return new (kTKAllocTracked, kTKGeneralPool) SMcDSet(scope, mode);
     case kVRDcCNVDSId: {
         auto* view = new (kTKAllocTracked, kTKGeneralPool) VRDcCNVDS(scope, mode);
@@ -94,7 +94,7 @@ VRDcCNVardle::VRDcCNVardle(TKcNRoot* owningScope, uint16_t mode)
     classTag = "CNVd";
     closeTask = new (kTKAllocTracked, kTKGeneralPool) VRDcCloseTask(0);
     closeTask->owner = this;
-    if (TKcAppl* app = TKGetApp()) app->PostNotice(kVRDNoticeNewObject, reinterpret_cast<uintptr_t>(this));
+    if (TKcAppl* app = TKGetApp()) app->PostNotice(kTKNoticeSystemColors, reinterpret_cast<uintptr_t>(this));
     TKConstructed(this, mode);
 }
 
@@ -145,7 +145,7 @@ TKClassId VRDcCNVardle::GetViewDataClass(TKcObject*) { return kVRDcCNVDSId; }
 
 void* VRDcCNVardle::QueryIface(TKClassId id)
 {
-    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kTKTraitClose) return static_cast<TKcMemberIface*>(&closePart);
     if (id == kTKIfaceNamed) return static_cast<TKcMemberIface*>(&persistentPart);
     if (gPrint && id == gPrint->iface) {
         if (!printPart) {
@@ -154,7 +154,7 @@ void* VRDcCNVardle::QueryIface(TKClassId id)
         }
         return printPart;
     }
-    if (id == kVRDIfaceCellEngine) {
+    if (id == kCETraitDocument) {
         // A new document gets its content when its cell-engine part is first asked for.
         if (!streamObject) CreateDocument(std::exchange(documentClass, 0));
         if (streamObject) return streamObject->CastTo(id);
@@ -175,8 +175,8 @@ void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
         return;
     }
     if (call.reason != kTKCallCommand) return;
-    if (call.id == kVRDCmdDocClose) VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
-    if (call.id == kVRDCmdActivate) VRDDocShow(doc_);
+    if (call.id == kTKCmdFrameClose) VRDDocClose(doc_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.id == kTKCmdFrameActivated) VRDDocShow(doc_);
 }
 
 void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
@@ -213,18 +213,18 @@ void* VRDcCNVDS::CastTo(TKClassId id)
 {
     if (id == kVRDcCNVDSId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
-    if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
-    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kTKTraitWindow) return static_cast<TKcMemberIface*>(&windowPart);
+    if (id == kTKTraitClose) return static_cast<TKcMemberIface*>(&closePart);
     if (id == kVRDIfaceDocWindow) return static_cast<TKcMemberIface*>(&docWindowPart);
     return TKcViewData::CastTo(id);
 }
 
 void* VRDcCNVDS::QueryIface(TKClassId id)
 {
-    if (id == kTKIfaceViewWindow) return static_cast<TKcMemberIface*>(&windowPart);
-    if (id == kIfaceVDSClose) return static_cast<TKcMemberIface*>(&closePart);
+    if (id == kTKTraitWindow) return static_cast<TKcMemberIface*>(&windowPart);
+    if (id == kTKTraitClose) return static_cast<TKcMemberIface*>(&closePart);
     // The frame asks the view data's class interface for its options.
-    if (id == kTKIfaceViewDataOptions) return static_cast<TKViewDataOptions*>(&options);
+    if (id == kVRDcCNVDSId) return static_cast<TKViewDataOptions*>(&options);
     if (void* answer = CastTo(id)) return answer;
     return owner ? owner->QueryIface(id) : nullptr;
 }
@@ -263,7 +263,7 @@ VRDcCNPackMgr::VRDcCNPackMgr(TKcNRoot* owningScope, uint16_t mode) : TKcNRoot(ow
 
 void* VRDcCNPackMgr::CastTo(TKClassId id)
 {
-    if (id == kVRDTraitBaseObject) return &objectIface;
+    if (id == kTKIfaceScript) return &objectIface;
     return TKcNRoot::CastTo(id);
 }
 
@@ -332,7 +332,7 @@ SMcDSet::~SMcDSet() { WSMTerm(styles); }
 
 void* SMcDSet::CastTo(TKClassId id)
 {
-    if (id == kSMcDSetId) return static_cast<TKcObject*>(this);
+    if (id == kVRDSMcDSetId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitStylePart) return static_cast<TKcStylePart*>(this);
     return TKcNRoot::CastTo(id);
 }

@@ -4,6 +4,7 @@
 // dirt-bag manager and the style pool. VARDLEToolCt makes the tool when the registry loads it.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkdispatch.h"
@@ -41,21 +42,8 @@ struct VRDDocumentPrintHooks {
 };
 void VRDSetDocumentPrintHooks(const VRDDocumentPrintHooks* hooks);  // the table stays the caller's
 
-inline constexpr TKClassId kVRDcCNVardleId = 0x01120400;
-inline constexpr TKClassId kVRDcCNCollectionId = 0x01120600;
-inline constexpr TKClassId kVRDcCNViewIDXId = 0x01120800;
-inline constexpr TKClassId kVRDcCNDefaultPackMgrId = 0x01120C00;
-inline constexpr TKClassId kVRDcCNExtractPackMgrId = 0x01120E00;
-inline constexpr TKClassId kVRDcDirtBagManagerId = 0x01121000;
-inline constexpr TKClassId kSMcDSetId = 0x01121200;
-inline constexpr TKClassId kVRDcCNVDSId = 0x01121600;
-inline constexpr TKClassId kVRDIfaceDocWindow = 0x01008200;
 inline constexpr uint32_t kVRDUnplaced = 0x80000000;
-inline constexpr uint32_t kVRDNoticeNewObject = 0x06000009;
-inline constexpr uint32_t kVRDCmdActivate = 0x0100A901;  // %Close's Activate
-inline constexpr uint32_t kVRDPropActive = 0x0100A800;  // %Close's Active
 inline constexpr uint32_t kVRDDocumentOleTag = 0x00020D0B;
-inline constexpr TKClassId kVRDTraitHasDaTimeObj = 0x01A02600;  // CreationDate, ModifiedDate
 
 class VRDcFrameworkTool : public TKcTool {
 public:
@@ -264,10 +252,6 @@ void VRDContainerFlushCloses(VRDcCNVardle* doc);
 // The Document commands that forward to the active object and tell the application's
 // dependants of an action: CopySelection, CutSelection (an optional argument) and ExecuteAction
 // (a value and a word, told as kVRDNoticeExecuteAction with a VRDActionNotice).
-inline constexpr uint32_t kVRDCmdDocCopySelection = 0x01007D0A;
-inline constexpr uint32_t kVRDCmdDocCutSelection = 0x01007D0B;
-inline constexpr uint32_t kVRDCmdDocExecuteAction = 0x01007D0C;
-inline constexpr uint32_t kVRDNoticeExecuteAction = 0x01006085;
 struct VRDActionNotice {
     uint32_t value;
     uint32_t word;
@@ -391,8 +375,6 @@ public:
 // stream, whose Load decides how the stream is unpacked. The base answers the casts of every
 // pack manager: its object-interface part for BaseObject and the named part, which dispatch by
 // id can call, for %Persistent.
-inline constexpr TKClassId kVRDTraitBaseObject = 0x01009200;
-inline constexpr TKClassId kVRDTraitPersistent = 0x0100B000;
 class VRDcCNPackMgr : public TKcNRoot {
 public:
     VRDcCNPackMgr(TKcNRoot* owner, uint16_t mode);
@@ -449,7 +431,7 @@ public:
     SMcDSet(TKcNRoot* owner, uint16_t mode);
     ~SMcDSet() override;  // the style manager ends
     void* CastTo(TKClassId id) override;  // its style part (0x01FCC800), then the base's
-    TKClassId GetClassId() override { return kSMcDSetId; }
+    TKClassId GetClassId() override { return kVRDSMcDSetId; }
     uint32_t StyleManager() override { return styles; }
     // The object header, the empty record 270, the pool's saved form in block pieces, the
     // empty record 271.

@@ -4,6 +4,7 @@
 // on this system, every way of showing help reports kVRDErrNoHelp and goes on.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 
@@ -14,16 +15,6 @@
 class TKcWindow;
 class VRDcAppl;
 
-inline constexpr TKClassId kVRDIfaceHelp = 0x01001600;
-// Commands of the help interface, in their order.
-enum : uint32_t {
-    kVRDCmdHelpContents = 0x01001700,
-    kVRDCmdTour = 0x01001701,
-    kVRDCmdAskTheExpert = 0x01001702,
-    kVRDCmdQuickDemos = 0x01001703,
-    kVRDCmdYear2000 = 0x01001704,
-    kVRDCmdF1Pressed = 0x01001705,
-};
 inline constexpr uint16_t kVRDHelpComponent = 7;
 inline constexpr uint16_t kVRDTourPlayerComponent = 13;
 // The failures of help, shown; only the tour's raise.

@@ -4,6 +4,7 @@
 // a link, and a file from a document is opened only after the user agrees.
 #include "shell/vrdhyperlink.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrddesktop.h"
@@ -36,8 +37,6 @@ constexpr TKCodePage kCellCodePage = 1;
 constexpr TKCodePage kSystemCodePage = 2;
 constexpr uint8_t kStringKind = 1;
 constexpr intptr_t kNoAssociation = 31;
-constexpr uint32_t kVRDCmdGoto = 0x01000304;
-constexpr uint32_t kVRDCmdSelect = 0x01004F00;  // of the selectable interface
 
 TKcString* Destination(VRDcHyperlink* link)
 {
@@ -109,8 +108,8 @@ void GoToObject(VRDcHyperlink* link, const char* destination)
         return;
     }
     const auto source = reinterpret_cast<uintptr_t>(view);
-    TKExecuteCommand(found, nullptr, kVRDCmdGoto, nullptr, 0, 1, source);
-    TKExecuteCommand(found, nullptr, kVRDCmdSelect, nullptr, 0, 1, source);
+    TKExecuteCommand(found, nullptr, kTKCmdGoto, nullptr, 0, 1, source);
+    TKExecuteCommand(found, nullptr, kTKCmdSelect, nullptr, 0, 1, source);
 }
 
 bool HasListeners(TKcNRoot* owner)
@@ -248,5 +247,5 @@ void VRDcButtonPressTask::Run()
 {
     auto* object = static_cast<TKcObject*>(pressed.object);
     auto* link = object ? static_cast<TKcLinkIface*>(object->CastTo(kTKTraitLinkIface)) : nullptr;
-    if (link) link->PostNotice(kVRDNoticeClick, 0);
+    if (link) link->PostNotice(kCEEventFirstCell, 0);
 }

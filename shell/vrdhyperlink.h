@@ -4,6 +4,7 @@
 // file through its program, a named object gone to and selected.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tktask.h"
@@ -15,10 +16,8 @@ class TKcNRoot;
 class TKcString;
 class VRDcStreamArchive;
 
-inline constexpr TKClassId kVRDIfaceHyperlinkable = 0x0100E400;
 inline constexpr uint16_t kVRDHyperlinkTag = 929;
 inline constexpr uint16_t kVRDHyperlinkMinFormat = 0x1005;  // older streams cannot hold the record
-inline constexpr uint32_t kVRDNoticeClick = 0x01200480;  // the push button's Click event
 // Action kinds.
 enum : uint16_t {
     kVRDLinkScript = 256,  // the owner's attached script (its Click event)

@@ -3,14 +3,11 @@
 // sets it), and QandelVisible, whether the property panel is shown (the panel sets it).
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
-enum : uint32_t {
-    kVRDAppPropQandelVisible = 0x0100600E,
-    kVRDAppPropLastCellEntry = 0x01006016,
-};
 inline constexpr uint32_t kVRDLastEntryRoom = 513;  // the last entry with its NUL
 
 // VRDApplSetProperty (ordinal 3206): LastCellEntry keeps the value's text (at most 512 bytes,

@@ -4,6 +4,7 @@
 // application's default named styles.
 #include "shell/vrdmainframe.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddoccontent.h"
 #include "shell/vrdframeworktool.h"
@@ -35,7 +36,6 @@ namespace {
 constexpr int32_t kMinWidth = 125;
 constexpr int32_t kMinHeight = 175;
 constexpr uint32_t kReadOnlyPrefix = 783;
-constexpr uint32_t kPropReadOnly = 0x01007C0A;
 constexpr uint32_t kRefTextBytes = 850;
 
 // Copies a piece into the room that is left, cutting it when it does not fit.
@@ -66,7 +66,7 @@ bool ReadOnly(TKcObject* document)
     TKValueInitRecord(&value);
     TKQuietSection quiet;
     TKCatch([&] {
-        TKInvokeById(document, 0, kPropReadOnly, &value, 0);
+        TKInvokeById(document, 0, kVRDDocReadOnly, &value, 0);
         readOnly = value.payload != 0;
     });
     TKValueClear(&value);

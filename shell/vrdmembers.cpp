@@ -48,10 +48,8 @@ const TKCommandEntry kClipboardCommands[] = {
 // nothing: no undo step.
 constexpr uint32_t kFromView[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
 const TKCommandRecord kGotoArguments[] = {{0x400, 1, kFromView}, {0x400, 0, nullptr}};
-const TKCommandEntry kObjectCommands[] = {
-    {nullptr, 0, nullptr, 0, 0, 0}, {nullptr, 0, nullptr, 0, 0, 0},       {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0}, {"Goto", 0, kGotoArguments, 2, 0, 0},
-};
+constexpr TKCommandRow kObjectCommandRows[] = {{kTKCmdGoto, {"Goto", 0, kGotoArguments, 2, 0, 0}}};
+constexpr auto kObjectCommands = TKMemberTable<kObjectCommandRows>();
 
 // Class 48, 0x01006000: the application interface. The names are the commands of the
 // interface, each with its slot as its call kind; those without a variant are not served
@@ -224,84 +222,61 @@ const TKCommandRecord kEndPoll[] = {{0, 1, kPollArgs}};
 // that answer objects are not named here); the ones marked read-only are not set.
 constexpr uint32_t kAnyValue = TKTypeWord(1, 0);
 constexpr uint32_t kReal = TKTypeWord(1, 4);
-constexpr TKPropertyEntry kNoProperty = {nullptr, 0, {0, 0}, 0};
 constexpr TKPropertyEntry DocValue(const char* name, uint32_t type, bool readOnly = false)
 {
     return {name, 0, {readOnly ? kReadable | kTKMemberReadOnly : kReadable, type}, 0};
 }
-const TKPropertyEntry kDocumentProperties[] = {
-    DocValue("IsOpen", kAnyValue, true),
-    DocValue("ShortName", kText, true),
-    DocValue("Location", kText, true),
-    DocValue("Path", kText, true),
-    DocValue("LastEditor", kText, true),
-    DocValue("Author", kText, true),
-    kNoProperty,  // Authors
-    DocValue("Changed", kAnyValue),
-    DocValue("AlwaysReserve", kAnyValue),
-    DocValue("Embedded", kAnyValue, true),
-    DocValue("ReadOnly", kAnyValue, true),
-    DocValue("CreationDateVal", kReal),
-    DocValue("ModifiedDateVal", kReal),
-    DocValue("LastPrintedVal", kReal),
-    DocValue("OpenDateVal", kReal),
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,  // LastPrinted
-    DocValue("Selection", kAnyValue, true),
-    DocValue("HasPassword", kAnyValue, true),
-    DocValue("FormatProtected", kAnyValue, true),
-    DocValue("Size", kLong, true),
-    DocValue("Revs", kLong, true),
-    DocValue("EditingTime", kLong, true),
-    DocValue("NoDocInfo", kAnyValue),
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    DocValue("Password", kText),
-    DocValue("Title", kText),
-    DocValue("Subject", kText),
-    DocValue("Keywords", kText),
-    DocValue("Revisions", kText),
-    DocValue("DataProtected", kAnyValue),
-    kNoProperty,  // Charts ... DocWindows, DataLinks
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    kNoProperty,
-    DocValue("DesignMode", kAnyValue),
-    kNoProperty,  // OleContainer
-    DocValue("FileType", kText, true),
-    DocValue("TextCodePage", kAnyValue),
+constexpr TKPropertyRow kDocumentPropertyRows[] = {
+    {kVRDDocIsOpen, DocValue("IsOpen", kAnyValue, true)},
+    {kVRDDocShortName, DocValue("ShortName", kText, true)},
+    {kVRDDocLocation, DocValue("Location", kText, true)},
+    {kVRDDocPath, DocValue("Path", kText, true)},
+    {kVRDDocLastEditor, DocValue("LastEditor", kText, true)},
+    {kVRDDocAuthor, DocValue("Author", kText, true)},
+    {kVRDDocChanged, DocValue("Changed", kAnyValue)},
+    {kVRDDocAlwaysReserve, DocValue("AlwaysReserve", kAnyValue)},
+    {kVRDDocEmbedded, DocValue("Embedded", kAnyValue, true)},
+    {kVRDDocReadOnly, DocValue("ReadOnly", kAnyValue, true)},
+    {kVRDDocCreationDateVal, DocValue("CreationDateVal", kReal)},
+    {kVRDDocModifiedDateVal, DocValue("ModifiedDateVal", kReal)},
+    {kVRDDocLastPrintedVal, DocValue("LastPrintedVal", kReal)},
+    {kVRDDocOpenDateVal, DocValue("OpenDateVal", kReal)},
+    {kVRDDocSelection, DocValue("Selection", kAnyValue, true)},
+    {kVRDDocHasPassword, DocValue("HasPassword", kAnyValue, true)},
+    {kVRDDocFormatProtected, DocValue("FormatProtected", kAnyValue, true)},
+    {kVRDDocSize, DocValue("Size", kLong, true)},
+    {kVRDDocRevs, DocValue("Revs", kLong, true)},
+    {kVRDDocEditingTime, DocValue("EditingTime", kLong, true)},
+    {kVRDDocNoDocInfo, DocValue("NoDocInfo", kAnyValue)},
+    {kVRDDocPassword, DocValue("Password", kText)},
+    {kVRDDocTitle, DocValue("Title", kText)},
+    {kVRDDocSubject, DocValue("Subject", kText)},
+    {kVRDDocKeywords, DocValue("Keywords", kText)},
+    {kVRDDocRevisions, DocValue("Revisions", kText)},
+    {kVRDDocDataProtected, DocValue("DataProtected", kAnyValue)},
+    {kVRDDocDesignMode, DocValue("DesignMode", kAnyValue)},
+    {kVRDDocFileType, DocValue("FileType", kText, true)},
+    {kVRDDocTextCodePage, DocValue("TextCodePage", kAnyValue)},
 };
-static_assert(std::size(kDocumentProperties) == 0x34);
+constexpr auto kDocumentProperties = TKMemberTable<kDocumentPropertyRows>();
+static_assert(kDocumentProperties.size() == 0x34);
 
 constexpr uint32_t kActionArgs[] = {kLong, kLong | kTKTypeOptional};
 const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionArgs}};
-const TKCommandEntry kDocumentCommands[] = {
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0},
-    {"EndPoll", 0, kEndPoll, 1, 0, 0},
-    {"Save", 0, kNoArguments, 1, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {nullptr, 0, nullptr, 0, 0, 0},
-    {"Lock", 0, kLockValue, 1, 0, 0},
-    {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0},
-    {"ReservationReleased", 0, kNoArguments, 1, 0, 0},
-    {"ReservationGet", 0, kNoArguments, 1, 0, 0},
-    {"CopySelection", 0, kCopyOnlyArguments, 2, 0, 0},
-    {"CutSelection", 0, kCopyArguments, 2, 0, 0},
-    {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0},
+constexpr TKCommandRow kDocumentCommandRows[] = {
+    {kVRDCmdDocStartPoll, {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0}},
+    {kVRDCmdDocEndPoll, {"EndPoll", 0, kEndPoll, 1, 0, 0}},
+    {kVRDCmdDocSave, {"Save", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocLock, {"Lock", 0, kLockValue, 1, 0, 0}},
+    {kVRDCmdDocFileSeal, {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0}},
+    {kVRDCmdDocReservationReleased, {"ReservationReleased", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocReservationGet, {"ReservationGet", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocCopySelection, {"CopySelection", 0, kCopyOnlyArguments, 2, 0, 0}},
+    {kVRDCmdDocCutSelection, {"CutSelection", 0, kCopyArguments, 2, 0, 0}},
+    {kVRDCmdDocExecuteAction,
+     {"ExecuteAction", 0, kActionArguments, uint8_t(std::size(kActionArguments)), 0, 0}},
 };
+constexpr auto kDocumentCommands = TKMemberTable<kDocumentCommandRows>();
 
 // Class 71, 0x01008E00: the designer frame of a range of cells.
 const TKPropertyEntry kDesignerFrameProperties[] = {
@@ -504,7 +479,8 @@ const TKToolTable* Table()
 {
     static const std::array<TKClassTable, kClassCount> classes = [] {
         std::array<TKClassTable, kClassCount> c{};
-        c[1 - 1] = {kObjectCommands, uint16_t(std::size(kObjectCommands)), nullptr, 0, nullptr, 0};
+        c[TKClassSlot(kTKIfaceObject)] = {
+            kObjectCommands.data(), uint16_t(kObjectCommands.size()), nullptr, 0, nullptr, 0};
         c[2 - 1] = {kClipboardCommands, uint16_t(std::size(kClipboardCommands)), nullptr, 0, nullptr, 0};
         c[4 - 1] = {nullptr, 0, kFillProperties, uint16_t(std::size(kFillProperties)), nullptr, 0};
         c[5 - 1] = {nullptr, 0, kTextStyleProperties, uint16_t(std::size(kTextStyleProperties)), nullptr, 0};
@@ -528,12 +504,12 @@ const TKToolTable* Table()
                      uint16_t(std::size(kSpellTextProperties)),
                      nullptr,
                      0};
-        c[62 - 1] = {kDocumentCommands,
-                     uint16_t(std::size(kDocumentCommands)),
-                     kDocumentProperties,
-                     uint16_t(std::size(kDocumentProperties)),
-                     nullptr,
-                     0};
+        c[TKClassSlot(kVRDTraitDocument)] = {kDocumentCommands.data(),
+                                             uint16_t(kDocumentCommands.size()),
+                                             kDocumentProperties.data(),
+                                             uint16_t(kDocumentProperties.size()),
+                                             nullptr,
+                                             0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

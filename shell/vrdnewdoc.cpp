@@ -135,9 +135,9 @@ void VRDNewDocument(VRDcFileIface* file, TKcObject*, TKValue* args)
             doc = FromTemplate(app, args);
         } else {
             doc = VRDCreateDocument(app, app, &args[5], 0);
-            doc->QueryIface(kVRDIfaceCellEngine);
+            doc->QueryIface(kCETraitDocument);
             // The first view opens in a document frame of the main frame.
-            app->viewDataClass = kTKAppViewDataMdi;
+            app->viewDataClass = kTKcAppMDIViewDataId;
             TKcViewData* view = TKDSetNewView(doc, doc, 0, true);
             app->viewDataClass = viewClass;
             if (view) app->OpenViewWindow(view);
@@ -148,7 +148,7 @@ void VRDNewDocument(VRDcFileIface* file, TKcObject*, TKValue* args)
         }
         // Its first cells and sheets are no changes of the user's.
         if (doc) doc->NoteModified(1, 0);
-        if (!withTemplate) app->PostNotice(kVRDNoticeDocOpened, reinterpret_cast<uintptr_t>(doc));
+        if (!withTemplate) app->PostNotice(kCENoticeDocsLoaded, reinterpret_cast<uintptr_t>(doc));
         app->PostNotice(kVRDNoticeDocCreated, reinterpret_cast<uintptr_t>(doc));
         TKValueClear(&args[7]);
         TKValueSet(&args[7], reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(doc)), kTKValObject);

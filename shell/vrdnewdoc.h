@@ -3,6 +3,7 @@
 // file index.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@ class VRDcCNVardle;
 class VRDcFileIface;
 
 inline constexpr uint32_t kVRDNewDocumentArgs = 8;
-inline constexpr uint32_t kVRDNoticeDocCreated = 0x01007C90;
-inline constexpr uint32_t kVRDIfaceCellEngine = 0x01300600;
 // Flags of VRDCreateDocument.
 inline constexpr uint32_t kVRDCreateUnindexed = 0x02;
 

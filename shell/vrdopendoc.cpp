@@ -3,6 +3,7 @@
 // recent files and their menu items, the start-up queue, and the quit and shutdown tasks.
 #include "shell/vrdopendoc.h"
 
+#include "framework/ids/ids.h"
 #include "shell/base/vrdappmode.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
@@ -43,8 +44,6 @@
 namespace {
 
 constexpr uint32_t kErrOpenAborted = 0x803FC168;
-constexpr uint32_t kEnableAutoExec = 0x0174040B;
-constexpr uint32_t kDocPropOpened = 0x01007C07;
 constexpr uint32_t kDocReadyBit = 1u << 24;
 constexpr uint8_t kModeBusy = 0;
 constexpr uint8_t kModeIdle = 12;
@@ -62,7 +61,7 @@ bool AutoExec(VRDcAppl* app)
     TKValueInitRecord(&v);
     TKCatch([&] {
         TKQuietSection quiet;
-        TKGetById(app, 0, kEnableAutoExec, &v);
+        TKGetById(app, 0, kVRDEnableAutoExec, &v);
     });
     const bool on = Present(&v) && v.payload == 1;
     TKValueClear(&v);
@@ -257,8 +256,8 @@ void VRDOpenDocument(VRDcAppl* app, VRDFileName* name, TKValue* args, uint32_t c
         if (!(flags & kVRDOpenUnindexed) && !(doc->flags & kVRDDocFlagSubKind5))
             VRDAddToFileIndex(app, doc, TKCastTo<VRDcCNVardle>(target, kVRDcCNVardleId), after);
         ShowDocument(app, doc, activate);
-        doc->PostNotice(kDocPropOpened, flags);
-        app->PostNotice(kVRDNoticeDocOpened, reinterpret_cast<uintptr_t>(doc));
+        doc->PostNotice(kVRDDocChanged, flags);
+        app->PostNotice(kCENoticeDocsLoaded, reinterpret_cast<uintptr_t>(doc));
         app->PostNotice(kVRDNoticeOpened, reinterpret_cast<uintptr_t>(doc));
         const bool autoExec = AutoExec(app);
         if (autoExec) app->PostNotice(kVRDNoticeStartupScript, reinterpret_cast<uintptr_t>(doc));

@@ -5,6 +5,7 @@
 // is left. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -17,17 +18,6 @@ class VRDcCNVardle;
 class VRDFileDialog;
 class VRDFileName;
 
-// Notices of documents opening and leaving the file index.
-enum : uint32_t {
-    kVRDNoticeStartupScript = 0x01001480,
-    kVRDNoticeLeftIndex = 0x01001481,
-    kVRDNoticeEnteredIndex = 0x01001482,
-    kVRDNoticeOpened = 0x01001485,
-    kVRDNoticeDocLeftIndex = 0x01007CA0,
-    kVRDNoticeDocOpened = 0x01007CA1,
-    kVRDNoticeDocReady = 0x01007CA7,
-    kVRDNoticeDocStartupScript = 0x01007C84,
-};
 // Flags of VRDOpenDocument.
 enum : uint32_t {
     kVRDOpenAsCopy = 0x001,  // a new untitled copy of the file (a template)

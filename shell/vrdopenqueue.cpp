@@ -211,7 +211,7 @@ void ProcessKind(VRDcAppl* app, VRDcOpenDocRequest* request)
         TKValueSet(&close.args[0], 0, kTKValBool);
         close.args[0].flags = 2;
         if (request->kind == kVRDOpenPrintClose)
-            TKExecuteCommand(doc, nullptr, kVRDCmdDocClose, close.args, 1, 0, 0);
+            TKExecuteCommand(doc, nullptr, kTKCmdFrameClose, close.args, 1, 0, 0);
         else
             TKExecuteCommand(app, nullptr, kVRDCmdQuit, close.args, 1, 0, 0);
         return;

@@ -4,6 +4,7 @@
 // User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tktask.h"
 
@@ -24,15 +25,6 @@ enum : uint8_t {
     kVRDOpenPrintQuit = 6,  // print, and quit when it was not open before
 };
 
-// Commands the requests execute.
-enum : uint32_t {
-    kVRDCmdLoadAddinAtStartUp = 0x013C030D,
-    kVRDCmdOpenFromOdma = 0x019C0308,
-    kVRDCmdPrint = 0x01400700,
-    kVRDPropPrinterName = 0x01400601,
-    kVRDIfacePrint = 0x01400200,
-    kVRDPropPrintWhat = 0x01400241,
-};
 inline constexpr uint32_t kVRDPrintWhatDocument = 258;
 inline constexpr uint32_t kVRDErrStartupOpenFailed = 0x8000C154;  // %1 could not be opened
 

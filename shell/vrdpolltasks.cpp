@@ -39,7 +39,7 @@ std::string NameOf(uint32_t slot)
 VRDcPollTask::VRDcPollTask(VRDcCNVardle* doc, uint32_t slotNumber, uint32_t periodMs, uint32_t tickLimit,
                            uint16_t mode)
     : TKcTask(NameOf(slotNumber).c_str(), nullptr, kPollPriority, periodMs, kPollFlags, kTKModeBase),
-      eventId(kVRDEventPoll + slotNumber),
+      eventId(kVRDNoticeDocStartupScript + slotNumber),
       limit(tickLimit),
       container(doc),
       slot(slotNumber),

@@ -3,6 +3,7 @@
 // a document. User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tktask.h"
 
 #include <cstdint>
@@ -10,12 +11,7 @@
 class VRDcCNVardle;
 
 inline constexpr uint32_t kVRDPollSlots = 4;
-inline constexpr uint32_t kVRDEventPoll = 0x01007C84;  // + slot: POLL1 to POLL4
 inline constexpr uint32_t kVRDErrBadPollSlot = 0x8000C14F;
-// The Document trait's commands: StartPoll (slot, period in ms, limit of ticks: 0 none) and
-// EndPoll (slot).
-inline constexpr uint32_t kVRDCmdDocStartPoll = 0x01007D01;
-inline constexpr uint32_t kVRDCmdDocEndPoll = 0x01007D02;
 
 // "Poll task<slot>" (priority 253): at each tick sends its event to the document's dependants,
 // unless the application is blocked (the tick counts, nothing is sent); a limited task ends

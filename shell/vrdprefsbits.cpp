@@ -4,6 +4,7 @@
 // registry value.
 #include "shell/vrddeskprefs.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
@@ -11,15 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kFavourites = 0x1740431;  // FavoriteAtFunctions
-constexpr uint32_t kFirstSpellFlag = 0x1740432;  // CheckRepeatedWords .. IncludeKeywords
 constexpr unsigned kSpellFlags = 5;
-constexpr uint32_t kUserDictionary = 0x1740437;
-constexpr uint32_t kSpellLanguage = 0x1740438;
-constexpr uint32_t kSpellTarget = 0x1740439;
-constexpr uint32_t kFirstFindFlag = 0x174043A;  // MatchCase .. SearchValues
 constexpr unsigned kFindFlags = 6;
-constexpr uint32_t kFindTarget = 0x1740440;
 // A flag's registry record is its member number plus this.
 constexpr uint16_t kFlagRecordOffset = 125;
 constexpr uint16_t kRecordUserDictionary = 180;
@@ -27,16 +21,11 @@ constexpr uint16_t kRecordSpellLanguage = 181;
 constexpr uint16_t kRecordSpellTarget = 182;
 constexpr uint16_t kRecordFindTarget = 189;
 
-constexpr uint32_t kFirstViewSetting = 0x1740600;
-constexpr uint32_t kViewZoom = 0x1740607;
 constexpr unsigned kViewMembers = 10;
 constexpr uint16_t kRecordFirstView = 70;
 constexpr uint16_t kRecordZoom = 80;
 
-constexpr uint32_t kMatchAccent = 0x1740213;
 constexpr uint16_t kRecordMatchAccent = 61;
-// A sorting or comparing setting of the international part changed.
-constexpr uint32_t kNoticeIntlSetting = 0x02000002;
 
 uint16_t Member(uint32_t id) { return uint16_t(id & 0xFF); }
 
@@ -73,13 +62,13 @@ TKCollection* CopyFavourites(const TKCollection* from)
 
 }  // namespace
 
-bool PREFIsFindOrSpellPref(uint32_t id) { return id >= kFavourites && id <= kFindTarget; }
+bool PREFIsFindOrSpellPref(uint32_t id) { return id >= kVRDFavourites && id <= kVRDFindTarget; }
 
 void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call)
 {
     const uint32_t id = call.id;
     const auto record = uint16_t(Member(id) + kFlagRecordOffset);
-    if (id == kFavourites) {
+    if (id == kVRDFavourites) {
         // Kept in the object; the list goes to the registry when the application ends.
         if (call.reason == kTKCallGet) {
             TKValueSet(call.value, reinterpret_cast<uintptr_t>(CopyFavourites(prefs->favourites)),
@@ -89,17 +78,17 @@ void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call)
             delete prefs->favourites;
             prefs->favourites = copy;
         }
-    } else if (id < kFirstSpellFlag + kSpellFlags) {
-        GetOrSetBit(call, &prefs->spellFlags, id - kFirstSpellFlag, record);
-    } else if (id >= kFirstFindFlag && id < kFirstFindFlag + kFindFlags) {
-        GetOrSetBit(call, &prefs->findFlags, id - kFirstFindFlag, record);
-    } else if (id == kSpellLanguage) {
+    } else if (id < kVRDFirstSpellFlag + kSpellFlags) {
+        GetOrSetBit(call, &prefs->spellFlags, id - kVRDFirstSpellFlag, record);
+    } else if (id >= kVRDPrefMatchCase && id < kVRDPrefMatchCase + kFindFlags) {
+        GetOrSetBit(call, &prefs->findFlags, id - kVRDPrefMatchCase, record);
+    } else if (id == kVRDSpellLanguage) {
         GetOrSetWord(call, &prefs->spellLanguage, kRecordSpellLanguage);
-    } else if (id == kSpellTarget) {
+    } else if (id == kVRDSpellTarget) {
         GetOrSetWord(call, &prefs->spellTarget, kRecordSpellTarget);
-    } else if (id == kFindTarget) {
+    } else if (id == kVRDFindTarget) {
         GetOrSetWord(call, &prefs->findTarget, kRecordFindTarget);
-    } else if (id == kUserDictionary) {
+    } else if (id == kVRDUserDictionary) {
         if (call.reason == kTKCallGet) {
             TKValueSetString(call.value, prefs->userDictionary ? prefs->userDictionary : "", 0);
         } else if (call.reason == kTKCallSet && call.value) {
@@ -113,9 +102,9 @@ void PREFFindOrSpellPref(PREFcDeskPrefs* prefs, TKMemberCall& call)
 
 void PREFDeskViewSetting(PREFcDeskPrefs* prefs, TKMemberCall& call)
 {
-    if (call.id < kFirstViewSetting || call.id >= kFirstViewSetting + kViewMembers)
+    if (call.id < kVRDFirstViewSetting || call.id >= kVRDFirstViewSetting + kViewMembers)
         TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
-    if (call.id == kViewZoom) {
+    if (call.id == kPREFPropZoom) {
         GetOrSetWord(call, &prefs->zoom, kRecordZoom);
         return;
     }
@@ -131,5 +120,6 @@ void PREFMatchAccent(PREFcDeskPrefs* prefs, TKMemberCall& call)
     }
     if (call.reason != kTKCallSet || !call.value) return;
     if (PREFSetWordPref(&prefs->matchAccent, call.value->payload ? 1 : 0, kRecordMatchAccent, call.undoMode))
-        PREFAnnounce(prefs, kNoticeIntlSetting, kMatchAccent, nullptr, prefs->matchAccent, kTKValBool);
+        PREFAnnounce(prefs, kVRDNoticeIntlSetting, kVRDPrefMatchAccent, nullptr, prefs->matchAccent,
+                     kTKValBool);
 }

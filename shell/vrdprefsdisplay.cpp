@@ -4,6 +4,7 @@
 #include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-constexpr uint32_t kFirstNumber = 0x1740806;
-constexpr uint32_t kText = 0x174080B;
-constexpr uint32_t kFlag = 0x174080C;
 constexpr unsigned kFlagBit = 2;
 
 void Announce(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value)
@@ -33,20 +31,20 @@ void PREFcDeskPrefs::DisplayPart::Invoke(TKMemberCall& call)
         PREFSessionSetting(prefs, call);
         return;
     }
-    const bool number = call.id >= kFirstNumber && call.id < kFirstNumber + kPREFDisplayNumbers;
-    if (!number && call.id != kText && call.id != kFlag)
+    const bool number = call.id >= kVRDFirstNumber && call.id < kVRDFirstNumber + kPREFDisplayNumbers;
+    if (!number && call.id != kVRDText && call.id != kVRDFlag)
         TKReportError(kTKErrBadProperty, nullptr, nullptr, nullptr, 0, 0);
     if (call.reason == kTKCallGet) {
         if (number)
-            TKValueSet(call.value, prefs->displayNumbers[call.id - kFirstNumber], kTKValShort);
-        else if (call.id == kText)
+            TKValueSet(call.value, prefs->displayNumbers[call.id - kVRDFirstNumber], kTKValShort);
+        else if (call.id == kVRDText)
             TKValueSetString(call.value, prefs->displayText ? prefs->displayText : "", 0);
         else
             TKValueSet(call.value, (prefs->status >> kFlagBit) & 1, kTKValBool);
         return;
     }
     if (call.reason != kTKCallSet || !call.value) return;
-    if (call.id == kText) {
+    if (call.id == kVRDText) {
         const char* text =
             call.value->type == kTKValText && call.value->payload ? TKValueText(call.value) : "";
         if (std::strcmp(text, prefs->displayText ? prefs->displayText : "") == 0) return;
@@ -55,7 +53,7 @@ void PREFcDeskPrefs::DisplayPart::Invoke(TKMemberCall& call)
         return;
     }
     if (number) {
-        uint32_t& field = prefs->displayNumbers[call.id - kFirstNumber];
+        uint32_t& field = prefs->displayNumbers[call.id - kVRDFirstNumber];
         const uint32_t value = uint32_t(call.value->payload) & 0xFFFF;
         if (value == field) return;
         if (call.undoMode == kTKUndoMode) TKUndoSaveLong(&field, call.undoMode);

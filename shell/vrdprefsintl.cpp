@@ -3,6 +3,7 @@
 // changes them, and answered by property id; and the name lists of months and days.
 #include "shell/vrddeskprefs.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
@@ -17,8 +18,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr uint32_t kMatchAccent = 0x1740213;
 
 constexpr uint8_t kInterfaceSet = 1;
 constexpr uint8_t kSystemSet = 3;
@@ -56,7 +55,6 @@ const Setting kSettings[] = {
     {0x1740210, kCPLItemAfternoon, [](PREFIntlSettings& s) { return s.afternoon; }, nullptr, nullptr},
     {0x1740211, kCPLItemTimeFormat, nullptr, [](PREFIntlSettings& s) { return &s.timeFormat; }, Plus256},
 };
-constexpr uint32_t kFirstList = 0x1740207;  // to 0x174020A: the user's four lists
 
 const Setting* SettingOf(uint32_t property)
 {
@@ -96,7 +94,7 @@ bool ShortDesignator(const char* raw, uint32_t resource, char* out)
 
 void Announce(PREFcDeskPrefs* prefs, uint32_t property, const char* text, uint32_t number)
 {
-    PREFAnnounce(prefs, kPREFNoticeIntl, property, text, number, kTKValShort);
+    PREFAnnounce(prefs, kCENoticePrefChanged, property, text, number, kTKValShort);
 }
 
 // A new list of the names of count items from first, converted into the interface's set.
@@ -182,14 +180,14 @@ void PREFReadDayNames(PREFcDeskPrefs* prefs)
 
 void PREFcDeskPrefs::IntlPart::Invoke(TKMemberCall& call)
 {
-    if (call.id == kMatchAccent) {
+    if (call.id == kVRDPrefMatchAccent) {
         PREFMatchAccent(owner, call);
         return;
     }
     if (call.reason == kTKCallSet) TKReportError(kTKErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
     if (call.reason != kTKCallGet) return;
-    if (call.id >= kFirstList && call.id < kFirstList + 4) {
-        TKCollection* copy = CopyOf(owner->names[call.id - kFirstList]);
+    if (call.id >= kVRDFirstList && call.id < kVRDFirstList + 4) {
+        TKCollection* copy = CopyOf(owner->names[call.id - kVRDFirstList]);
         TKValueSet(call.value, reinterpret_cast<uintptr_t>(copy),
                    uint16_t(kTKValCollection | (kTKValOwned << 8)));
         return;

@@ -7,6 +7,7 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdfilecommand.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdispatch.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kCurrentDirectory = 0x1740800;
-constexpr uint32_t kSearchText = 0x1740801;
-constexpr uint32_t kReplaceText = 0x1740802;
-constexpr uint32_t kUpdateSheetDisplay = 0x1740803;
-constexpr uint32_t kDesktopDatabase = 0x1740804;
-constexpr uint32_t kUserName = 0x1740805;
-constexpr uint32_t kDialogRunMacro = 0x174080D;
 constexpr unsigned kBitUpdateSheetDisplay = 0;
 constexpr unsigned kBitDesktopDatabase = 3;
 constexpr unsigned kBitDialogRunMacro = 4;
@@ -37,8 +31,6 @@ constexpr uint32_t kPathBytes = 260;
 constexpr uint16_t kFlagRefused = 0x10;
 constexpr TKCodePage kCellCodePage = 1;
 constexpr TKCodePage kPlatformCodePage = 2;
-// A change of the sheet-display switch is told to the views.
-constexpr uint32_t kNoticeSheetDisplay = 0x02000008;
 
 const char* TextOf(const TKValue* value)
 {
@@ -66,7 +58,7 @@ struct SwitchUndo {
 void RestoreSwitch(void* payload)
 {
     const auto* kept = static_cast<const SwitchUndo*>(payload);
-    PREFAnnounce(kept->prefs, kNoticeSheetDisplay, kept->property, nullptr, kept->state, kTKValBool);
+    PREFAnnounce(kept->prefs, kVRDNoticeSheetDisplay, kept->property, nullptr, kept->state, kTKValBool);
 }
 
 void KeepSwitch(PREFcDeskPrefs* prefs, uint32_t property, uint32_t state, uint16_t mode)
@@ -105,10 +97,10 @@ void SetCurrentDirectory(PREFcDeskPrefs* prefs, TKValue* value, uint16_t mode)
         TKValue directory;
         TKValueInitRecord(&directory);
         TKValueSetString(&directory, folder, 0);
-        TKSetById(app, 0, kVRDPropWorkingDirectory, &directory, 0);
+        TKSetById(app, 0, kVRDPropWorkingFolder, &directory, 0);
         TKValueClear(&directory);
     }
-    PREFAnnounce(prefs, kPREFNoticeUserPref, kCurrentDirectory, folder, 0, kTKValText);
+    PREFAnnounce(prefs, kCENoticePrefsChanged, kPREFPropCurrentDirectory, folder, 0, kTKValText);
 }
 
 // The login name of the user, from the password database; empty when it has none.
@@ -131,7 +123,7 @@ const char* PREFCurrentDirectory(const PREFcDeskPrefs* prefs)
 
 bool PREFIsSessionSetting(uint32_t id)
 {
-    return (id >= kCurrentDirectory && id <= kUserName) || id == kDialogRunMacro;
+    return (id >= kPREFPropCurrentDirectory && id <= kCEPrefUserName) || id == kVRDDialogRunMacro;
 }
 
 void PREFSessionSetting(PREFcDeskPrefs* prefs, TKMemberCall& call)
@@ -139,22 +131,22 @@ void PREFSessionSetting(PREFcDeskPrefs* prefs, TKMemberCall& call)
     const uint32_t id = call.id;
     if (call.reason == kTKCallGet) {
         switch (id) {
-        case kCurrentDirectory:
+        case kPREFPropCurrentDirectory:
             TKValueSetString(call.value, PREFCurrentDirectory(prefs), 0);
             break;
-        case kSearchText:
+        case kVRDPrefSearchString:
             TKValueSetString(call.value, prefs->searchText ? prefs->searchText : "", 0);
             break;
-        case kReplaceText:
+        case kVRDPrefReplaceString:
             TKValueSetString(call.value, prefs->replaceText ? prefs->replaceText : "", 0);
             break;
-        case kUserName:
+        case kCEPrefUserName:
             TKValueSetString(call.value, UserName(prefs), 0);
             break;
         default: {
-            const unsigned bit = id == kUpdateSheetDisplay ? kBitUpdateSheetDisplay
-                                 : id == kDesktopDatabase  ? kBitDesktopDatabase
-                                                           : kBitDialogRunMacro;
+            const unsigned bit = id == kTKPropBarsSwitch     ? kBitUpdateSheetDisplay
+                                 : id == kVRDDesktopDatabase ? kBitDesktopDatabase
+                                                             : kBitDialogRunMacro;
             TKValueSet(call.value, Bit(prefs, bit), kTKValBool);
             break;
         }
@@ -163,25 +155,25 @@ void PREFSessionSetting(PREFcDeskPrefs* prefs, TKMemberCall& call)
     }
     if (call.reason != kTKCallSet || !call.value) return;
     switch (id) {
-    case kCurrentDirectory:
+    case kPREFPropCurrentDirectory:
         SetCurrentDirectory(prefs, call.value, call.undoMode);
         break;
-    case kSearchText:
-    case kReplaceText: {
-        char** cell = id == kSearchText ? &prefs->searchText : &prefs->replaceText;
+    case kVRDPrefSearchString:
+    case kVRDPrefReplaceString: {
+        char** cell = id == kVRDPrefSearchString ? &prefs->searchText : &prefs->replaceText;
         const char* text = TextOf(call.value);
         if (std::strcmp(*cell ? *cell : "", text) != 0) TKStrCellSet(cell, text, -1, 0, call.undoMode);
         break;
     }
-    case kUpdateSheetDisplay: {
+    case kTKPropBarsSwitch: {
         const bool on = call.value->payload != 0;
         if (on == Bit(prefs, kBitUpdateSheetDisplay)) break;
         KeepSwitch(prefs, id, on ? 0 : 1, call.undoMode);
         SetBit(prefs, kBitUpdateSheetDisplay, on, call.undoMode);
-        PREFAnnounce(prefs, kNoticeSheetDisplay, id, nullptr, on, kTKValBool);
+        PREFAnnounce(prefs, kVRDNoticeSheetDisplay, id, nullptr, on, kTKValBool);
         break;
     }
-    case kDialogRunMacro:
+    case kVRDDialogRunMacro:
         SetBit(prefs, kBitDialogRunMacro, call.value->payload != 0, call.undoMode);
         break;
     default:  // the desktop database's presence and the user's name are read only

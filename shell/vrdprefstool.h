@@ -5,13 +5,12 @@
 // the shell's services.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tktool.h"
 
 #include <cstdint>
 
 inline constexpr uint32_t kPREFSToolGroup = 29;
-inline constexpr TKClassId kPREFSToolId = TKToolIdOfGroup(kPREFSToolGroup);
-inline constexpr TKClassId kPREFcDeskPrefsId = 0x01760200;
 
 class PREFcTool : public TKcTool {
 public:

@@ -6,6 +6,7 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdrecentfiles.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -70,15 +71,10 @@ struct TextPref {
     bool keyDefault;
     char** (*field)(TKDeskPrefs& prefs);
 };
-constexpr uint32_t kWorkingFolder = 0x1740420;
-constexpr uint32_t kRecentCount = 0x1740418;
-constexpr uint32_t kGroupwareFolder = 0x1740428;
-constexpr uint32_t kRecentNames = 0x1740419;
-constexpr uint32_t kPeriodicPaint = 0x1740441;
 constexpr uint16_t kRecordPeriodicPaint = 217;
 const TextPref kTexts[] = {
     {0x174041A, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
-    {kWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
+    {kPREFPropWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
     {0x1740421, 28, true, true, [](TKDeskPrefs& p) { return &p.templateFolder; }},
     {0x1740424, 29, true, true, [](TKDeskPrefs& p) { return &p.tourFolder; }},
     {0x1740425, 30, true, true, [](TKDeskPrefs& p) { return &p.addinFolder; }},
@@ -118,7 +114,7 @@ void RestoreRegistry(void* payload)
 
 void PostChange(PREFcDeskPrefs* prefs, uint32_t id, uint32_t value, uint16_t kind = kTKValShort)
 {
-    PREFAnnounce(prefs, kPREFNoticeUserPref, id, nullptr, value, kind);
+    PREFAnnounce(prefs, kCENoticePrefsChanged, id, nullptr, value, kind);
 }
 
 // A write that fails other than by a refused access (which answers 0 quietly) is reported as
@@ -238,22 +234,22 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
         }
         if (call.reason != kTKCallSet || !call.value) return;
         const char* wanted = call.value->type == kTKValText ? TKValueText(call.value) : nullptr;
-        if (call.id == kWorkingFolder && (!wanted || !*wanted))
+        if (call.id == kPREFPropWorkingFolder && (!wanted || !*wanted))
             TKReportError(kVRDErrNoSuchFolder, "", nullptr, nullptr, 0, 0);
         if (VRDSetStringPref(cell, wanted, text->registry, text->isPath, text->keyDefault, call.undoMode))
-            PREFAnnounce(prefs, kPREFNoticeUserPref, call.id, *cell ? *cell : "", 0, kTKValText);
+            PREFAnnounce(prefs, kCENoticePrefsChanged, call.id, *cell ? *cell : "", 0, kTKValText);
         return;
     }
-    if (call.id == kGroupwareFolder) {
+    if (call.id == kVRDGroupwareFolder) {
         if (call.reason == kTKCallGet)
             TKValueSetString(call.value, prefs->groupwareFolder ? prefs->groupwareFolder : "", 0);
         else if (call.reason == kTKCallSet)
             TKReportError(kTKErrReadOnly, nullptr, nullptr, nullptr, 0, 0);
         return;
     }
-    if (call.id == kRecentCount || call.id == kRecentNames) {
+    if (call.id == kVRDRecentCount || call.id == kVRDRecentNames) {
         VRDRecentFiles* recent = PREFGetRecentFiles(prefs);
-        if (call.reason == kTKCallGet && call.id == kRecentNames) {
+        if (call.reason == kTKCallGet && call.id == kVRDRecentNames) {
             auto* copy = new TKCollection(0, 0);
             for (int32_t i = 0; i < int32_t(recent->names->Count()); ++i)
                 TKCollectionAdd(copy, TKCollectionGetName(recent->names, i), 0, kTKItemOwnsName, 0);
@@ -261,13 +257,13 @@ void PREFcDeskPrefs::UserPart::Invoke(TKMemberCall& call)
                        uint16_t(kTKValCollection | (kTKValOwned << 8)));
         } else if (call.reason == kTKCallGet) {
             TKValueSet(call.value, recent->capacity, kTKValShort);
-        } else if (call.reason == kTKCallSet && call.value && call.id == kRecentCount) {
+        } else if (call.reason == kTKCallSet && call.value && call.id == kVRDRecentCount) {
             if (VRDRecentSetCount(recent, uint32_t(call.value->payload) & 0xFFFF, call.undoMode))
                 PostChange(prefs, call.id, recent->capacity);
         }
         return;
     }
-    if (call.id == kPeriodicPaint) {
+    if (call.id == kVRDPeriodicPaint) {
         if (call.reason == kTKCallGet) {
             TKValueSet(call.value, prefs->periodicPaint ? 1 : 0, kTKValBool);
         } else if (call.reason == kTKCallSet && call.value) {

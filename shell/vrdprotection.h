@@ -5,6 +5,8 @@
 // User-interface thread only.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -13,9 +15,6 @@ class VRDcCNVardle;
 
 // The Document trait's commands of the protections: FileSeal (seal or unseal, flags, ask,
 // password), ReservationReleased and ReservationGet.
-inline constexpr uint32_t kVRDCmdDocFileSeal = 0x01007D07;
-inline constexpr uint32_t kVRDCmdDocReservationReleased = 0x01007D08;
-inline constexpr uint32_t kVRDCmdDocReservationGet = 0x01007D09;
 inline constexpr uint32_t kVRDSealCheckSize = 16;
 inline constexpr size_t kVRDSealPasswordChars = 15;  // the longest seal password
 

@@ -114,7 +114,7 @@ void* VRDcRangeSelector::CastTo(TKClassId id)
 {
     if (id == kVRDcRangeSelectorId) return static_cast<TKcObject*>(this);
     if (id == kVRDTraitRangeSelector) return static_cast<TKcMemberIface*>(this);
-    if (id == kVRDTraitRangePickListener) return &listener;
+    if (id == kTKTraitRangeDialogLink) return &listener;
     return TKcSubObject::CastTo(id);
 }
 
@@ -138,7 +138,7 @@ void VRDcRangeSelector::Invoke(TKMemberCall& call)
 
 void* VRDcRangeSelector::Listener::CastTo(TKClassId id)
 {
-    if (id == kVRDTraitRangePickListener) return this;
+    if (id == kTKTraitRangeDialogLink) return this;
     return TKcListenIface::CastTo(id);
 }
 

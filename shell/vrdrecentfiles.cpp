@@ -86,7 +86,10 @@ void VRDRecentFilesAdd(VRDRecentFiles* list, VRDFileName* name)
     int32_t remove = -1;
     VRDFileName entry("", 0, kVRDParseAll);
     for (int32_t i = 0; i < int32_t(list->names->Count()); ++i) {
-        entry.SetPath(TKCollectionGetName(list->names, i));
+        // An entry that is no file name (one too long, as a damaged value may hold) is not
+        // this file; it stays for the full list to push out.
+        TKQuietSection quiet;
+        if (TKCatch([&] { entry.SetPath(TKCollectionGetName(list->names, i)); })) continue;
         if (entry.Compare(name, 0)) {
             remove = i;
             break;

@@ -43,7 +43,7 @@ LTcDSet::~LTcDSet()
 
 void* LTcDSet::CastTo(TKClassId id)
 {
-    if (id == kLTcDSetId) return static_cast<TKcObject*>(this);
+    if (id == kVRDLTcDSetId) return static_cast<TKcObject*>(this);
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     return TKcDSet::CastTo(id);
 }

@@ -2,6 +2,7 @@
 // pool "Learn".
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
@@ -10,7 +11,6 @@
 
 #include <cstdint>
 
-inline constexpr TKClassId kLTcDSetId = 0x01260200;
 inline constexpr uint16_t kLTRingCapacity = 128;
 inline constexpr uint16_t kLTRingEntryBytes = 6;
 inline constexpr uint16_t kLTRingNoLine = 0xFFFF;
@@ -35,7 +35,7 @@ public:
     LTcDSet(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
     ~LTcDSet() override;
     void* CastTo(TKClassId id) override;  // its class, the link part, then the data set's
-    TKClassId GetClassId() override { return kLTcDSetId; }
+    TKClassId GetClassId() override { return kVRDLTcDSetId; }
     TKcObject* GetNamedObject() override { return TKcDSet::GetNamedObject(); }
 
     LTcLineRing* rings[2] = {};

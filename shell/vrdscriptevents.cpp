@@ -6,6 +6,7 @@
 #include "shell/vrdmenus.h"
 #include "shell/vrdscriptholder.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknroot.h"
@@ -13,8 +14,6 @@
 #include "framework/kernel/tkvalue.h"
 
 namespace {
-
-constexpr uint32_t kPropAutoExecMacros = 0x0174040B;  // AutoExecMacrosEnabled
 
 TKcScriptEvent* Find(const TKcScriptHolder* holder, uint32_t id)
 {
@@ -39,7 +38,7 @@ bool ScriptsMayRun()
     if (!app) return false;
     TKValue value;
     TKValueInitRecord(&value);
-    TKCaught caught = TKCatch([&] { TKGetById(app, 0, kPropAutoExecMacros, &value); });
+    TKCaught caught = TKCatch([&] { TKGetById(app, 0, kVRDEnableAutoExec, &value); });
     const bool on = !caught && value.payload != 0;
     TKValueClear(&value);
     return on;
@@ -65,7 +64,7 @@ bool TKScriptHolderHasEvent(const TKcScriptHolder* holder, uint32_t id)
 bool TKScriptEventMarksDocument(uint32_t id, uint32_t oleTag)
 {
     if (id >= kTKEventFirstDropRange && id <= kTKEventLastDropRange) return true;
-    return id == kTKEventButtonClick && oleTag != kTKOleTagNoClickMark;
+    return id == kCEEventFirstCell && oleTag != kTKOleTagNoClickMark;
 }
 
 bool TKScriptHolderSetEvent(TKcScriptHolder* holder, uint32_t id, uint32_t flag)

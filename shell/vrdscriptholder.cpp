@@ -63,7 +63,7 @@ TKcScriptHolder::~TKcScriptHolder()
     TKScriptHolderDestroyEvents(this, 0);
 }
 
-void* TKcScriptHolder::CastTo(TKClassId id) { return id == kTKTraitScriptHolder ? this : nullptr; }
+void* TKcScriptHolder::CastTo(TKClassId id) { return id == kCETraitScriptHolder ? this : nullptr; }
 
 void TKcScriptHolder::Save(TKArchiveRecord* record)
 {

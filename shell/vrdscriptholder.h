@@ -6,20 +6,16 @@
 // the undoable reset and reload of the script.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
 
 #include <cstdint>
 
-inline constexpr TKClassId kTKTraitScriptHolder = 0x01FC0C00;
 // The document's script interface, which the scripting layer gives a document.
-inline constexpr TKClassId kTKIfaceDocScripts = 0x013C0400;
 // The application's events (PreDropRange to PostRangeDblClick) and the button's Click: a
 // handler for one of them marks the document that holds the script.
-inline constexpr uint32_t kTKEventFirstDropRange = 0x01006081;
-inline constexpr uint32_t kTKEventLastDropRange = 0x01006084;
-inline constexpr uint32_t kTKEventButtonClick = 0x01200480;
 inline constexpr uint32_t kTKOleTagNoClickMark = 0x29130015;
 
 // Tags of the holder records.

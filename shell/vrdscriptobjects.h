@@ -3,6 +3,7 @@
 // application's Windows collection over every document window of every open document.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkeventtask.h"
@@ -17,18 +18,9 @@
 class VRDcAppl;
 
 // Traits and their members: a property is the trait's id, a command the trait's id plus 0x100.
-inline constexpr TKClassId kVRDTraitHasRangeSelector = 0x0100C600;
-inline constexpr TKClassId kVRDTraitRangeSelector = 0x0100C800;
-inline constexpr TKClassId kVRDTraitHasRun = 0x0100EA00;
-inline constexpr TKClassId kVRDTraitRun = 0x0100EC00;
-inline constexpr TKClassId kVRDTraitRangePickListener = 0x01FC6800;
-inline constexpr TKClassId kVRDcRangeId = 0x011A0E00;  // TDcRange, what a pick keeps
 enum : uint32_t {
     kVRDPropRangeSelector = kVRDTraitHasRangeSelector,
-    kVRDCmdGetRange = kVRDTraitRangeSelector + 0x100,
-    kVRDCmdGetRangeString = kVRDTraitRangeSelector + 0x101,
     kVRDPropRun = kVRDTraitHasRun,
-    kVRDCmdRunFunction = kVRDTraitRun + 0x100,
 };
 inline constexpr uint32_t kVRDRangeSelectorTag = 0x29130073;
 inline constexpr uint32_t kVRDRunTag = 0x2913007A;

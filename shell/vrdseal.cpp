@@ -2,6 +2,7 @@
 // the password's check value, and while it holds the worksheets refuse changes.
 #include "shell/vrdprotection.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
@@ -22,7 +23,6 @@ constexpr uint32_t kErrRequestRefused = 0x4000C111;
 constexpr uint32_t kErrWrongSeal = 0x4000C10A;
 constexpr uint32_t kErrSealedAlready = 0x8000C13B;
 constexpr uint32_t kErrNotSealed = 0x8000C13C;
-constexpr uint32_t kNoticeSealed = 0x01007C92;
 constexpr uint32_t kRequestRefusedBit = 0x4;
 constexpr size_t kTypedBytes = 64;
 
@@ -52,7 +52,7 @@ bool PasswordOf(VRDcCNVardle* doc, const VRDSealRequest& request, char* buffer, 
 
 void Announce(VRDcCNVardle* doc)
 {
-    doc->PostNotice(kNoticeSealed, VRDDocSealed(doc) ? 1 : 0);
+    doc->PostNotice(kVRDNoticeSealed, VRDDocSealed(doc) ? 1 : 0);
     VRDNotifyPropertyChanged(0);
 }
 

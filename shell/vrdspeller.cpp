@@ -5,6 +5,7 @@
 #include "shell/vrdintl.h"
 #include "shell/vrdspellfind.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkdispatch.h"
@@ -50,11 +51,8 @@ constexpr uint16_t kRecordMultiUserPath = 96;
 constexpr uint16_t kRecordUserDictionaryFiles = 97;
 
 // The preferences of the flags in the order of the flag properties, with their bits.
-constexpr uint32_t kFirstFlagPreference = 0x1740432;  // CheckRepeatedWords
 constexpr uint32_t kFlagBits[] = {kSPFlagRepeats, kSPFlagNumberWords, kSPFlagInitCaps, kSPUseUser,
                                   kSPFlagMacros};
-constexpr uint32_t kPrefUserDictionary = 0x1740437;
-constexpr uint32_t kPrefLanguage = 0x1740438;
 constexpr uint16_t kEnglishUs = 1033;
 
 [[noreturn]] void Fail(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0), TKThrow(code); }
@@ -171,10 +169,10 @@ void SPcSpellFindDSet::InitializeSpelling()
     TKCaught caught = TKCatch([&] {
         separators = LoadText(kStringSeparators);
         for (size_t i = 0; i < std::size(kFlagBits); ++i) {
-            const bool on = SPPreference(this, kFirstFlagPreference + uint32_t(i)) != 0;
+            const bool on = SPPreference(this, kVRDFirstSpellFlag + uint32_t(i)) != 0;
             state = on ? state | kFlagBits[i] : state & ~kFlagBits[i];
         }
-        language = uint16_t(SPPreference(this, kPrefLanguage));
+        language = uint16_t(SPPreference(this, kVRDSpellLanguage));
         spellerLibrary = TKLoadComponentLibrary(nullptr, kSPSpellerComponent, 0);
         Entries& e = entries;
         Look(spellerLibrary, 20, &e.workSize);
@@ -260,7 +258,7 @@ std::string SPcSpellFindDSet::TempFolder()
 
 std::string SPcSpellFindDSet::UserDictionaryPath()
 {
-    std::string path = SPPreferenceText(this, kPrefUserDictionary);
+    std::string path = SPPreferenceText(this, kVRDUserDictionary);
     if (!path.empty()) return path;
     std::string folder, file;
     if (!ReadRecord(kRecordMultiUserPath, &folder)) Fail(kSPErrUserDictionary);
@@ -272,7 +270,7 @@ std::string SPcSpellFindDSet::UserDictionaryPath()
         TKRegWrite(kRecordUserDictionaryFiles, &data, uint32_t(file.size() + 1), true);
     }
     path = FirstEntry(folder) + FirstEntry(file);
-    SetPreference(this, kPrefUserDictionary, reinterpret_cast<uintptr_t>(path.c_str()));
+    SetPreference(this, kVRDUserDictionary, reinterpret_cast<uintptr_t>(path.c_str()));
     return path;
 }
 
@@ -514,7 +512,7 @@ void SPcSpellFindDSet::Language(TKValue* value, TKCallReason reason, uintptr_t m
             OpenMain();
             if (userWasOpen) OpenUser();
         }
-        SetPreference(this, kPrefLanguage, language);
+        SetPreference(this, kVRDSpellLanguage, language);
         return;
     }
     if (mode != kSPModeList) return TKValueSet(value, language, kTKValShort);
@@ -537,13 +535,13 @@ void SPcSpellFindDSet::Language(TKValue* value, TKCallReason reason, uintptr_t m
 void SPcSpellFindDSet::SpellUserDictionary(TKValue* value, TKCallReason reason)
 {
     if (reason != kTKCallSet)
-        return TKValueSetString(value, SPPreferenceText(this, kPrefUserDictionary).c_str(), 0);
+        return TKValueSetString(value, SPPreferenceText(this, kVRDUserDictionary).c_str(), 0);
     std::string path =
         Convert(value && value->type == kTKValText ? TKValueText(value) : "", kUiCodePage, kEngineCodePage);
     const size_t name = path.find_last_of("\\/:");
     if (path.find('.', name == std::string::npos ? 0 : name + 1) == std::string::npos)
         path += LoadText(kStringDictionaryExtension);
-    SetPreference(this, kPrefUserDictionary, reinterpret_cast<uintptr_t>(path.c_str()));
+    SetPreference(this, kVRDUserDictionary, reinterpret_cast<uintptr_t>(path.c_str()));
     if (state & kSPUserOpen) {
         CloseUser();
         OpenUser();
@@ -563,5 +561,5 @@ void SPcSpellFindDSet::Flag(uint32_t id, TKValue* value, TKCallReason reason, ui
         if (bit == kSPFlagMacros && !on && (state & kSPKeywordsOpen)) CloseKeywords();
     }
     state = on ? state | bit : state & ~bit;
-    SetPreference(this, kFirstFlagPreference + index, on ? 1 : 0);
+    SetPreference(this, kVRDFirstSpellFlag + index, on ? 1 : 0);
 }

@@ -60,7 +60,7 @@ SPcSpellFindDSet::~SPcSpellFindDSet()
 void* SPcSpellFindDSet::CastTo(TKClassId id)
 {
     if (id == kSPcSpellFindDSetId) return static_cast<TKcObject*>(this);
-    if (id == kSPTraitSpellText) return static_cast<TKcMemberIface*>(&spellText);
+    if (id == kTKTraitSpellCommands) return static_cast<TKcMemberIface*>(&spellText);
     return TKcDSet::CastTo(id);
 }
 
@@ -210,17 +210,17 @@ void SPcSpellFindDSet::SpellText::Invoke(TKMemberCall& call)
     };
     if (call.reason == kTKCallCommand) {
         switch (call.id) {
-        case kSPCmdFind:
+        case kTKSpellCmdFirst:
             return truth(s->Find(object(0), flag(1)));
-        case kSPCmdFindNext:
+        case kTKSpellCmdNext:
             return truth(s->FindNext(flag(0)));
-        case kSPCmdReplaceAllFromCurrent:
+        case kTKSpellCmdRunFirst:
             return s->ReplaceAllFromCurrent();
         case kSPCmdInitializeSpelling:
             return s->InitializeSpelling();
         case kSPCmdShutdownSpelling:
             return s->ShutdownSpelling();
-        case kSPCmdFindFirstMisspelling:
+        case kTKSpellCmdText:
             return s->FindFirstMisspelling(object(0), call.value);
         case kSPCmdFindNextMisspelling:
             return s->FindNextMisspelling(call.value);
@@ -234,7 +234,7 @@ void SPcSpellFindDSet::SpellText::Invoke(TKMemberCall& call)
             return s->AddWordToSkipAllList(text(0));
         case kSPCmdAddWordToReplaceAllList:
             return s->AddWordToReplaceAllList(text(0), text(1));
-        case kSPCmdReplace:
+        case kTKSpellCmdRunAt:
             return s->Replace();
         default:
             TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);

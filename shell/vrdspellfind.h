@@ -4,6 +4,7 @@
 // dictionaries. The searchable object's part (trait 0x1006800) is a SPcTextFindable.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkptrcell.h"
@@ -16,33 +17,8 @@
 #include <memory>
 #include <string>
 
-inline constexpr TKClassId kSPcSpellFindDSetId = 0x018A0200;
-inline constexpr TKClassId kSPTraitSpellText = 0x01006A00;
 inline constexpr uint16_t kSPSpellerComponent = 500;
 
-// Commands of %SpellText (the member number with the command bit) and its properties.
-enum : uint32_t {
-    kSPCmdFind = 0x01006B00,
-    kSPCmdFindNext = 0x01006B01,
-    kSPCmdReplaceAllFromCurrent = 0x01006B02,
-    kSPCmdInitializeSpelling = 0x01006B03,
-    kSPCmdShutdownSpelling = 0x01006B04,
-    kSPCmdFindFirstMisspelling = 0x01006B05,
-    kSPCmdFindNextMisspelling = 0x01006B06,
-    kSPCmdAddWordToUserDict = 0x01006B07,
-    kSPCmdRemoveWordFromUserDict = 0x01006B08,
-    kSPCmdAlternatives = 0x01006B09,
-    kSPCmdAddWordToSkipAllList = 0x01006B0A,
-    kSPCmdAddWordToReplaceAllList = 0x01006B0B,
-    kSPCmdReplace = 0x01006B0C,
-    kSPPropUserDictionaryWords = 0x01006A00,
-    kSPPropLanguage = 0x01006A01,
-    kSPPropSpellUserDictionary = 0x01006A02,
-    kSPPropFlagRepeatedWords = 0x01006A03,  // .. 0x01006A07 iFlagMacros
-    kSPPropLastErrorIsMisspelledWord = 0x01006A08,
-    kSPPropReplaceString = 0x01006A09,
-    kSPPropIsReplaceable = 0x01006A0A,
-};
 // The property mode of iLanguage that lists the installed languages.
 inline constexpr uintptr_t kSPModeList = 64;
 

@@ -5,6 +5,7 @@
 // session is never done.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tktask.h"
@@ -13,31 +14,6 @@
 
 #include <cstdint>
 #include <string>
-
-inline constexpr TKClassId kVRDcSystemId = 0x014E0200;
-inline constexpr TKClassId kVRDTraitSystem = 0x014C0400;
-
-// Properties and commands of %System.
-enum : uint32_t {
-    kVRDSysSystemTime = 0x014C0400,
-    kVRDSysMachineType = 0x014C0401,
-    kVRDSysOSType = 0x014C0402,
-    kVRDSysTotalMemory = 0x014C0403,
-    kVRDSysAvailableMemory = 0x014C0404,
-    kVRDSysPercentMemory = 0x014C0405,
-    kVRDSysScreenHeight = 0x014C0407,
-    kVRDSysScreenWidth = 0x014C0408,
-    kVRDSysWindowsDirectory = 0x014C0409,
-    kVRDSysRelease = 0x014C040A,
-    kVRDSysCmdBeep = 0x014C0500,
-    kVRDSysCmdSystem = 0x014C0501,
-    kVRDSysCmdExitSystem = 0x014C0502,
-    kVRDSysCmdLaunch = 0x014C0503,
-    kVRDSysCmdAvailDiskSpace = 0x014C0504,
-    kVRDSysCmdSystemObject = 0x014C0505,
-    kVRDSysCmdLaunchDefaultBrowser = 0x014C0506,
-    kVRDSysCmdAddtoRecentHyperObjects = 0x014C0509,
-};
 
 // Texts of the language module.
 inline constexpr uint32_t kVRDProductNameText = 770;

@@ -75,7 +75,7 @@ DLGcMgr::DLGcMgr(TKcTool* tool, TKcNRoot* owningScope, uint16_t mode)
 void* DLGcMgr::CastTo(TKClassId id)
 {
     if (id == kDLGcMgrId) return static_cast<TKcObject*>(this);
-    if (id == kDLGIfaceCommands) return static_cast<TKcMemberIface*>(&commands);
+    if (id == kTKIfaceAppDialogs) return static_cast<TKcMemberIface*>(&commands);
     return TKcDSet::CastTo(id);
 }
 
@@ -104,7 +104,7 @@ HWND DLGcMgr::Creation::ViewHandle(const TKPtrCell* cell)
 
 void DLGcMgr::Commands::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand || call.id != kDLGCmdOpenDialog || call.count < 7)
+    if (call.reason != kTKCallCommand || call.id != kTKCmdOpenDialog || call.count < 7)
         TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
     TKcObject* dialogOwner =
         call.args[1].type == kTKValObject ? reinterpret_cast<TKcObject*>(call.args[1].payload) : nullptr;

@@ -4,6 +4,7 @@
 // from the open-dialog command, through the dialog factory that the main library registers.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "shell/vrdapploptions.h"
 #include "shell/vrddebugobject.h"
 #include "shell/vrdsystem.h"
@@ -22,11 +23,8 @@ class TKcWindow;
 class UIMScDialog;
 
 inline constexpr uint32_t kSYSTEMToolGroup = 19;
-inline constexpr TKClassId kDLGcMgrId = 0x014E0600;
 // The dialog manager's command part and its open-dialog command (dialog id, owner, flags,
 // three more, the result).
-inline constexpr TKClassId kDLGIfaceCommands = 0x01006C00;
-inline constexpr uint32_t kDLGCmdOpenDialog = 0x01006D02;
 inline constexpr uint32_t kDLGKeep = 0xFFFFFFFF;  // a context value the dialog keeps
 
 class SYSTEMcTool : public TKcTool {

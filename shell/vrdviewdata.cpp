@@ -4,6 +4,7 @@
 // application tool makes.
 #include "shell/vrdviewdata.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdopendoc.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr uint32_t kEventCurrent = 0x80F5;
 constexpr uint32_t kEventOther = 0x80F6;
 constexpr uint32_t kCaptionBytes = 780;
-constexpr uint32_t kPropBarsPreference = 0x01740803;
 
 // Strings 0x3F0107 to 0x3F010F of the framework's texts.
 constexpr uint32_t kIndexCaptions = 0x3F0107;
@@ -125,13 +125,13 @@ void* TKcAppViewData::CastTo(TKClassId id)
         return &menuOwner;
     case kTKIfaceView:
         return static_cast<TKcViewIface*>(&viewIface);
-    case kTKIfaceViewRefresh:
+    case kTKTraitClose:
         return static_cast<TKcMemberIface*>(&refreshPart);
     case kTKIfaceViewBars:
         return static_cast<TKcMemberIface*>(&barsPart);
     case kTKTraitLinkIface:
         return static_cast<TKcLinkIface*>(this);
-    case kTKIfaceViewWindow:
+    case kTKTraitWindow:
         return static_cast<TKcMemberIface*>(&windowPart);
     default:
         break;
@@ -172,7 +172,7 @@ void TKcAppViewData::Departed(uint16_t mode)
 {
     if (auto* model = TKCastTo<TKcDSet>(owner, kTKcDSetId)) {
         if (auto* departing = dynamic_cast<TKcDepartingViews*>(
-                static_cast<TKcMemberIface*>(owner->QueryIface(kTKIfaceDepartingView))))
+                static_cast<TKcMemberIface*>(owner->QueryIface(kVRDIfaceApplication))))
             departing->ViewDataDeparted(this);
         model->DeleteChild(this, mode);
     }
@@ -207,7 +207,7 @@ void TKcAppViewRefreshPart::Invoke(TKMemberCall& call)
         TKValue empty;
         TKValueInitRecord(&empty);
         TKCaught caught = TKCatch([&] {
-            TKExecuteCommand(view, nullptr, kTKCmdAppQuit, &empty, 1, 0,
+            TKExecuteCommand(view, nullptr, kVRDCmdQuit, &empty, 1, 0,
                              reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(view)));
         });
         TKValueClear(&empty);
@@ -293,11 +293,11 @@ void TKcAppViewWindowPart::Invoke(TKMemberCall& call)
         TKValue value;
         TKValueInitRecord(&value);
         TKCaught caught = TKCatch([&] {
-            TKInvokeById(view, 0, kPropBarsPreference, &value, 0);
+            TKInvokeById(view, 0, kTKPropBarsSwitch, &value, 0);
             bool set = value.payload != 0;
             TKValueClear(&value);
             TKValueSet(&value, set ? 0 : 1, kTKValBool);
-            TKSetById(view, 0, kPropBarsPreference, &value, 0);
+            TKSetById(view, 0, kTKPropBarsSwitch, &value, 0);
         });
         TKValueClear(&value);
         if (caught) TKThrow(caught.code);

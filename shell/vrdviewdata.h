@@ -8,6 +8,7 @@
 // application tool's factory makes them.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklistener.h"
@@ -24,14 +25,6 @@ class TKcAppView;
 class TKcFrameState;
 class TKcWindow;
 
-inline constexpr TKClassId kTKTraitWindowAccess = 0x01FC6200;
-inline constexpr TKClassId kTKIfaceViewRefresh = 0x0100A800;  // part A
-inline constexpr TKClassId kTKIfaceViewBars = 0x01008000;  // part B
-inline constexpr TKClassId kTKIfaceViewWindow = 0x01005C00;  // part C
-inline constexpr TKClassId kTKIfaceViewKinds = 0x0100B400;  // part D
-inline constexpr TKClassId kTKIfaceDepartingView = 0x01006000;  // the owner's, told of a view data that goes
-inline constexpr uint32_t kTKCmdAppQuit = 0x01006103;
-inline constexpr uint32_t kTKNoticeViewPlaced = 0x2000002;
 inline constexpr uint32_t kTKViewDataIndexOrder = 8800;
 inline constexpr uint32_t kTKAppViewOleTag = 0x29130006;
 

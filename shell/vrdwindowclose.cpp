@@ -67,8 +67,8 @@ void VRDcCNVDS::ClosePart::Invoke(TKMemberCall& call)
         return;
     }
     if (call.reason != kTKCallCommand) return;
-    if (call.id == kVRDCmdDocClose) VRDViewCloseRequest(view_, call.count > 0 ? &call.args[0] : nullptr);
-    if (call.id != kVRDCmdActivate) return;
+    if (call.id == kTKCmdFrameClose) VRDViewCloseRequest(view_, call.count > 0 ? &call.args[0] : nullptr);
+    if (call.id != kTKCmdFrameActivated) return;
     if (view_->frame) {
         VRDActivateWindow(view_);
     } else if (VRDcCNVardle* doc = DocumentOf(view_)) {
@@ -88,7 +88,7 @@ void VRDViewCloseRequest(VRDcCNVDS* view, const TKValue* save)
         TKValue choice;
         TKValueInitRecord(&choice);
         if (save) choice = *save;
-        TKExecuteCommand(doc, nullptr, kVRDCmdDocClose, &choice, save ? 1 : 0, 0, 0);
+        TKExecuteCommand(doc, nullptr, kTKCmdFrameClose, &choice, save ? 1 : 0, 0, 0);
         return;
     }
     VRDQueueWindowClose(doc, view);

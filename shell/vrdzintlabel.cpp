@@ -42,11 +42,6 @@ std::string Convert(const std::string& text, TKCodePage from, TKCodePage to)
     return out;
 }
 
-std::string LanguageKey()
-{
-    return std::string("Software\\Tarvo\\Vyn\\98.0\\ZintLabels\\") + TKGetLanguageCode();
-}
-
 std::string Name(uint32_t number) { return std::to_string(number); }
 
 bool SameText(const char* a, const char* b, uint32_t mode)
@@ -118,7 +113,7 @@ void CreateKey(HKEY parent, const std::string& path, Key* key)
 void DeleteEntryKey(uint32_t number)
 {
     Key language;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, LanguageKey().c_str(), 0, KEY_ALL_ACCESS, &language.handle) !=
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PREFZintLabelsKey().c_str(), 0, KEY_ALL_ACCESS, &language.handle) !=
         ERROR_SUCCESS)
         return;
     const std::string name = Name(number);
@@ -133,7 +128,7 @@ void DeleteEntryKey(uint32_t number)
 void SaveEntry(const PREFZintLists& lists, const PREFZintEntry& entry)
 {
     Key language, own, synonyms;
-    CreateKey(HKEY_CURRENT_USER, LanguageKey(), &language);
+    CreateKey(HKEY_CURRENT_USER, PREFZintLabelsKey(), &language);
     const std::string name = Name(entry.number);
     const LONG dropped = RegDeleteKeyA(language.handle, (name + "\\Synonyms").c_str());
     if (dropped != ERROR_SUCCESS && dropped != 2) Refuse(kPREFErrRegistryValue, nullptr, 0, 0);
@@ -296,7 +291,7 @@ void PREFcZintLabel::Hook()
 {
     lists = PREFZintLists{};
     Key language;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, LanguageKey().c_str(), 0, KEY_ALL_ACCESS, &language.handle) !=
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PREFZintLabelsKey().c_str(), 0, KEY_ALL_ACCESS, &language.handle) !=
         ERROR_SUCCESS)
         return;
     if (!ReadWord(language.handle, "Gap", &lists.defaultGap)) {
@@ -505,4 +500,9 @@ uint32_t PREFZintLabelLookup(PREFcZintLabel* labels, const char* text, PREFScann
     out->format = entry.format;
     out->gap = entry.gap;
     return 1;
+}
+
+std::string PREFZintLabelsKey()
+{
+    return std::string("Software\\Tarvo\\Vyn\\98.0\\ZintLabels\\") + TKGetLanguageCode();
 }

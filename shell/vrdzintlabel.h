@@ -5,6 +5,7 @@
 // "Synonyms"), changed by the trait's commands with undo and written through at once.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknroot.h"
 
@@ -16,14 +17,6 @@
 class TKCollection;
 struct PREFScanner;
 
-inline constexpr TKClassId kPREFcZintLabelId = 0x01760600;
-inline constexpr TKClassId kPREFTraitZintLabel = 0x0100DA00;
-enum : uint32_t {
-    kPREFCmdAddZintLabel = 0x0100DB00,  // (label, formula, optional format number, optional decimals)
-    kPREFCmdDeleteZintLabel = 0x0100DB01,  // (label)
-    kPREFCmdAddZLabelSynonym = 0x0100DB02,  // (label, new label)
-    kPREFPropZintLabelList = 0x0100DA00,  // get only: the labels in name order
-};
 enum : uint32_t {
     kPREFErrEmptyLabel = 0x8000C16C,
     kPREFErrLabelDefined = 0x8000C16D,
@@ -34,6 +27,9 @@ enum : uint32_t {
 };
 inline constexpr int32_t kPREFZintDefaultGap = 2;
 inline constexpr int32_t kPREFZintAutoFormat = -1;
+
+// The per-user key of the entries of the user-interface language.
+std::string PREFZintLabelsKey();
 
 // One entry: the labels of one formula and format.
 struct PREFZintEntry {

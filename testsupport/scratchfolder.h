@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,9 @@
 #endif
 #ifdef VYN_SCRATCH_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+// Defined in a fuzzing program only: libFuzzer's own death callback writes the failing input
+// there, and a sanitizer keeps one callback.
+extern "C" __attribute__((weak)) int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 #endif
 
 namespace scratch_detail {
@@ -74,7 +79,7 @@ inline const std::string& ScratchRoot()
         static const bool hooked = [] {
             std::atexit(scratch_detail::RemoveRoot);
 #ifdef VYN_SCRATCH_SANITIZED
-            __sanitizer_set_death_callback(scratch_detail::RemoveRoot);
+            if (!LLVMFuzzerTestOneInput) __sanitizer_set_death_callback(scratch_detail::RemoveRoot);
 #endif
             return true;
         }();

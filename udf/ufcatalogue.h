@@ -6,6 +6,7 @@
 // are owned by the manager; texts handed out stay the manager's unless said otherwise.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "udf/ufcode.h"
 
 #include "framework/kernel/tklink.h"
@@ -21,12 +22,6 @@ inline constexpr uint32_t kUFCategoryFrequent = 0;
 // Entry flags beyond those of cefmtword.h.
 inline constexpr uint32_t kUFEntryFrequent = 0x10;
 inline constexpr uint32_t kUFEntryHidden = 0x80;
-// Notices of the manager's link part.
-inline constexpr uint32_t kUFNoticeSymbolChanged = 0x8000001;
-inline constexpr uint32_t kUFNoticeRefreshed = 0x8000003;
-// Property changes announced for the format names.
-inline constexpr uint32_t kUFPropFormatNames = 0x1180800;
-inline constexpr uint32_t kUFPropFormatNamesChanged = 0x1180808;
 // Indexes of the name tables in the kernel's registry of text tables.
 inline constexpr uint32_t kUFTableCategoryNames = 32;
 inline constexpr uint32_t kUFTableEntryNames = 33;

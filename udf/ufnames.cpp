@@ -113,7 +113,7 @@ void UFMgrRegisterNameTables(UFcFmtMgr* m)
     }
     if (!m->tablesRegistered) {
         m->tablesRegistered = true;
-        VRDNotifyPropertyChanged(kUFPropFormatNames);
-        VRDNotifyPropertyChanged(kUFPropFormatNamesChanged);
+        VRDNotifyPropertyChanged(kSHPropFormatCategory);
+        VRDNotifyPropertyChanged(kSHPropFormatName);
     }
 }

@@ -59,7 +59,7 @@ void UFMgrRefresh(UFcFmtMgr* m)
     }
     UFMgrRegisterNameTables(m);
     UFMgrDropNameLists(m, true);
-    VRDNotifyPropertyChanged(kUFPropFormatNamesChanged);
+    VRDNotifyPropertyChanged(kSHPropFormatName);
     m->PostNotice(kUFNoticeRefreshed, 0);
 }
 

@@ -2,6 +2,7 @@
 // text is measured.
 #include "udf/ufwidth.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
@@ -19,7 +20,6 @@ struct StyleBit {
     uint32_t bit;
     uint32_t property;
 };
-constexpr uint32_t kPlainProperty = 0x1000A03;
 // In the order the properties are set; bit 0 (plain) only ever alone.
 constexpr StyleBit kStyleBits[] = {{0x2, 0x1000A04},   {0x4, 0x1000A05},   {0x8, 0x1000A06},
                                    {0x200, 0x1000A10}, {0x400, 0x1000A11}, {0x80, 0x1000A19}};
@@ -71,7 +71,7 @@ void CESetFontStyleProps(TKcObject* object, uint32_t oldBits, uint32_t newBits)
 {
     uint32_t changed = oldBits ^ newBits;
     if ((changed & 1) && newBits == 1) {
-        SetBool(object, kPlainProperty, true);
+        SetBool(object, kCEFontOption, true);
         return;
     }
     for (const StyleBit& b : kStyleBits)

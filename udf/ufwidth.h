@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/formula/fmcellvalue.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "platform/gfx/gfx.h"
 
@@ -34,7 +35,6 @@ void CESetFontStyleProps(TKcObject* object, uint32_t oldBits, uint32_t newBits);
 
 // The print tool's manager part, the object of the application's interface 0x1400600: the
 // device data of its current printer (made when create is set), 0 without one.
-inline constexpr uint32_t kCEPrintManagerIface = 0x01400600;
 class CEPrintDevices {
 public:
     virtual ~CEPrintDevices() = default;

@@ -196,7 +196,7 @@ TEST_F(RoadEdit, ItemsAreGrayedWhileTheyCannotAct)
     TKValue no;
     TKValueInitRecord(&no);
     TKValueSet(&no, 0, kTKValBool);
-    TKExecuteCommand(Documents()[0], nullptr, kVRDCmdDocClose, &no, 1, 0, 0);
+    TKExecuteCommand(Documents()[0], nullptr, kTKCmdFrameClose, &no, 1, 0, 0);
     Turn();
     ASSERT_TRUE(Documents().empty());
     EXPECT_TRUE(Grayed(kCopyItem));

@@ -100,8 +100,8 @@ protected:
     // Every match of a search of the workbook, as the found cells' texts.
     uint32_t Count(BKcMViewDSet* book)
     {
-        uint32_t found = Run(kSPCmdFind, book);
-        for (uint32_t more = found; more; found += more) more = Run(kSPCmdFindNext);
+        uint32_t found = Run(kTKSpellCmdFirst, book);
+        for (uint32_t more = found; more; found += more) more = Run(kTKSpellCmdNext);
         return found;
     }
     void StartWithFinder()
@@ -154,8 +154,8 @@ TEST_F(RoadFind, FindAndReplaceAcrossSheetsWithCaseAndWholeCellOptionsIsUndoable
 
     // Every label match replaced in one step, on both shown sheets.
     Options(kSPKindLabels, false, "total", "sum");
-    ASSERT_EQ(Run(kSPCmdFind, book), 1u);
-    Run(kSPCmdReplaceAllFromCurrent);
+    ASSERT_EQ(Run(kTKSpellCmdFirst, book), 1u);
+    Run(kTKSpellCmdRunFirst);
     EXPECT_EQ(Entry(book, 0, 0, 0), "sum sales");
     EXPECT_EQ(Entry(book, 0, 1, 0), "sum");
     EXPECT_EQ(Entry(book, 0, 0, 1), "Sales sum");
@@ -167,8 +167,8 @@ TEST_F(RoadFind, FindAndReplaceAcrossSheetsWithCaseAndWholeCellOptionsIsUndoable
 
     // Whole values replaced: 12 becomes 15 on both sheets, 112 and the formula stay.
     Options(kSPKindValues, false, "12", "15");
-    ASSERT_EQ(Run(kSPCmdFind, book), 1u);
-    Run(kSPCmdReplaceAllFromCurrent);
+    ASSERT_EQ(Run(kTKSpellCmdFirst, book), 1u);
+    Run(kTKSpellCmdRunFirst);
     EXPECT_EQ(Entry(book, 0, 2, 0), "15");
     EXPECT_EQ(Entry(book, 0, 3, 0), "112");
     EXPECT_EQ(Entry(book, 0, 4, 0), "+A3*12");
@@ -190,17 +190,17 @@ TEST_F(RoadFind, SpellingFindsMisspeltLabelsOnEverySheetAndCorrectsOne)
     BKcMViewDSet* book = Workbook();
     ASSERT_TRUE(book);
     Run(kSPCmdInitializeSpelling);
-    EXPECT_EQ(Word(kSPCmdFindFirstMisspelling, book), "budjet");
+    EXPECT_EQ(Word(kTKSpellCmdText, book), "budjet");
     TKValue text;
     TKValueInitRecord(&text);
     TKValueSetString(&text, "budget", 0);
     EXPECT_FALSE(TKCatch([&] { TKSetById(finder, 0, kSPPropReplaceString, &text, 0); }));
     TKValueClear(&text);
-    Run(kSPCmdReplace);
+    Run(kTKSpellCmdRunAt);
     EXPECT_EQ(Entry(book, 0, 0, 0), "Quarterly budget");
     EXPECT_EQ(Word(kSPCmdFindNextMisspelling), "recieved");
     EXPECT_EQ(Word(kSPCmdFindNextMisspelling), "");
-    EXPECT_EQ(Word(kSPCmdFindFirstMisspelling, book), "recieved");
+    EXPECT_EQ(Word(kTKSpellCmdText, book), "recieved");
     Run(kSPCmdShutdownSpelling);
     W32TakeMessageBoxCalls();
 }
@@ -218,12 +218,12 @@ TEST_F(RoadFind, ACellFoundOnAnotherSheetTurnsTheBookToItsPage)
     const auto shownPage = [&] { return BookGetCurrentSheet(book->currentView); };
     ASSERT_EQ(shownPage(), BKGetPageEntry(book, 1));
     Options(kSPKindLabels, false, "apples", "");
-    ASSERT_EQ(Run(kSPCmdFind, book), 1u);
+    ASSERT_EQ(Run(kTKSpellCmdFirst, book), 1u);
     EXPECT_EQ(shownPage(), BKGetPageEntry(book, 0)) << "the book did not turn to the found cell";
     SHcMVDS* first = SHWorksheetOfSheet(book->folder->record, 0);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->cellPointer.firstRow, 0u);
-    ASSERT_EQ(Run(kSPCmdFindNext), 1u);
+    ASSERT_EQ(Run(kTKSpellCmdNext), 1u);
     EXPECT_EQ(shownPage(), BKGetPageEntry(book, 1));
     SHcMVDS* second = SHWorksheetOfSheet(book->folder->record, 1);
     ASSERT_TRUE(second);

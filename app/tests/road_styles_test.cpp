@@ -39,7 +39,7 @@ intptr_t GridColour(BKcMViewDSet* book)
 // The document's named-style pool, or 0.
 WSMHANDLE DocumentPool(VRDcCNVardle* doc)
 {
-    auto* pool = static_cast<SMcDSet*>(TKFindChildById(&doc->collection, kSMcDSetId));
+    auto* pool = static_cast<SMcDSet*>(TKFindChildById(&doc->collection, kVRDSMcDSetId));
     return pool ? pool->styles : 0;
 }
 

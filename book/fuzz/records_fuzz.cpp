@@ -3,8 +3,8 @@
 // the archive. A workbook that reads is written again; damaged ones are refused without
 // reading out of bounds, and leave nothing behind.
 #include "book/tests/book_fixture.h"
-#include "cellengine/tests/archive_fixture.h"
 #include "framework/kernel/tkdsetrecords.h"
+#include "testsupport/kernel/archive_fixture.h"
 
 #include <memory>
 

@@ -4,12 +4,12 @@
 #include "book/bkdocument.h"
 #include "book/tests/book_fixture.h"
 
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "shell/vrddocumentlist.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 #include <algorithm>
 #include <vector>

@@ -16,9 +16,9 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/undo_command.h"
 #include "sheet/views/shtool.h"
-#include "udf/tests/udf_engine_fixture.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/udf/udf_engine_fixture.h"
 
 #include <string>
 #include <vector>

@@ -44,7 +44,7 @@ TEST_F(CommandTest, InsertingWithTwoArgumentsShowsOneWorksheetAfterTheCurrentPag
     EXPECT_EQ(made, Page(1));
     EXPECT_EQ(Pages(), "Sales:1 B:- C:2 D:3");
     EXPECT_EQ(Shown(), "B");
-    EXPECT_EQ(Page(1)->contentClass, kBKWorksheetClass);
+    EXPECT_EQ(Page(1)->contentClass, kSHcMVDSId);
     Undo();
     EXPECT_EQ(Pages(), "Sales:1 B:2 C:3");
 }
@@ -174,7 +174,7 @@ TEST_F(CommandTest, RevealingAndHidingAgainLeavesEveryPageAsItWas)
 TEST_F(CommandTest, TheContentOfAClassIsTheFirstInTableOrder)
 {
     TKArgList args(1);
-    args.SetLong(0, int32_t(kBKWorksheetClass));
+    args.SetLong(0, int32_t(kSHcMVDSId));
     EXPECT_EQ(Run(kBKCmdFindContentOfClass, &args), Page(0)->content);
     TKArgList other(1);
     other.SetLong(0, int32_t(kBKcPageId));
@@ -183,7 +183,7 @@ TEST_F(CommandTest, TheContentOfAClassIsTheFirstInTableOrder)
 
 TEST_F(CommandTest, APageIsSelectedRenamedAndHiddenThroughItsInterface)
 {
-    Run(kBKCmdPageSelect, nullptr, Page(2));
+    Run(kTKCmdPageSelect, nullptr, Page(2));
     EXPECT_EQ(Shown(), "C");
     TKValue name;
     TKValueInitRecord(&name);

@@ -69,7 +69,7 @@ TEST_F(NoticesTest, ANumberDisplaySettingOfTheDesktopRedrawsTheShownWorksheets)
         TKValue value;
         TKValueInitRecord(&value);
         PREFChange change{c.property, &value};
-        book_->OnNotice(nullptr, kPREFNoticeIntl, reinterpret_cast<uintptr_t>(&change));
+        book_->OnNotice(nullptr, kCENoticePrefChanged, reinterpret_cast<uintptr_t>(&change));
         EXPECT_EQ(bool(GetUpdateRect(host, &pending, FALSE)), c.redraws) << std::hex << c.property;
     }
 }

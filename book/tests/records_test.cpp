@@ -4,8 +4,8 @@
 // worksheet keeps its cell pointer; damaged records are refused and leave nothing behind.
 #include "book_fixture.h"
 
-#include "cellengine/tests/archive_fixture.h"
 #include "framework/kernel/tkdsetrecords.h"
+#include "testsupport/kernel/archive_fixture.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 #include "book/tests/window_fixture.h"
 
 #include "framework/windows/tkwitems.h"
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "book/tests/book_fixture.h"
 
 #include "book/bkcommands.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkvalue.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ TEST_F(SelectionTest, PropertiesAreReadFromEveryMemberAndWrittenToEach)
     struct {
         uint32_t id;
         bool mixed;
-    } reads[] = {{kBKPropPageName, true}, {kBKPropTabColour, false}, {kBKPropHidden, false}};
+    } reads[] = {{kBKPropPageName, true}, {kBKPropTabColour, false}, {kVRDPropPageHidden, false}};
     for (const auto& r : reads) {
         TKValue v;
         TKValueInitRecord(&v);
@@ -122,7 +122,7 @@ TEST_F(SelectionTest, PropertiesAreReadFromEveryMemberAndWrittenToEach)
     Command([&] { BKPageHide(Page(2), false); });
     TKValue v;
     TKValueInitRecord(&v);
-    selection->Property(&v, kBKPropHidden, 16);
+    selection->Property(&v, kVRDPropPageHidden, 16);
     EXPECT_NE(v.flags & kTKValMixed, 0);
     TKValueClear(&v);
     TKValueSet(&v, 12, kTKValLong);
@@ -181,7 +181,7 @@ TEST_F(SelectionTest, ThePageCommandsOfASelectionTakeEveryMember)
     EXPECT_EQ(Pages(), "Sales:1 B:2(h) C:3(h) D:- E:- F:-");
     TKValue hidden;
     TKValueInitRecord(&hidden);
-    TKGetById(selection, 0, kBKPropHidden, &hidden);
+    TKGetById(selection, 0, kVRDPropPageHidden, &hidden);
     EXPECT_EQ(TKValueLong(&hidden), 1);
     EXPECT_EQ(hidden.flags & kTKValMixed, 0);
     TKValueClear(&hidden);

@@ -5,13 +5,13 @@
 #include "book/tests/window_fixture.h"
 
 #include "book/bkcommands.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframemgr.h"
+#include "testsupport/kernel/appl_fixture.h"
 
-#include "platform/win32/tests/w32ui_testkit.h"
 #include "platform/win32/w32input.h"
 #include "sheet/views/shcellpointer.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "book/bksplit.h"
 #include "book/bktabs.h"
 #include "book/tests/window_fixture.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwdispatch.h"
@@ -16,6 +15,7 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32process.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "book/tests/book_fixture.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
@@ -14,7 +13,8 @@
 #include "platform/win32/w32display.h"
 #include "platform/win32/w32window.h"
 #include "sheet/views/shsheetview.h"
-#include "sheet/views/tests/views_png.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/png/views_png.h"
 
 class BookWindowTest : public BookTest {
 public:

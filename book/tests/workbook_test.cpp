@@ -44,7 +44,7 @@ TEST_F(BookTest, ANewWorkbookStartsWithOneWorksheetPageShownInItsView)
     delete book;
     EXPECT_EQ(State(),
               (std::vector<std::string>{"Sales:1 B:2 C:3", "shows Sales of Sales", "sheets 3", "indexed 3"}));
-    EXPECT_EQ(Page(0)->contentClass, kBKWorksheetClass);
+    EXPECT_EQ(Page(0)->contentClass, kSHcMVDSId);
     EXPECT_NE(Page(0)->content->CastTo(kSHcMVDSId), nullptr);
     EXPECT_EQ(Page(3), nullptr);
     EXPECT_EQ(BKNextPage(book_, Page(2)), nullptr);
@@ -323,7 +323,7 @@ TEST_F(BookTest, PagePropertiesAreReadAndWrittenByIdUnderUndo)
     EXPECT_EQ(read(0, kBKPropPageKind), "1");
     EXPECT_EQ(v.type, kTKValShort);
     EXPECT_EQ(read(1, kBKPropTabColour), "95");
-    EXPECT_EQ(read(1, kBKPropHidden), "0");
+    EXPECT_EQ(read(1, kVRDPropPageHidden), "0");
     EXPECT_EQ(v.type, kTKValBool);
     EXPECT_FALSE(v.flags & kTKValMixed);
     const std::vector<std::string> before = State();
@@ -331,7 +331,7 @@ TEST_F(BookTest, PagePropertiesAreReadAndWrittenByIdUnderUndo)
         TKValueSet(&v, 12, kTKValLong);
         BKPageProperty(Page(1), &v, kBKPropTabColour, 32);
         TKValueSet(&v, 1, kTKValBool);
-        BKPageProperty(Page(2), &v, kBKPropHidden, 32);
+        BKPageProperty(Page(2), &v, kVRDPropPageHidden, 32);
         TKValueClear(&v);
         TKValueSetString(&v, "Plan", 0);
         BKPageProperty(Page(1), &v, kBKPropPageName, 32);
@@ -345,7 +345,7 @@ TEST_F(BookTest, PagePropertiesAreReadAndWrittenByIdUnderUndo)
         book_->DeleteChild(Page(2), kTKUndoMode);
         book_->DeleteChild(Page(1), kTKUndoMode);
     });
-    read(0, kBKPropHidden);
+    read(0, kVRDPropPageHidden);
     EXPECT_TRUE(v.flags & kTKValMixed);  // the only page
     TKValueClear(&v);
 }

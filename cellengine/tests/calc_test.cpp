@@ -5,7 +5,6 @@
 #include "cellengine/ceaddin.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cestorehooks.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmnameindex.h"
 #include "core/cellmgr/cmnames.h"
@@ -14,6 +13,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tksched.h"
 #include "platform/win32/w32clock.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <cstring>
 #include <functional>
@@ -322,9 +322,9 @@ TEST_F(CalcTest, ALinkFolderPreferenceChangeBindsTheLinksAgain)
         uint32_t property;
         int32_t bound;
     } cases[] = {{kCEPrefDecimalChar, -1},
-                 {kCEPrefLinkFolder, int32_t(other_->fileId)},
+                 {kPREFPropWorkingFolder, int32_t(other_->fileId)},
                  {kCEPrefLinkPaths, int32_t(other_->fileId)},
-                 {kCEPrefLinkFiles, int32_t(other_->fileId)}};
+                 {kPREFPropCurrentDirectory, int32_t(other_->fileId)}};
     for (const Case& c : cases) {
         ASSERT_EQ(CMLinkBind(link, -1, 0, 0), 0u);  // as if the folder had moved it away
         TKValue v;

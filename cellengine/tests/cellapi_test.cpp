@@ -1,6 +1,6 @@
 // The cell API around the worksheet tool: current cell and selection, protection checks,
 // address text, label prefixes, typed values and formula text turned into numbers.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/system/cmerror.h"
 #include "framework/kernel/tkerror.h"

@@ -1,5 +1,5 @@
 // Cells set and read through the cell API: every kind, at the grid's corners, in both files.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/formula/fmpacked.h"
 #include "core/system/cmerror.h"

@@ -2,7 +2,7 @@
 // selects a range object over it, of the worksheet's range class; the services' property lists
 // the cells that close circles as range objects of their documents; with no circle, neither
 // does anything.
-#include "cellengine/tests/folder_fixture.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include "core/cellmgr/cmcircular.h"
 #include "framework/kernel/tkdispatch.h"
@@ -55,7 +55,7 @@ public:
     SheetTool() : TKcTool(0, kTKModeBase) { TKConstructed(this, kTKAllocUnmanaged); }
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
     {
-        if (classId != kCESheetRangeClass) return nullptr;
+        if (classId != kSHcRangeId) return nullptr;
         auto* root =
             owner ? static_cast<TKcNRoot*>(static_cast<TKcObject*>(owner->CastTo(kTKcNRootId))) : nullptr;
         return new (kTKAllocTracked, kTKGeneralPool) SheetRange(root, mode);
@@ -70,7 +70,7 @@ protected:
         VRDRegisterMemberTables();
         sheets_ = new (kTKAllocUnmanaged, kTKGeneralPool) SheetTool;
         entries_[0] = TKToolEntry{kCEToolId, 0, nullptr, nullptr, nullptr, tool_};
-        entries_[1] = TKToolEntry{TKToolIdOf(kCESheetRangeClass), 0, nullptr, nullptr, nullptr, sheets_};
+        entries_[1] = TKToolEntry{TKToolIdOf(kSHcRangeId), 0, nullptr, nullptr, nullptr, sheets_};
         registry_.tools = entries_;
         registry_.toolCount = registry_.toolCapacity = 2;
         TKSetAppToolRegistry(&registry_);

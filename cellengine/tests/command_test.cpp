@@ -6,8 +6,8 @@
 #include "cellengine/cenames.h"
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cesheet.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkdispatch.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <functional>
 #include <string>

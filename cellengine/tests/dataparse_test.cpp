@@ -1,10 +1,10 @@
 // Data parse through the engine: format lines made from sample labels and checked, labels of an
 // input column split into cells by format lines given and found in the column, fields stored as
 // labels, numbers, dates and times with their formats, and the refusals.
-#include "cellengine/tests/engine_fixture.h"
-#include "cellengine/tests/format_fixture.h"
 #include "core/cellmgr/cmparse.h"
 #include "core/cellmgr/cmworksheet.h"
+#include "testsupport/engine/engine_fixture.h"
+#include "testsupport/engine/format_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "cellengine/cedocaddr.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cesheet.h"
-#include "cellengine/tests/folder_fixture.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <string>
 #include <vector>

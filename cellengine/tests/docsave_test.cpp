@@ -4,12 +4,12 @@
 #include "cellengine/cedocops.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cerange_internal.h"
-#include "cellengine/tests/archive_fixture.h"
 #include "cellengine/tests/saved_fixture.h"
 #include "core/formula/fmsheetname.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tktool.h"
+#include "testsupport/kernel/archive_fixture.h"
 
 #include <memory>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "cellengine/cedocops.h"
 #include "cellengine/cefilter.h"
 #include "cellengine/cenames.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "core/cellmgr/cmsave.h"
 #include "core/formula/fmsheetname.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <gtest/gtest.h>
 

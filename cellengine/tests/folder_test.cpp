@@ -3,8 +3,8 @@
 // objects.
 #include "cellengine/cedocops.h"
 #include "cellengine/cerangewatch.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "core/formula/fmsheetset.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // Day serials: 1900 as a leap year, the range 1..2958465, clock times and the formats' parts.
-#include "cellengine/tests/format_fixture.h"
 #include "platform/win32/w32clock.h"
+#include "testsupport/engine/format_fixture.h"
 
 #include <cmath>
 

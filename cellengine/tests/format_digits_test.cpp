@@ -1,5 +1,5 @@
 // The digit generator, the positional and exponential layouts and the value helpers.
-#include "cellengine/tests/format_fixture.h"
+#include "testsupport/engine/format_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The values of format_cases.txt shown by their format words.
-#include "cellengine/tests/format_fixture.h"
 #include "testsupport/casefile.h"
+#include "testsupport/engine/format_fixture.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,6 +1,6 @@
 // Format words: catalogue numbers of classic codes, classic codes of catalogue references,
 // the pairs that apply a catalogue choice, and the numbering of earlier file versions.
-#include "cellengine/tests/format_fixture.h"
+#include "testsupport/engine/format_fixture.h"
 
 namespace {
 

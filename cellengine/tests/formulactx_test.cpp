@@ -1,5 +1,5 @@
 // Formulas typed into cells through the formula context, read back as values and as text.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/formula/fmsyntax.h"
 #include "core/formula/fmxchg.h"

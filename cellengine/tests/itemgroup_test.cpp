@@ -1,8 +1,8 @@
 // The group of an item: the container's first-level child whose children, at any depth, hold it.
 #include "cellengine/ceitemgroup.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknew.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Blocks of cells moved for the sibling libraries: the document hears the move before (and may
 // stop it) and after, the cells and what refers to them follow, and failures are returned.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/system/cmerror.h"

@@ -4,9 +4,9 @@
 #include "cellengine/cedocops.h"
 #include "cellengine/cenameidx.h"
 #include "cellengine/cenames.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <string>
 #include <vector>

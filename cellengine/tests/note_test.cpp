@@ -1,12 +1,12 @@
 // Cell notes of range objects: the note of the anchor cell read and replaced by property, cut at
 // 1024 bytes, stamped with the date and time, and refused on protected cells.
-#include "cellengine/tests/folder_fixture.h"
-#include "cellengine/tests/format_fixture.h"
 #include "core/formula/fmsheetset.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "platform/codepage/cplibrary.h"
 #include "platform/win32/w32clock.h"
+#include "testsupport/engine/folder_fixture.h"
+#include "testsupport/engine/format_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The digit records of typed numbers, packed results, counted texts, catalogue formats of a
 // cell, label prefixes and value leads.
-#include "cellengine/tests/format_fixture.h"
 #include "core/cellmgr/cellmgr.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkmemory.h"
+#include "testsupport/engine/format_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The typed texts of parse_cases.txt parsed as values.
-#include "cellengine/tests/format_fixture.h"
 #include "testsupport/casefile.h"
+#include "testsupport/engine/format_fixture.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the saved one. A range whose document number names an object of another class is refused, not
 // taken as a document.
 #include "cellengine/cerangeextent.h"
-#include "cellengine/tests/archive_fixture.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkerror.h"
+#include "testsupport/engine/folder_fixture.h"
+#include "testsupport/kernel/archive_fixture.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
 #include "cellengine/cerangewatch.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknotice.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <string>
 #include <vector>

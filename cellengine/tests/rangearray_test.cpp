@@ -1,7 +1,7 @@
 // The array transfer of range objects: element order of a 3-D block, cell and formula texts,
 // numbers written back, blocks that do not fit the range, refusals of the data entry.
 #include "cellengine/cerangearray.h"
-#include "cellengine/tests/folder_fixture.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <gtest/gtest.h>
 

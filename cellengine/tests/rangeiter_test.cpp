@@ -1,8 +1,8 @@
 // The exported range iterator: the walk over a holder's target in its orders, blank cells
 // skipped, the current cell counted from its file's first sheet, and the storage freed.
 #include "cellengine/cerangeiter.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkmemory.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <gtest/gtest.h>
 

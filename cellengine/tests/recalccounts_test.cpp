@@ -1,7 +1,7 @@
 // What a recalculation evaluates after an edit, with the real engine under natural order: the
 // formulas whose precedents changed value, and those that are evaluated every time (@RAND), on
 // the row sums with running totals and on the chain of the benchmarks, small enough to check.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"

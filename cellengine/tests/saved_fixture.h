@@ -3,9 +3,9 @@
 // a test asks; the loaded document goes at the end.
 #pragma once
 
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tktool.h"
+#include "testsupport/engine/folder_fixture.h"
 
 class SavedFolderTest : public FolderTest {
 protected:

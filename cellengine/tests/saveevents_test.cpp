@@ -3,7 +3,6 @@
 // saved range, sent to either event, and read back from the engine's record stream into another
 // file.
 #include "cellengine/cedoc.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmnames.h"
@@ -11,7 +10,8 @@
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fmsheetname.h"
 #include "core/system/cmpool.h"
-#include "framework/kernel/tests/archive_bytes.h"
+#include "testsupport/engine/engine_fixture.h"
+#include "testsupport/kernel/archive_bytes.h"
 
 #include <map>
 

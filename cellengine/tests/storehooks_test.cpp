@@ -1,6 +1,6 @@
 // The cell engine answering the cell store: change reports reaching the documents and the
 // changed-sheet sets, the documents' consent, the tasks made ready and the names of files.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmsheetset.h"

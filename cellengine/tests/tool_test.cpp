@@ -1,9 +1,9 @@
 // The CELLENGINE tool: loaded through its entry, its factory by class id, the calculation
 // object made first, the documents newest first, and the small id helpers.
 #include "cellengine/cenameidx.h"
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tktool.h"
 #include "platform/win32/w32module.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <iterator>
 

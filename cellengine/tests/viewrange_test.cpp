@@ -3,11 +3,11 @@
 // refusals, the item that holds the range, and an embedding owner that hears the events.
 #include "cellengine/cenotify.h"
 #include "cellengine/ceviewrange.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkviewiface.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ std::vector<std::string> g_log;
 const char* EventName(uint32_t event)
 {
     switch (event) {
-    case kCEEventRangeCurrent:
+    case kTKEventActivated:
         return "current";
-    case kCEEventRangeNotCurrent:
+    case kTKEventDeactivated:
         return "left";
     case kCEEventRangeOtherDocument:
         return "other document";
@@ -63,7 +63,7 @@ public:
         TKcObject* Substitute() override { return range->standIn; }
         void* CastTo(TKClassId id) override
         {
-            if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&range->data);
+            if (id == kTKTraitSelectionEvents) return static_cast<CERangeViewData*>(&range->data);
             return TKcViewIface::CastTo(id);
         }
         void SetActive(uint32_t flag) override

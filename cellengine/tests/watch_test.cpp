@@ -1,9 +1,9 @@
 // Range watchers of a document: told after the recalculation with the Recalc task busy, quiet
 // while range notices are suspended, and dropped with their document.
 #include "cellengine/cewatch.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tktask.h"
+#include "testsupport/engine/engine_fixture.h"
 
 namespace {
 

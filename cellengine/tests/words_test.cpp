@@ -1,5 +1,5 @@
 // Word tables, reserved names, add-in hooks and the engine's error reporter.
-#include "cellengine/tests/engine_fixture.h"
+#include "testsupport/engine/engine_fixture.h"
 
 #include "core/formula/fminterp.h"
 #include "core/formula/fmwords.h"

@@ -10,6 +10,7 @@
 #include "core/formula/fminterp.h"
 #include "core/formula/fmstack.h"
 #include "core/string/cmstring.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
 #include "resources/stringids.h"
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr uint32_t kFileDateProperty = 0x01007C0C;  // ModifiedDateVal of the workbook document
-constexpr uint32_t kContentsProperty = 0x0118140F;  // the cell's text as typed, prefix first
 constexpr uint32_t kNoSheet = 0x100;  // a formula sheet that no cell lies on: the sheet part written
 
 // The cell-type texts, from kStrCellTypeTexts.
@@ -65,7 +64,7 @@ void PushPrefix(ATcSheetRange* range)
 {
     ATValue contents;
     const char* text =
-        !range->GetProperty(kContentsProperty, &contents.value) && contents.value.type == kTKValText
+        !range->GetProperty(kSHPropContents, &contents.value) && contents.value.type == kTKValText
             ? TKValueText(&contents.value)
             : nullptr;
     if (!text) {
@@ -162,7 +161,7 @@ void AtInfoFileDate(CMCellAddr cell)
         ATValue property;
         const TKValue& v = property.value;
         if (file < 0 || !services->documentProperty ||
-            services->documentProperty(file, kFileDateProperty, &property.value))
+            services->documentProperty(file, kVRDDocModifiedDateVal, &property.value))
             return;
         answered = v.type == kTKValReal || v.type == kTKValLong || v.type == kTKValShort;
         date = v.type == kTKValReal ? TKValueReal(&v) : TKValueLong(&v);

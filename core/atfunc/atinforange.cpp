@@ -5,6 +5,7 @@
 #include "core/atfunc/atinfo_internal.h"
 
 #include "core/formula/fmstack.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 
 #include <cmath>
@@ -81,7 +82,6 @@ constexpr PropertyRow kRows[44] = {
     {Answer::kDimension, 0x01181401},  // 42 ColumnWidth
     {Answer::kFlag, 0x01000A1C},  // 43 TextWrapped
 };
-constexpr uint32_t kDoubleUnderline = 0x01000A10, kWideUnderline = 0x01000A11;
 
 // The stored value of a number, integer or truth value as a word; false for other kinds.
 bool WordOf(const TKValue& v, int64_t* word)
@@ -132,7 +132,7 @@ void PushText(ATcSheetRange* range, uint32_t id)
 
 void PushUnderline(ATcSheetRange* range, uint32_t single)
 {
-    const uint32_t ids[] = {single, kDoubleUnderline, kWideUnderline};
+    const uint32_t ids[] = {single, kTKPropDoubleUnderline, kTKPropWideUnderline};
     for (uint32_t i = 0; i < std::size(ids); ++i) {
         int64_t word = 0;
         if (!ReadWord(range, ids[i], false, &word)) {

@@ -9,16 +9,13 @@
 
 #include "core/cellmgr/cmref.h"
 #include "core/formula/fmcellvalue.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TKcObject;
-
-inline constexpr TKClassId kATSheetRangeClass = 0x011A0600;
-inline constexpr TKClassId kATOleLinkIface = 0x015C1200;
-inline constexpr TKClassId kATCollectionIface = 0x01005000;
 
 // A worksheet range object as the information @functions ask it. Its operations may raise;
 // the callers ask inside a catching frame and release it on every path.

@@ -363,10 +363,10 @@ uint32_t CMNameMoveRange(CMRefHandle entry, int32_t rows, int32_t columns)
     std::strcpy(text, CMNameText(e));
     int16_t file = CMNameFile(e);
     if (CMNameKind(e) == kCMRefLocalName) {
-        if (Notice(file, kCMNoticeNameBefore, text)) return 0;
+        if (Notice(file, kCEEventNameWithRange, text)) return 0;
         CMRefHandle out;
         uint32_t rc = CMNameCreate(text, &range, &out, 1);
-        Notice(file, kCMNoticeNameAfter, text);
+        Notice(file, kCEEventNameDefined, text);
         return rc;
     }
     uint8_t kind = CMNameKind(e);
@@ -403,11 +403,11 @@ uint32_t CMNamesFromLabels(int16_t file, const CMRefRecord* reference, int32_t c
                 if (CMLookupName(name, file, &known) && CMNameEntryOf(known) &&
                     CMNameKind(CMNameEntryOf(known)) == kCMRefAnalysisName)
                     return kCMRefErrAnalysis;
-                if (Notice(file, kCMNoticeNameBefore, name)) return 0;
+                if (Notice(file, kCEEventNameWithRange, name)) return 0;
                 CMCellAddr target = CMAddrMake(uint32_t(tc), uint32_t(tr), s);
                 CMRefHandle out;
                 uint32_t rc = CMNameCreateForRange(name, target, target, 0x41, &out);
-                Notice(file, kCMNoticeNameAfter, name);
+                Notice(file, kCEEventNameDefined, name);
                 if (rc) return rc;
             }
     return 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/cellmgr/cmref.h"
+#include "framework/ids/ids.h"
 
 #include <cstdint>
 
@@ -28,9 +29,6 @@ enum CMNameErrorCode : uint32_t {
 inline constexpr uint32_t kCMNameUserMax = 15;  // characters of a name a user gives
 inline constexpr uint32_t kCMNamePartMax = 46;  // bytes of a name part in parsed text
 inline constexpr char kCMGeneratedLead = 0x19;  // first byte of a generated name's text
-// Notices to a document around a name made for it; a non-zero answer to the first refuses.
-inline constexpr uint32_t kCMNoticeNameBefore = 0x1007a8b;
-inline constexpr uint32_t kCMNoticeNameAfter = 0x1007a95;
 
 // --- Texts ---
 // A name a user gives: 0, kCMNameErrFilePart or kCMNameErrTooLong.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/cellmgr/cmformula.h"
+#include "framework/ids/ids.h"
 
 #include <cstdint>
 
@@ -19,7 +20,6 @@ enum : uint32_t {
 inline constexpr uint32_t kCMRecalcSlice = 150;  // ms of one slice
 inline constexpr uint32_t kCMChangedListMax = 15;  // addresses collected before the marks are set
 inline constexpr uint32_t kCMDependencySlice = 50;  // formulas tested between interruption checks
-inline constexpr uint32_t kCMEventContents = 0x1181481;
 
 // What the database engine registers for recalculation and file closes; every entry may be null.
 struct CMDbHooks {

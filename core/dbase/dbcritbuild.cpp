@@ -59,8 +59,10 @@ FMCode* BuildLeaf(DBFieldRef* field, const Operand& operand, uint8_t compare, ui
     FMPut32(p, DBOperandHandle(kDBOperandField, field));
     p += 4;
     *p++ = operand.op;
-    if (operand.op == kFMOpString) std::memcpy(p, operand.text, data);
-    if (data == 8) std::memcpy(p, &operand.number, 8);
+    if (operand.op == kFMOpString)
+        std::memcpy(p, operand.text, data);
+    else if (data == 8)
+        std::memcpy(p, &operand.number, 8);
     p += data;
     if (compare == kFMOpNotEqual && operand.op == kFMOpString) {
         *p++ = kDBOpMatch;

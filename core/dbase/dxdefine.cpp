@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmevalcell.h"
 #include "core/formula/fmsyntax.h"
 #include "core/string/cmstring.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 
 #include <cstdio>
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr uint32_t kMostDefinitionColumn = 250;
-constexpr uint32_t kColumnWidthProperty = 0x01181401;
 
 struct Definition {
     DXNode* connection;
@@ -99,7 +99,7 @@ int32_t ColumnWidth(CMCellAddr cell)
     TKValue value{};
     int32_t width = -1;
     TKCatch([&] {
-        if (range->GetDimProperty(kColumnWidthProperty, &value) == 0) width = int32_t(value.payload);
+        if (range->GetDimProperty(kSHPropColumnWidth, &value) == 0) width = int32_t(value.payload);
     });
     range->Release();
     return width;

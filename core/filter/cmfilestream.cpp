@@ -162,7 +162,7 @@ void SkipToEngine(TKcArchive* a)
         a->BeginRecord(type);
         const uint32_t first = length >= 4 ? TKArchiveGetWord(a) : 0;
         a->EndRecord();
-        if (type == kTagGroupBegin && first == kCMEngineFolderClass) return;
+        if (type == kTagGroupBegin && first == kCLcFolderId) return;
     }
 }
 

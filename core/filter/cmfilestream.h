@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmload.h"
 #include "core/cellmgr/cmref.h"
+#include "framework/ids/ids.h"
 #include "shell/base/vrdfilename.h"
 
 #include <cstdint>
@@ -46,7 +47,6 @@ inline constexpr uint32_t kCMFileBodyRoom = 2048;  // the largest body a handler
 inline constexpr uint32_t kCMFileHeaderSize = 18;  // what CMFileStreamReadHeader fills
 inline constexpr uint16_t kCMFileRecordEnd = 1;
 inline constexpr uint16_t kCMFileRecordStop = 1796;  // follows the engine's store block
-inline constexpr uint32_t kCMEngineFolderClass = 0x01320400;  // the group the native cells are in
 
 // A record handler: the record (16-bit type, 16-bit body length, the body) of size bytes and the
 // load context. 0, -1 to stop reading without an error, or an error code.

@@ -342,7 +342,7 @@ int32_t CMFileAddinNameRecord(const uint8_t* record, uint32_t size, CMLoadContex
         if (opcode == 156 && n >= 2 && BeginsWith(text + 1, bare, kCMWk1MarkerName))
             gAddins.mode = 2;
         else if (opcode == 157 && n >= 2 &&
-                 BeginsWith(text + 1, bare, kCMWk1FunctionNames + kCMOpAddIn + 1 - 31))
+                 BeginsWith(text + 1, bare, kStrFunctionNames + kCMOpAddIn + 1 - 31))
             gAddins.mode = 1;
         else
             gAddins.mode = 0;
@@ -357,10 +357,10 @@ int32_t CMFileAddinNameRecord(const uint8_t* record, uint32_t size, CMLoadContex
         slot->length = uint16_t(n + 1);
     }
     if (n >= 2 && text[0] == '@') {
-        for (uint32_t id = kCMWk1FunctionNames; id <= kCMWk1FunctionNames + 183; ++id) {
+        for (uint32_t id = kStrFunctionNames; id <= kStrFunctionNames + 183; ++id) {
             const std::string name = ResourceText(id);
             if (name.size() != n - 2 || strncasecmp(name.c_str(), text + 1, name.size())) continue;
-            const uint8_t internal = uint8_t(id - kCMWk1FunctionNames + 31);
+            const uint8_t internal = uint8_t(id - kStrFunctionNames + 31);
             if (opcode <= 207) gAddins.firstMap[opcode - kFirstAddin] = internal;
             if (opcode >= kSecondAddin) gAddins.secondMap[opcode - kSecondAddin] = internal;
             return 0;

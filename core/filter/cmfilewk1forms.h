@@ -6,6 +6,7 @@
 
 #include "core/cellmgr/cmcode.h"
 #include "core/formula/fmfunctions.h"
+#include "resources/stringids.h"
 
 #include <array>
 #include <cstdint>
@@ -29,11 +30,11 @@ struct CMWk1Row {
 
 inline constexpr uint32_t kCMWk1FirstAddin = 156;  // add-in opcodes run from here to 253
 inline constexpr uint32_t kCMWk1LastAddin = 253;
-// The texts of the @function names, opcode 31 first, that add-in names are made of and read by.
-inline constexpr uint32_t kCMWk1FunctionNames = 787200;
 // The call-by-name marker add-in is named as the call by name itself (opcode 122), so that the
 // files the writer makes read back as calls by name.
-inline constexpr uint32_t kCMWk1MarkerName = kCMWk1FunctionNames + kCMOpAddIn - kCMFirstFunction;
+// (kStrFunctionNames holds the texts of the @function names, opcode 31 first, that add-in names
+// are made of and read by.)
+inline constexpr uint32_t kCMWk1MarkerName = kStrFunctionNames + kCMOpAddIn - kCMFirstFunction;
 // Opcodes past the extended call are never compiled: only the add-in names of a WK1 file make
 // them, and they are written 40 past their number.
 inline constexpr uint32_t kCMWk1PastExtended = 40;

@@ -453,7 +453,7 @@ uint32_t CMWriteAddinNames()
 {
     gWriter.warning = 0;
     if (uint32_t rc = WriteAddinName(156, Resource(kCMWk1MarkerName))) return rc;
-    const uint32_t extended = kCMWk1FunctionNames + kCMOpExtended - kCMFirstFunction;
+    const uint32_t extended = kStrFunctionNames + kCMOpExtended - kCMFirstFunction;
     if (uint32_t rc = WriteAddinName(kCMWk1Forms[kCMOpExtended].code, Resource(extended))) return rc;
     for (uint32_t op = kCMFirstFunction; op < kCMWk1Forms.size(); ++op) {
         const CMWk1Row& row = kCMWk1Forms[op];
@@ -461,7 +461,7 @@ uint32_t CMWriteAddinNames()
                              : row.form == CMWk1Form::AddIn ? row.code
                                                             : 0;
         if (!file || !CMOpcodeUsed(uint8_t(op))) continue;
-        const std::string name = Resource(kCMWk1FunctionNames + op - kCMFirstFunction);
+        const std::string name = Resource(kStrFunctionNames + op - kCMFirstFunction);
         if (name.empty() || name[0] == '-') continue;
         if (uint32_t rc = WriteAddinName(file, name)) return rc;
     }

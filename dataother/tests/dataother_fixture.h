@@ -5,10 +5,10 @@
 
 #include "dataother/dataother.h"
 
-#include "cellengine/tests/folder_fixture.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
+#include "testsupport/engine/folder_fixture.h"
 
 #include <string>
 #include <vector>

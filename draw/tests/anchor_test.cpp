@@ -5,13 +5,13 @@
 #include "draw/drsheetanchor.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/engine_document_fixture.h"
-#include "sheet/model/tests/sheet_views.h"
-#include "sheet/model/tests/undo_command.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/sheet/sheet_views.h"
+#include "testsupport/udf/engine_document_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -233,7 +233,7 @@ TEST_F(AnchorTest, LoadedRowsPutTheAnchorsBackOnTheirRows)
     const int32_t height = Y(1) - Y(0);
     cadb_->rowList->BandApply(0, 0, 0, 0, {0x1010000, 0x10000, height + grown, 0}, false);
     EXPECT_NE(o->bounds.top, Y(5)) << "a silent change leaves the anchors behind";
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeLoaded, 0);
+    SHSheetOnNotice(ws_, nullptr, kCENoticeDisplayScales, 0);
     EXPECT_EQ(o->bounds.top, Y(5));
     EXPECT_EQ(o->bounds.bottom, Y(6));
 }

@@ -16,8 +16,8 @@
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/range/format_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shrangeerror.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "sheet/views/shtool.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <gtest/gtest.h>
 

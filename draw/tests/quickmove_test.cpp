@@ -2,7 +2,6 @@
 // block, a one-row copy into five rows, a frame reaching beyond the block left where it is,
 // drawings carried by their rectangle, undo, and frames read from their records; a worksheet's
 // frames kept through its save and load.
-#include "cellengine/tests/archive_fixture.h"
 #include "draw/draw.h"
 #include "draw/drcarry.h"
 #include "draw/drdesignerframe.h"
@@ -12,7 +11,8 @@
 #include "framework/kernel/tkmemstream.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/kernel/archive_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,7 @@ TKcAppl::~TKcAppl()
 void* TKcAppl::CastTo(TKClassId id)
 {
     if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(this);
-    if (id == kTKTraitMenuProvider) return &menuProvider;
+    if (id == kTKTraitSelectionEvents) return &menuProvider;
     if (id == kTKNestCountersTrait) return static_cast<TKNestCounters*>(&nest);
     if (id == kTKTraitRegistryValues) return &registry;
     if (id == kTKTraitListener) return &listener;
@@ -87,7 +87,10 @@ void* TKcAppl::CastTo(TKClassId id)
 TKcObject* TKcAppl::GetNamedObject() { return TKGetNamedObject(this); }
 void* TKcAppl::QueryIface(TKClassId id) { return CastTo(id); }
 uint32_t TKcAppl::GetNestMask() { return nest.Mask(); }
-TKClassId TKcAppl::GetViewDataClass(TKcObject*) { return viewDataClass ? viewDataClass : kTKAppViewDataMdi; }
+TKClassId TKcAppl::GetViewDataClass(TKcObject*)
+{
+    return viewDataClass ? viewDataClass : kTKcAppMDIViewDataId;
+}
 
 void TKcAppl::Init(uintptr_t givenValue)
 {

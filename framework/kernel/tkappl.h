@@ -5,6 +5,7 @@
 // application services. TKGetApp answers it from its construction to its destruction.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkhash.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
@@ -33,8 +34,6 @@ class TKcPeriodicPaintTask;
 class TKcScheduler;
 class TKcTask;
 
-inline constexpr TKClassId kTKTraitRegistryValues = TKMakeTraitId(kTKFrameworkGroup, 43);
-
 // Bits of the application's state flags.
 enum : uint32_t {
     kTKApplSuiteServer = 0x2,  // started as the suite's server (no frame, no hand-over)
@@ -48,16 +47,6 @@ enum : uint32_t {
     kTKApplPaintQueued = 0x1000,  // invalidations go to the periodic paint queue
     kTKApplSuiteServerCopy = 0x40000,
 };
-
-inline constexpr TKClassId kTKAppViewDataMdi = 0x01020200;
-inline constexpr TKClassId kTKAppViewDataNone = 0x01020600;
-
-// The application's notices through its link part.
-inline constexpr uint32_t kTKNoticeUpdatePending = 0x600000C;  // the event task before a message
-inline constexpr uint32_t kTKNoticeUserBreak = 0x6000007;
-inline constexpr uint32_t kTKNoticeSystemColors = 0x6000009;
-inline constexpr uint32_t kTKNoticeNestAdded = 0x600000D;  // data: the bits
-inline constexpr uint32_t kTKNoticeNestReleased = 0x600000E;
 
 // The registry-values part (trait 0x01FC5600): the registry key table by record number.
 class TKcRegistryPart {
@@ -198,7 +187,7 @@ public:
     TKPtrCell watched;  // watched, empty until the shell fills it
     HCURSOR currentCursor = 0;
     HCURSOR defaultCursor = 0;
-    TKClassId viewDataClass = kTKAppViewDataNone;
+    TKClassId viewDataClass = kTKcNullAppViewDataId;
     uint32_t customItem[3] = {0x0800000D, 0, 0x8000};
     HMODULE library = 0;  // freed with the application
     uint32_t listenerId = 0;

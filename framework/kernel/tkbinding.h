@@ -4,14 +4,12 @@
 // bind it through this part without knowing its class.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
 
 class TKcObject;
-
-// Answered by CastTo; no trait of the member tables has this index.
-inline constexpr TKClassId kTKTraitMemberBinding = TKMakeTraitId(kTKFrameworkGroup, 0xFF);
 
 struct TKMemberBinding {
     uint32_t own;  // the object's member

@@ -2,6 +2,7 @@
 // as the tool registry names the class that serves an interface inside owners of its kind.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkpersist.h"
 
@@ -10,8 +11,6 @@
 class TKcDSet;
 class TKcDSetChildIter;
 class TKcNRoot;
-
-inline constexpr TKClassId kTKTraitCollectionIface = 0x01FC3400;
 
 // An item link: the node of the item, with the class id it was added under.
 class TKcCollectionItem : public TKcObjNode {

@@ -3,12 +3,11 @@
 // its Colors collection answer it.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkdispatch.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kTKTraitColor = 0x01009600;
 
 class TKcColorPart : public TKcMemberIface {
 public:

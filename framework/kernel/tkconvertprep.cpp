@@ -2,6 +2,7 @@
 // asks for, chosen by the type word's kind.
 #include "framework/kernel/tkconvert.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmember.h"
@@ -16,8 +17,6 @@ struct OwnRoutine {
     uint8_t defaultType = 0;
 };
 OwnRoutine gOwn[256];
-
-inline constexpr TKClassId kTKTraitMemberPart = TKMakeTraitId(kTKFrameworkGroup, 27);
 
 [[noreturn]] void Raise(uint32_t code)
 {

@@ -6,13 +6,13 @@
 // accepts and the records it writes into a transfer stream and reads back from one.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tktargetref.h"
 
 #include <cstdint>
 
 inline constexpr TKClassId kTKTraitDataTransferPart = kTKTraitItemList;
-inline constexpr TKClassId kTKIfaceDataTransferPart = 0x0100B400;
 
 // The flag of a format item.
 inline uint32_t TKTransferFormatFlag(const TKListItem& item)

@@ -3,15 +3,13 @@
 // With a full manager installed as its delegate every operation goes there instead.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tknroot.h"
 
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kTKTraitDDManager = TKMakeTraitId(kTKFrameworkGroup, 39);  // 0x01FC4E00
-inline constexpr TKClassId kTKTraitDataTransfer = TKMakeTraitId(kTKFrameworkGroup, 38);  // 0x01FC4C00
 
 // One registration: the window's system handle and its use count.
 class TKcWindowRegEntry : public TKcBasicObject {

@@ -2,11 +2,10 @@
 // the application's command routing and the owners above it.
 #include "framework/kernel/tkdispatch_internal.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknroot.h"
 
 namespace {
-
-inline constexpr TKClassId kTKIfaceCommandRouting = TKMakeTraitId(0, 92);
 
 TKcObject* DocumentOf(TKcObject* object)
 {

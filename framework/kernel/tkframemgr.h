@@ -4,6 +4,7 @@
 // operations: pending mode, update pending, the global modal counter and the handler lists.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkptrcell.h"
@@ -30,17 +31,7 @@ enum : uint32_t {
 // Bits of the pending flags.
 enum : uint32_t { kTKFrameUpdatePending = 0x1, kTKFrameResetPending = 0x2, kTKFrameOleArranged = 0x4 };
 
-// Selection events posted through the frame manager's link part (data: the object).
-enum : uint32_t {
-    kTKEventActivated = 0xA000000,
-    kTKEventDeactivated = 0xA000001,
-    kTKEventNoneLeft = 0xA000002,
-    kTKEventUpdateBegins = 0xA000005,
-    kTKEventUpdateEnds = 0xA000006,
-};
-
 // The worksheet view interface that ends a pending mode of the active worksheet view.
-inline constexpr TKClassId kTKIfaceSheetViewModes = 0x01181400;
 class TKcSheetViewModes {
 public:
     virtual void EndMode(uint32_t a, uint32_t b) = 0;

@@ -109,8 +109,8 @@ void TKAppEndPendingMode(TKcAppl* app)
     if (!(app->flags & kTKApplPendingMode)) return;
     TKcViewIface* view = app->frameMgr ? TKFrameGetActiveView(app->frameMgr) : nullptr;
     TKcObject* carrier = view ? view->GetNamedObject() : nullptr;
-    if (auto* sheet = carrier ? static_cast<TKcSheetViewModes*>(carrier->QueryIface(kTKIfaceSheetViewModes))
-                              : nullptr) {
+    if (auto* sheet =
+            carrier ? static_cast<TKcSheetViewModes*>(carrier->QueryIface(kSHTraitRange)) : nullptr) {
         sheet->EndMode(0, 0);
         return;
     }

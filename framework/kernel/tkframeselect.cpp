@@ -141,7 +141,7 @@ uint32_t TKFrameMgrExtend(TKcFrameMgr* m, TKcObject* object, uintptr_t a)
     if (!TKFrameMgrCanActivate(m, object) || !view) return 0;
     TKcViewIface* activeView = m->activeView;
     TKcSafeObj* activeShown = activeView ? activeView->GetShownObject() : nullptr;
-    if (activeShown && activeShown->CastTo(kTKTraitMenuProvider) && !activeView->ShowsSame(view)) {
+    if (activeShown && activeShown->CastTo(kTKTraitSelectionEvents) && !activeView->ShowsSame(view)) {
         TKClearCurrentItem(m, a, 1);
         return TKFrameMgrActivate(m, object, nullptr, a, 1);
     }

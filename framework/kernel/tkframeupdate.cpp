@@ -80,7 +80,7 @@ void TKFrameMgrUpdate(TKcFrameMgr* m)
             m->lastView = TKViewIfaceOf(last);
             TKcSafeObj* shown = m->lastView ? m->lastView->GetShownObject() : nullptr;
             bool same = active && activeView && m->lastView->ShowsSame(activeView);
-            if (shown && shown->CastTo(kTKTraitMenuProvider) && !same)
+            if (shown && shown->CastTo(kTKTraitSelectionEvents) && !same)
                 m->lastView->ActivationChanged(last, m->lastWord, 0);
         } else {
             m->lastView = nullptr;
@@ -120,8 +120,7 @@ bool TKOleToolLoaded()
 void* TKOleTransferStart()
 {
     TKcAppl* app = TKGetApp();
-    auto* manager =
-        app ? static_cast<TKcDataTransferMgr*>(app->QueryIface(kTKTraitDataTransferMgr)) : nullptr;
+    auto* manager = app ? static_cast<TKcDataTransferMgr*>(app->QueryIface(kTKTraitDataTransfer)) : nullptr;
     return manager ? manager->TKDataTransferStart(0) : nullptr;
 }
 

@@ -11,8 +11,6 @@ class TKcFrameMgr;
 class TKcListenerPart;
 class TKcObject;
 
-inline constexpr TKClassId kTKTraitDataTransferMgr = 0x01FC4C00;
-
 // What the update pass asks of the window layer; registered by its start-up (the table stays
 // the caller's, null clears it).
 struct TKFrameUpdateServices {

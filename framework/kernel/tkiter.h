@@ -3,11 +3,10 @@
 // Next until null; removing the current link during the walk does not skip the next one.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklist.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kTKIterIfaceId = TKMakeTraitId(kTKFrameworkGroup, 41);
 
 // The iterator-interface part (trait kTKIterIfaceId).
 class TKcIterIface {

@@ -66,7 +66,7 @@ TKcObject* TKcListenerPart::GetMenuProvider()
         set = part && part->owner ? part->owner->owner : nullptr;
     }
     auto* named = TKCastTo<TKcNRoot>(set, kTKcNRootId);
-    return named ? TKFindIfaceUpwards(named->owner, kTKTraitMenuProvider) : nullptr;
+    return named ? TKFindIfaceUpwards(named->owner, kTKTraitSelectionEvents) : nullptr;
 }
 
 const uint32_t* TKcListenerPart::GetCustomCommands(uint32_t* count)

@@ -3,6 +3,7 @@
 // stamp of the custom items last put into that bar. Its carrier answers for it in CastTo.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkptrcell.h"
 
@@ -10,10 +11,6 @@
 
 class TKcMenuBar;
 class TKcObject;
-
-inline constexpr TKClassId kTKTraitListener = TKMakeTraitId(kTKFrameworkGroup, 9);
-// Answered along the owner chain by the object that provides the menus of its views.
-inline constexpr TKClassId kTKTraitMenuProvider = TKMakeTraitId(kTKFrameworkGroup, 8);
 
 class TKcListenerPart {
 public:
@@ -27,7 +24,7 @@ public:
     virtual TKcObject* GetNamedObject();  // the carrier's
     virtual uint32_t CommandLimit();  // 0x7FFFFFFF
     virtual TKcObject* ActiveObject();  // the frame manager's active object (TKAppActiveObject)
-    // The first object from the carrier's data set upwards that answers kTKTraitMenuProvider.
+    // The first object from the carrier's data set upwards that answers kTKTraitSelectionEvents.
     virtual TKcObject* GetMenuProvider();
     virtual const uint32_t* GetCustomCommands(uint32_t* count);  // none at this level
     // Brings the custom items of the bar up to the provider's stamp; answers the stamp.

@@ -5,11 +5,14 @@
 // that the tools register at start-up and keep alive.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 class TKcObject;
 
@@ -76,6 +79,37 @@ struct TKToolTable {
     uint16_t classCount;
     const TKClassTable* classes;  // class index 1 is classes[0]
 };
+// The place of a trait's class table among a tool table's classes.
+constexpr size_t TKClassSlot(TKClassId trait) { return TKClassIndex(trait) - 1; }
+
+// A member by its id (of the registry): a table built of rows holds each at its id's number, the
+// numbers between empty, so a table's places follow its ids. One table holds the commands
+// (numbers from 0x100) or the properties (below 0x80) of one trait.
+template <typename Entry>
+struct TKMemberRow {
+    uint32_t id;
+    Entry entry;
+};
+using TKCommandRow = TKMemberRow<TKCommandEntry>;
+using TKPropertyRow = TKMemberRow<TKPropertyEntry>;
+template <const auto& Rows>
+constexpr auto TKMemberTable()
+{
+    constexpr bool oneKind = [] {
+        for (const auto& row : Rows)
+            if ((row.id & ~0xFFu) != (Rows[0].id & ~0xFFu) || (row.id & 0x180) == 0x80) return false;
+        return true;
+    }();
+    static_assert(oneKind, "the rows of a member table are commands or properties of one trait");
+    constexpr size_t count = [] {
+        size_t n = 0;
+        for (const auto& row : Rows) n = n > (row.id & 0xFF) ? n : (row.id & 0xFF) + 1;
+        return n;
+    }();
+    std::array<std::remove_cvref_t<decltype(Rows[0].entry)>, count> table{};
+    for (const auto& row : Rows) table[row.id & 0xFF] = row.entry;
+    return table;
+}
 
 // Registers (or with null removes) the tables of a tool group 0..63; they stay the caller's.
 void TKRegisterToolTable(uint32_t group, const TKToolTable* table);
@@ -175,8 +209,6 @@ uint32_t TKRegistryBusyCount();
 // Raise or lower the quiet word (never below 0): while it is non-zero commands run quiet
 // (no notice before them, no recording) unless their caller keeps its own quiet setting.
 void TKRegistryQuiet(bool raise);
-inline constexpr uint32_t kTKRecordProperties = 0x1009280;
-inline constexpr uint32_t kTKRecordCommands = 0x1009281;
 void TKSetRecording(uint32_t which, bool on);
 bool TKIsRecording(uint32_t which);
 bool TKCommandRunning();

@@ -15,7 +15,6 @@ namespace {
 
 constexpr uint32_t kRootWindowIds = 706;
 constexpr uint32_t kFreeWindowId = 0xFFFFFFFF;
-constexpr TKClassId kCustomItemClass = 0x01FE3A00;
 
 uint32_t gWalkNumber = 0;
 TKcMenuBar* gAppBar = nullptr;
@@ -89,7 +88,7 @@ void ResetBar(TKcMenuBar* bar, uintptr_t data)
         TKcMenuPopup* popup = bar->popups[p];
         for (uint32_t s = 0; s < popup->Positions(); ++s) {
             TKcItem* item = popup->At(s);
-            if (!item || popup->redirects[s] || item->CastTo(kCustomItemClass)) continue;
+            if (!item || popup->redirects[s] || item->CastTo(kTKcCustomItemId)) continue;
             if (item->entries)
                 for (uint32_t e = item->entries->count; e-- > 0;)
                     if (item->entries->entries[e].flags & kTKEntryOwn) TKItemTableRemove(item, e, mode);

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr TKClassId kCustomItemClass = 0x01FE3A00;
 constexpr uint8_t kOpCall = 'F';
 constexpr uint8_t kOpCallApp = 'O';
 constexpr uint8_t kOpDeliver = 'P';
@@ -104,7 +103,7 @@ TKcItem* CustomItemOf(uint32_t id)
 {
     TKcMenuBar* bar = TKAppMenuBar();
     TKcItem* item = bar ? TKMenuGetItem(bar, id) : nullptr;
-    return item && item->CastTo(kCustomItemClass) ? item : nullptr;
+    return item && item->CastTo(kTKcCustomItemId) ? item : nullptr;
 }
 
 }  // namespace

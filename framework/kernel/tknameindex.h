@@ -3,6 +3,7 @@
 // and the enumeration interface that walks, counts and finds items.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkiter.h"
@@ -10,8 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-inline constexpr TKClassId kTKTraitEnumIface = TKMakeTraitId(kTKFrameworkGroup, 40);
 
 // What iterators may answer instead of null at the end of a walk.
 extern TKcObject* const TKEnumEnd;

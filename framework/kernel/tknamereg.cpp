@@ -6,6 +6,8 @@
 #include "framework/kernel/tkreport.h"
 
 #include <strings.h>
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -28,11 +30,18 @@ constexpr const char* kToolNames[] = {
 };
 static_assert(sizeof kToolNames / sizeof kToolNames[0] == kTKToolNameCount);
 
-constexpr const char* kApplicationClasses[] = {
-#define TK_APPLICATION_CLASS_ROW(name, index) #name,
-    TK_APPLICATION_CLASSES(TK_APPLICATION_CLASS_ROW)
-#undef TK_APPLICATION_CLASS_ROW
-};
+// The kernel's application-level classes (group 0) by index: names[i] has the index i + 1.
+constexpr size_t kApplicationClassCount = [] {
+    size_t count = 0;
+    for (const TKClassNameRow& row : kTKClassNames) count += TKClassGroup(row.id) == 0;
+    return count;
+}();
+constexpr auto kApplicationClasses = [] {
+    std::array<const char*, kApplicationClassCount> names{};
+    for (const TKClassNameRow& row : kTKClassNames)
+        if (TKClassGroup(row.id) == 0) names[TKClassIndex(row.id) - 1] = row.name;
+    return names;
+}();
 
 struct State {
     TKPoolId pool;
@@ -64,8 +73,7 @@ void TKNameRegistryInit(const TKNameDescriptor* descriptor)
         for (uint32_t g = 0; g < kTKTraitNameGroups; ++g) state->traits[g] = descriptor->traits[g];
     }
     if (state->classes[0].count == 0)
-        state->classes[0] = {kApplicationClasses,
-                             uint16_t(sizeof kApplicationClasses / sizeof kApplicationClasses[0])};
+        state->classes[0] = {kApplicationClasses.data(), uint16_t(kApplicationClasses.size())};
     gState = state;
 }
 

@@ -3,11 +3,11 @@
 // sheets, whose modal and busy states nest.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
 
-inline constexpr uint32_t kTKNestCountersTrait = TKMakeTraitId(kTKFrameworkGroup, 42);
 inline constexpr int kTKNestCounterCount = 11;
 
 class TKNestCounters {

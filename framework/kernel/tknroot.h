@@ -4,6 +4,7 @@
 // from its owners. Objects without an owner answer null or the empty name, never ask up.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tktrait.h"
 
 #include <cstddef>
@@ -16,8 +17,6 @@ class TKcNRoot;
 inline constexpr size_t kTKNameBytes = 283;  // name buffers, terminator included
 inline constexpr size_t kTKNameMaxChars = 283;  // characters of a valid name
 inline constexpr size_t kTKNameMaxBytes = 849;  // bytes of such a name, three to a character
-inline constexpr uint32_t kTKPropName = 0x1000200;
-inline constexpr uint32_t kTKPropNamedObject = 0x1000201;
 
 // What named roots ask of the name index that holds them (the index keeps names unique).
 class TKcNameIndex {

@@ -5,6 +5,7 @@
 // the worksheet ranges) share it without linking one another.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
@@ -13,8 +14,6 @@ class TKcListenIface;
 class TKcMViewDSet;
 class TKcObject;
 class TKcViewData;
-
-inline constexpr TKClassId kPRTraitPrintable = 0x01001000;
 
 // Request flags (set by the print tool, read by the source).
 enum : uint8_t {

@@ -4,20 +4,13 @@
 // that keeps them is never worked on.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TKcObject;
-
-inline constexpr TKClassId kTKTraitSpellTarget = 0x01006800;
-// The tool's commands (its command class 0x01006A00 answers them).
-inline constexpr uint32_t kTKSpellCmdFirst = 0x01006B00;  // (identity, last step, result)
-inline constexpr uint32_t kTKSpellCmdNext = 0x01006B01;  // (last step, result)
-inline constexpr uint32_t kTKSpellCmdRunFirst = 0x01006B02;
-inline constexpr uint32_t kTKSpellCmdText = 0x01006B05;  // (identity, result)
-inline constexpr uint32_t kTKSpellCmdRunAt = 0x01006B0C;
 
 class TKcSpellFindTarget {
 public:

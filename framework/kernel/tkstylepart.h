@@ -2,11 +2,10 @@
 // the document's objects use. The document that has one answers the trait with this part.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kTKTraitStylePart = 0x01FCC800;
 
 class TKcStylePart {
 public:

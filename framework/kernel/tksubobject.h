@@ -5,6 +5,7 @@
 // The proxy variant is called by number: its number table gives the member of each number.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tktrait.h"
@@ -16,7 +17,6 @@
 class TKcNRoot;
 class TKcSubObject;
 
-inline constexpr TKClassId kTKTraitSubObjectName = 0x01A00200;
 inline constexpr uint32_t kTKSubObjectForwarders = 80;
 
 // The naming part (trait 0x01A00200): the member's name.

@@ -3,12 +3,11 @@
 // default item (key 0). Trackers of drawings and of the sheet tab bar keep one.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 
 #include <cstdint>
-
-inline constexpr TKClassId kTKTraitItemList = 0x01FC4400;
 
 // One item of an item list: its key, its value and four more bytes.
 #pragma pack(push, 1)

@@ -3,6 +3,7 @@
 // use from its registry entry, and the lookup of the tool that serves an id.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
@@ -18,10 +19,6 @@ enum : uint16_t {
     kTKToolNoIntlResource = 0x08,  // the resource library is a plain library
     kTKToolHasMenuResource = 0x10,  // the menu bar is built from the tool's resources
 };
-
-inline constexpr TKClassId kTKFrameworkToolId = TKToolIdOfGroup(kTKFrameworkGroup);
-inline constexpr TKClassId kTKBareToolId = TKToolIdOfGroup(0);  // also the framework's tool
-inline constexpr TKClassId kTKOleToolId = TKToolIdOfGroup(23);
 
 class TKcTool : public TKcSafeObj {
 public:

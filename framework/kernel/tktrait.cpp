@@ -2,6 +2,7 @@
 // the creation of objects for an owner.
 #include "framework/kernel/tktrait.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch_internal.h"
 #include "framework/kernel/tkerror.h"
@@ -15,8 +16,6 @@
 #include <string>
 
 namespace {
-
-inline constexpr uint32_t kTKCommandCompare = 0x1009302;  // (other object) -> 1 when they are the same
 
 [[noreturn]] void Raise(uint32_t code)
 {

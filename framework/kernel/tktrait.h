@@ -3,6 +3,7 @@
 // script-interface part (members of the scripting language) and the companion object.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
@@ -12,11 +13,6 @@
 
 class TKcTraitObj;
 
-inline constexpr TKClassId kTKTraitObjectIface = TKMakeTraitId(kTKFrameworkGroup, 21);
-inline constexpr TKClassId kTKIfaceObject = TKMakeTraitId(0, 1);
-inline constexpr TKClassId kTKIfaceScript = TKMakeTraitId(0, 73);
-inline constexpr TKClassId kTKIfaceNamed = TKMakeTraitId(0, 88);
-inline constexpr TKClassId kTKCompanionClass = TKMakeClassId(40, 5);
 inline constexpr uint16_t kTKModeRead = 16;  // Property and ScriptProperty: read; other modes write
 
 // A caption request: the kind of text wanted and the value that receives it.

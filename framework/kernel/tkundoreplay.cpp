@@ -1,13 +1,11 @@
 // Replay: undo of the last command and roll-back of a failed one, newest record first.
 #include "framework/kernel/tkundo_internal.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
-
-constexpr uint32_t kNoticeReplayStarts = 0x6000004;
-constexpr uint32_t kNoticeReplayEnded = 0x6000005;
 
 uint16_t TypeOf(const TKUndoIter& it) { return TKUndoTagType(it.Record()->tag); }
 
@@ -81,13 +79,13 @@ void TKUndoRollBackTo(void* record, int userFlag)
     TKUndoIter from = TKUndoIterAt(static_cast<char*>(record));
     if (!from.Valid()) return;
     log.focusWindow = nullptr;
-    TKUndoNotify(kNoticeReplayStarts, uintptr_t(userFlag));
+    TKUndoNotify(TKNoticeBeforeUndo, uintptr_t(userFlag));
     {
         Suspension suspended;
         Replay(from);
     }
     TKUndoCutAt(static_cast<char*>(record));
-    TKUndoNotify(kNoticeReplayEnded, uintptr_t(userFlag));
+    TKUndoNotify(TKNoticeChanged, uintptr_t(userFlag));
     if (log.focusWindow && log.hooks && log.hooks->setFocus) log.hooks->setFocus(log.focusWindow);
     log.focusWindow = nullptr;
 }

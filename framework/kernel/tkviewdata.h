@@ -3,6 +3,7 @@
 // undoably with its windows, and saved with a reference to the object it shows (record 259).
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tknroot.h"
@@ -13,7 +14,6 @@
 
 class TKcViewData;
 
-inline constexpr TKClassId kTKTraitViewPart = TKMakeTraitId(kTKFrameworkGroup, 1);
 inline constexpr uint16_t kTKTagViewData = 259;
 inline constexpr uint32_t kTKViewNotSaved = 0x1;  // view flags: not saved with its model
 

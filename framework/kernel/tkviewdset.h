@@ -4,6 +4,7 @@
 // joined with commas. Workbooks, drawings and ranges derive their selections from it.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkptrarray.h"
@@ -14,8 +15,6 @@
 
 class TKcViewDSet;
 
-inline constexpr TKClassId kTKViewDSetId = 0x01120600;
-inline constexpr TKClassId kTKIfaceViewSetScript = 0x01005000;
 inline constexpr uint16_t kTKTagViewSetMembers = 258;
 
 // One member: a watched cell holding the member view; its watcher is the set's listener.

@@ -5,6 +5,7 @@
 // 0x01004E00 (%Selectable) it serves the selection commands by id.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkptrcell.h"
@@ -18,17 +19,7 @@ class TKcListenerPart;
 class TKcObject;
 class TKcSafeObj;
 
-inline constexpr TKClassId kTKIfaceView = 0x01004E00;
 inline constexpr uint16_t kTKTagViewIface = 267;
-// Posted through the carrier's link part when the view becomes active or inactive.
-inline constexpr uint32_t kTKNoticeViewActivated = 0x1004E80;
-inline constexpr uint32_t kTKNoticeViewDeactivated = 0x1004E81;
-// The selection commands of interface 0x01004E00.
-enum : uint32_t {
-    kTKCmdSelect = 0x01004F00,  // the view becomes the active one (ActivateByRecord)
-    kTKCmdSelectAdd = 0x01004F01,  // it joins the frame's selection (ActivateInFrameNow)
-    kTKCmdSelectDrop = 0x01004F02,  // it leaves the selection (Deselect1)
-};
 
 // The member interface is the part's only base, so the part's address serves as both.
 class TKcViewIface : public TKcMemberIface {

@@ -3,15 +3,12 @@
 // addresses one by one.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
 
 class TKcObject;
-
-inline constexpr TKClassId kTKTraitViewIface =
-    TKMakeTraitId(kTKFrameworkGroup, 5);  // what can be the active view
-inline constexpr TKClassId kTKTraitViewSetMembers = TKMakeTraitId(kTKFrameworkGroup, 25);
 
 class TKcViewSetMembers {
 public:

@@ -2,6 +2,7 @@
 // accelerators, the key table and the beep.
 #include "framework/windows/tkwapp.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tklink.h"
@@ -20,13 +21,13 @@ TKWindowApp* gApp = nullptr;
 void TKAppStates::Add(uint32_t bits)
 {
     TKNestCountersAdd(this, bits);
-    TKNoticeHub()->PostNotice(kTKNoticeStateBegun, bits);
+    TKNoticeHub()->PostNotice(kTKNoticeNestAdded, bits);
 }
 
 void TKAppStates::Release(uint32_t bits)
 {
     TKNestCountersRelease(this, bits);
-    TKNoticeHub()->PostNotice(kTKNoticeStateEnded, bits);
+    TKNoticeHub()->PostNotice(kTKNoticeNestReleased, bits);
 }
 
 TKWindowApp* TKGetWindowApp() { return gApp; }

@@ -4,6 +4,7 @@
 // window layer's start-up makes it; TKGetWindowApp answers null before and after.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknest.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/windows/tkwpointing.h"
@@ -37,13 +38,6 @@ enum : uint32_t {
 // Bits of the application preferences' option word.
 enum : uint32_t { kTKPrefTabDrag = 0x10 };  // sheet tabs may be dragged
 
-// The notices of the application's listeners (through the kernel's notice hub).
-enum : uint32_t {
-    kTKNoticeStateBegun = 0x600000D,
-    kTKNoticeStateEnded = 0x600000E,
-    kTKNoticeWindowDestroyed = 0x600000F,
-};
-
 // What receives focus and activation events in place of the windows while it is set.
 class TKFocusInterceptor {
 public:
@@ -68,8 +62,8 @@ struct TKKeyTableEntry {
 // The application's nesting counters: beginning and ending a state tell the listeners.
 class TKAppStates : public TKNestCounters {
 public:
-    void Add(uint32_t bits) override;  // then kTKNoticeStateBegun with the bits
-    void Release(uint32_t bits) override;  // then kTKNoticeStateEnded with the bits
+    void Add(uint32_t bits) override;  // then kTKNoticeNestAdded with the bits
+    void Release(uint32_t bits) override;  // then kTKNoticeNestReleased with the bits
 };
 
 // The saved placement of the MDI window (preference 216): the normal rectangle (left, top,

@@ -103,7 +103,7 @@ TKcAppMDIView::~TKcAppMDIView()
 {
     state |= kTKStateClosing;
     TKcAppl* appl = TKGetApp();
-    if (auto* prefs = appl ? static_cast<TKcPlacementPrefs*>(appl->QueryIface(kTKIfaceDeskPrefs)) : nullptr) {
+    if (auto* prefs = appl ? static_cast<TKcPlacementPrefs*>(appl->QueryIface(kPREFcDeskPrefsId)) : nullptr) {
         int32_t words[8] = {};
         WINDOWPLACEMENT p{};
         p.length = sizeof p;
@@ -194,7 +194,7 @@ LRESULT TKcAppMDIView::WindowProc(TKMessageRecord* r)
         TKValue arg;
         TKValueInitRecord(&arg);
         TKCaught caught =
-            TKCatch([&] { TKExecuteCommand(CommandObject(this), nullptr, kTKCmdAppClose, &arg, 1, 0, 0); });
+            TKCatch([&] { TKExecuteCommand(CommandObject(this), nullptr, kVRDCmdQuit, &arg, 1, 0, 0); });
         TKValueClear(&arg);
         if (caught) TKThrow(caught.code);
         return 0;

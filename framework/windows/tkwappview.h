@@ -8,6 +8,7 @@
 // "TeskAppMDIView") holds the document frames as MDI children of its MDI client.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkviewdata.h"
@@ -24,15 +25,6 @@ class TKcFrameState;
 inline constexpr uint16_t kTKClassAppView = 15;
 inline constexpr uint16_t kTKClassAppMDIView = 19;
 inline constexpr uint16_t kTKClassAppSDIView = 20;
-// Notices of the application view.
-enum : uint32_t {
-    kTKNoticeAppDisabled = 0x2000000,
-    kTKNoticeAppEnabled = 0x2000001,
-    kTKNoticeAppActivated = 0x2000003,
-    kTKNoticeAppColours = 0x2000004,
-    kTKNoticeMenuOpened = 0x1008080,
-};
-inline constexpr uint32_t kTKCmdAppClose = 0x1006103;
 inline constexpr UINT kTKMsgMenuHelp = 0x040A;
 // Layout flags of the view.
 enum : uint32_t { kTKViewOwnFont = 0x2, kTKViewCursor = 0x4 };
@@ -65,7 +57,6 @@ void TKWindowGetPlacement(TKcWindowAccessPart* part, int32_t* x, int32_t* y, int
 // The preferences that keep the placement of the last document window (the part 0x01760200
 // of the application's preferences object, which the application answers): its maximised flag
 // and the eight words of its placement (normal rectangle, minimised and maximised positions).
-inline constexpr TKClassId kTKIfaceDeskPrefs = 0x01760200;
 class TKcPlacementPrefs {
 public:
     virtual void RememberPlacement(bool maximised, const int32_t words[8]) = 0;

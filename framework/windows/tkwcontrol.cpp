@@ -3,6 +3,7 @@
 // style values.
 #include "framework/windows/tkwcontrol.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
@@ -32,12 +33,12 @@ TKcObject* TKControlListener::GetNamedObject() { return window_; }
 
 void* TKControlListener::CastTo(TKClassId id)
 {
-    return id == kTKTraitProxyPart ? this : TKcListenIface::CastTo(id);
+    return id == kTKTraitListenIface ? this : TKcListenIface::CastTo(id);
 }
 
 uint32_t TKControlListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kTKNoticeStylesChanged) window_->styleElement = kFirstDefaultStyle;
+    if (code == kTKNoticeSystemColors) window_->styleElement = kFirstDefaultStyle;
     return 0;
 }
 
@@ -75,13 +76,13 @@ TKcControlWindow::TKcControlWindow(uint32_t windowStyle, TKcWindow* parentWindow
     SetText(label);
     uint32_t defaults[6];
     styleElement = TKDefaultStyleValues(defaults)[0];
-    TKAppListen(&listener, kTKNoticeStylesChanged);
+    TKAppListen(&listener, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
 TKcControlWindow::~TKcControlWindow()
 {
-    TKAppUnlisten(&listener, kTKNoticeStylesChanged);
+    TKAppUnlisten(&listener, kTKNoticeSystemColors);
     TKMemFree(text);
     TKMemFree(readBuffer);
 }
@@ -92,7 +93,7 @@ void* TKControlCastTo(TKcControlWindow* control, TKClassId id)
 {
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(&control->link);
     if (id == kTKTraitStatusPart) return &control->status;
-    if (id == kTKTraitProxyPart) return &control->listener;
+    if (id == kTKTraitListenIface) return &control->listener;
     if (id == kTKcWindowId || id == 0) return static_cast<TKcObject*>(control);
     return nullptr;
 }

@@ -5,6 +5,7 @@
 // the aligned control and the edit control build on it; also the listener object.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkptrcell.h"
@@ -15,11 +16,6 @@
 
 class TKcControlWindow;
 
-// Traits of the control window's parts.
-inline constexpr TKClassId kTKTraitStatusPart = 0x01FC0400;
-inline constexpr TKClassId kTKTraitProxyPart = 0x01FC2400;
-// The application's notice that the default styles changed.
-inline constexpr uint32_t kTKNoticeStylesChanged = 0x6000009;
 // Notice classes of the control key handler: Enter and Escape, Tab and navigation keys.
 inline constexpr uint32_t kTKNoticeEnd = 16;
 inline constexpr uint32_t kTKNoticeMove = 32;
@@ -47,7 +43,7 @@ private:
 class TKControlListener : public TKcListenIface {
 public:
     explicit TKControlListener(TKcControlWindow* window) : window_(window) {}
-    void* CastTo(TKClassId id) override;  // also kTKTraitProxyPart
+    void* CastTo(TKClassId id) override;  // also kTKTraitListenIface
     TKcObject* GetNamedObject() override;
     uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;  // restyles
 

@@ -1,6 +1,7 @@
 // The desk preferences loaded from the registry's value records, missing values written back.
 #include "framework/windows/tkwdeskprefs.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
@@ -86,7 +87,6 @@ constexpr unsigned kMaximizedBit = 11;  // "ShowMaximized"
 constexpr uint32_t kDefaultYearRange = 80;
 constexpr uint32_t kSortDriverStrings = 2816;
 constexpr uint32_t kSortDriverCount = 25;
-constexpr uint32_t kWorkingFolderProperty = 0x100140C;
 constexpr uint32_t kEnglishUs = 1033;
 constexpr uint32_t kUserFunction = 0x80000000u;
 
@@ -364,7 +364,7 @@ void PREFDeskPrefsLoad(TKDeskPrefs* prefs)
     TKValueInitRecord(&folder);
     TKValueSetString(&folder, prefs->workingFolder ? prefs->workingFolder : "", 0);
     TKCaught caught = TKCatch([&] {
-        if (TKcAppl* app = TKGetApp()) TKSetById(app, 0, kWorkingFolderProperty, &folder, 1);
+        if (TKcAppl* app = TKGetApp()) TKSetById(app, 0, kVRDPropWorkingFolder, &folder, 1);
         // 7: texts and folders.
         ReadText(&prefs->defaultExtension, uint8_t(kRowExtension), 0);
         ReadText(&prefs->templateFolder, kKeyTemplates, 1);

@@ -3,6 +3,7 @@
 // and the dialog's answers through its interface part.
 #include "framework/windows/tkwdialog.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tklink.h"
@@ -151,7 +152,7 @@ UIMScDialog::~UIMScDialog()
 void* UIMScDialog::CastTo(TKClassId id)
 {
     if (id == kUIMScDialogId) return this;
-    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitDialogIface3) return &iface;
+    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitListenIface) return &iface;
     return TKcNewDialog::CastTo(id);
 }
 

@@ -3,6 +3,7 @@
 // start of the dialog and panel component and the calls into it.
 #include "framework/windows/tkwdlgiface.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkdispatch.h"
@@ -69,7 +70,7 @@ uint32_t StartFlags()
     uint32_t flags = 4;
     TKcWindow* frame = TKGetActiveFrame();
     if (!frame) return flags;
-    const uint32_t preferences[2] = {kTKPrefPanel0, kTKPrefPanel1};
+    const uint32_t preferences[2] = {kTKPrefPanel0, kTKPropIconBarShown};
     for (uint32_t bit = 0; bit < 2; ++bit) {
         TKValue value;
         TKValueInitRecord(&value);
@@ -109,7 +110,7 @@ TKcDialogIface::~TKcDialogIface()
 
 void* TKcDialogIface::Cast(TKClassId id)
 {
-    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitDialogIface3) return this;
+    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitListenIface) return this;
     return nullptr;
 }
 

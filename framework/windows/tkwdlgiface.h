@@ -5,6 +5,7 @@
 // codes; the application's panel manager and the calls that start and speak to the component.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
@@ -20,23 +21,10 @@ class TKcDialogIface;
 struct TKDlgNumberRecord;
 class TKCollection;
 
-inline constexpr TKClassId kTKTraitDialogIface = 0x01FC5C00;
-inline constexpr TKClassId kTKTraitDialogIface2 = 0x01FC6400;
-inline constexpr TKClassId kTKTraitDialogIface3 = 0x01FC2400;
 inline constexpr uint16_t kTKDialogComponent = 9;
 inline constexpr uint16_t kTKDialogComponentEntry = 50;
 // Ids 1 to 511 are local to a dialog (item value index id AND 0x7F); above, command or property ids.
 inline constexpr uint32_t kTKDlgLocalIdLimit = 511;
-
-// Notices about hosts through the application's link part: a modeless dialog's registration
-// posts enable then disable with its part; a popup's registration and its end post theirs with
-// the popup. The part's own notice handler hides, disables and enables its host.
-enum : uint32_t {
-    kTKNoticeHostHide = 0x1007CA3,
-    kTKNoticeHostsDisable = 0x2000000,
-    kTKNoticeHostsEnable = 0x2000001,
-    kTKNoticePopupMade = 0x600000A,
-};
 
 // Control kinds of an item request.
 enum : uint32_t { kTKCtlNumber = 1, kTKCtlText = 2, kTKCtlPair = 3, kTKCtlList = 4 };

@@ -92,7 +92,7 @@ void TKDlgFetchObject(TKcDialogIface* part, TKDlgRequest* request)
 void TKDlgFindCalcDocument(TKcDialogIface* part, TKDlgRequest* request)
 {
     TKcObject* found = DocumentNamed(part->target.object, TextArg(request, 1));
-    auto* calc = found ? static_cast<TKcObject*>(found->CastTo(kTKTraitCalcDocument)) : nullptr;
+    auto* calc = found ? static_cast<TKcObject*>(found->CastTo(kCETraitRangeNamesOf)) : nullptr;
     if (calc) TKDlgHoldObject(part, calc);
     Answer(request, calc);
 }

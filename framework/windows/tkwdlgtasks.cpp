@@ -32,7 +32,7 @@ TKcTask* TKDlgDeferCommand(TKCmdRecord* record)
     if (record->target && !record->target->QueryIface(record->id & ~uint32_t(0x1FF)))
         record->target = nullptr;
     auto* task = new (kTKAllocUnmanaged, kTKGeneralPool) TKcDlgDeferTask(record);
-    if (record->target && record->target->CastTo(kTKTraitCalcDocument))
+    if (record->target && record->target->CastTo(kCETraitRangeNamesOf))
         TKPtrSet(&task->keep, dynamic_cast<TKcSafeObj*>(record->target));
     return task;
 }

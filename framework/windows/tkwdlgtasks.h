@@ -1,6 +1,7 @@
 // The deferred commands of dialogs: "DlgDeferCommand" runs a command after the current event.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tktask.h"
 #include "framework/kernel/tkvalue.h"
@@ -28,8 +29,6 @@ public:
     TKCmdRecord* record;
     TKPtrCell keep{};
 };
-
-inline constexpr uint32_t kTKTraitCalcDocument = 0x01301800;
 
 // Queues the command; a target that does not serve the command's class is cleared first.
 TKcTask* TKDlgDeferCommand(TKCmdRecord* record);

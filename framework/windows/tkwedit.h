@@ -5,6 +5,7 @@
 // field's own notifications become notices of value 8.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwcontrol.h"
 
 #include <cstdint>
@@ -29,7 +30,6 @@ inline constexpr uint16_t kTKNoStyle = 0xFFFD;
 inline constexpr int32_t kTKEditChunk = 1024;
 
 // The clipboard part of an edit (trait 0x01000400): copy, cut, paste and clear.
-inline constexpr TKClassId kTKTraitClipboardPart = 0x01000400;
 class TKcEdit;
 class TKEditClipboard {
 public:

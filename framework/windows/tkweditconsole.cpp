@@ -1,6 +1,7 @@
 // The edit console's window operations and the sheet edit windows' event handler.
 #include "framework/windows/tkweditconsole.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -84,7 +85,7 @@ TDcEditConsole::~TDcEditConsole()
 void* TDcEditConsole::CastTo(TKClassId id)
 {
     if (id == kTDcEditConsoleId || id == 0) return this;
-    if (id == kTKTraitBar || id == kTKTraitWindowProxy) return static_cast<TKcObject*>(&bar);
+    if (id == kTKTraitBar || id == kTKTraitListenIface) return static_cast<TKcObject*>(&bar);
     return TKcNewDialog::CastTo(id);
 }
 
@@ -104,7 +105,7 @@ TDcEditConsole::Bar::Bar(const TKBarCreation& creation, TDcEditConsole* owner)
 
 void* TDcEditConsole::Bar::CastTo(TKClassId id)
 {
-    if (id == kTKTraitWindowProxy) return static_cast<TKcObject*>(this);
+    if (id == kTKTraitListenIface) return static_cast<TKcObject*>(this);
     return TKcBar::CastTo(id);
 }
 

@@ -5,6 +5,7 @@
 // colours. Also the event handler that the sheet edit windows put before the edit control's.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwframestate.h"
@@ -13,9 +14,7 @@
 
 class TKcStateMachine;
 
-inline constexpr TKClassId kTDcEditConsoleId = 0x011A0A00;
 inline constexpr uint16_t kTKEditConsoleId = 507;
-inline constexpr uint32_t kTKEditConsoleProperty = 0x0174040F;
 inline constexpr uint32_t kTKEditConsoleCommand = 0x80BA;
 
 // A layout rectangle in the console's client coordinates.

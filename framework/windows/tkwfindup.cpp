@@ -2,15 +2,10 @@
 // class id.
 #include "framework/windows/tkwfindup.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknroot.h"
-
-namespace {
-
-constexpr uint32_t kSheetTrait = 0x01181600;
-
-}  // namespace
 
 TKcObject* TKObjectParentForFind(TKcObject* object)
 {
@@ -24,7 +19,7 @@ TKcObject* TKFindSheetObjectUp(TKcObject* object)
 {
     while (object) {
         // The object behind the part that answers (the part itself is no object).
-        if (object->CastTo(kSheetTrait)) return object;
+        if (object->CastTo(kSHTraitViewOptions)) return object;
         TKcObject* up = TKObjectParentForFind(object);
         if (up == object) break;
         object = up;

@@ -3,26 +3,13 @@
 // the internal font properties of the object's font interface (its interface 0x1000A00).
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 #include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 
-// The standard properties, as callers see them.
-enum : uint32_t {
-    kCEFontName = 0x1000A00,  // text
-    kCEFontSize = 0x1000A01,  // points (type 2)
-    kCEFontStyle = 0x1000A02,  // type 2: bit 0 plain, bits 1 and up the internal style bits
-    kCEFontOption = 0x1000A03,  // answered as the negation of the given value
-};
-// The internal properties of the target's font interface.
-enum : uint32_t {
-    kCEFontInternalName = 0x1000A1D,  // the target's character set
-    kCEFontInternalNameCheck = 0x1000A1E,  // asked with a name: bit 0 set when the name is good
-    kCEFontInternalStyle = 0x1000A1F,
-    kCEFontInternalSize = 0x1000A20,  // the style manager's size unit
-};
 // Request kinds.
 enum : uint32_t { kCEFontGet = 16, kCEFontSet = 32, kCEFontList = 64 };
 // The state a get leaves in the value's second word (bits 6 and 7) when the name check fails.

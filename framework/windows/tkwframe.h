@@ -7,6 +7,7 @@
 // its top-level window. The tool frame binds a frame to view data.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkviewdata.h"
@@ -19,7 +20,6 @@
 class TKcFrame;
 class TKcFrameState;
 
-inline constexpr TKClassId kTKTraitSizeState = 0x01FC6200;
 // Option bits of a frame, with the native styles they give.
 enum : uint32_t {
     kTKFrameHScroll = 0x1,  // WS_HSCROLL
@@ -38,28 +38,9 @@ enum : uint32_t {
     kTKFrameMdiChild = 0x20,
     kTKFrameTopLevel = 0x40,
 };
-// Notices to a frame's listeners (data 0) and to its view data's listeners.
-enum : uint32_t {
-    kTKNoticeFrameFocusGained = 0x1005C80,
-    kTKNoticeFrameFocusLost = 0x1005C81,
-    kTKNoticeFrameMoved = 0x1005C82,
-    kTKNoticeFrameSized = 0x1005C83,
-    kTKNoticeFrameMinimised = 0x1005C84,
-    kTKNoticeFrameMaximised = 0x1005C85,
-    kTKNoticeFrameRestored = 0x1005C86,
-};
-// Commands a frame executes on its view data for the system commands.
-enum : uint32_t {
-    kTKCmdFrameMaximise = 0x1005D00,
-    kTKCmdFrameMinimise = 0x1005D01,
-    kTKCmdFrameRestore = 0x1005D04,
-    kTKCmdFrameClose = 0x100A900,
-    kTKCmdFrameActivated = 0x100A901,
-};
 
 // The options part of view data (interface 0x01121600): bit 0 asks the close of its frame to
 // be run as flags 12.
-inline constexpr TKClassId kTKIfaceViewDataOptions = 0x01121600;
 class TKViewDataOptions {
 public:
     virtual uint32_t OptionWord() = 0;

@@ -2,6 +2,7 @@
 // cursor, the notices it hears and the mode switch for all frames.
 #include "framework/windows/tkwframestate.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -391,7 +392,7 @@ bool TKStateTakeCommandSource(TKcFrameState* s)
     if (!found) return false;
     TKPtrAssign(&s->source, found);
     bool had = s->bits & kTKStateSourceCommands;
-    if (found->CastTo(kTKTraitCommandSource)) {
+    if (found->CastTo(kTKTraitViewSetMembers)) {
         s->bits |= kTKStateSourceCommands;
         return true;
     }

@@ -6,6 +6,7 @@
 // that wrap a window, and the scoped mode switch.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkptrcell.h"
@@ -39,21 +40,6 @@ enum : uint32_t {
     kTKStateUpdatePending = 0x04,
     kTKStateRegistered = 0x08,
 };
-// Notices of the frame state.
-enum : uint32_t {
-    kTKNoticeReady = 0x13C0482,  // to the application: the frame became ready (data: the state)
-    kTKNoticeNotReady = 0x13C0481,
-    kTKNoticeDisabled = 0x2000000,
-    kTKNoticeEnabled = 0x2000001,
-    kTKNoticeColours = 0x2000004,
-    kTKNoticePreference = 0x2000008,  // data: the property id
-    kTKNoticeFrameAttach = 0x6000010,  // data: the frame
-    kTKNoticeFrameDetach = 0x6000011,
-    kTKNoticeBarPositions = 0x6000012,
-};
-inline constexpr TKClassId kTKTraitCommandSource = 0x01FC3200;
-inline constexpr TKClassId kTKTraitBar = 0x01FC5800;
-inline constexpr uint32_t kTKPropBarsSwitch = 0x1740803;  // the preference that switches mode 12
 // The data of a property notice of the preferences (0x2000008).
 struct TKPropertyNotice {
     uint32_t id;

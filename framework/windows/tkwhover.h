@@ -4,6 +4,7 @@
 // tracker that is tracking and hands it every pointer event.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "platform/gfx/gfxtypes.h"
 
@@ -11,8 +12,6 @@
 
 class TKcWindow;
 class TKEventRecord;
-
-inline constexpr TKClassId kTKTraitHoverTracker = 0x01FC4000;
 
 class TKcHoverTracker {
 public:

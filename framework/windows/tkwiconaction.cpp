@@ -2,6 +2,7 @@
 // text, and editing the current icon's action through the application's dialog command.
 #include "framework/windows/tkwiconbar.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
@@ -24,10 +25,6 @@ namespace {
 
 constexpr char kEscape = 27;
 constexpr size_t kCodedHeader = 7;  // escape, format, kind, four digits
-constexpr uint32_t kCmdRunMacro = 0x13C030B;
-constexpr uint32_t kCmdRunScript = 0x13C0505;
-constexpr TKClassId kIfaceScriptObject = 0x13C0400;
-constexpr uint32_t kCmdDialog = 0x1006D03;
 constexpr uint32_t kActionDialog = 0x2B04;
 
 char* Copy(const char* text, size_t n)
@@ -43,7 +40,7 @@ TKcObject* FindScript(const char* name)
 {
     TKcAppl* app = TKGetApp();
     TKcObject* found = app && name && *name ? app->FindChildByName(name) : nullptr;
-    return found && found->QueryIface(kIfaceScriptObject) ? found : nullptr;
+    return found && found->QueryIface(kTKIfaceDocScripts) ? found : nullptr;
 }
 
 // A warning about the script of an action; answers what the report gives back.
@@ -99,7 +96,7 @@ void TKIconBarRunAction(TKcSMIL* bar, const char* text)
             TKArgList args(2);
             args.SetText(0, action.text);
             args.SetObject(1, TKIconTopObject(bar));
-            app->ExecuteCommand(app, nullptr, kCmdRunMacro, args.Records(), 2, 0);
+            app->ExecuteCommand(app, nullptr, kSBCmdRunMacro, args.Records(), 2, 0);
         } else if (action.kind == 'S') {
             if (!*action.name) {
                 Warn(kTKErrScriptNameEmpty, nullptr);
@@ -112,7 +109,7 @@ void TKIconBarRunAction(TKcSMIL* bar, const char* text)
             }
             TKArgList args(3);
             args.SetText(0, *action.text ? action.text : action.name);
-            TKExecuteCommand(script, nullptr, kCmdRunScript, args.Records(), 3, 0, 0);
+            TKExecuteCommand(script, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0);
         } else if (DocumentOpen(bar)) {
             bar->target.RunText(action.text);
         }
@@ -144,7 +141,8 @@ void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit)
             TKValueSet(&args[0], kActionDialog, kTKValLong);
             TKValueSet(&args[1], bar->frame ? bar->frame->nativeWindow : 0, kTKValLong);
             TKValueSet(&args[2], reinterpret_cast<uintptr_t>(&action), kTKValLong);
-            TKCaught failed = TKCatch([&] { app->ExecuteCommand(app, nullptr, kCmdDialog, args, 4, 0); });
+            TKCaught failed =
+                TKCatch([&] { app->ExecuteCommand(app, nullptr, kTKCmdAppDialog, args, 4, 0); });
             for (TKValue& a : args) TKValueClear(&a);
             if (failed) TKThrow(failed.code);
         }

@@ -6,6 +6,7 @@
 // the records passed with them and our icon library's registration.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkptrarray.h"
@@ -23,20 +24,11 @@ inline constexpr uint16_t kTKIconComponent = 900;
 inline constexpr uint16_t kTKIconEntry = 100;
 inline constexpr const char* kTKIconControlClass = "MgrTVS72_C";
 // Properties of the frame's top-level object that the bar reads and writes.
-inline constexpr uint32_t kTKPropIconBarVisible = 0x1740411;  // the bar part's property
-inline constexpr uint32_t kTKPropIconBarShown = 0x1740413;  // whether the whole bar shows
-inline constexpr uint32_t kTKPropIconDirectory = 0x1740422;
-inline constexpr uint32_t kTKPropIconSize = 0x174042C;
 inline constexpr uint32_t kTKIconBarCommand = 32952;  // the bar's menu item
 inline constexpr uint32_t kTKIconSetCommand = 32951;  // the item of the set named by 0x3F010A
 enum : uint32_t { kTKIconSmall = 256, kTKIconLarge = 257 };
 // Commands the bar runs: a set the user showed or hid, by its name.
-inline constexpr uint32_t kTKCmdIconSetShown = 0x1008106;
-inline constexpr uint32_t kTKCmdIconSetHidden = 0x1008107;
 inline constexpr uint32_t kTKIconFirstMessageId = 1216;
-// Operation 10 of the application's command interface (0x1001200): runs a command text with
-// the frame (arguments: the text, the frame's top-level object).
-inline constexpr uint32_t kTKCmdRunCommandText = 0x100120A;  // the message id of the first command
 
 // Messages to the control (mp1, mp2).
 // clang-format off

@@ -3,6 +3,7 @@
 // part's operations (readiness, enabling, space per side, menu items, the context sets).
 #include "framework/windows/tkwiconbar.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr uint32_t kCommandNeedsSelection = 1670;  // enabled only for a source of 0x1000600 or 0x1000800
 constexpr uint32_t kCommandNeedsText = 1671;  // enabled only for a source of 0x1000A00
-constexpr TKClassId kIfaceSelection = 0x1000600, kIfaceObjects = 0x1000800, kIfaceText = 0x1000A00;
 constexpr uint32_t kStatusNoTarget = 64;
 constexpr uint32_t kTextContextSet = 0x3F010C;
 constexpr uint32_t kTextRangeSet = 0x3F010D;
@@ -63,7 +63,7 @@ bool Concerns(uint32_t commandClass, uint32_t id)
 {
     if (!commandClass || commandClass == id) return true;
     if ((commandClass & ~0x1FFu) == (id & ~0x1FFu)) return true;
-    return commandClass == kIfaceText && id >= kIfaceText && id - kIfaceText < 512;
+    return commandClass == kTKTraitTextStyle && id >= kTKTraitTextStyle && id - kTKTraitTextStyle < 512;
 }
 
 }  // namespace
@@ -164,8 +164,8 @@ void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
         TKIconCommandState state;
         if (id == kCommandNeedsSelection || id == kCommandNeedsText) {
             bool on = id == kCommandNeedsText
-                          ? Answers(source, kIfaceText)
-                          : Answers(source, kIfaceSelection) || Answers(source, kIfaceObjects);
+                          ? Answers(source, kTKTraitTextStyle)
+                          : Answers(source, kTKIfaceSelection) || Answers(source, kTKIfaceObjects);
             if (item) TKItemSetFlags(item, kTKItemDisabled, !on, 0);
             if (!on) state.byte |= 0x40;
         } else {

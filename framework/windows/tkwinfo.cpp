@@ -3,6 +3,7 @@
 // application's panel manager.
 #include "framework/windows/tkwinfo.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknew.h"
@@ -37,7 +38,7 @@ TKcInfo::~TKcInfo()
 void* TKcInfo::CastTo(TKClassId id)
 {
     if (id == kTKcInfoId) return this;
-    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitDialogIface3) return &iface;
+    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitListenIface) return &iface;
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&listener);
     return TKcSafeObj::CastTo(id);
 }
@@ -65,7 +66,7 @@ void TKcInfo::Iface::OnNotice(uint32_t notice, void* data)
     TKcPanelManager* manager = TKPanelManagerIfAny();
     if (notice == kTKNoticePrefChanged && data && manager && manager->started) {
         const auto* change = static_cast<const TKPrefChange*>(data);
-        if (change->propertyId == kTKPrefPanel0 || change->propertyId == kTKPrefPanel1) {
+        if (change->propertyId == kTKPrefPanel0 || change->propertyId == kTKPropIconBarShown) {
             TKQPanelRecord record{manager->panelHandle,
                                   change->propertyId == kTKPrefPanel0 ? kTKQPanelPref0 : kTKQPanelPref1,
                                   change->value ? uint32_t(TKValueLong(change->value)) : 0};

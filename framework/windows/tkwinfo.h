@@ -5,6 +5,7 @@
 // selected object and the objects above it), the pages of the shown object, commands.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
@@ -32,20 +33,13 @@ struct TKQPanelRecord {
     uint32_t value;
 };
 
-// The application's property whether the panel is visible, and the two preferences of the
-// panel that its component is told about.
-inline constexpr uint32_t kTKPropQandelVisible = 0x100600E;
-inline constexpr uint32_t kTKPrefPanel0 = 0x1740406;
-inline constexpr uint32_t kTKPrefPanel1 = 0x1740413;
 // A preference changed (on the hub): the record below.
-inline constexpr uint32_t kTKNoticePrefChanged = 0x2000003;
 struct TKPrefChange {
     uint32_t propertyId;
     const TKValue* value;
 };
 // The host's component interface: asked for the enabling (5), a command (6) and the pages (7)
 // before the panel answers them itself; non-zero when it answered.
-inline constexpr TKClassId kTKIfacePanelHost = 0x01002200;
 enum : uint32_t { kTKPanelHostEnable = 5, kTKPanelHostCommand = 6, kTKPanelHostPages = 7 };
 class TKcPanelHost {
 public:
@@ -165,9 +159,6 @@ public:
 inline constexpr uint32_t kTKQandelPages = 4;
 // A page record's flag: the page is busy (the panel does not follow commands meanwhile).
 inline constexpr uint32_t kTKPanelPageBusy = 0x4;
-// The command that the panel follows as another, and back.
-inline constexpr uint32_t kTKCmdFollowedAs = 0x01180805;
-inline constexpr uint32_t kTKCmdFollowedAsTarget = 0x01180808;
 
 // The property panel object of the application's panel manager, or null without a manager.
 TKcInfo* TKAppGetQandel(TKcAppl* app);

@@ -103,7 +103,7 @@ uint32_t TKQandelIgnoredId(uint32_t id)
 uint32_t TKQandelMapId(TKcInfo*, uint32_t id)
 {
     if (TKQandelIgnoredId(id)) return 0;
-    return id == kTKCmdFollowedAsTarget ? kTKCmdFollowedAs : id;
+    return id == kSHPropFormatName ? kSHPropFormatNameSBar : id;
 }
 
 uint32_t TKQandelBusyPage(TKcDialogIface* panel)
@@ -121,7 +121,7 @@ uint32_t TKQandelFollowCommand(TKcInfo* info, uint32_t id)
     TKcWindow* frame = TKGetActiveFrame();
     TKcFrameState* state = frame ? TKActiveFrameStateRecord() : nullptr;
     if (!state || TKQandelBusyPage(&info->iface) || TKStateCountIsSet(state, kTKModeIdle5)) return 0;
-    if (id == kTKCmdFollowedAs) id = kTKCmdFollowedAsTarget;
+    if (id == kSHPropFormatNameSBar) id = kSHPropFormatName;
     if (TKQandelIgnoredId(id)) id = 0;
     if (id) return id == info->currentCommand ? 0 : info->iface.FollowCommand(id, 0);
     // No command: the default page, when the panel has an object to show it for.

@@ -3,6 +3,7 @@
 // selection and the objects above it, choosing from it, and the panel's deactivation.
 #include "framework/windows/tkwinfo.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkappsvc.h"
 #include "framework/kernel/tkdispatch.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-inline constexpr uint32_t kCmdShowSelection = 0x1000304;
 inline constexpr uint32_t kCmdFlags = 1029;
 
 TKcObject* ObjectOf(const TKPtrCell& cell) { return cell.object; }
@@ -300,7 +300,7 @@ void TKcInfo::Deactivate(TKcWindow* field)
             TKErrorReportHook previous = TKSetErrorReportHook(TKQuietReportHook);
             TKCatch([&] {
                 TKExecuteCommand(
-                    view, nullptr, kCmdShowSelection, nullptr, 0, kCmdFlags,
+                    view, nullptr, kTKCmdGoto, nullptr, 0, kCmdFlags,
                     uintptr_t(static_cast<TKcObject*>(field ? TKGetTopLevelWindow(field) : nullptr)));
             });
             TKSetErrorReportHook(previous);

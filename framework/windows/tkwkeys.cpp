@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kVkNumLock = 0x90;
-constexpr int kVkScrollLock = 0x91;
 constexpr LPARAM kContextBit = 0x20000000;
 
 bool KeyDown(int vk) { return GetKeyState(vk) & 0x8000; }
@@ -42,9 +40,9 @@ uint16_t TKGetModifierState()
     if (KeyDown(VK_SHIFT)) m |= kTKModShift;
     if (KeyDown(VK_MENU)) m |= kTKModAlt;
     if (KeyDown(VK_CONTROL)) m |= kTKModCtrl;
-    if (Toggled(kVkScrollLock)) m |= kTKModScrollLock;
+    if (Toggled(VK_SCROLL)) m |= kTKModScrollLock;
     if (Toggled(VK_CAPITAL)) m |= kTKModCapsLock;
-    if (Toggled(kVkNumLock)) m |= kTKModNumLock;
+    if (Toggled(VK_NUMLOCK)) m |= kTKModNumLock;
     if (KeyDown(VK_ESCAPE)) m |= kTKModEscape;
     return m;
 }
@@ -201,7 +199,7 @@ uint16_t TKInputCharSteps(TKcInputStateMachine* machine, TKMessageRecord* m, TKE
     bool reserved = code && TKReservedKeyIndex(code, &index);
     bool reservedOn = reserved && app->keyTable[0].on;
     if (menus && reserved && MenuKey(m->window, code, reservedOn)) return 1;
-    bool scrollLock = (e->key.flags & kTKKeyHasCode) && e->key.keyCode == kVkScrollLock;
+    bool scrollLock = (e->key.flags & kTKKeyHasCode) && e->key.keyCode == VK_SCROLL;
     if (!scrollLock && TKDeliverEvent(m, e, result)) return 1;
     if (menus && code && (!reserved || reservedOn) && MenuKey(m->window, code, true)) return 1;
     return 0;

@@ -5,6 +5,7 @@
 // texts, flags and kind records, and the incremental building of native menus from items.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkptrcell.h"
@@ -17,18 +18,11 @@
 class TKcWindow;
 class TKcFrameState;
 
-inline constexpr TKClassId kTKcMenuItemProxyId = 0x01121800;
-inline constexpr TKClassId kTKIfaceMenu = 0x01004C00;
-inline constexpr TKClassId kTKcContainerId = 0x01FE2E00;
 // Menu ids with a role of their own.
 inline constexpr uint32_t kTKMenuTopItem = 0x804D;  // installed with the top menu
 inline constexpr uint32_t kTKMenuToggleItem = 0x80C6;
 inline constexpr uint32_t kTKMenuCloseItem = 0x805C;
 inline constexpr uint32_t kTKMenuCurrentItem = 0x80F5;
-// Properties of the menu interface.
-inline constexpr uint32_t kTKPropMenuValue = 0x1004C00;
-inline constexpr uint32_t kTKPropMenuText = 0x1004C01;
-inline constexpr uint32_t kTKPropMenuHelp = 0x1004C02;
 // Kinds answered by the proxy's "get kind".
 enum : uint32_t { kTKMenuKindItem = 256, kTKMenuKindSeparator = 257, kTKMenuKindSubMenu = 258 };
 

@@ -19,12 +19,11 @@
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32menu.h"
 
+#include "framework/ids/ids.h"
+
 #include <cstring>
 
 namespace {
-
-constexpr TKClassId kDisplaySettings = 0x1760400;
-constexpr uint32_t kPropToggleShown = 0x1740609;
 
 TKcMenuPart* ActivePart() { return TKMenuPartOf(TKGetActiveFrame()); }
 
@@ -240,13 +239,13 @@ void TKUpdateToggleMenuItem(TKcObject* view, uint16_t undoMode)
     TKcMenuPart* part = TKMenuPartOf(view);
     TKcItem* item = part && part->bar ? TKMenuFindItem(part->bar, kTKMenuToggleItem) : nullptr;
     if (!item) return;
-    auto* settings = view ? static_cast<TKcObject*>(view->QueryIface(kDisplaySettings)) : nullptr;
+    auto* settings = view ? static_cast<TKcObject*>(view->QueryIface(kPREFcFilePrefsId)) : nullptr;
     uint32_t shown = 0;
     if (settings) {
         TKValue v;
         TKValueInitRecord(&v);
         TKCaught caught = TKCatch([&] {
-            TKInvokeById(settings, 0, kPropToggleShown, &v, 0);
+            TKInvokeById(settings, 0, kPREFPropToggleShown, &v, 0);
             shown = uint32_t(TKValueLong(&v));
         });
         TKValueClear(&v);

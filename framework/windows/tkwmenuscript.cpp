@@ -14,13 +14,14 @@
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
 
+#include "framework/ids/ids.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kRunProcedure = 0x13C0505;
 constexpr uint32_t kSetKind = 32;
 
 char* Copy(const char* text) { return text ? TKStrDupIn(kTKGeneralPool, 0, 0, text) : nullptr; }
@@ -101,7 +102,7 @@ void TKcCustomItem::Run(TKcMenuBar*, uintptr_t)
     args.SetText(0, procedure ? procedure : "");
     TKValueSet(&args[1], 0, kTKValBool);
     TKValueSet(&args[2], 0, kTKValBool);
-    TKExecuteCommand(container.object, nullptr, kRunProcedure, args.Records(), 3, 0, 0);
+    TKExecuteCommand(container.object, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0);
 }
 
 TKcItem* TKcCustomItem::Clone()
@@ -226,7 +227,7 @@ TKcItem* MakeAndInsert(TKcMenuItemProxy* proxy, int32_t position, const char* te
     TKcCustomItem* item = nullptr;
     Insertion r{proxy->menuId, 0, 0, position, separator, 0};
     if (!separator) {
-        if (container && !container->CastTo(kTKcContainerId)) TKThrow(kTKErrNotContainer);
+        if (container && !container->CastTo(kTKcCONTAINERId)) TKThrow(kTKErrNotContainer);
         item = new (kTKAllocUnmanaged, kTKGeneralPool) TKcCustomItem(kTKAllocUnmanaged);
         item->AddRef(0);
         TKCaught caught = TKCatch([&] {

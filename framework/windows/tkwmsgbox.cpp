@@ -3,6 +3,7 @@
 // modes and the error presenter.
 #include "framework/windows/tkwmsgbox.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
@@ -26,7 +27,6 @@ constexpr size_t kTextBytes = 601;
 constexpr size_t kCaptionBytes = 101;
 constexpr size_t kLabelBytes = 104;
 constexpr uint16_t kFormatBytes = 1801;
-constexpr TKClassId kDialogClass = 0x01FE4200;
 
 // A kind of box: the labels and results by position, the default and escape positions, the
 // platform's buttons, and the positions the platform's OK or Yes, No and Cancel stand for.
@@ -113,7 +113,7 @@ HWND FindOwner()
         if (strcasecmp(name, "StatusPopupWnd61") == 0) return ActiveChildWindow();
         if (strncasecmp(name, "UIMS:Dialog:", 12) == 0) {
             TKcWindow* parent = TKWindowFromHandle(GetParent(w));
-            if (!parent || !parent->CastTo(kDialogClass)) return ActiveChildWindow();
+            if (!parent || !parent->CastTo(kUIMScDialogId)) return ActiveChildWindow();
             break;
         }
     }

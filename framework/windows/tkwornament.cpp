@@ -3,6 +3,7 @@
 // part queries and the teardown.
 #include "framework/windows/tkwornament.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -237,7 +238,7 @@ void TKcOrnamentArea::UndoableDelete()
 void* TKcOrnamentArea::CastTo(TKClassId id)
 {
     if (id == kTKTraitOrnament) return static_cast<TKcWindow*>(this);
-    if (id == kTKTraitWindowProxy || id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&proxy);
+    if (id == kTKTraitListenIface || id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&proxy);
     return TKcWindow::CastTo(id);
 }
 

@@ -5,6 +5,7 @@
 // relative to the client area between the sides.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/windows/tkwindow.h"
 #include "platform/gfx/gfxtypes.h"
@@ -14,8 +15,6 @@
 
 struct TKFrameSide;
 
-inline constexpr TKClassId kTKTraitOrnament = 0x01FC2C00;
-inline constexpr TKClassId kTKTraitWindowProxy = 0x01FC2400;
 // Notices of the area to its owner: a splitter was dragged (value 1024, class bit 2, data:
 // TKSplitterDrag); a part query (value 1024, class bit 1). The areas restyle on the
 // application's kTKNoticeSystemColors.

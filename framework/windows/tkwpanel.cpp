@@ -2,6 +2,7 @@
 // the popup's placement beside its anchor rectangle, and the ends that tell the component.
 #include "framework/windows/tkwpanel.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
@@ -27,7 +28,7 @@ UIMScPanel::~UIMScPanel()
 void* UIMScPanel::CastTo(TKClassId id)
 {
     if (id == kUIMScPanelId) return this;
-    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitDialogIface3) return &iface;
+    if (id == kTKTraitDialogIface || id == kTKTraitDialogIface2 || id == kTKTraitListenIface) return &iface;
     return TKcSysWindow::CastTo(id);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwrgedit_internal.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -29,7 +30,6 @@ uint32_t gNesting = 0;
 inline constexpr uint32_t kPointingState = 0x80000000;
 inline constexpr uint8_t kFrameModeRangeText = 23;
 inline constexpr uint32_t kNamesListDialog = 6657;
-inline constexpr uint32_t kAppDialogCommand = 0x1006D03;
 
 void CopyCut(char* out, uint32_t size, const char* text)
 {
@@ -255,7 +255,7 @@ TKcRefCountObj* TKRgEditTextToRange(TKcRgEditProxy*, const char* text)
     TKErrorReportHook previous = TKSetErrorReportHook(TKQuietReportHook);
     TKCatch([&] { range = gServices->resolve(text); });
     TKSetErrorReportHook(previous);
-    if (range && !range->CastTo(kTKTraitRange)) {
+    if (range && !range->CastTo(kSHTraitRange)) {
         range->Release(0);
         range = nullptr;
     }
@@ -373,7 +373,7 @@ void TKRgEditNamesList(TKcRgEditProxy* p)
             TKValueSet(&args[0], kNamesListDialog, kTKValLong);
             TKcWindow* window = p->owner ? p->owner->HostWindow() : nullptr;
             TKValueSet(&args[1], window ? uintptr_t(window->nativeWindow) : 0, kTKValLong);
-            app->ExecuteCommand(app, nullptr, kAppDialogCommand, args, 4, 0);
+            app->ExecuteCommand(app, nullptr, kTKCmdAppDialog, args, 4, 0);
             for (TKValue& a : args) TKValueClear(&a);
         }
     });

@@ -5,6 +5,7 @@
 // range-selection client's, which the worksheet views give the field.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/windows/tkwsys.h"
 
@@ -14,7 +15,6 @@ class TKcDialogIface;
 class TKcRgEditProxy;
 class TKcStateMachine;
 
-inline constexpr TKClassId kTKTraitRange = 0x01181400;
 inline constexpr uint32_t kTKRangeTextBytes = 844;
 inline constexpr uint32_t kTKCollapsedRangeDialog = 11013;
 inline constexpr uint32_t kTKRangeDialog = 11011;
@@ -60,7 +60,6 @@ void TKSetRangeSelectClientMaker(TKRangeSelectClientMaker maker);
 // (the dialog's holder cell points back here), and the object that dialog works on (the range
 // handed to pointing, or the document a range dialog opened on; a counted reference).
 class UIMScDialog;
-inline constexpr TKClassId kTKTraitRangeDialogLink = 0x01FC6800;
 class TKcRangeDialogLink {
 public:
     explicit TKcRangeDialogLink(TKcRgEditProxy* proxy) : proxy(proxy) {}
@@ -81,8 +80,6 @@ public:
 
 // The application's dialog commands for range dialogs: 0x1006D00 runs a dialog by id over a
 // window and a document and answers the new dialog, which the link holds.
-inline constexpr uint32_t kTKCmdRunDialog = 0x1006D00;
-inline constexpr uint32_t kTKCmdRunDialog2 = 0x1006D02;
 UIMScDialog* TKRunDialogCommand(TKcRangeDialogLink* link, uint32_t dialogId, TKcWindow* window,
                                 TKcObject* document, const char* text, uint32_t value5, uint32_t value6);
 // Opens the dialog over the current document (the active view, else the one of the window)

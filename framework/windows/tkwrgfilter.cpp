@@ -3,6 +3,7 @@
 // range-selection client, and the field's events routed on when the filter leaves them.
 #include "framework/windows/tkwrgedit_internal.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/windows/tkwdialog.h"
@@ -18,8 +19,6 @@
 namespace {
 
 inline constexpr uint32_t kPointingState = 0x80000000;
-inline constexpr TKClassId kTraitViewPart = 0x01FC0200;
-inline constexpr uint32_t kCmdShowSelection = 0x1000304;
 inline constexpr uint32_t kCmdFlags = 1029;
 inline constexpr uint32_t kKeyF6 = 117;
 inline constexpr uint32_t kActActivate = 0x2;
@@ -115,7 +114,7 @@ bool ClientKeys(TKcRgEditProxy* p, TKEventRecord* e, bool focused)
     if ((flags & kActActivate) && c->pendingView) {
         TKcObject* view = c->pendingView;
         c->pendingView = nullptr;
-        TKExecuteCommand(view, nullptr, kCmdShowSelection, nullptr, 0, kCmdFlags, 0);
+        TKExecuteCommand(view, nullptr, kTKCmdGoto, nullptr, 0, kCmdFlags, 0);
     }
     if (!(flags & (kActCommit | kActEnd))) return true;
     uint32_t commit = (flags & kActCommit) ? 4 : 0;
@@ -201,7 +200,7 @@ void AfterRelease(TKcRgEditProxy* p, TKEventRecord* e)
     if (Accepts(target)) p->stateWord &= ~kTKRgEscapeOwned;
     UIMScDialog* dialog = TKRgEditGetDialog(p->owner);
     const bool overView =
-        target->CastTo(kTraitViewPart) || (target->CastTo(kTKcTabMgrId) && p->Visible() && !dialog);
+        target->CastTo(kTKTraitViewPart) || (target->CastTo(kTKcTabMgrId) && p->Visible() && !dialog);
     if (overView) {
         if (p->mode & kTKRgNoAutoPoint)
             p->EndPoint(1, TKRgEditOwnerItem(p), 0);

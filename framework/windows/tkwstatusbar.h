@@ -5,6 +5,7 @@
 // entries by ordinal and the records they exchange.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
@@ -18,9 +19,7 @@ class TKcItem;
 class TKcStatusBar;
 class TKcStatusSection;
 
-inline constexpr TKClassId kTKTraitSourcePart = 0x01FC3E00;
 inline constexpr uint16_t kTKStatusComponent = 0;
-inline constexpr uint32_t kTKStatusBarProperty = 0x1740410;
 inline constexpr uint32_t kTKStatusBarCommand = 32953;
 inline constexpr uint32_t kTKStatusTextId = 4129551;
 inline constexpr uint32_t kTKMessageShareId = 0x3F0321;

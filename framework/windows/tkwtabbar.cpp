@@ -2,6 +2,7 @@
 // records and the operations that change the tab list, with their undo records.
 #include "framework/windows/tkwtabbar.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdialog.h"
@@ -410,7 +411,7 @@ void TKTabMgrApplyColours(TKcTabMgr* bar)
 
 uint32_t TKcTabMgr::OnNotice(TKEventRecord* event)
 {
-    if (event->notice.data == kTKNoticeStylesChanged) {
+    if (event->notice.data == kTKNoticeSystemColors) {
         TKTabMgrApplyColours(this);
         TKTabMgrInvalidate(this);
         return 1;

@@ -4,6 +4,7 @@
 // context, renamed in place, dragged), and the drag of a tab that moves or copies its page.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwitems.h"
@@ -13,15 +14,10 @@
 
 class TKcTabMgr;
 
-inline constexpr TKClassId kTKTraitPage = 0x01140200;  // a book page's interface
-inline constexpr TKClassId kTKTraitBookDrag = 0x01FC4400;
 inline constexpr uint32_t kTKPaletteNoColour = 95;
 inline constexpr int16_t kTKTabNone = -2;
 inline constexpr uint32_t kTKTabNameBytes = 15;  // the longest name the book gives a page
 // Commands a dropped page runs: copy, move; their first argument says before or after.
-inline constexpr uint32_t kTKCmdPageCopy = 0x1140307;
-inline constexpr uint32_t kTKCmdPageMove = 0x1140306;
-inline constexpr uint32_t kTKCmdPageSelect = 0x1140300;  // the page shown in its book's current view
 inline constexpr uint32_t kTKDropBefore = 256;
 inline constexpr uint32_t kTKDropAfter = 257;
 

@@ -3,6 +3,7 @@
 // of a bar's element by name.
 #include "framework/windows/tkwtoolbutton.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdispatch.h"
@@ -34,8 +35,7 @@ uint32_t ContextMask()
 {
     uint32_t mask = TKAppActiveStates();
     TKcAppl* app = TKGetApp();
-    if (auto* context =
-            app ? static_cast<TKcContextObject*>(app->QueryIface(kTKTraitContextObject)) : nullptr)
+    if (auto* context = app ? static_cast<TKcContextObject*>(app->QueryIface(kTKNestCountersTrait)) : nullptr)
         mask |= context->ContextMask();
     return mask;
 }

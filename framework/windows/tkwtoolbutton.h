@@ -3,6 +3,7 @@
 // in progress, pressed when its value is on; and the pressed test of a bar's element by name.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwframestate.h"
 #include "platform/win32/w32types.h"
 
@@ -10,7 +11,6 @@
 
 class TKcItem;
 
-inline constexpr TKClassId kTKTraitContextObject = 0x01FC5400;
 // Messages of the native bar controls (both parameters 0 unless stated).
 enum : uint32_t {
     kTKBarQueryState = 0x100D,  // answer: kTKBarDisabledBit, kTKBarPressedBit

@@ -15,19 +15,19 @@
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32shim.h"
 
+#include "framework/ids/ids.h"
+
 #include <cstring>
 
 namespace {
 
-constexpr TKClassId kDocumentIface = 0x01120400;
-constexpr uint32_t kNoticeDocumentActivated = 0x1007CA6;
 constexpr uint32_t kContainerPopup = 0x80F3;
 constexpr char kEditClasses[] = "Tesk.KVEDITD40";
 
 TKcObject* DocumentOf(TKcViewData* view)
 {
     TKcNRoot* owner = view ? view->owner : nullptr;
-    return owner ? static_cast<TKcObject*>(owner->CastTo(kDocumentIface)) : nullptr;
+    return owner ? static_cast<TKcObject*>(owner->CastTo(kVRDcCNVardleId)) : nullptr;
 }
 
 // The document of another window: only a window with a view part has one.
@@ -106,7 +106,7 @@ uint32_t TKcToolFrame::OnActivate(TKEventRecord* e)
     TKcObject* d = Document();
     if (d && d != DocumentOfWindow(e->activate.other)) {
         if (TKcLinkIface* link = LinkOf(d))
-            link->PostNotice(kNoticeDocumentActivated, reinterpret_cast<uintptr_t>(e));
+            link->PostNotice(kVRDNoticeDocActivated, reinterpret_cast<uintptr_t>(e));
         if (e->activate.active) TKUpdateToggleMenuItem(d, 0);
     }
     if (!TKUndoIsSuspended() && e->activate.active && viewData)
@@ -158,7 +158,7 @@ uint32_t TKcToolFrame::OnNotice(TKEventRecord* e)
     case 0x1000: {
         TKValue arg;
         TKValueInitRecord(&arg);
-        auto* options = static_cast<TKViewDataOptions*>(viewData->QueryIface(kTKIfaceViewDataOptions));
+        auto* options = static_cast<TKViewDataOptions*>(viewData->QueryIface(kVRDcCNVDSId));
         uint32_t mode = options && (options->OptionWord() & 1) ? 12 : 0;
         TKCaught caught = TKCatch([&] { Execute(viewData, kTKCmdFrameClose, &arg, 1, mode); });
         TKValueClear(&arg);
@@ -206,7 +206,7 @@ LRESULT TKcToolFrame::WindowProc(TKMessageRecord* r)
     case WM_NCRBUTTONUP:
         if (r->wParam == HTCAPTION || sizeState.IsMinimised()) {
             TKcNRoot* owner = viewData ? viewData->owner : nullptr;
-            if (owner && owner->CastTo(kTKcContainerId)) TKShowPopupMenu(0, kContainerPopup, 0);
+            if (owner && owner->CastTo(kTKcCONTAINERId)) TKShowPopupMenu(0, kContainerPopup, 0);
             if (TKcWindow* target = r->window) TKSetFocus(target, 0);
             return 0;
         }

@@ -2,6 +2,7 @@
 // main frame's current view data), the undoable close and the command state of the active view.
 #include "framework/windows/tkwview.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewiface.h"
@@ -37,7 +38,7 @@ void* TKcWindowViewPart::CastTo(TKClassId id)
     return TKcViewPart::CastTo(id);
 }
 
-void* TKcViewCommandPart::CastTo(TKClassId id) { return id == kTKIfaceViewCommand ? this : nullptr; }
+void* TKcViewCommandPart::CastTo(TKClassId id) { return id == kTKTraitStatusPart ? this : nullptr; }
 uint32_t TKcViewCommandPart::CommandState() { return TKActiveViewCommandState(); }
 
 TKcViewBase::TKcViewBase(uint32_t windowStyle, TKcWindow* parentWindow, TKcWindow* ownerWindow,
@@ -88,7 +89,7 @@ void* TKcView::CastTo(TKClassId id)
 {
     if (id == kTKcViewId || id == kTKcWindowId || id == 0) return static_cast<TKcObject*>(this);
     if (id == kTKTraitViewPart) return viewPart;
-    if (id == kTKIfaceViewCommand) return &commandPart;
+    if (id == kTKTraitStatusPart) return &commandPart;
     return nullptr;
 }
 
@@ -136,7 +137,7 @@ void TKWindowCloseUndoable(TKcView* view)
 uint32_t TKActiveViewCommandState()
 {
     TKcObject* active = TKGetActiveView();
-    auto* part = active ? static_cast<TKcViewCommandPart*>(active->CastTo(kTKIfaceViewCommand)) : nullptr;
+    auto* part = active ? static_cast<TKcViewCommandPart*>(active->CastTo(kTKTraitStatusPart)) : nullptr;
     // A view whose part answers with this very routine has no state of its own: asking it
     // again would never end.
     static bool asking = false;

@@ -5,6 +5,7 @@
 // frame, an event's point in window units, a data set's child deletion and change stamps.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwindow.h"
 
@@ -12,7 +13,6 @@
 
 class TKcOrnamentArea;
 
-inline constexpr TKClassId kTKIfaceViewCommand = 0x01FC0400;
 inline constexpr uint32_t kTKNoActiveViewState = 8197;
 
 // A view part that stands for a window: the view data closes the window through it.

@@ -5,13 +5,13 @@
 // come from the file services the shell registers at start-up.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwdialog.h"
 
 #include <cstdint>
 
 class TKCollection;
 
-inline constexpr uint32_t kTKPropZintMasterPath = 0x01740421;
 // Texts of the framework: the fixed first entry, a file without a title, the ZintMaster
 // extension.
 inline constexpr uint32_t kTKTextZintFirst = 0x3F0140;

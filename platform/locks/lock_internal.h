@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/locks/lockmgr.h"
+#include "platform/locks/lockwire.h"
 
 #include <sys/types.h>
 #include <condition_variable>
@@ -48,16 +49,6 @@ bool LockPayloadValid(uint32_t code, const std::string& data);
 std::unique_ptr<LockServer> LockServerStart(HWND window, uint32_t lockId, std::string* socketPath);
 // Stops the listener, answers its waiting requests with status 1 and removes the socket.
 void LockServerStop(std::unique_ptr<LockServer>& server);
-
-// The wire: a header, then size bytes.
-inline constexpr uint32_t kLockRequestMagic = 0x5159594E;  // "NYYQ"
-inline constexpr uint32_t kLockReplyMagic = 0x4159594E;  // "NYYA"
-inline constexpr uint32_t kLockMaxPayload = 65536;
-struct LockWireHeader {
-    uint32_t magic;
-    uint32_t code;  // the request's code, or the reply's status
-    uint32_t size;
-};
 
 // Milliseconds left until a deadline taken from a time-out (negative: none).
 class LockDeadline {

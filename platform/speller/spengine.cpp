@@ -24,6 +24,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -32,6 +34,14 @@ constexpr const char* kSystemDictionaries = "/usr/share/hunspell";
 
 struct AuxDictionary;
 
+// A word of the open auxiliary dictionaries, in the dictionary's encoding: how many of them
+// hold it, and whether it was added to Hunspell for them (a word the main dictionary already
+// knows is not, so that letting it go never removes it from the session).
+struct Held {
+    size_t dictionaries = 0;
+    bool added = false;
+};
+
 struct Session {
     std::unique_ptr<Hunspell> speller;
     std::string encoding;  // the dictionary's SET
@@ -39,11 +49,13 @@ struct Session {
     std::vector<std::string> skipAll;
     std::map<std::string, std::string> replaceAll;
     std::vector<AuxDictionary*> aux;
+    std::unordered_map<std::string, Held> held;
 };
 
 struct AuxDictionary {
     std::string file;  // Linux path
     std::vector<std::string> words;  // in the file's order, system code page
+    std::unordered_set<std::string> known;  // the same words, to find one at once
     size_t listed = 0;  // the listing's next word
 };
 
@@ -129,12 +141,25 @@ bool WriteWords(const AuxDictionary* d)
     return false;
 }
 
-bool HeldElsewhere(const Session* s, const AuxDictionary* d, const std::string& word)
+// A word of an auxiliary dictionary accepted by the session while a dictionary holds it.
+void Hold(Session* s, const std::string& word)
 {
-    for (const AuxDictionary* other : s->aux)
-        if (other != d && std::find(other->words.begin(), other->words.end(), word) != other->words.end())
-            return true;
-    return false;
+    std::string converted = ToDictionary(s, word.c_str());
+    if (converted.empty()) return;
+    auto [at, fresh] = s->held.try_emplace(converted);
+    if (fresh && !s->speller->spell(converted)) {
+        s->speller->add(converted);
+        at->second.added = true;
+    }
+    ++at->second.dictionaries;
+}
+
+void Release(Session* s, const std::string& word)
+{
+    auto at = s->held.find(ToDictionary(s, word.c_str()));
+    if (at == s->held.end() || --at->second.dictionaries) return;
+    if (at->second.added) s->speller->remove(at->first);
+    s->held.erase(at);
 }
 
 uint32_t WorkSize() { return sizeof(void*); }
@@ -146,8 +171,7 @@ void CloseAux(void* work, void* dict)
     AuxDictionary* d = dict ? AuxOf(dict) : nullptr;
     if (!d) return;
     if (s) {
-        for (const std::string& w : d->words)
-            if (!HeldElsewhere(s, d, w)) s->speller->remove(ToDictionary(s, w.c_str()));
+        for (const std::string& w : d->words) Release(s, w);
         s->aux.erase(std::remove(s->aux.begin(), s->aux.end(), d), s->aux.end());
     }
     delete d;
@@ -177,7 +201,8 @@ uint32_t OpenMain(void* work, const char* path, uint16_t language)
     return 1;
 }
 
-// A missing dictionary file is an empty one, made when a word is first added.
+// A missing dictionary file is an empty one, made when a word is first added. Lines that are no
+// word (empty, too long, holding a zero byte) and repeats are left out.
 uint32_t OpenAux(void* work, void* dict, const char* path, uint32_t, const char*)
 {
     Session* s = work ? SessionOf(work) : nullptr;
@@ -189,10 +214,10 @@ uint32_t OpenAux(void* work, void* dict, const char* path, uint32_t, const char*
         std::ifstream in(file);
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.empty() || line.size() >= kSPWordBytes) continue;
-            if (std::find(d->words.begin(), d->words.end(), line) != d->words.end()) continue;
+            if (line.empty() || line.size() >= kSPWordBytes || line.find('\0') != std::string::npos) continue;
+            if (!d->known.insert(line).second) continue;
             d->words.push_back(line);
-            s->speller->add(ToDictionary(s, line.c_str()));
+            Hold(s, line);
         }
     } else if (access(file.c_str(), F_OK) == 0) {
         return 0;
@@ -272,15 +297,15 @@ uint32_t AddUser(void* work, void* dict, const char* word, uint32_t, uint32_t, u
     Session* s = work ? SessionOf(work) : nullptr;
     AuxDictionary* d = dict ? AuxOf(dict) : nullptr;
     if (!s || !d || !Bounded(word) || !*word || std::strpbrk(word, "\r\n")) return kSPRefused;
-    if (std::find(d->words.begin(), d->words.end(), word) != d->words.end()) return kSPDone;
-    std::string converted = ToDictionary(s, word);
-    if (converted.empty()) return kSPRefused;
+    if (d->known.count(word)) return kSPDone;
+    if (ToDictionary(s, word).empty()) return kSPRefused;
     d->words.push_back(word);
     if (!WriteWords(d)) {
         d->words.pop_back();
         return 0;
     }
-    s->speller->add(converted);
+    d->known.insert(word);
+    Hold(s, word);
     return kSPDone;
 }
 
@@ -289,15 +314,16 @@ uint32_t RemoveUser(void* work, void* dict, const char* word, uint32_t)
     Session* s = work ? SessionOf(work) : nullptr;
     AuxDictionary* d = dict ? AuxOf(dict) : nullptr;
     if (!s || !d || !Bounded(word)) return 0;
+    if (!d->known.count(word)) return kSPRefused;
     auto at = std::find(d->words.begin(), d->words.end(), word);
-    if (at == d->words.end()) return kSPRefused;
     size_t index = static_cast<size_t>(at - d->words.begin());
     d->words.erase(at);
     if (!WriteWords(d)) {
         d->words.insert(d->words.begin() + static_cast<ptrdiff_t>(index), word);
         return 0;
     }
-    if (!HeldElsewhere(s, d, word)) s->speller->remove(ToDictionary(s, word));
+    d->known.erase(word);
+    Release(s, word);
     if (d->listed > index) --d->listed;
     return kSPDone;
 }

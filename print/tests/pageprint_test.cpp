@@ -7,8 +7,8 @@
 #include "print/prsettings.h"
 #include "print/prstartup.h"
 #include "sheet/range/sheetrange.h"
-#include "sheet/views/tests/sheetview_fixture.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <cctype>
 #include <cstdio>

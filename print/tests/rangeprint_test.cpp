@@ -7,7 +7,7 @@
 #include "print/prrangeprint.h"
 #include "print/prsettings.h"
 #include "print/prstartup.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <array>
 #include <string>

@@ -9,11 +9,14 @@
 //   call=CMD[:N...]      the action: the command with the integers N
 //   deliver=CMD          the action: the command delivered to the window with the focus
 //   set=V                the action: the property the item's command id names is set to V
-//   command=ID           the id the item is enabled and disabled under (and the property of set=)
+//   command=CMD          the id the item is enabled and disabled under (and the property of set=)
+// CMD is a member's name in the id registry (framework/ids), the one place its value is written.
 //   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins)
 //   grayed checked hidden
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/menucompile.h"
+
+#include "framework/ids/idnames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -44,6 +47,17 @@ bool Number(const std::string& text, uint32_t& value)
     if (*end || errno || v > 0xFFFFFFFFul) return false;
     value = uint32_t(v);
     return true;
+}
+
+// The value of a command or property named by its member name in the id registry.
+bool MemberId(const std::string& name, uint32_t& value)
+{
+    for (const VYNIdName& row : kVYNIdNames)
+        if (row.kind == VYNIdKind::Member && name == row.name) {
+            value = row.value;
+            return true;
+        }
+    return false;
 }
 
 void Put32(std::vector<uint8_t>& b, uint32_t v)
@@ -162,7 +176,8 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         std::string part;
         std::vector<uint32_t> values;
         while (std::getline(list, part, ':')) {
-            if (!Number(part, v)) return Fail(where, "a command and integers");
+            if (!(values.empty() ? MemberId(part, v) : Number(part, v)))
+                return Fail(where, "a command of the id registry and integers");
             values.push_back(v);
         }
         if (values.empty() || (key == "deliver" && values.size() != 1) || values.size() > 256)
@@ -184,7 +199,7 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         t.push_back('n');
         Put32(t, offset);
     } else if (key == "command") {
-        if (!Number(value, v)) return Fail(where, "command= needs an id");
+        if (!MemberId(value, v)) return Fail(where, "command= needs a member of the id registry");
         t.push_back('r');
         Put32(t, v);
     } else if (key == "key") {

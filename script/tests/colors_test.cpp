@@ -1,10 +1,10 @@
 // The Colors collection: a colour per palette entry, made once and kept, found by position and
 // walked in palette order; the position of an RGB value; its colours read their entry and
 // refuse sets; everything goes with the collection.
-#include "framework/kernel/tests/tkobject_fixture.h"
 #include "framework/kernel/tknew.h"
 #include "script/sbcolors.h"
 #include "script/sbobj.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <set>
 

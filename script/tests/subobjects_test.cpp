@@ -11,8 +11,8 @@
 #include "framework/kernel/tkviewiface.h"
 #include "script/script.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,8 @@
 """The include and floor check against a copy of the tree's build files and README.
 
 Each case copies every CMakeLists.txt and the README.md of the tree into a scratch folder,
-plants one fault, and runs scripts/check-includes over the copy: the unchanged copy passes,
+plants one fault (an edit of the build files, or a source file with one include), and runs
+scripts/check-includes over the copy: the unchanged copy passes,
 each fault fails with a finding that names it. The scratch folder goes with the case.
 Usage: check_includes_test.py [source root]
 """
@@ -54,6 +55,19 @@ FAULTS = [
      r"README.md: the layout does not list platform/win32"),
 ]
 
+# (what is planted, the file that includes, the header it includes, what the finding says)
+PLANTED_INCLUDES = [
+    ("a test including another folder's test header", "core/system/tests/planted_test.cpp",
+     "core/cellmgr/tests/store_cells.h", r"includes core/cellmgr/tests/store_cells.h of core/cellmgr's tests/"),
+    ("a kit including a folder's test header", "testsupport/kernel/planted.h",
+     "framework/kernel/tests/planted.h", r"includes framework/kernel/tests/planted.h of framework/kernel's tests/"),
+    ("a fuzz helper including another folder's test header", "core/formula/fuzz/planted.h",
+     "core/cellmgr/tests/store_cells.h", r"includes core/cellmgr/tests/store_cells.h of core/cellmgr's tests/"),
+    ("a test including a kit it does not link", "core/system/tests/planted_test.cpp",
+     "testsupport/store/linked_files.h", r"includes testsupport/store/linked_files.h, but core/system does not link vyn_kit_store"),
+    ("a kit including a library it does not link", "testsupport/kernel/planted.h",
+     "core/cellmgr/cellmgr.h", r"includes core/cellmgr/cellmgr.h, but testsupport/kernel does not link vyn_cellmgr"),
+]
 
 class CheckIncludesTest(unittest.TestCase):
     def run_check(self, tree):
@@ -73,6 +87,17 @@ class CheckIncludesTest(unittest.TestCase):
                 result = self.run_check(tree)
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertRegex(result.stdout, finding)
+
+    def test_each_planted_include_fails(self):
+        for what, path, header, finding in PLANTED_INCLUDES:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tree:
+                copy_build_files(tree)
+                os.makedirs(os.path.join(tree, os.path.dirname(path)), exist_ok=True)
+                with open(os.path.join(tree, path), "w", encoding="utf-8") as f:
+                    f.write(f'#include "{header}"\n')
+                result = self.run_check(tree)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertRegex(result.stdout, re.escape(path) + ":1: " + finding)
 
     def test_a_test_linking_up_is_a_note(self):
         with tempfile.TemporaryDirectory() as tree:

@@ -29,15 +29,15 @@ SHcCADB::SHcCADB(uintptr_t ctx, TKcNRoot* owner, uint16_t mode) : TKcDSet(ctx, o
     classTag = "CADB";
     if (ownerContext) {
         if (auto* link = static_cast<TKcLinkIface*>(ownerContext->CastTo(kTKTraitLinkIface)))
-            link->AddLink(this, kSHNoticeDocumentRead, 0);
+            link->AddLink(this, kVRDNoticeDocReady, 0);
     }
-    TKAppListen(this, kSHNoticeSystemColors);
+    TKAppListen(this, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
 SHcCADB::~SHcCADB()
 {
-    TKAppUnlisten(this, kSHNoticeSystemColors);
+    TKAppUnlisten(this, kTKNoticeSystemColors);
     delete styleCollector;
     delete formatCollector;
     delete edgeCollector;
@@ -122,14 +122,14 @@ SHcCADB* SHcCADB::CreateTemp(uint32_t sheets, uint32_t columns, uint32_t rows, S
 
 uint32_t SHcCADB::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kSHNoticeDocumentRead) {
+    if (code == kVRDNoticeDocReady) {
         if (displayContext && displayContext->group.on) {
             SHGroupNotice n{displayContext->group.first, displayContext->group.last, 1, 1};
             PostNotice(kSHNoticeGroup, reinterpret_cast<uintptr_t>(&n));
         }
         return 0;
     }
-    if (code == kSHNoticeSystemColors && styleLayer) {
+    if (code == kTKNoticeSystemColors && styleLayer) {
         auto last = uint32_t(sheetCount - 1);
         UndoRefresh(kSHMaskStyle, 0, last, false);
         if (displayContext) displayContext->ResetColours();

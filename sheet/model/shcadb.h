@@ -9,6 +9,7 @@
 // sheet, first column, first row, last sheet, last column, last row, inclusive.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "platform/gfx/wsm.h"
@@ -28,8 +29,6 @@ class SHcCadbRunCollector;
 struct SHSheetInfoChange;
 struct SHStream;
 
-inline constexpr TKClassId kSHcCADBId = 0x011A0800;
-
 // Components by mask (moves, copies, temporary containers).
 enum : uint32_t {
     kSHMaskContext = 0x01,
@@ -38,13 +37,6 @@ enum : uint32_t {
     kSHMaskBorder = 0x08,
     kSHMaskColumns = 0x10,
     kSHMaskRows = 0x20,
-};
-// Notices of the container's link part.
-enum : uint32_t {
-    kSHNoticeGroup = 0x12000001,  // {first sheet, last sheet, flag, flag}
-    kSHNoticeLoaded = 0x12000002,  // a load replaced the components (the old ones still live)
-    kSHNoticeDocumentRead = 0x01007CA7,  // from the document: a file was read into it
-    kSHNoticeSystemColors = 0x06000009,  // from the application
 };
 // Tags of the container's sections in the document's stream, and of its end record.
 enum : uint16_t {

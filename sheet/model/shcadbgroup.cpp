@@ -93,7 +93,7 @@ void SHcCADB::RefreshSheets(uint32_t first, uint32_t last)
         AnnounceList(list, first, last, 0);
         AnnounceList(list, first, last, 1);
     }
-    if (rowList) rowList->PostNotice(kSHDimNoticeRefresh, 0);
+    if (rowList) rowList->PostNotice(TKNoticeRefresh, 0);
 }
 
 void SHcCADB::GroupSheets(uint32_t first, uint32_t last, uint32_t templateSheet)
@@ -106,7 +106,7 @@ void SHcCADB::GroupSheets(uint32_t first, uint32_t last, uint32_t templateSheet)
         if (layer) layer->GroupSheets(first, last, templateSheet, undo);
     RefreshSheets(first, last);
     if (columnList) {
-        columnList->PostNotice(kSHDimNoticeRefresh, 0);
+        columnList->PostNotice(TKNoticeRefresh, 0);
         AnnounceList(columnList, first, last, 1);
     }
     SheetGroupNotify(this, first, last, templateSheet, 1);

@@ -220,7 +220,7 @@ void SHcCADB::LoadStream(TKArchiveRecord* record, SHStream& s)
         c->columnCount = fresh->columnCount;
         c->rowCount = fresh->rowCount;
         // Those that keep components (the worksheets) take the new ones before the old go.
-        c->PostNotice(kSHNoticeLoaded, 0);
+        c->PostNotice(kCENoticeDisplayScales, 0);
     }
     delete fresh;
     if (failed) TKThrow(failed.code);

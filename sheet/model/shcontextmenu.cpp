@@ -1,6 +1,7 @@
 // The class of a selection kind and the context menu that fits it: the sheet's, a drawn
 // object's, the column or row menu with its whole-band item checked while it shows, the chart
 // menus, or the cell menu with the items of the active view's menu set brought up to date.
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
@@ -27,9 +28,6 @@ constexpr uint32_t kClassMask = 0xF30F0000;
 // Items of the cell menu that the active view's state decides.
 constexpr uint32_t kItemPasteA = 0x68035, kItemPasteB = 0x68036;
 constexpr uint32_t kItemToggleOn = 0x6807A, kItemToggleOff = 0x6807B;
-constexpr TKClassId kIfaceClipState = 0x0100E400;
-constexpr TKClassId kIfaceToggle = 0x0100E800;
-constexpr uint32_t kPropToggleState = 0x0100E802;
 
 void Enable(TKcObject* view, uint32_t id, bool on)
 {
@@ -63,13 +61,15 @@ void UpdateCellItems(TKcObject* view)
     Enable(view, kItemPasteA, false);
     Enable(view, kItemPasteB, false);
     uint32_t word = 0;
-    if (view->CastTo(kIfaceClipState) && ReadWord(view, kIfaceClipState, 0, &word) && word != 256) {
+    if (view->CastTo(kVRDIfaceHyperlinkable) && ReadWord(view, kVRDIfaceHyperlinkable, 0, &word) &&
+        word != 256) {
         Enable(view, kItemPasteA, true);
         Enable(view, kItemPasteB, true);
     }
     Enable(view, kItemToggleOn, false);
     Enable(view, kItemToggleOff, false);
-    if (!view->CastTo(kIfaceToggle) || !ReadWord(view, kPropToggleState, 1, &word) || !(word & 0x2)) return;
+    if (!view->CastTo(kSHIfaceToggle) || !ReadWord(view, kSHPropToggleState, 1, &word) || !(word & 0x2))
+        return;
     const bool on = word & 0x10;
     const uint32_t enabled = on ? kItemToggleOn : kItemToggleOff;
     Enable(view, enabled, true);

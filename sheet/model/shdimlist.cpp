@@ -278,7 +278,7 @@ void SHDimensionList::BandNotice(uint32_t operation, uint32_t firstSheet, uint32
         TKUndoCommit();
     }
     PostNotice(kSHDimNoticeBand, reinterpret_cast<uintptr_t>(r));
-    if (phase == 1 && refresh) PostNotice(kSHDimNoticeRefresh, 0);
+    if (phase == 1 && refresh) PostNotice(TKNoticeRefresh, 0);
 }
 
 void SHDimensionList::InsertIndexes(uint32_t firstSheet, uint32_t lastSheet, uint32_t first, uint32_t last,

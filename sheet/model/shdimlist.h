@@ -5,6 +5,7 @@
 // tell the worksheets and views what changed.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "sheet/model/shcomponent.h"
 #include "sheet/model/shgroup.h"
@@ -38,7 +39,6 @@ enum : uint32_t {
     kSHDimNoticeChanged = 2,
     kSHDimNoticeEntry = 3,
     kSHDimNoticeWhole = 4,
-    kSHDimNoticeRefresh = 0x0600000B,
 };
 // Operations of a band record.
 enum : uint32_t { kSHBandSheets = 1, kSHBandInserted = 2, kSHBandDeleted = 3, kSHBandWhole = 4 };

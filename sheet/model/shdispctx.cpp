@@ -3,6 +3,7 @@
 // settings' notices, and the system colours given back to the default style.
 #include "sheet/model/shdispctx.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tknew.h"
 #include "framework/windows/tkwzoom.h"
@@ -29,13 +30,12 @@ constexpr OptionBit kOptions[] = {
     {kSHOptSheetFrame, kVRDIfaceDisplaySettings, 0, 0x100AA00},
     {kSHOptGridLines, kVRDIfaceDisplaySettings, 1, 0x100AA01},
     {kSHOptDrawLayer, kVRDIfaceDisplaySettings, 2, 0x100AA02},
-    {0x0100, kVRDIfaceDisplayOptions, 3, 0x1740603},
-    {0x0200, kVRDIfaceDisplayOptions, 4, 0x1740604},
-    {kSHOptContentsHidden, kVRDIfaceDisplayOptions, 5, 0x1740605},
-    {0x2000, kVRDIfaceDisplayOptions, 6, 0x1740606},
-    {0x4000, kVRDIfaceDisplayOptions, 7, 0x1740608},
+    {0x0100, kPREFIfaceView, 3, 0x1740603},
+    {0x0200, kPREFIfaceView, 4, 0x1740604},
+    {kSHOptContentsHidden, kPREFIfaceView, 5, 0x1740605},
+    {0x2000, kPREFIfaceView, 6, 0x1740606},
+    {0x4000, kPREFIfaceView, 7, 0x1740608},
 };
-constexpr uint32_t kPropGridColor = 0x100AA03;
 constexpr uint32_t kGridColorElement = 18;
 
 WSMELEMVALUE Element(uint16_t element, intptr_t value) { return {element, value}; }
@@ -173,7 +173,7 @@ uint32_t SHcCadbDisplayContext::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t
 {
     if (code != kVRDNoticeDocumentSetting && code != kVRDNoticeDisplaySetting) return 0;
     auto* change = reinterpret_cast<const VRDSettingChange*>(data);
-    if (change->property == kPropGridColor) {
+    if (change->property == kSHPropGridLineColor) {
         if (!TKUndoIsSuspended()) TKStyleSubscribe(&gridStyle, SHStyleMapFor(manager));
         WSMElemSet(manager, &gridStyle, kGridColorElement, change->value, 1);
         return 0;

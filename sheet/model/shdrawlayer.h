@@ -2,6 +2,7 @@
 // drawn objects to its cells, made on first use by what the drawing lends at start-up.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkanchor.h"
 
 #include <cstdint>
@@ -10,7 +11,6 @@
 class SHcMVDS;
 
 // The interface of the anchor service that a worksheet lends the drawing models it owns.
-inline constexpr TKClassId kDRAnchorServiceIface = 0x01FC3A00;
 
 // An anchor with the cell its edge lies in and the edge's place in thousandths of the cell.
 struct SHAnchorCell {

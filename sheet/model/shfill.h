@@ -5,6 +5,7 @@
 // framework objects; the caller keeps them with AddRef and lets them go with Release.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 
@@ -14,7 +15,6 @@ class RGcRange;
 class TKCollection;
 struct CECellValue;
 
-inline constexpr TKClassId kSHFillItemTrait = 0x01FE0A00;
 inline constexpr uint32_t kSHFillTextRoom = 514;  // a completion's text with its terminator
 // A sequence's next value: a label's leading zeros (up to 512) and the digits, terminated.
 inline constexpr uint32_t kSHFillValueRoom = 528;

@@ -91,7 +91,7 @@ SHFillItem::~SHFillItem() { TKPtrFree(&range, 0); }
 
 void* SHFillItem::CastTo(TKClassId id)
 {
-    if (id == kSHFillItemTrait || id == 0) return this;
+    if (id == kTKcRefCountObjId || id == 0) return this;
     return nullptr;
 }
 

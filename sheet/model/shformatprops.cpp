@@ -191,7 +191,7 @@ void SHDefaultFormatRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t k
     if (kind == kSHRequestObject) return;
     SHCheckWritable(ws);
     Set(ws, value, id);
-    ws->PostNotice(kSHViewPropertyChanged, id);
+    ws->PostNotice(kSHMsgPropertyChanged, id);
     SHRefitRows(ws,
                 SHBlock(int32_t(ws->ownRange.firstSheet), int32_t(ws->ownRange.firstColumn),
                         int32_t(ws->ownRange.firstRow), int32_t(ws->ownRange.lastSheet),

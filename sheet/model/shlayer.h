@@ -5,6 +5,7 @@
 // deleted or merged, 0x16000004 a block's settings changed; all carry an SHCadbBlock.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "sheet/model/shcomponent.h"
 #include "sheet/model/shgroup.h"
@@ -14,7 +15,6 @@
 enum : uint32_t {
     kSHNoticeBlock = 0,
     kSHNoticeStructure = 1,
-    kSHNoticeSettings = 0x16000004,
 };
 
 // Kinds of SHComponentInsert and SHComponentDelete.

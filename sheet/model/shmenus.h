@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "framework/ids/ids.h"
 
 class SHcMVDS;
 class TKcObject;
@@ -40,7 +41,6 @@ enum : uint32_t {
     kSHItemColumnsChecked = 0x68012,
     kSHItemRowsChecked = 0x68014,
 };
-inline constexpr uint32_t kSHViewSheetNumber = 0x60221;  // view message: the sheet's new number
 
 // SHSelectionClass: the word's class bits (first match of the masked word), 0x40 added for
 // several ranges.

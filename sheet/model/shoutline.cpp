@@ -191,7 +191,7 @@ struct ClearedBody {
 };
 void RestoreCleared(void* owner, void* body)
 {
-    SHCadbGroupBroadcast(static_cast<SHcMVDS*>(owner), kSHViewOutlineCleared,
+    SHCadbGroupBroadcast(static_cast<SHcMVDS*>(owner), kSHMsgHeadingLayout,
                          static_cast<ClearedBody*>(body)->direction);
 }
 

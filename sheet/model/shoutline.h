@@ -6,6 +6,7 @@
 // of it, above it); side 0: after it. Every change that does something is one undo step.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -22,17 +23,10 @@ enum : uint32_t {
     kSHOutlineColumnsBefore = 0x40,  // the column summary lies left of its detail
     kSHOutlineRowsBefore = 0x80,  // the row summary lies above its detail
 };
-// Properties of the outline trait (0x01180600).
-enum : uint32_t {
-    kSHPropRowOutlineFrame = 0x01180600,
-    kSHPropColumnOutlineFrame = 0x01180601,
-    kSHPropColumnSummarySide = 0x01180602,
-    kSHPropRowSummarySide = 0x01180603,
-};
+// The values of the outline trait's summary-side properties.
 inline constexpr uint32_t kSHSummaryBefore = 256, kSHSummaryAfter = 257;
 // What the views hear after the outline of a direction was cleared (1 columns, 2 rows), again
 // on undo.
-inline constexpr uint32_t kSHViewOutlineCleared = 0x60225;
 
 // The changed-band notice of a list (its notice 2).
 struct SHOutlineNotice {

@@ -2,6 +2,7 @@
 // hold their two style ids, the change record that sets their fields (SHSheetInfoApply) and
 // their body in the stream.
 #include "cellengine/cefmtword.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shstream.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kPropDefaultColors = 0x1181611;
 constexpr uint32_t kOptionBits[5] = {0x10, 0x20, 0x40, 0x80, 0x2000};
 constexpr uint32_t kOptionMasks[5] = {kSHInfoOption0, 0x20, 0x40, 0x80, kSHInfoOption4};
 constexpr uint32_t kBothExplicit = kSHColorFillExplicit | kSHColorTextExplicit;
@@ -149,7 +149,7 @@ void SHSheetInfoRecord::Apply(SHcCadbDisplayContext* c, SHSheetInfoChange change
         }
         if (fill || text) {
             Set(&colorBits, colorBits | kBothExplicit, undo);
-            VRDNotifyPropertyChanged(kPropDefaultColors);
+            VRDNotifyPropertyChanged(kSHPropWindowsDefaults);
         }
         if (sheetFlags & kSHSheetRowHeightFromFont) {
             change.textHeight = SHDefaultTextHeight(c->manager, defaultStyle);

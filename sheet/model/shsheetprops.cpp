@@ -3,6 +3,7 @@
 // document's preferences, and the fan-out of a change to the grouped sheets.
 #include "sheet/model/shsheetprops.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknotice.h"
@@ -30,7 +31,6 @@ constexpr uint16_t kZoneUndo = 0x2000;
 constexpr uint32_t kDocReadOnlyBit = 0x100;  // of the document context's state word
 constexpr uint32_t kWindowsColorBits = 0x6;
 constexpr uint32_t kGridColorTrait = 0x302;
-constexpr uint32_t kPropGridStyle = 0x01000602;  // what the views repaint after a grid change
 constexpr uint16_t kFillPatternElement = 21;
 constexpr intptr_t kSolidPattern = 2;
 constexpr int32_t kCharHundredths = 1740;  // a character unit of row heights, in hundredths
@@ -91,7 +91,7 @@ void TellZeroDisplay(SHcMVDS* ws)
 {
     const SHCellRange& r = ws->ownRange;
     uint32_t span[4] = {r.firstColumn, r.firstRow, r.lastColumn, r.lastRow};
-    ws->PostNotice(kSHViewZeroDisplay, reinterpret_cast<uintptr_t>(span));
+    ws->PostNotice(kSHMsgRangeFrame, reinterpret_cast<uintptr_t>(span));
 }
 
 // Row heights in character units: the inverse of the mapping of a height in characters.
@@ -252,7 +252,7 @@ void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint16_t elem
         if (element == kFillPatternElement && v == 0) v = kSolidPattern;
         ws->renderer->SetDefaultStyleElement(element, v);
     }
-    if (id != kSHTraitTextStyle && id != kSHTraitTextStyle + 1) ws->PostNotice(kSHViewPropertyChanged, id);
+    if (id != kTKTraitTextStyle && id != kTKTraitTextStyle + 1) ws->PostNotice(kSHMsgPropertyChanged, id);
     RefitOwnRows(ws, element == kWsmSize || element == kWsmPoints);
     TellStyleChange(ws, id);
 }
@@ -329,11 +329,11 @@ void SHSetDisplayOptions(SHcMVDS* ws, uint32_t flags, bool keepSaved)
         change.mask |= kSHInfoReserved;
         change.reserved = r->reserved | changed;
     }
-    LogResend(ws, kSHViewOptionsChanged, changed, true);
+    LogResend(ws, kSHMsgOptionsChanged, changed, true);
     uint32_t fs = 0, ls = 0;
     SHSheetSpan(ws, &fs, &ls);
     ws->sheetInfo->SetSheets(fs, ls, change, true);
-    SHCadbGroupBroadcast(ws, kSHViewOptionsChanged, changed);
+    SHCadbGroupBroadcast(ws, kSHMsgOptionsChanged, changed);
 }
 
 void SHSetDisplayOptionBits(SHcMVDS* ws, uint32_t mask, bool on, bool respectSaved)
@@ -375,8 +375,8 @@ void SHResetViewOptions(SHcMVDS* ws)
         SHForEachGroupedSheet(ws, [&](SHcMVDS* sheet) {
             sheet->SetNestFlag(!(flags & kSHOptDrawLayer), kSHNestDrawingHidden, kZoneUndo);
         });
-    ws->PostNotice(kSHViewPropertyChanged, kPropGridStyle);
-    ws->PostNotice(kSHViewRefreshOptions, 0);
+    ws->PostNotice(kSHMsgPropertyChanged, kSHPropGridStyle);
+    ws->PostNotice(TKNoticeRefresh, 0);
 }
 
 void SHSetRangeValueHook(SHRangeValueHook hook) { gRangeValueHook = hook; }
@@ -426,11 +426,11 @@ void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t
     switch (id) {
     case kSHPropShowSheetFrame:
         SHSetDisplayOptionBits(ws, kSHOptSheetFrame, on, false);
-        ws->PostNotice(kSHViewRefreshOptions, 0);
+        ws->PostNotice(TKNoticeRefresh, 0);
         break;
     case kSHPropShowGridLines:
         SHSetDisplayOptionBits(ws, kSHOptGridLines, on, false);
-        ws->PostNotice(kSHViewGridChanged, 0);
+        ws->PostNotice(kSHNoticeGridChanged, 0);
         break;
     case kSHPropShowDrawLayer:
         if (bool(flags & kSHOptDrawLayer) == on) return;
@@ -444,14 +444,14 @@ void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t
         colors.mask = kSHInfoColors;
         colors.colorMask = colors.colorValue = 1;
         ws->sheetInfo->SetSheets(s, s, colors, true);
-        LogResend(ws, kSHViewPropertyChanged, kPropGridStyle, false);
+        LogResend(ws, kSHMsgPropertyChanged, kSHPropGridStyle, false);
         WSMID grid = r->gridStyle;
         WSMElemSet(manager, &grid, gridElement, intptr_t(uint32_t(value->payload)), 0);
         SHSheetInfoChange style;
         style.mask = kSHInfoGridStyle;
         style.gridStyle = grid;
         ws->sheetInfo->SetSheets(s, s, style, true);
-        ws->PostNotice(kSHViewPropertyChanged, kPropGridStyle);
+        ws->PostNotice(kSHMsgPropertyChanged, kSHPropGridStyle);
         break;
     }
     default:

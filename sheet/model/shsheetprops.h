@@ -5,6 +5,7 @@
 // change fans out to the grouped sheets and is told to the views.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 #include "sheet/model/shcomponent.h"
@@ -26,79 +27,6 @@ enum : uint8_t {
     kSHReplyAvailable = 0x01,
     kSHReplyUnavailable = 0x02,
     kSHReplyReadOnly = 0x08,
-};
-// The traits the worksheet answers itself.
-enum : uint32_t {
-    kSHTraitViewOptions = 0x01181600,
-    kSHTraitOutline = 0x01180600,
-    kSHTraitDisplaySettings = 0x0100AA00,
-    kSHTraitTextStyle = 0x01000A00,
-    kSHTraitFill = 0x01000800,
-    kSHTraitNumberFormat = 0x01180800,  // a range's cells, or the sheet's default format
-};
-// Properties of the view-option trait.
-enum : uint32_t {
-    kSHPropOptionFlags = 0x01181600,
-    kSHPropDefaultColumnWidth = 0x01181601,
-    kSHPropDefaultRowHeight = 0x01181602,
-    kSHPropIsZeroDisplayed = 0x01181603,
-    kSHPropDisplayZeroAs = 0x01181604,
-    kSHPropRowHeightUseFontSize = 0x01181605,
-    kSHPropWindowsDefaults = 0x01181611,
-    kSHPropSheetNumber = 0x01181612,
-    kSHPropActiveCell = 0x01181613,  // the cell pointer's range, read-only
-    kSHPropInGroup = 0x01181614,
-};
-// Properties of the number-format trait (a format is named by its 0-based number in the format
-// catalogue). The worksheet answers 0x01180800 to 0x0118080D for its default format.
-enum : uint32_t {
-    kSHPropFormatCategory = 0x01180800,
-    kSHPropFormatCurBtnHide = 0x01180801,
-    kSHPropFormatDecTxtHide = 0x01180802,
-    kSHPropFormatSymbol = 0x01180803,
-    kSHPropFormatSymbolPos = 0x01180804,
-    kSHPropFormatNameSBar = 0x01180805,
-    kSHPropFormatNameQBox = 0x01180806,
-    kSHPropFormatDefaultCurrency = 0x01180807,
-    kSHPropFormatName = 0x01180808,
-    kSHPropFormatDecimals = 0x01180809,
-    kSHPropIsFormatFreqUsed = 0x0118080A,
-    kSHPropIsProtected = 0x0118080B,
-    kSHPropIsParenthesized = 0x0118080C,
-    kSHPropNegativesInColor = 0x0118080D,
-    kSHPropFuriganaModeSBar = 0x0118080E,
-    kSHPropFuriganaModeQBox = 0x0118080F,
-    kSHPropFuriganaCharacter = 0x01180810,
-    kSHPropFuriganaMode = 0x01180811,
-    kSHPropUndoableFuriganaCharacter = 0x01180812,
-};
-// Properties of the display-settings trait.
-enum : uint32_t {
-    kSHPropShowSheetFrame = 0x0100AA00,
-    kSHPropShowGridLines = 0x0100AA01,
-    kSHPropShowDrawLayer = 0x0100AA02,
-    kSHPropGridLineColor = 0x0100AA03,
-};
-// Fill properties (the text-style ones run from 0x01000A00 to 0x01000A21).
-enum : uint32_t {
-    kSHPropFillPattern = 0x01000800,
-    kSHPropFillFGColor = 0x01000801,
-    kSHPropFillBGColor = 0x01000802,
-};
-// View messages of property changes.
-enum : uint32_t {
-    kSHViewZeroDisplay = 0x6020A,  // {first column, first row, last column, last row} of the own range
-    kSHViewPropertyChanged = 0x60204,  // the property id
-    kSHViewOptionsChanged = 0x60207,  // the changed option bits
-    kSHViewRefreshOptions = 0x600000B,  // posted after display-setting changes
-    kSHViewGridChanged = 0x600000C,  // posted after the grid-line setting
-};
-// Notices to the worksheet's dependants after a change of its default style.
-enum : uint32_t {
-    kSHNoticeFillColor = 0x16000007,
-    kSHNoticeTextColor = 0x16000008,
-    kSHNoticeTextStyle = 0x16000009,
-    kSHNoticeTextAlign = 0x1600000A,
 };
 
 // A trait part of the worksheet: the request operation of the trait, reached through the

@@ -10,7 +10,7 @@ void SHRenumberSheets(SHcMVDS* ws, int32_t first, uint16_t zone)
     if (first < 0) {
         ws->SetOwnRange(nullptr, zone);
         ws->SetCellPointer(nullptr, zone);
-        ws->PostNotice(kSHViewSheetNumber, uintptr_t(-1));
+        ws->PostNotice(kSHMsgSheetNumber, uintptr_t(-1));
         return;
     }
     // The worksheets that follow, taken before any of them changes its number.
@@ -28,7 +28,7 @@ void SHRenumberSheets(SHcMVDS* ws, int32_t first, uint16_t zone)
             pointer.firstSheet = pointer.lastSheet = number;
             w->SetCellPointer(&pointer, zone);
         }
-        w->PostNotice(kSHViewSheetNumber, number);
+        w->PostNotice(kSHMsgSheetNumber, number);
         ++number;
     }
 }

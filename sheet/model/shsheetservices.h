@@ -33,9 +33,8 @@ using SHRepaintRowHook = void (*)(const CEDocument* doc, uint16_t sheet, uint32_
 void SHSetViewHooks(SHViewRowsHook rows, SHRepaintRowHook repaint);
 
 // callActiveViewHelper: the active view's end-of-entry refresh, which data entry, format changes
-// and range commands ask for once their change is stored (argument 0; 0x1000200 after a find
-// turned to a cell). The views lend it; without them nothing happens. Null takes it back.
-inline constexpr uint32_t kSHHelperFound = 0x01000200;
+// and range commands ask for once their change is stored (argument 0; kTKIfaceObject after a
+// find turned to a cell). The views lend it; without them nothing happens. Null takes it back.
 using SHActiveViewHelper = void (*)(SHcMVDS* ws, uint32_t argument);
 void SHSetActiveViewHelper(SHActiveViewHelper helper);
 void callActiveViewHelper(SHcMVDS* ws, uint32_t argument);

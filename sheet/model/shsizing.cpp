@@ -189,5 +189,5 @@ void SHSizeChanged(SHcMVDS* ws, bool rows, uint32_t operation, uint32_t first, u
         if (notice.first != 0 && outline) --notice.first;
         notice.last = rows ? kSHLastRow : kSHLastColumn;
     }
-    ws->PostNotice(rows ? kSHNoticeRowsSized : kSHNoticeColumnsSized, reinterpret_cast<uintptr_t>(&notice));
+    ws->PostNotice(rows ? kSHMsgRowsChanged : kSHMsgColumnsChanged, reinterpret_cast<uintptr_t>(&notice));
 }

@@ -5,17 +5,13 @@
 // without a visible column (row) is refused before anything changes.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcMVDS;
 class SHDimensionList;
 
-// Notices the worksheet posts to its views after a size change: {first, last, phase, value}.
-enum : uint32_t {
-    kSHNoticeColumnsSized = 0x60202,
-    kSHNoticeRowsSized = 0x60203,
-};
-inline constexpr uint32_t kSHPropRowHeight = 0x0118140E;
 struct SHSizeNotice {
     uint32_t first, last, phase, value;
 };

@@ -10,10 +10,10 @@ namespace {
 constexpr size_t kMostFaceChars = 63;  // what a saved style keeps of a face name
 
 constexpr SHTextProperty kProperties[] = {
-    {kSHPropTextFont, SHTextHeld::kFaceName, kWsmFace, 0},
-    {kSHPropTextSize, SHTextHeld::kElement, kWsmPoints, 0},
-    {kSHPropTextFace, SHTextHeld::kElement, kWsmFontStyle, 0},
-    {kSHPropTextPlain, SHTextHeld::kPlain, kWsmFontStyle, 0},
+    {kCEFontName, SHTextHeld::kFaceName, kWsmFace, 0},
+    {kCEFontSize, SHTextHeld::kElement, kWsmPoints, 0},
+    {kCEFontStyle, SHTextHeld::kElement, kWsmFontStyle, 0},
+    {kCEFontOption, SHTextHeld::kPlain, kWsmFontStyle, 0},
     {kSHPropTextBold, SHTextHeld::kFaceBit, kWsmFontStyle, 1},
     {kSHPropTextItalic, SHTextHeld::kFaceBit, kWsmFontStyle, 2},
     {kSHPropTextUnderline, SHTextHeld::kFaceBit, kWsmFontStyle, 4},

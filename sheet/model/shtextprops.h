@@ -4,26 +4,11 @@
 // the other text-style properties, so they are served by neither.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 #include <string>
-
-enum : uint32_t {
-    kSHPropTextFont = 0x01000A00,  // the face name (text)
-    kSHPropTextSize = 0x01000A01,  // points
-    kSHPropTextFace = 0x01000A02,  // the face bits: 1 bold, 2 italic, 4 underline, 8 strike-out
-    kSHPropTextPlain = 0x01000A03,  // true when no face bit is set; setting it clears them
-    kSHPropTextBold = 0x01000A04,
-    kSHPropTextItalic = 0x01000A05,
-    kSHPropTextUnderline = 0x01000A06,
-    kSHPropTextHorizontalAlign = 0x01000A0B,  // 3 centred
-    kSHPropTextFGColor = 0x01000A0D,  // a palette index
-    kSHPropTextRotation = 0x01000A17,  // degrees
-    kSHPropTextStrikeThru = 0x01000A19,
-    kSHPropTextOrientation = 0x01000A1B,  // 1 horizontal, 6 turned by TextRotation
-    kSHPropTextWrapped = 0x01000A1C,
-};
 
 enum class SHTextHeld : uint8_t { kElement, kFaceName, kFaceBit, kPlain };
 struct SHTextProperty {

@@ -2,15 +2,13 @@
 // and the position saved, which the model asks for when sheets are grouped or inserted.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcMVDS;
 class SHViewDataBase;
 
-enum : uint32_t {
-    kSHMsgTitlesChanged = 0x6021D,  // data: SHTitlesMessage, or none
-    kSHMsgSavePosition = 0x6021E,  // the active pane's first cell into the view data
-};
 // The sheets whose view data take over the titles of a sender (the data of kSHMsgTitlesChanged);
 // without a sender the views only lay their titles out again.
 struct SHTitlesMessage {

@@ -83,12 +83,12 @@ SHcMVDS::SHcMVDS(uintptr_t context, TKcNRoot* owner, SHcCADB* database, CEDocume
       token_(SHUndoTokenNew())
 {
     classTag = "MVDS";
-    cadb->AddLink(this, kSHNoticeLoaded, 0);
+    cadb->AddLink(this, kCENoticeDisplayScales, 0);
     cadb->AddLink(this, kSHNoticeGroup, 0);
     ListenToSources(this);
     columnList->AddLink(this, 0, 0);
     rowList->AddLink(this, 0, 0);
-    TKNoticeHub()->AddLink(this, kSHNoticeAppBatch, 0);
+    TKNoticeHub()->AddLink(this, kCENoticeBatch, 0);
     if (Worksheets().empty()) SHRegisterSheetServices();
     Worksheets().push_back(this);
     TKConstructed(this, mode);
@@ -118,12 +118,12 @@ void* SHcMVDS::CastTo(TKClassId id)
     if (void* part = TKcMViewDSet::CastTo(id)) return part;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(this);
-    if (id == kCETraitRangeViewData) return static_cast<CERangeViewData*>(&rangeSink);
+    if (id == kTKTraitSelectionEvents) return static_cast<CERangeViewData*>(&rangeSink);
     if (id == kSHTraitViewOptions) return static_cast<TKcMemberIface*>(&viewOptions);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormat);
-    if (id == kSHTraitDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
-    if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
-    if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fill);
+    if (id == kVRDIfaceDisplaySettings) return static_cast<TKcMemberIface*>(&displaySettings);
+    if (id == kTKTraitTextStyle) return static_cast<TKcMemberIface*>(&textStyle);
+    if (id == kTKIfaceObjects) return static_cast<TKcMemberIface*>(&fill);
     if (id == kSHTraitOutline) return static_cast<TKcMemberIface*>(&outline);
     if (id == kTKTraitSpellTarget) return gFindHook ? gFindHook(this) : nullptr;
     if (id == kDRAnchorServiceIface) {
@@ -135,7 +135,7 @@ void* SHcMVDS::CastTo(TKClassId id)
 
 uint32_t SHcMVDS::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
 {
-    if (code == kSHNoticeLoaded) {
+    if (code == kCENoticeDisplayScales) {
         columnList->RemoveLinksTo(this, 0, 0);
         rowList->RemoveLinksTo(this, 0, 0);
         columnList = cadb->columnList;

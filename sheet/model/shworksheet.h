@@ -9,6 +9,7 @@
 
 #include "cellengine/cedoc.h"
 #include "cellengine/ceviewrange.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmvdset.h"
@@ -27,8 +28,6 @@ class SHcCadbDisplayContext;
 class SHDimensionList;
 struct SHUndoToken;
 
-inline constexpr TKClassId kSHcMVDSId = 0x011A0200;
-inline constexpr TKClassId kSHcViewDataId = 0x011A0400;
 inline constexpr uint32_t kSHNoSheet = 65535;  // the current sheet of a worksheet without own range
 inline constexpr uint32_t kSHLastColumn = 255;
 inline constexpr uint32_t kSHLastRow = 65535;
@@ -38,14 +37,6 @@ enum : uint32_t {
     kSHNestDrawingHidden = 0x200000,
     kSHNestProtected = 0x800000,
 };
-// Notices the worksheet posts to its dependants.
-enum : uint32_t {
-    kSHNoticeWorksheetGone = 0x16000003,
-};
-// Notices of other sources that the worksheet hears for the views' relay: the application's
-// batch (1 when it begins, 0 when it ends) and the document's protection (its new bit).
-inline constexpr uint32_t kSHNoticeAppBatch = 0x06000013;
-inline constexpr uint32_t kSHNoticeDocumentProtection = 0x01007C91;
 // Option flags of a sheet's settings record that the worksheet reads.
 enum : uint32_t {
     kSHOptColumnOutline = 0x01,  // the column outline bar is shown

@@ -63,7 +63,7 @@ void SHRangeSetActiveCell(TDcRange* range, const TKValue* args, uint32_t count)
     }
     TKcObject* view = TKGetActiveView();
     if (!view || !view->QueryIface(kSHTraitRange)) Report(kSHErrNotInSelection);
-    auto* members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet));
+    auto* members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers));
     int32_t found = -1;
     bool exact = !given;
     if (members) {
@@ -102,6 +102,7 @@ void SHRangeReshape(TDcRange* range, const TKValue* args, uint32_t count)
     if (!SHRangeContains(range, e[2], e[0], e[1]) && !SHRangeContains(range, e[5], e[3], e[4])) return;
     if (!TKFrameReplaceView(item, reshaped)) return;
     TKcObject* view = TKGetActiveView();
-    if (auto* members = view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet)) : nullptr)
+    if (auto* members =
+            view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers)) : nullptr)
         members->SetCurrent(index, 0);
 }

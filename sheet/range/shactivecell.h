@@ -3,14 +3,13 @@
 // place of a selected one. The views lend the telling of their cell pointers at their start-up.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcMVDS;
 class TDcRange;
 struct TKValue;
-
-inline constexpr uint32_t kSHMethodSetActiveCell = 0x0118150E;
-inline constexpr uint32_t kSHMethodReshape = 0x0118150F;
 
 // Tells the views of a worksheet that its cell pointer went to the cell (the views' own
 // cell-pointer message, drawn at once).

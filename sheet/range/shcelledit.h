@@ -3,20 +3,13 @@
 // The views lend the editor of a worksheet at their start-up.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcMVDS;
 class TDcRange;
 class TKcEdit;
-
-// The Range trait's in-cell editing methods (0x01181500 + member number).
-enum : uint32_t {
-    kSHMethodEditSelectAll = 0x0118151E,
-    kSHMethodCellEditCut = 0x0118151F,
-    kSHMethodCellEditCopy = 0x01181520,
-    kSHMethodCellEditPaste = 0x01181521,
-    kSHMethodCellEditClear = 0x01181522,
-};
 
 // The field of the worksheet's in-cell editor while an edit is open in one of its panes, or null.
 using SHCellEditorFn = TKcEdit* (*)(SHcMVDS* ws);

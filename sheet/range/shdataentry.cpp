@@ -14,6 +14,7 @@
 #include "cellengine/celabel.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cereport.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktext.h"
@@ -42,8 +43,6 @@ constexpr uint32_t kLabelFormat = 0x7D;
 constexpr uint32_t kFraction = 0x80700000u;  // what number/number is detected as
 constexpr uint32_t kLastSerial = 2958465;  // 31 December 9999
 constexpr uint16_t kElementAlign = 12;
-constexpr uint32_t kPropFormatChanged = 0x01180805;
-constexpr uint32_t kPropFormatChanged2 = 0x01180806;
 
 // Kinds of a format code's catalogue entry.
 enum : uint32_t { kKindCurrency = 2, kKindIsoCurrency = 3, kKindDate = 4, kKindTime = 5 };
@@ -93,8 +92,8 @@ void ApplyFormat(SHcMVDS* ws, const uint16_t cell[3], uint32_t format)
 {
     if (!ws->renderer) return;
     ws->renderer->ApplyBlockFormat(CellBlock(cell), SHFormatChange{kSHNumberFormatMask, format, 0, 0});
-    VRDNotifyPropertyChanged(kPropFormatChanged);
-    VRDNotifyPropertyChanged(kPropFormatChanged2);
+    VRDNotifyPropertyChanged(kSHPropFormatNameSBar);
+    VRDNotifyPropertyChanged(kSHPropFormatNameQBox);
 }
 
 // A value, a formula or a blank entry never keeps the repeat alignment of a label.

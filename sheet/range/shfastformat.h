@@ -3,12 +3,12 @@
 // the mode copies, or ends the mode, with the menu item that shows it.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
 
-inline constexpr uint32_t kSHMethodDoFastFormatOn = 0x01181519;
-inline constexpr uint32_t kSHMethodDoFastFormatOff = 0x0118151A;
 inline constexpr uint32_t kSHItemFastFormat = 0x0006802F;  // the worksheet's command item
 
 // Either method: while the mode is off, the range becomes its source (held by a counted

@@ -1,4 +1,5 @@
 // Column fitting: each column of a range on each of its sheets as wide as its widest entry.
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwmsgbox.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kPropColumnWidth = 0x01181401;
-constexpr uint32_t kPropColumnsFitted = 0x0118140D;
 constexpr int32_t kUnitsPerChar = 120;
 
 }  // namespace
@@ -57,7 +56,7 @@ bool SHFitColumnWidths(TDcRange* range, uint32_t withLabels, bool ask)
                                    uint16_t(own.lastRow),     uint16_t(own.lastSheet)};
         SHFitRowHeights(range, whole, 0);
     }
-    VRDNotifyPropertyChanged(kPropColumnWidth);
-    VRDNotifyPropertyChanged(kPropColumnsFitted);
+    VRDNotifyPropertyChanged(kSHPropColumnWidth);
+    VRDNotifyPropertyChanged(kSHPropIsColumnWidthDefault);
     return !stopped;
 }

@@ -2,6 +2,7 @@
 // of its wrapping or turned cells need, unless it keeps its height.
 #include "cellengine/cecellvalue.h"
 #include "core/cellmgr/cellmgr.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfxcontext.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kPropRangeChanged = 0x01181400;
 constexpr uint32_t kFitMask = kSHDimOwnSize | kSHDimOwnSecond;
 constexpr uint32_t kFormatSpans = 0x1000;  // text aligned over the following columns
 constexpr int32_t kLogToGruY = 10;  // WGLMapGRULogRel: vertical logical units to graphic units
@@ -255,5 +255,5 @@ void SHFitRowHeights(TDcRange* range, const uint16_t* block, uint32_t force)
         }
     }
     rows->BandNotice(kSHBandSheets, e[2], e[1], e[5], e[4], 1, 0, kTKUndoMode, changed);
-    if (changed) VRDNotifyPropertyChanged(kPropRangeChanged);
+    if (changed) VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
 }

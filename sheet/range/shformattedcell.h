@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cellengine/cedoc.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 class SHcCADB;
 class TDcRange;
 
-inline constexpr uint32_t kSHMethodGetFormattedCell = 0x0118151D;
 inline constexpr uint32_t kSHFormatOwn = 0xFFFFFFFF;  // the cell's own format
 inline constexpr uint32_t kSHFormattedWidthLimit = 512;  // characters
 

@@ -4,6 +4,7 @@
 #include "cellengine/cefmtword.h"
 #include "cellengine/ceformatintl.h"
 #include "cellengine/ceformattool.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
@@ -36,7 +37,6 @@ constexpr uint16_t kBackElement = 23;
 constexpr uint16_t kTypefaceElement = 35;
 constexpr uint16_t kElement40 = 40;
 constexpr intptr_t kAlignLeft = 1, kAlignRight = 2;
-constexpr uint32_t kTextSize = 0x01000A01;  // the text-style part's font size in points
 constexpr int32_t kCountryJapan = 81, kCountryKorea = 82;
 
 // Serif, sans, and the Korean serif and sans faces.
@@ -287,7 +287,7 @@ private:
             TKValue v;
             TKValueInitRecord(&v);
             TKValueSet(&v, step.a, kTKValLong);
-            SHRangeTextStyleRequest(ws_, b, &v, kTextSize, kSHRequestObject);
+            SHRangeTextStyleRequest(ws_, b, &v, kCEFontSize, kSHRequestObject);
             break;
         }
         case kFormat:

@@ -3,13 +3,14 @@
 // number formats, bands of rows and, for a few, a designer frame around the whole range.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
 
 inline constexpr uint32_t kSHGalleryFirst = 256;
 inline constexpr uint32_t kSHGalleryLast = 269;
-inline constexpr uint32_t kSHMethodSetGalleryStyle = 0x01181515;  // the Range trait's, {style}
 
 // SetGalleryStyle: clears the range's named styles, number formats and borders with the designer
 // frames inside it (refused with 0x8006C102 while the layout is locked), clears its background, aligns its first column left

@@ -5,19 +5,13 @@
 // FormatReset and ModifySymbol.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 #include "sheet/model/shsheetprops.h"
 
 #include <cstdint>
 
 class TDcRange;
-
-// The trait's methods.
-enum : uint32_t {
-    kSHMethodFormat = 0x01180900,
-    kSHMethodFormatReset = 0x01180901,
-    kSHMethodModifySymbol = 0x01180902,
-};
 
 // The property handler (also of the Range trait's IsHidden): mode 16 reads (marked mixed when the cells differ, read-only while the
 // layout is locked), mode 64 gives the format names of FormatNameSBar (all) and

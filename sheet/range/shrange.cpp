@@ -3,6 +3,7 @@
 #include "sheet/range/shrange.h"
 
 #include "cellengine/cefolder.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
@@ -22,8 +23,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr TKClassId kTraitViewIface = 0x01FC0A00;
 
 SHcMVDS* WorksheetOf(TKcSafeObj* object)
 {
@@ -60,23 +59,23 @@ void* TDcRange::CastTo(TKClassId id)
 {
     if (!CERefHolderIsResolvable(&holder)) {
         if (void* part = RGcRange::CastTo(id)) return part;
-        return id == kTKTraitScriptHolder ? &scripts : nullptr;
+        return id == kCETraitScriptHolder ? &scripts : nullptr;
     }
-    if (id == kTDcRangeId) return this;
-    if (id == kTKTraitScriptHolder) return &scripts;
+    if (id == kVRDcRangeId) return this;
+    if (id == kCETraitScriptHolder) return &scripts;
     if (id == kSHTraitRange) return static_cast<TKcMemberIface*>(&rangePart);
     if (id == kSHTraitBorder) return static_cast<TKcMemberIface*>(&borderPart);
     if (id == kSHTraitDesignerFrame) return static_cast<TKcMemberIface*>(&designerFramePart);
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
-    if (id == kSHTraitClipboard) return static_cast<TKcMemberIface*>(&clipboardPart);
+    if (id == kTKTraitClipboardPart) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kSHTraitRangeOutline) return static_cast<TKcMemberIface*>(&outlinePart);
     if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
-    if (id == kTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+    if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
-    if (id == kSHTraitTextStyle) return static_cast<TKcMemberIface*>(&textStylePart);
-    if (id == kSHTraitFill) return static_cast<TKcMemberIface*>(&fillStylePart);
+    if (id == kTKTraitTextStyle) return static_cast<TKcMemberIface*>(&textStylePart);
+    if (id == kTKIfaceObjects) return static_cast<TKcMemberIface*>(&fillStylePart);
     if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
     if (id == kCETraitRangeData || id == kCETraitRangeGeometry) {
         if (!RGcRange::CastTo(id)) return nullptr;
@@ -190,7 +189,7 @@ void TDcRange::NumberFormatPart::Invoke(TKMemberCall& call)
 
 void* TDcRange::ViewPart::CastTo(TKClassId id)
 {
-    if (id != kCETraitRangeViewData) return TKcViewIface::CastTo(id);
+    if (id != kTKTraitSelectionEvents) return TKcViewIface::CastTo(id);
     SHcMVDS* ws = range_->ViewedSheet();
     return ws ? ws->CastTo(id) : nullptr;
 }
@@ -232,4 +231,4 @@ SHcRange* SHRangeOver(CEDocument* doc, const uint16_t extent[6], uint16_t zone)
     return range;
 }
 
-TDcRange* SHRangeOf(TKcObject* object) { return TKCastTo<TDcRange>(object, kTDcRangeId); }
+TDcRange* SHRangeOf(TKcObject* object) { return TKCastTo<TDcRange>(object, kVRDcRangeId); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cellengine/cerange.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkviewiface.h"
 #include "sheet/range/shprintable.h"
 #include "sheet/range/shrangefind.h"
@@ -21,16 +22,6 @@
 
 class SHcMVDS;
 
-inline constexpr TKClassId kSHcRangeId = 0x011A0600;
-inline constexpr TKClassId kTDcRangeId = 0x011A0E00;
-inline constexpr TKClassId kSHTraitRange = 0x01181400;  // the worksheet range property interface
-inline constexpr TKClassId kSHTrait3DObject = 0x0100B800;  // answered while the range spans sheets
-
-// Properties of the Range trait that the range serves itself.
-enum : uint32_t {
-    kSHPropContents = 0x0118140F,  // the first cell's entry: set enters data, get its entry text
-    kSHPropDisplayText = 0x01181410,  // the first cell's shown text (read only)
-};
 // Modes of the range's property handlers.
 enum : uint16_t { kSHModeGet = 16, kSHModeSet = 32, kSHModeList = 64 };
 

@@ -4,42 +4,13 @@
 // trait.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TDcRange;
 
-inline constexpr uint32_t kSHTraitBorder = 0x01180C00;
-inline constexpr uint32_t kSHTraitDesignerFrame = 0x01008E00;
-
-// The %Border properties: a line style (even ids) and its colour (the id after it) per group.
-enum : uint32_t {
-    kSHPropOutlineBorderStyle = 0x01180C00,
-    kSHPropOutlineBorderColor = 0x01180C01,
-    kSHPropGridBorderStyle = 0x01180C02,
-    kSHPropGridBorderColor = 0x01180C03,
-    kSHPropInnerBorderStyle = 0x01180C04,
-    kSHPropInnerBorderColor = 0x01180C05,
-    kSHPropHorizBorderStyle = 0x01180C06,
-    kSHPropHorizBorderColor = 0x01180C07,
-    kSHPropVertBorderStyle = 0x01180C08,
-    kSHPropVertBorderColor = 0x01180C09,
-    kSHPropLeftBorderStyle = 0x01180C0A,
-    kSHPropLeftBorderColor = 0x01180C0B,
-    kSHPropRightBorderStyle = 0x01180C0C,
-    kSHPropRightBorderColor = 0x01180C0D,
-    kSHPropTopBorderStyle = 0x01180C0E,
-    kSHPropTopBorderColor = 0x01180C0F,
-    kSHPropBottomBorderStyle = 0x01180C10,
-    kSHPropBottomBorderColor = 0x01180C11,
-};
-// The designer-frame properties the shadow toggle uses.
-enum : uint32_t {
-    kSHPropDesignerFrameStyle = 0x01008E00,
-    kSHPropShowDesignerFrame = 0x01008E01,
-    kSHPropDesignerFrameColor = 0x01008E02,
-};
 // Line styles as the properties give them: 256 none, 257 to 264 the edge codes 1 to 8.
 inline constexpr uint32_t kSHBorderNone = 256;
 inline constexpr uint32_t kSHBorderThin = 257;

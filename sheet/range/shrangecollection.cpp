@@ -117,7 +117,7 @@ void* SHcRangeCollection::CastTo(TKClassId id)
     if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
     if (void* part = TKcViewDSet::CastTo(id)) return part;
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
-    return id == kSHTraitRangeOrCollection ? &rangeOrCollection : nullptr;
+    return id == kCETraitRangeCommands ? &rangeOrCollection : nullptr;
 }
 
 void SHcRangeCollection::LastRelease(uint16_t mode)

@@ -4,6 +4,7 @@
 // members, and it answers the range-or-collection trait (0x0100B600) for all of them.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
 #include "sheet/range/shprintable.h"
@@ -13,8 +14,6 @@
 
 class RGcRange;
 class TDcRange;
-
-inline constexpr TKClassId kSHTraitRangeOrCollection = 0x0100B600;
 
 class SHcRangeCollection;
 

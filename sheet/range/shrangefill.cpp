@@ -277,7 +277,7 @@ void StorePresets(TDcRange* range, const CMRefRecord& block, const CMFillState* 
     CEReservedNameText(kSHPresetFillRange, name);
     CENameDefine(doc, name, &block);
     if (s) {
-        SetPreset(doc, kSHPresetFillStart, s->start);
+        SetPreset(doc, kCEDocNumberAlias, s->start);
         SetPreset(doc, kSHPresetFillStep, step);
         SetPreset(doc, kSHPresetFillStop, s->stop);
     }

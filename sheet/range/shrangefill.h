@@ -4,14 +4,12 @@
 // dragged out from it, or what a smaller target no longer covers cleared.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TDcRange;
-
-inline constexpr uint32_t kSHMethodRangeFill = 0x01181511;
-inline constexpr uint32_t kSHMethodDragAndFill = 0x01181512;
 
 // The arguments of RangeFill, in order.
 enum : uint32_t {
@@ -36,15 +34,6 @@ enum : uint32_t {
     kSHFillHours = 7,
     kSHFillMinutes = 8,
     kSHFillSeconds = 9,
-};
-// The document's fill presets (the engine document's settings and reserved name).
-enum : uint32_t {
-    kSHPresetFillRange = 0x01300224,
-    kSHPresetFillStart = 0x0130140C,
-    kSHPresetFillStep = 0x0130140D,
-    kSHPresetFillStop = 0x0130140E,
-    kSHPresetFillType = 0x01301410,
-    kSHPresetFillInterval = 0x01301411,
 };
 
 // RangeFill: args are the five argument records (count of them given; those beyond count are

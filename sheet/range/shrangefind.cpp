@@ -160,7 +160,7 @@ void SHRangeGoToFound(TDcRange* range)
     SHMoveCellPointer(ws, cell[0], cell[1]);
     TKObjectActivateView(found);
     SHShowRangeDefault(found);
-    callActiveViewHelper(ws, kSHHelperFound);
+    callActiveViewHelper(ws, kTKIfaceObject);
 }
 
 void* SHSheetFindPart(SHcMVDS* ws)

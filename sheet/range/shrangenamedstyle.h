@@ -3,23 +3,13 @@
 // the two methods that throw a range's own formatting away.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 #include "platform/gfx/wsm.h"
 
 #include <cstdint>
 
 class TDcRange;
-
-// The Range trait's methods served here: the four named-style methods that go to the range's
-// own (DefineNamedStyleX to DefineNamedStyle, and so on).
-enum : uint32_t {
-    kSHMethodDefineNamedStyleX = 0x01181509,
-    kSHMethodModifyNamedStyleX = 0x0118150A,
-    kSHMethodDeleteNamedStyleX = 0x0118150B,
-    kSHMethodRenameNamedStyleX = 0x0118150C,
-    kSHMethodRevertToNamedStyle = 0x0118150D,
-    kSHMethodStyleFontReset = 0x01181510,
-};
 
 // Every one refuses a locked layout with 0x8006C102 and a name of 0 or more than 64
 // characters with 0x8006C118 (the argument marked with flag 0x10).

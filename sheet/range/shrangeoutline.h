@@ -4,6 +4,7 @@
 // before whole rows or columns of the range are deleted.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -12,29 +13,6 @@
 class SHcMVDS;
 class TDcRange;
 
-inline constexpr uint32_t kSHTraitRangeOutline = 0x01180A00;
-// The trait's properties (read only): marks of the range's first column and first row.
-enum : uint32_t {
-    kSHPropIsColumnCollapsed = 0x01180A00,
-    kSHPropIsRowCollapsed = 0x01180A01,
-    kSHPropIsColumnInvisible = 0x01180A02,
-    kSHPropIsRowInvisible = 0x01180A03,
-    kSHPropColumnLevel = 0x01180A04,
-    kSHPropRowLevel = 0x01180A05,
-};
-// The trait's methods, in member order.
-enum : uint32_t {
-    kSHMethodPromoteColumn = 0x01180B00,
-    kSHMethodPromoteRow = 0x01180B01,
-    kSHMethodDemoteColumn = 0x01180B02,
-    kSHMethodDemoteRow = 0x01180B03,
-    kSHMethodCollapseColumn = 0x01180B04,
-    kSHMethodCollapseRow = 0x01180B05,
-    kSHMethodExpandColumn = 0x01180B06,
-    kSHMethodExpandRow = 0x01180B07,
-    kSHMethodMoveRow = 0x01180B08,
-    kSHMethodMoveColumn = 0x01180B09,
-};
 // Outline kinds: the rows and the columns of a worksheet.
 enum : uint32_t { kSHOutlineRows = 4, kSHOutlineColumns = 5 };
 // Set in a request's state word (its extra word) when the method did not act.

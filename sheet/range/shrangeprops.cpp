@@ -5,6 +5,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
+#include "resources/sheetstringids.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shformatlayer.h"
@@ -62,7 +63,7 @@ void StyleNameOf(SHcCADB* cadb, const SHCadbBlock& block, TKValue* value, bool* 
         return;
     }
     uint16_t length = 0;
-    const char* standard = TKLoadString(kSHStrDefaultStyleName, &length);
+    const char* standard = TKLoadString(kStrDefaultStyleName, &length);
     SetText(value, standard ? standard : "");
     if (standard) TKResourceRelease(standard);
 }
@@ -316,7 +317,7 @@ void SHGetRangeDimProperty(TDcRange* range, TKValue* value, uint32_t id)
     case kSHPropEnclosingTable:
         EnclosingTable(range, e, value);
         break;
-    case kSHPropIsRowHeightFitTallest:
+    case kSHPropRowHeight:
         uniform = SHDimUniformFlags(cadb->rowList, e[2], e[1], e[5], e[4], kSHDimExplicit, &flags);
         SetNumber(value, flags ? 0 : 1, kTKValBool);
         break;

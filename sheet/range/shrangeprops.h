@@ -4,6 +4,7 @@
 // with one value and says whether it holds for the whole range.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -14,34 +15,6 @@ class TDcRange;
 struct CEDocument;
 struct SHCellRange;
 
-// The Range trait's properties (0x01181400 + member number).
-enum : uint32_t {
-    kSHPropRangeRowHeight = 0x01181400,
-    kSHPropColumnWidth = 0x01181401,
-    kSHPropAlignOverColumns = 0x01181402,
-    kSHPropHorizontalPageBreak = 0x01181403,
-    kSHPropVerticalPageBreak = 0x01181404,
-    kSHPropStyleName = 0x01181405,
-    kSHPropIsColumnHidden = 0x01181406,
-    kSHPropIsRowHidden = 0x01181407,
-    kSHPropIsHidden = 0x01181408,
-    kSHPropUpperLeftX = 0x01181409,
-    kSHPropUpperLeftY = 0x0118140A,
-    kSHPropLowerRightX = 0x0118140B,
-    kSHPropLowerRightY = 0x0118140C,
-    kSHPropIsColumnWidthDefault = 0x0118140D,
-    kSHPropIsRowHeightFitTallest = 0x0118140E,
-    kSHPropRangeName = 0x01181411,
-    kSHPropStyleNameNamed = 0x01181412,
-    kSHPropEnclosingTable = 0x01181413,
-};
-// The Range trait's methods (0x01181500 + member number) that are served.
-enum : uint32_t {
-    kSHMethodFitWidest = 0x01181506,
-    kSHMethodFitWidestNumber = 0x01181507,
-    kSHMethodToggleShadow = 0x01181517,
-    kSHMethodToggleOutline = 0x01181518,
-};
 // The property handlers of the trait.
 enum : uint8_t {
     kSHRangeHandlerDimensions = 1,  // row, column, format and style settings
@@ -50,7 +23,6 @@ enum : uint8_t {
     kSHRangeHandlerContents = 4,  // Contents and CellDisplay
     kSHRangeHandlerName = 5,  // RangeName
 };
-inline constexpr uint32_t kSHStrDefaultStyleName = 0x00060109;  // cells without a named style
 
 // The handler that serves a property of the trait (0 for an id that is none of its).
 uint8_t SHRangeHandlerOf(uint32_t id);

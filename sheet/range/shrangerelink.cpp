@@ -42,7 +42,7 @@ void SHRangeRelinkExternal(TDcRange* range, uint32_t force)
     const CMRefRecord* before = range->holder.Reference();
     const CMRefRecord* target = CERefHolderTarget(&range->holder);
     if (!force && target && CMRefKind(target) == kCMRefDeleted) {
-        range->PostNotice(kSHNoticeRangeUnbinding, 0);
+        range->PostNotice(kCENoticeCutLoose, 0);
         range->SetDocument(nullptr);
         return;
     }

@@ -3,17 +3,14 @@
 // worksheets, or none when the reference no longer resolves.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
 
-// Notices through the range to the objects linked to it: it is being unbound; its reference
-// holder changed (data: whether the reference resolves).
-inline constexpr uint32_t kSHNoticeRangeUnbinding = 0x01301680;
-inline constexpr uint32_t kSHNoticeRangeRebound = 0x01301682;
-
 // SHRangeRelinkExternal: without force, a range whose reference stands for a deleted name only
-// leaves its document (kSHNoticeRangeUnbinding first). Otherwise a resolving reference into an
+// leaves its document (kCENoticeCutLoose first). Otherwise a resolving reference into an
 // external link takes the document of the file loaded behind it, with the worksheet of the
 // range's first sheet there as owner and viewed sheet; a reference that does not resolve leaves
 // the range with no document, owner or viewed sheet (undoably in zone 0x2000). A reference into

@@ -50,7 +50,7 @@ TKcObject* ActiveRangeView(TKcViewSetMemberPart** members)
 {
     TKcObject* view = TKGetActiveView();
     if (!view || !view->QueryIface(kSHTraitRange)) return nullptr;
-    *members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet));
+    *members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers));
     return view;
 }
 
@@ -255,7 +255,7 @@ uint32_t TDcRange::ViewPart::ShowsSame(TKcViewIface* other)
     TKcObject* object = part ? nullptr : other->GetNamedObject();
     TDcRange* shown = part ? WorksheetRange(part->Range()) : WorksheetRange(object);
     if (!shown && object) {
-        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kCETraitViewSet));
+        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers));
         shown = WorksheetRange(members ? members->At(0) : nullptr);
     }
     return shown && shown->Record() == range_->Record() ? 1 : 0;

@@ -49,7 +49,7 @@ void TextRequest(SHcMVDS* ws, const SHCadbBlock& b, TKValue* value, const SHText
 {
     if (p.held == SHTextHeld::kElement) {
         // The model's request takes the element's own member number.
-        SHRangeTextStyleRequest(ws, b, value, kSHTraitTextStyle | p.element, kind);
+        SHRangeTextStyleRequest(ws, b, value, kTKTraitTextStyle | p.element, kind);
         return;
     }
     if (kind == kSHModeGet) {

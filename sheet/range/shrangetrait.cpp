@@ -61,13 +61,13 @@ void SHRangeClipboardInvoke(TDcRange* range, TKMemberCall& call)
         return;
     case kSHCmdExtEditClear:
         return;
-    case kSHCmdCopyToClipboard:
+    case kVRDCmdCopyToClipboard:
         SHRangeCopyToClipboard(range, call.value, call.count ? &call.args[0] : nullptr);
         return;
-    case kSHCmdCut:
+    case kVRDCmdCut:
         SHRangeCut(range, call.value, call.count ? &call.args[0] : nullptr);
         return;
-    case kSHCmdPaste:
+    case kVRDCmdPaste:
         SHRangePaste(range, call.value, call.args, call.count);
         return;
     default:

@@ -3,22 +3,13 @@
 // and the clear commands of its %Clipboard part.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TDcRange;
-
-inline constexpr uint32_t kSHTraitClipboard = 0x01000400;
-// The %Clipboard trait's commands (0x01000500 + member number).
-enum : uint32_t {
-    kSHCmdCopyToClipboard = 0x01000500,
-    kSHCmdCut = 0x01000501,
-    kSHCmdPaste = 0x01000502,
-    kSHCmdClearParts = 0x01000503,
-    kSHCmdExtEditClear = 0x01000504,
-};
 
 // The RangeName handler: mode 16 reads the name (an empty value for none; read-only while
 // the layout is locked); a set is refused with 0x8006C102 while the layout is locked, else a

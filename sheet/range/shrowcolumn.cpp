@@ -7,6 +7,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
+#include "resources/sheetstringids.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/sherror.h"
@@ -127,7 +128,7 @@ void Choices(const Target& t, TKValue* value, uint32_t id)
     TKCollection* names = SHNamedStyleNames(t.ws->cadb->namedStyles);
     if (!names) return;
     if (id == kSHPropStyleName) {
-        const char* text = TKLoadString(kSHStrDefaultStyleName, nullptr);
+        const char* text = TKLoadString(kStrDefaultStyleName, nullptr);
         TKCollectionAddNamed(names, text ? text : "", 0, kTKItemOwnsName);
         if (text) TKResourceRelease(text);
     }
@@ -143,7 +144,7 @@ void SetRowHeight(const Target& t, uint32_t v)
         if (v > uint32_t(kSHMaxRowUnits)) Report(kSHErrRowHeight);
         t.ForEachSheet([&](SHcMVDS* ws) { SHSetRowHeight(ws, t.e[1], t.e[4], int32_t(v)); });
     }
-    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
+    VRDNotifyPropertyChanged(kSHPropRowHeight);
 }
 
 void SetColumnWidth(const Target& t, uint32_t v)
@@ -229,7 +230,7 @@ void SHRangeDimSetProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_
             SetNumber(range, kSHPropColumnWidth, uint32_t(SHDefaultColumnWidthChars(t.ws)), kSHModeSet);
         VRDNotifyPropertyChanged(kSHPropColumnWidth);
         break;
-    case kSHPropIsRowHeightFitTallest:
+    case kSHPropRowHeight:
         SetFitTallest(t, v, mode);
         break;
     default:
@@ -254,7 +255,7 @@ void SHRangeResetRowHeight(TDcRange* range)
     Target t(range);
     t.ForEachSheet([&](SHcMVDS* ws) { SHResetRowHeight(ws, t.e[1], t.e[4]); });
     VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
-    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
+    VRDNotifyPropertyChanged(kSHPropRowHeight);
 }
 
 void SHRangeResetColumnWidth(TDcRange* range)
@@ -280,7 +281,7 @@ void SHRangeFitTallest(TDcRange* range)
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSet(&v, 1, kTKValBool);
-    SHRangeDimSetProperty(range, &v, kSHPropIsRowHeightFitTallest, kSHModeSet | kFromFitTallest);
+    SHRangeDimSetProperty(range, &v, kSHPropRowHeight, kSHModeSet | kFromFitTallest);
     VRDNotifyPropertyChanged(kSHPropRangeRowHeight);
-    VRDNotifyPropertyChanged(kSHPropIsRowHeightFitTallest);
+    VRDNotifyPropertyChanged(kSHPropRowHeight);
 }

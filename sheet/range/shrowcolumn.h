@@ -5,22 +5,12 @@
 // sheets, each change undoable and told to the views by the worksheet model.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
 class TDcRange;
-
-// The Range trait's methods served here (0x01181500 + member number).
-enum : uint32_t {
-    kSHMethodResetRowHeight = 0x01181500,
-    kSHMethodResetColumnWidth = 0x01181501,
-    kSHMethodHideColumns = 0x01181502,
-    kSHMethodHideRows = 0x01181503,
-    kSHMethodUnhideColumns = 0x01181504,
-    kSHMethodUnhideRows = 0x01181505,
-    kSHMethodFitTallest = 0x01181508,
-};
 
 // The set side (any mode but 16 and 64; mode bit 0: a set from FitTallest) and the choices
 // (mode 64) of the row, column, page-break, alignment and style properties. Sets are refused

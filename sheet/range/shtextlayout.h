@@ -2,13 +2,11 @@
 // (0x0118151C), CenterOverColumns (0x0118151B) and CopyFill (0x01181516).
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
-
-inline constexpr uint32_t kSHMethodCopyFill = 0x01181516;
-inline constexpr uint32_t kSHMethodCenterOverColumns = 0x0118151B;
-inline constexpr uint32_t kSHMethodRotateData = 0x0118151C;
 
 // CopyFill directions: the first or last row, column or sheet copied over the whole range.
 enum : uint32_t {

@@ -127,8 +127,8 @@ uint32_t SHcRangeTransfer::AcceptedFormats(const TKListItem** out)
 {
     const bool drawing = DrawingShown(SHRangeOwnerSheet(range_));
     Table t(accepted);
-    t.Add(0, kSHFormatRangeClass, 0);
-    if (drawing) t.Add(0, kSHFormatDrawingClass, 0);
+    t.Add(0, kSHcRangeId, 0);
+    if (drawing) t.Add(0, kDRDrawModelClass, 0);
     t.Add(17, 0, 0);
     t.Add(8, 0, 0);
     t.Add(1, 0, 1);

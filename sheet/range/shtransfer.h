@@ -5,6 +5,7 @@
 // the pasted block and fitting its rows.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdatatransfer.h"
 
 #include <cstdint>
@@ -12,8 +13,6 @@
 class TDcRange;
 
 inline constexpr uint16_t kSHTagTransfer = 656;
-inline constexpr uint32_t kSHFormatRangeClass = 0x011A0600;  // the native format of a range
-inline constexpr uint32_t kSHFormatDrawingClass = 0x01220200;  // the drawing model's native format
 inline constexpr uint16_t kSHBigRow = 8191;  // a range beyond it offers no formats 1 and 2
 // Bits of the archive record's flags in a transfer.
 enum : uint32_t {

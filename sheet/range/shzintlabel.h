@@ -2,14 +2,11 @@
 // row or under a column of numbers, puts its formula beside each line of the block it heads.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
-
-// The SheetRange trait and its ExecuteZintLabel command, which the views execute once a label
-// was applied (check only: its listeners hear of it).
-inline constexpr uint32_t kSHTraitSheetRange = 0x01180200;
-inline constexpr uint32_t kSHCmdExecuteZintLabel = 0x01180302;
 
 // SHRangeApplyZintLabel: when the range's first cell holds a label of the synonym lists, the
 // block it governs: the row of the label's cells to its right under data at most ten rows up

@@ -2,11 +2,11 @@
 // selected cell or column sorted by that column, its header rows found from the table's shape.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
-
-inline constexpr uint32_t kSHMethodZintSort = 0x01181514;
 
 // A single cell sorts the table around it below its header rows (the sort block finder's); a
 // column of several rows sorts the rows of its block with no header row. Any other shape

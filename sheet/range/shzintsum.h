@@ -2,11 +2,11 @@
 // block of numbers, totalling its columns, its rows or both as the blank cells around it say.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class TDcRange;
-
-inline constexpr uint32_t kSHMethodZintSum = 0x01181513;
 
 // A blank cell totals the nearer run of numbers above or left of it (above on a tie); a block
 // totals its columns into an empty last row and its rows into an empty last column. A range over

@@ -3,6 +3,7 @@
 // size and origin changes, and the cell pointer's frame.
 #include "sheet/views/shcellpane.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr TKClassId kPageClass = 0x01160600;
 constexpr uint32_t kLayoutFlags = 2;
 constexpr uint32_t kPointerFrameMode = 0x2301;
 constexpr WSMID kFrameStyle = 0x1001;
@@ -91,7 +91,7 @@ uint32_t SHcCellPaneListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t d
         pane_->InvalidateRect(&pane_->client, pane_->invalidation);
         break;
     }
-    case kSHNoticeEndCellEdit:
+    case kTKNoticeHostHide:
         SHCellPaneEndEdit(pane_);
         break;
     default:
@@ -206,7 +206,7 @@ void SHcCellPane::UndoableDelete()
 void* SHcCellPane::CastTo(TKClassId id)
 {
     if (void* answer = SHcPane::CastTo(id)) return answer;
-    if (id == kSHTraitCellPaneListener) return static_cast<TKcListenIface*>(&listener);
+    if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&listener);
     return nullptr;
 }
 
@@ -236,7 +236,7 @@ uint32_t SHcCellPane::OnFocus(TKEventRecord* event)
     return 0;
 }
 
-uint32_t SHcCellPane::AcceptsClass(TKClassId id) { return id == kPageClass || id == kSHcRangeId; }
+uint32_t SHcCellPane::AcceptsClass(TKClassId id) { return id == kBKcPageId || id == kSHcRangeId; }
 
 void SHcCellPane::PaintPointerFrame(WGLHCTX ctx, uint32_t, uint32_t, const WGLRECT* rect)
 {

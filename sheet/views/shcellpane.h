@@ -6,6 +6,7 @@
 // outer worksheet view level; it differs only in its identity.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "platform/gfx/gfxtypes.h"
 #include "sheet/views/shpane.h"
@@ -23,12 +24,9 @@ class SHcMVDS;
 class SHcRange;
 class SHcViewData;
 
-inline constexpr TKClassId kSHTraitCellPaneListener = 0x01FC2400;
-
 // Notices the cell pane listens to.
 enum : uint32_t {
     kSHNoticeRangeChanged = 0x5,  // the worksheet range's cells changed
-    kSHNoticePrinterChanged = 0x01400683,  // the printer's device data changed
 };
 // The sheet's display flags that a cell pane reads besides the grid lines (kSHOptGridLines).
 enum : uint32_t {

@@ -3,6 +3,7 @@
 // inverted feedback frame, a move or copy leaving the pane is handed to the drag service, and
 // a range dragged in from another view is taken as a copy.
 #include "cellengine/cerange.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwevent.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kCmdFill = 0x01181512;
 constexpr uint32_t kTrackingDrag = 3;
 constexpr size_t kFillCursor = 7, kFillBackCursor = 8;  // of the shared cursor table
 enum : uint32_t { kAxisNone = 0, kAxisColumns = 1, kAxisRows = 2, kAxisBack = 3 };
@@ -61,7 +61,7 @@ void PointOf(TKEventRecord* e, int32_t* x, int32_t* y)
 // alternate; a fill always the first.
 uint32_t PenOf(SHcCellPaneMouse* m, SHcMVDS* ws)
 {
-    if (m->dragCommand == kCmdFill) return 0;
+    if (m->dragCommand == kSHMethodDragAndFill) return 0;
     uint16_t e[6] = {};
     SHGetRangeExtent(m->dragged, e);
     const bool own = m->dragged->Record() == ws->doc && e[0] == m->target[0] && e[1] == m->target[1] &&
@@ -214,7 +214,7 @@ uint16_t SHCellPaneDragStart(SHcCellPaneMouse* m, TKEventRecord* e, int32_t kind
     if (m->dragged) m->dragged->Release(0);
     m->dragged = range;
     m->dragFlags = SHGetRangeState(range) & (kSHStateOneCell | kSHStateWholeColumns | kSHStateWholeRows);
-    m->dragCommand = kind == kSHMouseOnHandle      ? kCmdFill
+    m->dragCommand = kind == kSHMouseOnHandle      ? kSHMethodDragAndFill
                      : (e->modifiers & kTKModCtrl) ? kRGCmdCopyTo
                                                    : kRGCmdMoveTo;
     m->fillAxis = kAxisNone;
@@ -230,7 +230,7 @@ uint16_t SHCellPaneDragStart(SHcCellPaneMouse* m, TKEventRecord* e, int32_t kind
 uint16_t SHCellPaneDragOut(SHcCellPaneMouse* m)
 {
     SHWorksheetViewBase* view = SHCellPaneHostView(m->pane);
-    if (!m->dragged || !view || !view->worksheet || m->dragCommand == kCmdFill) return 1;
+    if (!m->dragged || !view || !view->worksheet || m->dragCommand == kSHMethodDragAndFill) return 1;
     const Extent s = DraggedExtent(m);
     SHcDragObject* object = SHWorksheetDragObject(view->worksheet);
     object->Fill(m->dragged, view, m->dragFlags, std::clamp<uint32_t>(m->offsetColumn, s.c1, s.c2),
@@ -253,7 +253,7 @@ uint16_t SHCellPaneDragMove(SHcCellPaneMouse* m, TKEventRecord* e)
     if (dx && dy && lines == kSHStateWholeRows) dx = 0;
     const int32_t lastColumn = int32_t(ws->ownRange.lastColumn), lastRow = int32_t(ws->ownRange.lastRow);
     uint32_t* t = m->target;
-    if (m->dragCommand == kCmdFill) {
+    if (m->dragCommand == kSHMethodDragAndFill) {
         DecideFillAxis(m, view, e, &dx, &dy);
     } else {
         // Not in front of frozen titles.
@@ -275,7 +275,7 @@ uint16_t SHCellPaneDragMove(SHcCellPaneMouse* m, TKEventRecord* e)
         SHcPane* scrolled = m->dragPane ? m->dragPane : view->primary;
         if (scrolled) SHFitVisibleRange(scrolled, m->hitColumn, m->hitRow);
     }
-    if (m->dragCommand != kCmdFill) {
+    if (m->dragCommand != kSHMethodDragAndFill) {
         t[0] = uint32_t(int32_t(t[0]) + dx);
         t[1] = uint32_t(int32_t(t[1]) + dy);
     }
@@ -315,7 +315,7 @@ uint16_t SHCellPaneDragEnter(SHcCellPaneMouse* m, TKEventRecord* e)
 
 uint16_t SHCellPaneDragLeave(SHcCellPaneMouse* m)
 {
-    return SHCellPaneMouseReset(m, m->dragCommand == kCmdFill ? 2 : 1);
+    return SHCellPaneMouseReset(m, m->dragCommand == kSHMethodDragAndFill ? 2 : 1);
 }
 
 void SHCellPaneEraseDragFrame(SHcCellPaneMouse* m)

@@ -6,6 +6,7 @@
 #include "cellengine/cerangecmd.h"
 #include "cellengine/cerangeextent.h"
 #include "cellengine/cereport.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
@@ -14,6 +15,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwmsgbox.h"
+#include "resources/sheetstringids.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shrange.h"
@@ -29,10 +31,6 @@
 
 namespace {
 
-constexpr uint32_t kCmdFill = 0x01181512;
-constexpr uint32_t kPrefAskBeforeReplace = 0x01740405;  // of the user preferences
-constexpr TKClassId kIfaceUserPrefs = 0x01740400;
-constexpr uint32_t kStepCopy = 0x00060115, kStepMove = 0x00060114;
 constexpr uint32_t kPasteArguments = 7;
 
 struct Release {
@@ -67,10 +65,10 @@ Extent Shifted(Extent e, int axis, int32_t count)
 bool AskBeforeReplacing()
 {
     TKcAppl* app = TKGetApp();
-    if (!app || !app->QueryIface(kIfaceUserPrefs)) return false;
+    if (!app || !app->QueryIface(kPREFIfaceUserPrefs)) return false;
     TKValue value{};
     TKValueInitRecord(&value);
-    TKGetById(app, 0, kPrefAskBeforeReplace, &value);
+    TKGetById(app, 0, kPREFPropAskBeforeReplace, &value);
     const bool on = TKValueLong(&value) == 1;
     TKValueFree(&value, 0);
     return on;
@@ -141,7 +139,7 @@ Extent MoveOrCopy(TDcRange* dragged, const Extent& source, TDcRange* target, con
         RunWithTarget(dragged, command, target);
         return at;
     }
-    UndoStep step(copy ? kStepCopy : kStepMove);
+    UndoStep step(copy ? kStrUndoDragCopy : kStrUndoDragMove);
     Extent s = source, t = at;
     const int axis = columns ? 0 : 1;
     const int32_t count = byLines ? source[axis + 3] - source[axis] + 1 : 0;
@@ -150,13 +148,13 @@ Extent MoveOrCopy(TDcRange* dragged, const Extent& source, TDcRange* target, con
         if (same && s[2] <= t[5] && t[2] <= s[5] && s[axis] >= t[axis]) s = Shifted(s, axis, count);
     }
     if (!same) {
-        TKExecuteCommand(dragged, nullptr, copy ? kSHCmdCopyToClipboard : kSHCmdCut, nullptr, 0, 0, 0);
+        TKExecuteCommand(dragged, nullptr, copy ? kVRDCmdCopyToClipboard : kVRDCmdCut, nullptr, 0, 0, 0);
         std::array<TKValue, kPasteArguments> args{};
         for (TKValue& a : args) {
             TKValueInitRecord(&a);
             a.flags = kTKValMissing;
         }
-        TKExecuteCommand(target, nullptr, kSHCmdPaste, args.data(), kPasteArguments, 0, 0);
+        TKExecuteCommand(target, nullptr, kVRDCmdPaste, args.data(), kPasteArguments, 0, 0);
         return t;
     }
     Held from = Hold(SHRangeOver(doc, s.data(), 0));
@@ -189,9 +187,9 @@ uint16_t SHCellPaneDrop(SHcCellPaneMouse* m, uint32_t placed)
     SHGetRangeExtent(dragged.get(), source.data());
     Held target = Hold(SHRangeOver(ws->doc, at.data(), 0));
     const bool same = dragged->Record() == ws->doc;
-    if (command == kCmdFill) {
+    if (command == kSHMethodDragAndFill) {
         SHCellPaneMouseReset(m, 2);
-        RunWithTarget(dragged.get(), kCmdFill, target.get());
+        RunWithTarget(dragged.get(), kSHMethodDragAndFill, target.get());
     } else {
         if (same && CERangeEquals(target.get(), source.data())) return SHCellPaneMouseReset(m, 1);
         if (lines && same && Intersect(at, source)) {

@@ -171,7 +171,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
     TDcCellEditor* editor = SHToolGetHelperView(tool, pane);
     TDcCellEditField* field = editor->field;
     if (TKcLinkIface* document = DocumentLinks(ws))
-        pane->editLink = document->AddLink(&pane->listener, kSHNoticeEndCellEdit, 0);
+        pane->editLink = document->AddLink(&pane->listener, kTKNoticeHostHide, 0);
     field->Show(0);
     pane->editMode = mode;
     SHSetCursorCell(ws, cell.column, cell.row);

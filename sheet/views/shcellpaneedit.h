@@ -3,13 +3,12 @@
 // its text grows.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcCellPane;
 class TKEventRecord;
-
-// The notice from the worksheet's document that ends an open edit.
-inline constexpr uint32_t kSHNoticeEndCellEdit = 0x01007CA3;
 
 // SHCellPaneBeginEdit: the editor laid over the pane's cell pointer cell, 1 unit inside it, in
 // the cell's style left-aligned, at least two lines high; the starting event (or none) is

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "framework/kernel/tkstatemachine.h"
-#include "sheet/views/shheadingmouse.h"  // the selection commands a press chooses (kSHSelectNew...)
+#include "sheet/views/shheadingmouse.h"  // the selection commands a press chooses (kTKCmdSelect...)
 
 #include <cstdint>
 
@@ -109,8 +109,8 @@ uint16_t SHCellPaneDividerMove(SHcCellPaneMouse* machine, TKEventRecord* event);
 uint16_t SHCellPaneDividerEnd(SHcCellPaneMouse* machine, TKEventRecord* event);
 void SHCellPaneEraseDivider(SHcCellPaneMouse* machine);
 // The selection command of the view for a mode: the block from the cell pointer to the cell
-// becomes the active range and the highlight (kSHSelectNew), joins the selection
-// (kSHSelectAdd), or becomes the current block of a selection of several (kSHSelectExtend;
+// becomes the active range and the highlight (kTKCmdSelect), joins the selection
+// (kTKCmdSelectAdd), or becomes the current block of a selection of several (kSHMethodReshape;
 // without one, the active range as for a new selection).
 void SHCellPaneRunSelection(SHcCellPaneMouse* machine, uint32_t column, uint32_t row, uint32_t mode);
 // The block becomes the view's selection, as the selection command makes it.

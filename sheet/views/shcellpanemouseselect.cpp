@@ -143,11 +143,12 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
     m->endColumn = m->endRow = kNoCell;  // the highlight may have moved since the machine showed it
     if ((mods & kTKModShift) && selected) {
         // The cell pointer stays the anchor the selection extends from.
-        m->selectionMode = kSHSelectExtend;
+        m->selectionMode = kSHMethodReshape;
         ShowBlock(m, ws, c, r);
     } else if ((mods & kTKModCtrl) && selected) {
-        m->selectionMode = SHViewSelectionItemAt(ws, c, r, &m->rangeIndex) ? kSHSelectInside : kSHSelectAdd;
-        if (m->selectionMode == kSHSelectInside) {
+        m->selectionMode =
+            SHViewSelectionItemAt(ws, c, r, &m->rangeIndex) ? kTKCmdSelectDrop : kTKCmdSelectAdd;
+        if (m->selectionMode == kTKCmdSelectDrop) {
             m->endColumn = c;
             m->endRow = r;
         } else {
@@ -155,10 +156,10 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
             SHSelectionBeginAdd(host, ws);
         }
     } else {
-        m->selectionMode = kSHSelectNew;
+        m->selectionMode = kTKCmdSelect;
         SHSelectionEndMultiple(host, ws);
     }
-    if (m->selectionMode != kSHSelectInside && m->selectionMode != kSHSelectExtend) {
+    if (m->selectionMode != kTKCmdSelectDrop && m->selectionMode != kSHMethodReshape) {
         if (!pane->pointerShown || pointer.column != c || pointer.row != r || active != ws)
             MovePointer(ws, pane, c, r);
         SendToViews(ws, kSHMsgCopyFocusHighlight, 0);
@@ -167,9 +168,9 @@ uint16_t SHCellPaneMousePress(SHcCellPaneMouse* m, TKEventRecord* e)
             SendToViews(pane->worksheet, kSHMsgCopyFocusHighlight, 0);
         }
         // The new block grows from the cell pointer's cell; the blocks before it stay.
-        if (m->selectionMode == kSHSelectAdd) SHSelectionMarkHighlight(ws, c, r, c, r);
+        if (m->selectionMode == kTKCmdSelectAdd) SHSelectionMarkHighlight(ws, c, r, c, r);
     }
-    if (m->keyboardMode && m->selectionMode != kSHSelectInside)
+    if (m->keyboardMode && m->selectionMode != kTKCmdSelectDrop)
         SHCellPaneRunSelection(m, c, r, m->selectionMode);
     return 1;
 }
@@ -182,9 +183,9 @@ uint16_t SHCellPaneMouseExtend(SHcCellPaneMouse* m)
     if (!ws || !ws->hasCellPointer) return 1;
     const uint32_t c = m->hitColumn, r = m->hitRow;
     if (m->inside && c == m->endColumn && r == m->endRow) return 1;
-    if (m->selectionMode == kSHSelectInside) {
+    if (m->selectionMode == kTKCmdSelectDrop) {
         // The block pressed on becomes the current one, extended from its first cell.
-        m->selectionMode = kSHSelectExtend;
+        m->selectionMode = kSHMethodReshape;
         SHSelectionMakeCurrent(host, ws, m->rangeIndex);
     }
     if (!m->inside) {
@@ -201,7 +202,7 @@ uint16_t SHCellPaneMouseRelease(SHcCellPaneMouse* m)
     const uint32_t mode = m->selectionMode, c = m->hitColumn, r = m->hitRow, index = m->rangeIndex;
     const bool keyboard = m->keyboardMode;
     SHCellPaneMouseReset(m, 0);
-    if (mode == kSHSelectInside) {
+    if (mode == kTKCmdSelectDrop) {
         // A Ctrl-click on a block that did not move takes that block out of the selection.
         if (SHWorksheetViewBase* host = SHCellPaneHostView(m->pane); host && host->worksheet) {
             SHSelectionMakeCurrent(host, host->worksheet, index);
@@ -253,7 +254,7 @@ uint16_t SHCellPaneMouseContextMenu(SHcCellPaneMouse* m)
     uint32_t shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
     if (!(shape & kSHShapeHasCell)) {
         MovePointer(ws, pane, c, r);
-        SHCellPaneRunSelection(m, c, r, kSHSelectNew);
+        SHCellPaneRunSelection(m, c, r, kTKCmdSelect);
         shape = SHRangeShapeFlags(ws, c, r, 0, nullptr);
     }
     const uint32_t versions = shape & kVersionBits;
@@ -269,10 +270,10 @@ void SHCellPaneRunSelection(SHcCellPaneMouse* m, uint32_t column, uint32_t row, 
     const Block b = FromPointer(ws, column, row);
     // The highlight reaches the block before the block joins (or reshapes) the selection, so
     // that the move inverts what the other blocks leave.
-    if (mode == kSHSelectAdd) {
+    if (mode == kTKCmdSelectAdd) {
         Highlight(ws, b);
         SHSelectionAdd(host, ws, b.c1, b.r1, b.c2, b.r2);
-    } else if (mode == kSHSelectExtend && SHSelectionMembers(ws)) {
+    } else if (mode == kSHMethodReshape && SHSelectionMembers(ws)) {
         Highlight(ws, b);
         SHSelectionReshapeCurrent(ws, b.c1, b.r1, b.c2, b.r2);
     } else {

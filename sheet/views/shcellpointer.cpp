@@ -35,7 +35,7 @@ TDcRange* SHGetActiveRange(SHcMVDS* ws, bool any)
     TKcObject* view = TKGetActiveView();
     // A selection of several ranges answers through its members.
     if (!view || !view->QueryIface(kSHTraitRange)) return nullptr;
-    if (auto* members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet)))
+    if (auto* members = static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers)))
         view = members->At(members->GetCurrent());
     TDcRange* range = SHRangeOf(view);
     if (!range || range->Record() != ws->doc) return nullptr;

@@ -5,6 +5,7 @@
 // the worksheet model's SHSetCursorCell and SHSnapToVisibleCell.)
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@
 class SHcMVDS;
 class TDcRange;
 class TKcObject;
-
-inline constexpr TKClassId kSHTraitRangeView = 0x01007800;
-inline constexpr uint32_t kSHMsgCellPointer = 0x0006020E;
 
 // A cell: column, row, sheet; 0xFFFF in all three is no cell.
 struct SHCellTriple {

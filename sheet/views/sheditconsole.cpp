@@ -17,6 +17,7 @@
 #include "platform/gfx/wsm.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32window.h"
+#include "resources/sheetstringids.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shtool.h"
 
@@ -36,7 +37,7 @@ inline constexpr uint32_t kButtonBitmaps[4] = {1644, 1645, 1646, 1647};
 std::string ConsoleFace()
 {
     uint16_t length = 0;
-    const char* text = TKLoadString(kSHStrConsoleFace, &length);
+    const char* text = TKLoadString(kStrConsoleFace, &length);
     if (!text) return std::string();
     std::string face(text, length);
     TKResourceRelease(text);
@@ -139,7 +140,7 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
         tool->AddLink(&listener, kSHNoticeConsoleRefresh, 0);
         tool->AddLink(&listener, kSHNoticeToolGone, 0);
     }
-    TKAppListen(&listener, kSHNoticeColoursChanged);
+    TKAppListen(&listener, kTKNoticeSystemColors);
     contentsEditor->link.AddLink(&listener, 1, 0);
     TKConstructed(this, mode);
 }
@@ -147,7 +148,7 @@ SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* own
 SHcEditConsole::~SHcEditConsole()
 {
     if (Editing()) Abandon();
-    TKAppUnlisten(&listener, kSHNoticeColoursChanged);
+    TKAppUnlisten(&listener, kTKNoticeSystemColors);
     if (tool) tool->RemoveLinksTo(&listener, kTKAnyCode, 0);
     DeleteChildren(this);
 }
@@ -258,7 +259,7 @@ uint32_t SHcEditConsole::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintpt
     switch (code) {
     case 1:
         return c->OnNotice(reinterpret_cast<TKEventRecord*>(data));
-    case kSHNoticeColoursChanged:
+    case kTKNoticeSystemColors:
         c->ApplyDefaultColours();
         c->addressBox->SetStyles(c->context, c->leftText, c->background);
         c->contentsBox->SetStyles(c->context, c->inBarText, c->background);

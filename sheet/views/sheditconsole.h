@@ -5,6 +5,7 @@
 // bars; it follows whichever worksheet view is active.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/windows/tkweditconsole.h"
 
@@ -31,19 +32,6 @@ enum : uint32_t {
     kSHConsoleFunctionsDisabled = 0x08,
     kSHConsoleNamesDisabled = 0x10,
 };
-// The refresh notices that act (0 is a plain refresh).
-enum : uint32_t {
-    kSHConsoleNoticeObject = 0x1000200,
-    kSHConsoleNoticeCells = 0x1140201,
-    kSHConsoleNoticeSheet = 0x1740409,
-};
-// Notices the console hears: the tool's (its active sheet view, a refresh, its end) and the
-// application's colour change.
-enum : uint32_t {
-    kSHNoticeConsoleRefresh = 0x16000001,
-    kSHNoticeColoursChanged = 0x6000009,
-};
-inline constexpr uint32_t kSHStrConsoleFace = 0x0006010E;
 inline constexpr uint32_t kSHErrNoRangeNames = 0x8006C117;
 inline constexpr uint32_t kSHConsoleAddressBytes = 33;
 

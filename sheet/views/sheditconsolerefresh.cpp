@@ -109,8 +109,8 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     if (!main || !TKStateCountIsSet(main, kTKModeBars) || c->Busy()) return;
     TKcFrameState* own = TKFrameStateOf(c);
     if (own && TKStateCountIsSet(own, kTKModeMessageBox) && notice == 0) return;
-    if (notice != 0 && notice != kSHConsoleNoticeObject && notice != kSHConsoleNoticeCells &&
-        notice != kSHConsoleNoticeSheet)
+    if (notice != 0 && notice != kTKIfaceObject && notice != kBKPropPageName &&
+        notice != kCEIntlPropYearWindow)
         return;
     TKcObject* item = SHActiveItem();
     if (!item || item->CastTo(kTKcAppViewDataId)) return Blank(c);

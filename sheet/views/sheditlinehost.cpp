@@ -22,7 +22,7 @@ void SHcEditLineHost::Access(uintptr_t, TKValue* value, uint32_t id, uint32_t ki
         value->flags = kTKValMixed;
         return;
     }
-    if (id != kSHLinePropNavigator) return;
+    if (id != kSHTraitEditLineHost) return;
     TKcObject* view = TKGetActiveView();
     TKcNRoot* named = view && view->CastTo(kSHTraitRange) ? TKCastTo<TKcNRoot>(view, kTKcNRootId) : nullptr;
     if (!named) {

@@ -16,6 +16,7 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwview.h"
+#include "resources/sheetstringids.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -58,7 +59,7 @@ bool CharInSet(const char* cursor, const char* set)
 
 TKcObject* CurrentMember(TKcObject* object)
 {
-    auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kSHTraitSelection));
+    auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers));
     return members ? members->At(members->GetCurrent()) : object;
 }
 
@@ -135,8 +136,8 @@ bool SHViewStateCount12()
 SHcEntryController::SHcEntryController(TKcWindow* ownerWindow)
     : owner(ownerWindow), machine(new (kTKAllocUnmanaged, kTKGeneralPool) SHcPointMachine(this))
 {
-    LoadSet(gSetA, sizeof gSetA, kSHStrPointSetA);
-    LoadSet(gSetB, sizeof gSetB, kSHStrPointSetB);
+    LoadSet(gSetA, sizeof gSetA, kStrPointSetA);
+    LoadSet(gSetB, sizeof gSetB, kStrPointSetB);
 }
 
 SHcEntryController::~SHcEntryController()
@@ -149,14 +150,14 @@ SHcEntryController::~SHcEntryController()
 
 void* SHcEntryController::CastTo(TKClassId id)
 {
-    if (id == kSHEntryControllerId || id == kSHTraitEntryController) return this;
-    if (id == kSHTraitEntryPart) return &part;
+    if (id == kSHEntryControllerId || id == kTKTraitHoverTracker) return this;
+    if (id == kTKTraitRangeDialogLink) return &part;
     return nullptr;
 }
 
 void* SHcEntryController::NoticeQuery(uint32_t id)
 {
-    return id == kSHNoticeSelection ? static_cast<void*>(&part) : static_cast<void*>(this);
+    return id == kTKEventActivated ? static_cast<void*>(&part) : static_cast<void*>(this);
 }
 
 uint32_t SHcEntryController::DefaultEvent(TKEventRecord* event)
@@ -201,7 +202,7 @@ void SHcEntryController::BeginPointing(uint32_t startState, uint32_t flags, uint
     SheetToolBase* tool = SHGetSheetTool();
     if (tool && tool->editTarget) flags = (flags | kSHPointHasEditTarget) & ~0x10u;
     active = TKAppBeginPointing(this, kSHTraitRange, flags);
-    if (mode != kSHPointModeNoTarget && target && target->CastTo(kSHTraitSelection)) {
+    if (mode != kSHPointModeNoTarget && target && target->CastTo(kTKTraitViewSetMembers)) {
         target = CurrentMember(target);
         mode = kSHPointModeTarget;
     }
@@ -275,7 +276,7 @@ void SHcEntryController::EndPointing(uint32_t, uint32_t flag)
             TKValueInitRecord(&source);
             source.payload = reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(view));
             source.type = kTKValObject;
-            TKExecuteCommand(target, nullptr, kSHCmdEntryEnded, &source, view ? 1 : 0, 0x405, 0);
+            TKExecuteCommand(target, nullptr, kTKCmdGoto, &source, view ? 1 : 0, 0x405, 0);
         }
     }
     ending = 0;

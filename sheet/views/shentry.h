@@ -6,6 +6,7 @@
 // character at a cursor lets the user point.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/windows/tkwpointing.h"
@@ -19,15 +20,7 @@ class TKcWindow;
 class TKEventRecord;
 
 inline constexpr TKClassId kSHEntryControllerId = 206;
-inline constexpr TKClassId kSHTraitEntryController = 0x01FC4000;
-inline constexpr TKClassId kSHTraitEntryPart = 0x01FC6800;
-inline constexpr TKClassId kSHTraitSelection = 0x01FC3200;  // a multiple selection
-inline constexpr TKClassId kSHTraitCollection = 0x01005000;
-inline constexpr uint32_t kSHNoticeSelection = 0x0A000000;
-inline constexpr uint32_t kSHCmdEntryEnded = 0x01000304;
 // The SHEET strings with the two character sets.
-inline constexpr uint32_t kSHStrPointSetA = 0x00060112;
-inline constexpr uint32_t kSHStrPointSetB = 0x00060113;
 
 // Flags of begin pointing.
 enum : uint32_t {
@@ -67,7 +60,7 @@ public:
     uint32_t Event(TKEventRecord* event) override;
     // The next handler of the ring, else the event's target window.
     virtual uint32_t DefaultEvent(TKEventRecord* event);
-    // For kSHNoticeSelection the embedded part, else the controller.
+    // For kTKEventActivated the embedded part, else the controller.
     virtual void* NoticeQuery(uint32_t id);
     // Ordinal 1368: whether the focus may leave the owner for the event's target.
     virtual bool FocusMayLeave(TKEventRecord* event);
@@ -82,7 +75,7 @@ public:
     // given takes the focus, and while pointing runs its events come to the controller first.
     virtual void PointFromKey(TKEventRecord* event, TKcWindow* window);
     virtual uint32_t MayBegin() { return 1; }
-    // The worksheet view's selection changed while pointing (kSHNoticeSelection and the next
+    // The worksheet view's selection changed while pointing (kTKEventActivated and the next
     // code): 1 when the owner took the new reference; the controller alone takes nothing.
     virtual uint32_t SelectionChanged(uint32_t) { return 0; }
     // Ordinal 2674: the machine stopped and started again in the start state.

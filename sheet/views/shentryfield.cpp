@@ -59,7 +59,7 @@ uint32_t TDcEditBase::Controller::DefaultEvent(TKEventRecord* event)
 
 uint32_t TDcEditBase::Controller::SelectionChanged(uint32_t code)
 {
-    if (code != kSHNoticeSelection && code != kSHNoticeSelection + 1) return 0;
+    if (code != kTKEventActivated && code != kTKEventActivated + 1) return 0;
     return active ? field->InsertPointedReference() : 0;
 }
 
@@ -98,7 +98,7 @@ TDcEntryField::TDcEntryField(uint32_t style, uint32_t editStyle, TKcWindow* pare
     modeMachine = new (kTKAllocUnmanaged, kTKGeneralPool) TDcEntryMachine(this);
     machine = modeMachine;
     TKStateMachineStart(modeMachine, kSHEntryReady, 0, 0);
-    TKAppListen(this, kSHNoticeEntryCancel);
+    TKAppListen(this, kTKNoticeUserBreak);
 }
 
 TDcEntryField::~TDcEntryField()
@@ -109,7 +109,7 @@ TDcEntryField::~TDcEntryField()
     if (tool && tool->editTarget == this) tool->editTarget = nullptr;
     machine = nullptr;
     delete modeMachine;
-    TKAppUnlisten(this, kSHNoticeEntryCancel);
+    TKAppUnlisten(this, kTKNoticeUserBreak);
     DropCompletion();
 }
 
@@ -247,7 +247,7 @@ uint32_t TDcEntryField::OnNotice(TKEventRecord* event)
 // The application's cancel notice ends a running entry as Ctrl+Break does.
 uint32_t TDcEntryField::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (!mode || code != kSHNoticeEntryCancel) return 0;
+    if (!mode || code != kTKNoticeUserBreak) return 0;
     TKEventRecord key(kTKEventChar);
     key.target = this;
     key.modifiers = kTKModCtrl;
@@ -270,7 +270,7 @@ void TDcEntryField::EndEntry()
     if (!mode) return;
     TKAppEndState(kSHAppEntryFlag);
     SetMode(kSHEntryModeNone);
-    TKNoticeHub()->PostNotice(kSHNoticeEntryEnded, reinterpret_cast<uintptr_t>(this));
+    TKNoticeHub()->PostNotice(kTKNoticeReady, reinterpret_cast<uintptr_t>(this));
     if (TKWindowApp* app = TKGetWindowApp()) app->flags |= kTKAppNoEditFocus;
 }
 

@@ -5,6 +5,7 @@
 // the edit console's contents box and editor, the in-cell field the in-cell editor's.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwevent.h"
@@ -26,12 +27,6 @@ class TDcRange;
 inline constexpr uint32_t kSHEntryTextLimit = 512;
 inline constexpr uint32_t kSHEntryRefBytes = 516;  // completion and reference texts
 inline constexpr uint32_t kSHAppEntryFlag = 0x20000000;  // the application's state: an entry runs
-// Application notices of an entry.
-enum : uint32_t {
-    kSHNoticeEntryCancel = 0x6000007,
-    kSHNoticeEntryBegun = 0x13C0481,
-    kSHNoticeEntryEnded = 0x13C0482,
-};
 // Dialogs an entry opens.
 enum : uint32_t {
     kSHDialogRangeNames = 6657,
@@ -56,12 +51,6 @@ enum : uint8_t { kSHEntryModeNone = 0, kSHEntryModeLabel = 2, kSHEntryModeValue 
 inline constexpr uint16_t kSHEventFirstKey = 0x10;
 // The key codes of the function-key command: the virtual key plus 0x1800.
 inline constexpr uint32_t kSHFunctionKeyBase = 0x1800;
-// The answers of the function-key command that name a list.
-enum : uint32_t {
-    kSHListRangeNames = 0x1008800,
-    kSHListFunctions = 0x1008801,
-    kSHListMacroKeywords = 0x1008802,
-};
 inline constexpr uint32_t kSHEntryHandled = uint32_t(-1);
 
 // The base of the family: a sheet edit window (an edit control that hands its events to an

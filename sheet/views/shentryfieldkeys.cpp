@@ -61,11 +61,11 @@ uint32_t TDcEntryField::FunctionKeyCommand(uint32_t code)
     int parse = 0;
     const uint32_t kind = FMRangeTextAt(text, &position, &span, &range, &parse);
     uint32_t list = 0;
-    if (kind == kFMPosFunctionName) list = kSHListFunctions;
+    if (kind == kFMPosFunctionName) list = kSHLinePropFunctionList;
     // A word where a reference may stand is offered the range names.
-    if (kind == kFMPosOperand && CanPointingStart()) list = kSHListRangeNames;
-    if (code == kSHConsoleNamesButton && list != kSHListRangeNames) list = 0;
-    if (code == kSHConsoleFunctionsButton && list != kSHListFunctions) list = 0;
+    if (kind == kFMPosOperand && CanPointingStart()) list = kSHTraitEditLineHost;
+    if (code == kSHConsoleNamesButton && list != kSHTraitEditLineHost) list = 0;
+    if (code == kSHConsoleFunctionsButton && list != kSHLinePropFunctionList) list = 0;
     if (list && span) TKEditSelect(this, int32_t(position), int32_t(position + span), 1);
     return list;
 }

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -21,19 +22,6 @@
 
 namespace {
 
-enum : uint16_t {
-    kVkTab = 9,
-    kVkReturn = 13,
-    kVkPrior = 33,
-    kVkNext = 34,
-    kVkEnd = 35,
-    kVkHome = 36,
-    kVkLeft = 37,
-    kVkUp = 38,
-    kVkRight = 39,
-    kVkDown = 40,
-    kVkF6 = 117,
-};
 // Writer flags of a pointed reference: range names by their range, the sheet written on every
 // corner only when the range spans sheets (a reference of the entry's own sheet reads "B1").
 constexpr uint32_t kRefTextFlags = kCMTextRangeNames;
@@ -47,22 +35,22 @@ uint32_t TDcEntryField::PointingKey(TKEventRecord* event)
     const bool edit = modeMachine->Group() == kSHEntryEdit;
     const uint16_t mods = event->modifiers;
     switch (event->key.keyCode) {
-    case kVkTab:
+    case VK_TAB:
         return !edit && !(mods & kTKModCtrl);
-    case kVkReturn:
-    case kVkPrior:
-    case kVkNext:
-    case kVkF6:
+    case VK_RETURN:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_F6:
         return 1;
-    case kVkEnd:
-    case kVkHome:
+    case VK_END:
+    case VK_HOME:
         return !(mods & kTKModShift) && !(edit && !(mods & kTKModCtrl));
-    case kVkLeft:
-    case kVkRight:
+    case VK_LEFT:
+    case VK_RIGHT:
         return !edit && !(mods & kTKModShift);
-    case kVkUp:
-    case kVkDown:
-        return !(mods & (kTKModShift | kTKModCtrl)) && LineTest(event->key.keyCode == kVkUp);
+    case VK_UP:
+    case VK_DOWN:
+        return !(mods & (kTKModShift | kTKModCtrl)) && LineTest(event->key.keyCode == VK_UP);
     default:
         return 0;
     }

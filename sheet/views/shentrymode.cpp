@@ -24,26 +24,6 @@
 
 namespace {
 
-enum : uint16_t {
-    kVkCancel = 3,
-    kVkBack = 8,
-    kVkTab = 9,
-    kVkReturn = 13,
-    kVkEscape = 27,
-    kVkLeft = 37,
-    kVkUp = 38,
-    kVkRight = 39,
-    kVkDown = 40,
-    kVkInsert = 45,
-    kVkF1 = 112,
-    kVkF2 = 113,
-    kVkF3 = 114,
-    kVkF4 = 115,
-    kVkF5 = 116,
-    kVkF6 = 117,
-    kVkF9 = 120,
-    kVkF10 = 121,
-};
 constexpr uint32_t kFocusKind = 4;
 
 TDcEntryMachine* Machine(TKSMContext* ctx) { return static_cast<TDcEntryMachine*>(ctx->machine); }
@@ -69,7 +49,7 @@ uint32_t ReadyKey(TKSMContext* ctx, uintptr_t)
 {
     TDcEntryMachine* m = Machine(ctx);
     TKEventRecord* e = Event(ctx);
-    if (VirtualKey(e) == kVkF2) return Classify(ctx, kSHEntryF2);
+    if (VirtualKey(e) == VK_F2) return Classify(ctx, kSHEntryF2);
     if (!SHEntryEventChar(e)) return Classify(ctx, kTKSMNotHandled);
     m->KeepTyped(e);
     const bool label = CELabelPrefixTest(m->typed) || !CEIsValueLead(m->typed);
@@ -82,13 +62,13 @@ int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
     const uint16_t mods = e->modifiers;
     const bool first = (e->eventFlags & kSHEventFirstKey) && !TKAppKeyHookHeld();
     switch (vk) {
-    case kVkCancel:
+    case VK_CANCEL:
         f->DropCompletion();
         return kSHEntryCancel;
-    case kVkBack:
+    case VK_BACK:
         f->DropCompletion();
         return kTKSMNotHandled;
-    case kVkEscape:
+    case VK_ESCAPE:
         if (first) return kTKSMConsumed;
         if (m->Group() == kSHEntryEdit && !TextIsEmpty(f)) {
             TKEditSetText(f, "", 1);
@@ -96,34 +76,34 @@ int32_t VirtualKeyClass(TDcEntryMachine* m, TKEventRecord* e, uint16_t vk)
         }
         f->DropCompletion();
         return kSHEntryCancel;
-    case kVkLeft:
-    case kVkRight:
+    case VK_LEFT:
+    case VK_RIGHT:
         if (!(mods & kTKModCtrl)) return kTKSMNotHandled;
-        if (vk == kVkLeft)
+        if (vk == VK_LEFT)
             f->WordLeft(mods & kTKModShift);
         else
             f->WordRight(mods & kTKModShift);
         return kTKSMConsumed;
-    case kVkInsert:
+    case VK_INSERT:
         if (mods & (kTKModShift | kTKModCtrl | kTKModAlt)) return kTKSMNotHandled;
         f->overtype ^= 1;
         return kTKSMNotHandled;
-    case kVkF1:
+    case VK_F1:
         return kSHEntryF1;
-    case kVkF2:
+    case VK_F2:
         return first ? kSHEntryFirstF2 : kSHEntryF2;
-    case kVkF3: {
+    case VK_F3: {
         const bool asian =
             VRDIsAsianCountry(kTKCountryChina | kTKCountryKorea | kTKCountryTaiwan | kTKCountryJapan);
         return asian && (mods & kTKModShift) ? kSHEntryRecall : kSHEntryF3;
     }
-    case kVkF4:
+    case VK_F4:
         return kSHEntryF4;
-    case kVkF5:
+    case VK_F5:
         return TextIsEmpty(f) ? int32_t(kSHEntryF5) : int32_t(kTKSMConsumed);
-    case kVkF9:
+    case VK_F9:
         return kSHEntryF9;
-    case kVkF10:
+    case VK_F10:
         return kTKSMConsumed;
     default:
         return kTKSMNotHandled;
@@ -150,19 +130,19 @@ uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
     const uint16_t mods = e->modifiers;
     const uint16_t vk = VirtualKey(e);
     if (mods & kTKModAlt) {
-        if (vk != kVkF4 || (mods & (kTKModShift | kTKModCtrl))) return Classify(ctx, kTKSMConsumed);
+        if (vk != VK_F4 || (mods & (kTKModShift | kTKModCtrl))) return Classify(ctx, kTKSMConsumed);
         // Alt+F4 quits as it does outside an entry: the entry is cancelled first.
         CloseFrameOf(f);
         f->DropCompletion();
         return Classify(ctx, kSHEntryCancel);
     }
-    if ((mods & kTKModCtrl) && (vk == kVkUp || vk == kVkDown) && f->CanPointingStart())
+    if ((mods & kTKModCtrl) && (vk == VK_UP || vk == VK_DOWN) && f->CanPointingStart())
         return Classify(ctx, kTKSMConsumed);
     if (vk && f->PointingKey(e)) {
         f->ReadText();
         const char* text = TDcEntryField::TextBuffer();
         const bool points = m->Group() != kSHEntryLabel && (!text[0] || CEIsValueLead(text)) &&
-                            !TKAppKeyHookHeld() && !(e->eventFlags & kSHEventFirstKey) && vk != kVkReturn &&
+                            !TKAppKeyHookHeld() && !(e->eventFlags & kSHEventFirstKey) && vk != VK_RETURN &&
                             f->CanPointingStart();
         if (!points) e->eventFlags &= ~kSHEventFirstKey;
         return Classify(ctx, points ? kSHEntryPointKey : kSHEntryCommit);
@@ -190,7 +170,7 @@ uint32_t EntryKey(TKSMContext* ctx, uintptr_t)
 uint32_t EntryKeyDown(TKSMContext* ctx, uintptr_t)
 {
     TKEventRecord* e = Event(ctx);
-    const bool tab = (e->key.flags & kTKKeyHasCode) && e->key.keyCode == kVkTab;
+    const bool tab = (e->key.flags & kTKKeyHasCode) && e->key.keyCode == VK_TAB;
     return Classify(ctx, tab ? kTKSMConsumed : kTKSMNotHandled);
 }
 
@@ -233,7 +213,7 @@ uint16_t BeginEntry(TDcEntryMachine* m, uintptr_t newMode)
     if (m->tool) m->tool->editTarget = m->field;
     m->pendingDialog = kSHNoDialog;
     TKAppBeginState(kSHAppEntryFlag);
-    TKNoticeHub()->PostNotice(kSHNoticeEntryBegun, reinterpret_cast<uintptr_t>(m->field));
+    TKNoticeHub()->PostNotice(kTKNoticeNotReady, reinterpret_cast<uintptr_t>(m->field));
     if (TKWindowApp* app = TKGetWindowApp()) app->flags &= ~kTKAppNoEditFocus;
     m->field->SetMode(uint8_t(newMode));
     return 1;
@@ -321,9 +301,9 @@ uint16_t PointingKey(TDcEntryMachine* m, TKEventRecord* e)
     if (e->kind != kTKEventChar || (f->controller.active && f->controller.running)) return 0;
     f->controller.PointFromKey(e, f->TargetWindow());
     CEDocument* doc = f->ReferenceDocument();
-    if (e->key.keyCode == kVkF6 && !(e->modifiers & (kTKModShift | kTKModCtrl | kTKModAlt)) && doc &&
+    if (e->key.keyCode == VK_F6 && !(e->modifiers & (kTKModShift | kTKModCtrl | kTKModAlt)) && doc &&
         doc->folder)
-        TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
+        TKExecuteCommand(doc->folder, nullptr, kBKCmdNextPane, nullptr, 0, 1, 0);
     return 1;
 }
 
@@ -349,11 +329,11 @@ uint16_t FunctionKey(TDcEntryMachine* m, TKEventRecord* e)
 // F3: the list that fits the construct at the caret, opened as a dialog of the entry.
 uint16_t ListDialog(TDcEntryMachine* m)
 {
-    const uint32_t list = m->field->FunctionKeyCommand(kSHFunctionKeyBase + kVkF3);
+    const uint32_t list = m->field->FunctionKeyCommand(kSHFunctionKeyBase + VK_F3);
     uint32_t dialog = 0;
-    if (list == kSHListRangeNames) dialog = kSHDialogRangeNames;
-    if (list == kSHListFunctions) dialog = kSHDialogFunctions;
-    if (list == kSHListMacroKeywords) dialog = kSHDialogMacroKeywords;
+    if (list == kSHTraitEditLineHost) dialog = kSHDialogRangeNames;
+    if (list == kSHLinePropFunctionList) dialog = kSHDialogFunctions;
+    if (list == kSHLinePropFunctionText) dialog = kSHDialogMacroKeywords;
     if (list == 0) TKBeep();
     if (!dialog) return 1;
     m->pendingDialog = dialog;

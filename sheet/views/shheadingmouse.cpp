@@ -97,7 +97,7 @@ void Select(SHcHeadingMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32
     const uint16_t sheet = uint16_t(ws->CurrentSheet());
     const uint16_t extent[6] = {uint16_t(std::min(c1, c2)), uint16_t(std::min(r1, r2)), sheet,
                                 uint16_t(std::max(c1, c2)), uint16_t(std::max(r1, r2)), sheet};
-    if (m->command == kSHSelectAdd) {
+    if (m->command == kTKCmdSelectAdd) {
         if (view) SHTableMoveHighlight(view, 1, extent[0], extent[1], extent[3], extent[4]);
         m->added = {extent[0], extent[1], extent[3], extent[4]};
         return;
@@ -208,10 +208,10 @@ uint16_t StartSelection(SHcHeadingMachine* m, TKEventRecord* e)
     const uint16_t mods = e->modifiers;
     const bool extend = (mods & kTKModShift) && ws->hasCellPointer;
     const bool add = (mods & kTKModCtrl) && view && SHGetActiveRange(ws, true);
-    m->command = add ? kSHSelectAdd : extend ? kSHSelectExtend : kSHSelectNew;
+    m->command = add ? kTKCmdSelectAdd : extend ? kSHMethodReshape : kTKCmdSelect;
     if (add && BandMemberAt(m, ws, &m->rangeIndex)) {
         // A band already selected is not added again; the release takes it out.
-        m->command = kSHSelectInside;
+        m->command = kTKCmdSelectDrop;
         return 1;
     }
     if (add) {
@@ -242,7 +242,7 @@ uint16_t ExtendSelection(SHcHeadingMachine* m)
 {
     SHcHeadingPane* pane = m->pane;
     SHcMVDS* ws = pane->Worksheet();
-    if (!ws || !ws->hasOwnRange || !m->command || m->command == kSHSelectInside ||
+    if (!ws || !ws->hasOwnRange || !m->command || m->command == kTKCmdSelectDrop ||
         m->pane->kind == kSHHeadingCorner)
         return 1;
     if (m->unchanged && m->hitColumn == m->currentColumn && m->hitRow == m->currentRow) return 1;
@@ -263,9 +263,9 @@ uint16_t EndSelection(SHcHeadingMachine* m)
     SHWorksheetViewBase* view = SHHeadingView(m->pane);
     if (view) SHSetTrackingFlag(view, 0);
     SHcMVDS* ws = m->pane->Worksheet();
-    if (view && ws && m->command == kSHSelectAdd) {
+    if (view && ws && m->command == kTKCmdSelectAdd) {
         SHSelectionAdd(view, ws, m->added[0], m->added[1], m->added[2], m->added[3]);
-    } else if (view && ws && m->command == kSHSelectInside) {
+    } else if (view && ws && m->command == kTKCmdSelectDrop) {
         SHSelectionMakeCurrent(view, ws, m->rangeIndex);
         SHSelectionRemoveCurrent(view, ws);
     }

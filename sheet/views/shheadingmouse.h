@@ -5,6 +5,7 @@
 // size tip shows the new size while a border is dragged.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkstatemachine.h"
 
 #include <array>
@@ -36,13 +37,6 @@ enum : uint16_t {
     kSHHeadDraggingOn = 0x0004,
     kSHHeadArmed = 0x0101,
     kSHHeadResizing = 0x0102,
-};
-// The selection commands a press chooses.
-enum : uint32_t {
-    kSHSelectNew = 0x01004F00,
-    kSHSelectAdd = 0x01004F01,
-    kSHSelectInside = 0x01004F02,
-    kSHSelectExtend = 0x0118150F,
 };
 // How near a border a point must be: 4 units for columns, 2 for rows; at most 240 characters
 // wide and 255 points high by dragging.

@@ -51,14 +51,14 @@ void Measure(SHcHeadingPane* pane)
 
 void* SHcHeadingListener::CastTo(TKClassId id)
 {
-    return id == kTKTraitProxyPart ? this : TKcListenIface::CastTo(id);
+    return id == kTKTraitListenIface ? this : TKcListenIface::CastTo(id);
 }
 
 TKcObject* SHcHeadingListener::GetNamedObject() { return pane_; }
 
 uint32_t SHcHeadingListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kTKNoticeStylesChanged) pane_->Restyle();
+    if (code == kTKNoticeSystemColors) pane_->Restyle();
     return 0;
 }
 
@@ -94,19 +94,19 @@ SHcHeadingPane::SHcHeadingPane(SHPaneOwner* paneOwner, uint32_t windowStyle, TKc
     if (kind == kSHHeadingColumns || kind == kSHHeadingRows || kind == kSHHeadingCorner)
         machine = new (kTKAllocUnmanaged, kTKGeneralPool) SHcHeadingMachine(this);
     Restyle();
-    TKAppListen(&listener, kTKNoticeStylesChanged);
+    TKAppListen(&listener, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
 SHcHeadingPane::~SHcHeadingPane()
 {
     delete machine;
-    TKAppUnlisten(&listener, kTKNoticeStylesChanged);
+    TKAppUnlisten(&listener, kTKNoticeSystemColors);
 }
 
 void* SHcHeadingPane::CastTo(TKClassId id)
 {
-    return id == kTKTraitProxyPart ? static_cast<void*>(&listener) : SHcPane::CastTo(id);
+    return id == kTKTraitListenIface ? static_cast<void*>(&listener) : SHcPane::CastTo(id);
 }
 
 SHcMVDS* SHcHeadingPane::Worksheet() const

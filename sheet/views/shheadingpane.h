@@ -6,6 +6,7 @@
 // and the sheet letter; the band panes run the worksheet's command for the line under a click.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "sheet/views/shpane.h"
 
@@ -27,9 +28,6 @@ enum : int32_t {
 inline constexpr uint16_t kSHPaneIdColumnSource = 10;
 inline constexpr uint16_t kSHPaneIdRowSource = 11;
 inline constexpr uint16_t kSHPaneIdColumnBand = 12;
-// The worksheet's commands that the band panes run for the column or row under a click.
-inline constexpr uint32_t kSHCmdBandColumn = 0x01180702;
-inline constexpr uint32_t kSHCmdBandRow = 0x01180701;
 
 // The listener part (link trait 0x1FC2400): the headings restyle when the system colours change.
 class SHcHeadingListener final : public TKcListenIface {

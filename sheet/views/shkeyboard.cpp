@@ -9,6 +9,7 @@
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shpasteformats.h"
 #include "sheet/range/shrange.h"
@@ -25,28 +26,6 @@
 
 namespace {
 
-enum : uint16_t {
-    kVkBreak = 3,
-    kVkTab = 9,
-    kVkReturn = 13,
-    kVkEscape = 27,
-    kVkPrior = 33,
-    kVkNext = 34,
-    kVkEnd = 35,
-    kVkHome = 36,
-    kVkLeft = 37,
-    kVkUp = 38,
-    kVkRight = 39,
-    kVkDown = 40,
-    kVkDelete = 46,
-    kVkPad0 = 96,
-    kVkPad1 = 97,
-    kVkPad5 = 101,
-    kVkPad9 = 105,
-    kVkF2 = 113,
-    kVkF3 = 114,
-    kVkF4 = 115,
-};
 constexpr uint16_t kShift = kTKModShift, kAlt = kTKModAlt, kCtrl = kTKModCtrl;
 constexpr uint16_t kStateBits = 0x38;  // bits 3 to 5: they matter only where a key names them
 constexpr uint16_t kPadBit = 0x20;
@@ -87,10 +66,10 @@ int32_t Arrow(uint16_t mods, bool tracking, int32_t bands, int32_t screen, int32
 int32_t Keypad(TKEventRecord* e)
 {
     const uint16_t vk = e->key.keyCode, mods = e->modifiers;
-    if (vk == kVkPad5 || !(mods & kAlt) || !(mods & kPadBit)) return kTKSMNotHandled;
-    const uint32_t digit = vk - kVkPad0;
+    if (vk == VK_NUMPAD5 || !(mods & kAlt) || !(mods & kPadBit)) return kTKSMNotHandled;
+    const uint32_t digit = vk - VK_NUMPAD0;
     if (mods & kCtrl) {
-        static constexpr uint16_t kNavigation[10] = {0, kVkEnd, 0, kVkNext, 0, 0, 0, kVkHome, 0, kVkPrior};
+        static constexpr uint16_t kNavigation[10] = {0, VK_END, 0, VK_NEXT, 0, 0, 0, VK_HOME, 0, VK_PRIOR};
         if (kNavigation[digit]) {
             e->key.keyCode = kNavigation[digit];
             e->modifiers = uint16_t(kCtrl | (mods & kShift));
@@ -306,65 +285,65 @@ int32_t SHClassifyVirtualKey(TKEventRecord* e, SHcKeyboardMachine* m)
     const bool shift = mods & kShift, alt = mods & kAlt, ctrl = mods & kCtrl;
     const uint16_t vk = e->key.keyCode;
     switch (vk) {
-    case kVkBreak:
+    case VK_CANCEL:
         m->macroLetter = 0;  // no letter: the macro of an earlier Ctrl+letter key must not run
         return kSHKeyMacro;
-    case kVkTab:
+    case VK_TAB:
         return (relevant & ~kShift) ? kTKSMNotHandled : SHClassifyTabEnter(vk, mods, m);
-    case kVkReturn:
+    case VK_RETURN:
         if (tracking) return kSHKeyEndTracking;
         if (mode || (relevant & ~(kShift | kCtrl))) return kTKSMNotHandled;
         return SHClassifyTabEnter(vk, mods, m);
-    case kVkEscape:
+    case VK_ESCAPE:
         return kSHKeyEndTracking;
-    case kVkPrior:
-    case kVkNext:
+    case VK_PRIOR:
+    case VK_NEXT:
         if (tracking && ctrl)
             return alt ? int32_t(kTKSMNotHandled)
-                       : int32_t(vk == kVkPrior ? kSHKeyTrackPrevSheet : kSHKeyTrackNextSheet);
+                       : int32_t(vk == VK_PRIOR ? kSHKeyTrackPrevSheet : kSHKeyTrackNextSheet);
         if (relevant & ~(kShift | kCtrl)) return kTKSMNotHandled;
-        if (vk == kVkPrior) return ctrl ? kSHKeyPrevSheet : kSHKeyScreenUp;
+        if (vk == VK_PRIOR) return ctrl ? kSHKeyPrevSheet : kSHKeyScreenUp;
         return ctrl ? kSHKeyNextSheet : kSHKeyScreenDown;
-    case kVkEnd:
+    case VK_END:
         if (tracking) return alt ? int32_t(kTKSMNotHandled) : int32_t(kSHKeyTrackLast);
         if (relevant & ~(kShift | kCtrl)) return kTKSMNotHandled;
         return ctrl ? kSHKeyFileEnd : kSHKeyEnd;
-    case kVkHome:
+    case VK_HOME:
         if (shift && alt) return kSHKeyWholeSheet;
         if (alt) return kTKSMNotHandled;
         if (tracking) return kSHKeyTrackFirst;
         if (ctrl && !(relevant & ~(kShift | kCtrl))) return kSHKeyFileHome;
         if (relevant & ~kShift) return kSHKeyNoMatch;
         return kSHKeyHome;
-    case kVkLeft:
+    case VK_LEFT:
         return Arrow(mods, tracking, kSHKeyWholeRows, kSHKeyScreenLeft, kSHKeyTrackLeft, kSHKeyLeft);
-    case kVkUp:
+    case VK_UP:
         return Arrow(mods, tracking, kSHKeyWholeColumns, -1, kSHKeyTrackUp, kSHKeyUp);
-    case kVkRight:
+    case VK_RIGHT:
         return Arrow(mods, tracking, kSHKeyWholeRows, kSHKeyScreenRight, kSHKeyTrackRight, kSHKeyRight);
-    case kVkDown:
+    case VK_DOWN:
         return Arrow(mods, tracking, kSHKeyWholeColumns, -1, kSHKeyTrackDown, kSHKeyDown);
-    case kVkDelete:
+    case VK_DELETE:
         if (mode) {
             TKBeep();
             return kTKSMNotHandled;
         }
         if (relevant & ~kCtrl) return kTKSMNotHandled;
         return ctrl ? kSHKeyClearAll : kSHKeyClear;
-    case kVkF2: {
+    case VK_F2: {
         if (mode) return kTKSMNotHandled;
         TKcObject* active = TKGetActiveView();
         const bool range = active && active->CastTo(kSHTraitRange);
         return range && !relevant ? int32_t(kSHKeyStartEdit) : int32_t(kTKSMNotHandled);
     }
-    case kVkF3:
+    case VK_F3:
         if (relevant == kShift) return kSHKeyEditBuffer;
         if (!alt) TKBeep();
         return kTKSMNotHandled;
-    case kVkF4:
+    case VK_F4:
         return mode || alt || ctrl ? int32_t(kTKSMNotHandled) : int32_t(kSHKeyPoint);
     default:
-        if (vk >= kVkPad1 && vk <= kVkPad9) return Keypad(e);
+        if (vk >= VK_NUMPAD1 && vk <= VK_NUMPAD9) return Keypad(e);
         return kTKSMNotHandled;
     }
 }
@@ -389,7 +368,7 @@ int32_t SHClassifyTabEnter(uint16_t key, uint16_t mods, SHcKeyboardMachine* m)
         m->SetMadeRange(range);
     }
     // Enter paints the selection while the format painter is armed.
-    if (key == kVkReturn) SHRangePaintSelected(ActiveRange());
+    if (key == VK_RETURN) SHRangePaintSelected(ActiveRange());
     TDcRange* range = ActiveRange();
     if (!range) return kTKSMNotHandled;
     m->repeat.target = range;
@@ -397,8 +376,9 @@ int32_t SHClassifyTabEnter(uint16_t key, uint16_t mods, SHcKeyboardMachine* m)
     const bool shift = mods & kShift, ctrl = mods & kCtrl;
     const uint16_t state = SHGetRangeState(range);
     TKcObject* active = TKGetActiveView();
-    const bool several = (active && active->CastTo(kSHTraitSelection)) || !(state & 0x1) || (state & 0x100);
-    if (key == kVkTab) {
+    const bool several =
+        (active && active->CastTo(kTKTraitViewSetMembers)) || !(state & 0x1) || (state & 0x100);
+    if (key == VK_TAB) {
         if (several) return (screens ? kSHKeyScreenLeft : kSHKeyTrackLeft) + !shift;
         return screens ? (shift ? kSHKeyScreenLeft : kSHKeyScreenRight) : (shift ? kSHKeyLeft : kSHKeyRight);
     }

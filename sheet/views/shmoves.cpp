@@ -13,6 +13,7 @@
 #include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr uint16_t kVkTab = 9, kVkReturn = 13;
 constexpr uint16_t kLockBits = 0x3C;  // bits 2 to 5
 constexpr uint16_t kOtherModifiers = uint16_t(~(kTKModShift | kLockBits));
 
@@ -97,7 +97,7 @@ void Select(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, const
     TKPointingFrame* frame = TKAppPointingFrame();
     if (frame && frame->pointer) {
         auto* controller = static_cast<SHcEntryController*>(const_cast<void*>(frame->pointer));
-        controller->part.OnNotice(kSHNoticeSelection);
+        controller->part.OnNotice(kTKEventActivated);
     }
 }
 
@@ -154,7 +154,7 @@ bool Shifted(const SHcKeyboardMachine* m) { return m->keyModifiers & kTKModShift
 // Shift extends the selection, except on Tab and Enter, whose Shift moves backwards.
 bool Extends(const SHcKeyboardMachine* m)
 {
-    return Shifted(m) && m->keyCode != kVkTab && m->keyCode != kVkReturn;
+    return Shifted(m) && m->keyCode != VK_TAB && m->keyCode != VK_RETURN;
 }
 
 // The command a held key's steps make, chosen at its first step: the origin scrolls under
@@ -163,7 +163,7 @@ bool Extends(const SHcKeyboardMachine* m)
 uint32_t RepeatCommand(const SHcKeyboardMachine* m)
 {
     if (!Shifted(m) && (m->keyModifiers & kTKModScrollLock) && !m->repeat.toEnd) return kSHCmdMoveOrigin;
-    return Extends(m) ? kSHCmdReshape : kSHCmdMoveCellPointer;
+    return Extends(m) ? kSHMethodReshape : kSHCmdMoveCellPointer;
 }
 
 // A move made at once: the selection extended with Shift, else the cell pointer moved and
@@ -244,8 +244,8 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
     if (m->repeat.command == kSHCmdMoveOrigin)
         made = SHMoveOrigin(view, moveClass, 1) ? 1 : 0;
     else
-        made = m->repeat.command == kSHCmdReshape ? Extend(m, view, ws, code, 1)
-                                                  : MovePointer(view, ws, code, 1);
+        made = m->repeat.command == kSHMethodReshape ? Extend(m, view, ws, code, 1)
+                                                     : MovePointer(view, ws, code, 1);
     if (made == 0) TKBeep();
     m->repeat.steps += made;
     return 0;

@@ -4,6 +4,8 @@
 // the selection from the cell pointer instead; a typed key opens the in-cell editor.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcKeyboardMachine;
@@ -12,22 +14,6 @@ class TKcNRoot;
 class SHWorksheetViewBase;
 class TKEventRecord;
 
-// The worksheet's move and selection commands (what a held key's steps add up to).
-enum : uint32_t {
-    kSHCmdMoveOrigin = 0x01181701,
-    kSHCmdMoveCellPointer = 0x01181702,
-    kSHCmdReshape = 0x0118150F,
-};
-// What the keys ask of the selection, the worksheet, a document and the application.
-enum : uint32_t {
-    kSHTraitClear = 0x01000400,  // the selection's clear interface
-    kSHCmdClear = 0x01000503,  // its argument: the parts to clear
-    kSHTraitClassicMenuHost = 0x01140200,  // an active view that shows the classic menu itself
-    kSHCmdClassicMenu = 0x0118170A,
-    kSHTraitMacro = 0x01180400,
-    kSHCmdMacroRun = 0x01180500,
-    kSHCmdAsianChar = 0x01001300,
-};
 // Parts cleared by Del and Ctrl+Del.
 enum : uint32_t { kSHClearContents = 1, kSHClearEverything = 63 };
 inline constexpr uint32_t kSHPointRangeFlags = 16;  // F4's start of pointing

@@ -42,18 +42,18 @@ uint32_t SHClearSelection(int32_t clearClass)
 {
     // A selection of several ranges answers through its members, and the command goes to each.
     TKcObject* active = TKGetActiveView();
-    if (!active || !active->QueryIface(kSHTraitRange) || !active->QueryIface(kSHTraitClear)) return 0;
+    if (!active || !active->QueryIface(kSHTraitRange) || !active->QueryIface(kTKTraitClipboardPart)) return 0;
     TKValue parts{};
     TKValueInitRecord(&parts);
     TKValueSet(&parts, clearClass == kSHKeyClearAll ? kSHClearEverything : kSHClearContents, kTKValShort);
-    Execute(active, kSHCmdClear, &parts);
+    Execute(active, kSHCmdClearParts, &parts);
     return 0;
 }
 
 uint32_t SHClassicMenu(SHWorksheetViewBase* view)
 {
     TKcObject* active = TKGetActiveView();
-    if ((active && active->QueryIface(kSHTraitClassicMenuHost)) || !view->worksheet) return 0;
+    if ((active && active->QueryIface(kTKTraitPage)) || !view->worksheet) return 0;
     TKValue data = ObjectArgument(view->ViewData());
     Execute(view->worksheet, kSHCmdClassicMenu, &data);
     return 0;

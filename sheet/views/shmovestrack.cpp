@@ -80,7 +80,7 @@ uint32_t SHTrackingMove(SHcKeyboardMachine* m, int32_t trackClass)
                         : view->tracked.object ? view->tracked.object
                                                : TKGetActiveView();
     if (!ws || !ws->hasCellPointer || !active) return kTKErrNotSupported;
-    auto* members = static_cast<TKcViewSetMemberPart*>(active->CastTo(kSHTraitSelection));
+    auto* members = static_cast<TKcViewSetMemberPart*>(active->CastTo(kTKTraitViewSetMembers));
     TDcRange* range = SHRangeOf(members ? members->At(members->GetCurrent()) : active);
     Block b{};
     if (!range || !BlockOf(ws, range, &b)) return kTKErrNotSupported;

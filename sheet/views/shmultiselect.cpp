@@ -29,7 +29,7 @@ namespace {
 
 TKcViewSetMemberPart* MembersOf(TKcObject* object)
 {
-    return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kCETraitViewSet)) : nullptr;
+    return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers)) : nullptr;
 }
 
 // The member's extent normalised; false for a member that is no worksheet range.

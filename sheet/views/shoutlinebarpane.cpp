@@ -117,14 +117,14 @@ void BatchTicks(const BarAxes& a, WGLHCTX ctx, const WGLRECT* rect, uint32_t fir
 
 void* SHcOutlineBarListener::CastTo(TKClassId id)
 {
-    return id == kTKTraitProxyPart ? this : TKcListenIface::CastTo(id);
+    return id == kTKTraitListenIface ? this : TKcListenIface::CastTo(id);
 }
 
 TKcObject* SHcOutlineBarListener::GetNamedObject() { return pane_; }
 
 uint32_t SHcOutlineBarListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
 {
-    if (code == kTKNoticeStylesChanged) {
+    if (code == kTKNoticeSystemColors) {
         TKcWindow* view = dynamic_cast<TKcWindow*>(pane_->owner);
         pane_->SetStyleManager(view && view->context ? WGLGetStyleMgr(view->context) : 0);
         pane_->InvalidateRect(nullptr, pane_->invalidation);
@@ -144,15 +144,15 @@ SHOutlineBarPane::SHOutlineBarPane(SHPaneOwner* paneOwner, uint32_t windowStyle,
     else
         SHPaneSetBottomLine(this, 1);
     selectionShown = 0;
-    TKAppListen(&listener, kTKNoticeStylesChanged);
+    TKAppListen(&listener, kTKNoticeSystemColors);
     TKConstructed(this, mode);
 }
 
-SHOutlineBarPane::~SHOutlineBarPane() { TKAppUnlisten(&listener, kTKNoticeStylesChanged); }
+SHOutlineBarPane::~SHOutlineBarPane() { TKAppUnlisten(&listener, kTKNoticeSystemColors); }
 
 void* SHOutlineBarPane::CastTo(TKClassId id)
 {
-    return id == kTKTraitProxyPart ? static_cast<void*>(&listener) : SHOutlinePane::CastTo(id);
+    return id == kTKTraitListenIface ? static_cast<void*>(&listener) : SHOutlinePane::CastTo(id);
 }
 
 bool SHOutlineBarPane::BeyondLevel(uint32_t x, uint32_t y)

@@ -2,6 +2,7 @@
 // range rectangles, and the edge mask of a range.
 #include "sheet/views/shpane.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr TKClassId kPageClass = 0x01160600;
 constexpr uint32_t kContextOptions = 2;
 constexpr intptr_t kSolidPattern = 2;  // hollow and the two solid fills look alike wherever they lie
 
@@ -65,7 +65,7 @@ SHcPane::~SHcPane()
         if (region) WGLDestroyRgn(region);
 }
 
-uint32_t SHcPane::AcceptsClass(TKClassId id) { return id == kPageClass; }
+uint32_t SHcPane::AcceptsClass(TKClassId id) { return id == kBKcPageId; }
 
 const int32_t* SHcPane::ColumnEdges(uint32_t first, int32_t w, uint32_t* count)
 {

@@ -6,6 +6,7 @@
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwpointing.h"
 #include "framework/windows/tkwview.h"
+#include "platform/win32/w32message.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shentry.h"
@@ -15,8 +16,6 @@
 
 namespace {
 
-enum : uint16_t { kVkBack = 8, kVkTab = 9, kVkReturn = 13, kVkShift = 16, kVkEscape = 27 };
-enum : uint16_t { kVkPrior = 33, kVkDown = 40, kVkF2 = 113, kVkF3 = 114, kVkF4 = 115, kVkF6 = 117 };
 constexpr uint16_t kMods = kTKModShift | kTKModAlt | kTKModCtrl;
 
 SHcPointMachine* Machine(TKSMContext* ctx) { return static_cast<SHcPointMachine*>(ctx->machine); }
@@ -72,24 +71,24 @@ uint32_t ClassifyKey(TKSMContext* ctx, uintptr_t)
     if (e->key.flags & kTKKeyHasCode) {
         const uint16_t vk = e->key.keyCode;
         const bool plain = !(mods & kMods);
-        if (vk == kVkBack)
+        if (vk == VK_BACK)
             cls = m->previousBackspace ? kSHPointSecondBackspace : kSHPointBackspace;
-        else if (vk == kVkTab)
+        else if (vk == VK_TAB)
             cls = kSHPointTab;
-        else if (vk == kVkReturn || vk == kVkF2)
+        else if (vk == VK_RETURN || vk == VK_F2)
             cls = kSHPointFinishKey;
-        else if (vk == kVkEscape)
+        else if (vk == VK_ESCAPE)
             cls = kSHPointEscape;
-        else if (vk >= kVkPrior && vk <= kVkDown) {
+        else if (vk >= VK_PRIOR && vk <= VK_DOWN) {
             cls = (mods & kTKModCtrl)    ? kSHPointCtrlMove
                   : (mods & kTKModShift) ? kSHPointShiftMove
                                          : kSHPointMove;
             if ((mods & kTKModShift) && m->option) m->extendCommit = 1;
-        } else if (vk == kVkF3 && plain && ToolTracks())
+        } else if (vk == VK_F3 && plain && ToolTracks())
             cls = kSHPointF3;
-        else if (vk == kVkF4 && plain && ToolTracks())
+        else if (vk == VK_F4 && plain && ToolTracks())
             cls = kSHPointF4;
-        else if (vk == kVkF6 && plain)
+        else if (vk == VK_F6 && plain)
             cls = kSHPointF6;
     } else if (e->key.flags & kTKKeyHasChar) {
         const char text[3] = {char(e->key.character & 0xFF), char(e->key.character >> 8), 0};
@@ -112,7 +111,7 @@ uint32_t ClassifyKey(TKSMContext* ctx, uintptr_t)
 uint32_t ClassifyKeyUp(TKSMContext* ctx, uintptr_t)
 {
     TKEventRecord* e = EventOf(ctx);
-    if (!(e->key.flags & kTKKeyHasCode) || e->key.keyCode != kVkShift || !Machine(ctx)->extendCommit)
+    if (!(e->key.flags & kTKKeyHasCode) || e->key.keyCode != VK_SHIFT || !Machine(ctx)->extendCommit)
         return 0;
     ctx->value = kSHPointFinishKey;
     return 1;
@@ -256,7 +255,7 @@ uint16_t CycleAbsolute(SHcPointMachine* m, uintptr_t* result)
 {
     TKcObject* view = TKGetActiveView();
     TDcRange* range = TKCastTo<TDcRange>(view, kSHcRangeId);
-    if (!range || view->CastTo(kSHTraitCollection)) return 1;
+    if (!range || view->CastTo(kTKIfaceViewSetScript)) return 1;
     SHcMVDS* ws = SHRangeOwnerSheet(range);
     if (!ws) return 1;
     const uint8_t flags = range->holder.own.flags;
@@ -275,7 +274,7 @@ uint16_t DocCommand()
 {
     TDcRange* range = SHRangeOf(SHActiveItem());
     CEDocument* doc = range ? range->Record() : nullptr;
-    if (doc && doc->folder) TKExecuteCommand(doc->folder, nullptr, kSHCmdDocumentPane, nullptr, 0, 1, 0);
+    if (doc && doc->folder) TKExecuteCommand(doc->folder, nullptr, kBKCmdNextPane, nullptr, 0, 1, 0);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 // their decisions in the result word for the controller to carry out.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkstatemachine.h"
 
 #include <cstdint>
@@ -44,8 +45,6 @@ enum : uintptr_t {
     kSHPointNoConfirm = 0x8,  // pointing finishes without it
     kSHPointEnter = 0x10,  // with kSHPointConfirm: the entry is committed with Enter
 };
-// Command that F6 runs on the active item's document.
-inline constexpr uint32_t kSHCmdDocumentPane = 0x0114050A;
 
 class SHcPointMachine final : public TKcStateMachine {
 public:

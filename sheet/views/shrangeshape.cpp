@@ -43,7 +43,7 @@ uint32_t SHRangeShapeFlags(SHcMVDS* ws, uint32_t column, uint32_t row, uint32_t,
 {
     if (!selection) selection = TKGetActiveView();
     if (!selection || !ws) return kSHShapeNone;
-    auto* members = static_cast<TKcViewSetMemberPart*>(selection->CastTo(kSHTraitSelection));
+    auto* members = static_cast<TKcViewSetMemberPart*>(selection->CastTo(kTKTraitViewSetMembers));
     const int32_t count = members ? members->Count() : 1;
     uint32_t word = 0;
     for (int32_t i = 0; i < count; ++i) {

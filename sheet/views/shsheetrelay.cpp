@@ -5,6 +5,7 @@
 #include "cellengine/cedocaddr.h"
 #include "cellengine/ceids.h"
 #include "cellengine/cenotify.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
@@ -33,26 +34,11 @@
 
 namespace {
 
-constexpr TKClassId kTraitDatabaseObject = 0x01340600;
-constexpr uint32_t kGridMessageWord = 0x1000602;
 constexpr uint32_t kGridColorTrait = 770;
 constexpr uint32_t kOwnGridColor = 0x1;  // the sheet's colour bits: it set its grid colour itself
 constexpr uint16_t kZoneUndo = 0x2000;
 constexpr uint32_t kBatchRuns = 0x1, kRefitAsked = 0x2;
 const SHRelayDrawingHooks* gDraw = nullptr;
-
-// Properties of the document's display settings and of the preferences.
-enum : uint32_t {
-    kPropSheetFrame = 0x0100AA00,
-    kPropGridLines = 0x0100AA01,
-    kPropDrawLayer = 0x0100AA02,
-    kPropGridColor = 0x0100AA03,
-    kPropMarkB = 0x01740603,
-    kPropFormulaMarkers = 0x01740604,
-    kPropNoteMarkers = 0x01740605,
-    kPropDrawFlagA = 0x01740606,
-    kPropDrawFlagB = 0x01740608,
-};
 
 void Send(SHcMVDS* ws, uint32_t message, const void* record)
 {
@@ -144,24 +130,24 @@ void GridColor(SHcMVDS* ws, uint32_t color)
     uint32_t s = ws->CurrentSheet();
     ws->sheetInfo->SetSheets(s, s, style, true);
     WSMUnsubscribe(port, grid, 1);
-    const SHWordMessage word{kGridMessageWord};
-    Send(ws, kSHMsgGridChanged, &word);
+    const SHWordMessage word{kSHPropGridStyle};
+    Send(ws, kSHMsgPropertyChanged, &word);
 }
 
 void DocumentOption(SHcMVDS* ws, const VRDSettingChange* n)
 {
     bool on = n->value != 0;
     switch (n->property) {
-    case kPropSheetFrame:
+    case kSHPropShowSheetFrame:
         SHSetDisplayOptionBits(ws, kSHOptSheetFrame, on, true);
         break;
-    case kPropGridLines:
+    case kSHPropShowGridLines:
         SHSetDisplayOptionBits(ws, kSHOptGridLines, on, true);
         break;
-    case kPropDrawLayer:
+    case kSHPropShowDrawLayer:
         SHSetDisplayOptionBits(ws, kSHOptDrawLayer, on, true);
         break;
-    case kPropGridColor:
+    case kSHPropGridLineColor:
         GridColor(ws, n->value);
         break;
     default:
@@ -173,19 +159,19 @@ void Preference(SHcMVDS* ws, const VRDSettingChange* n)
 {
     bool on = n->value == 1;
     switch (n->property) {
-    case kPropMarkB:
+    case kPREFPropMarkB:
         SHSetDisplayOptionBits(ws, kSHSheetShowMarkB, on, true);
         break;
-    case kPropFormulaMarkers:
+    case kPREFPropFormulaMarkers:
         SHSetDisplayOptionBits(ws, kSHSheetFormulaMarkers, on, true);
         break;
-    case kPropNoteMarkers:
+    case kPREFPropNoteMarkers:
         SHSetDisplayOptionBits(ws, kSHSheetNoteMarkers, on, true);
         break;
-    case kPropDrawFlagA:
+    case kPREFPropDrawFlagA:
         SHSetDisplayOptionBits(ws, 0x2000, on, true);
         break;
-    case kPropDrawFlagB:
+    case kPREFPropDrawFlagB:
         SHSetDisplayOptionBits(ws, 0x4000, on, true);
         break;
     default:
@@ -224,7 +210,8 @@ void Activated(SHcMVDS* ws, TDcRange* range, TKcObject* view, bool collection)
         SHNotifyViewsCell(sheet, column, row, 0, 0);
         SHSetCursorCell(sheet, column, row);
     }
-    auto* selection = view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kCETraitViewSet)) : nullptr;
+    auto* selection =
+        view ? static_cast<TKcViewSetMemberPart*>(view->CastTo(kTKTraitViewSetMembers)) : nullptr;
     if (!collection && selection) {
         int32_t index = selection->IndexOf(range);
         if (index >= 0) selection->SetCurrent(index, 0);
@@ -277,17 +264,17 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
     case kVRDNoticeDisplaySetting:
         Preference(ws, reinterpret_cast<const VRDSettingChange*>(data));
         break;
-    case kSHNoticeAppBatch:
+    case kCENoticeBatch:
         Batch(ws, data);
         break;
-    case kSHNoticeFormatText:
-    case kSHNoticeFormatsReset:
+    case kUFNoticeSymbolChanged:
+    case kUFNoticeRefreshed:
         RefitOwnRange(ws, true);
         break;
-    case kSHNoticeFormatsUsed:
+    case kCENoticeNamesChanged:
         FormatsUsed(ws);
         break;
-    case kSHNoticeLoaded:
+    case kCENoticeDisplayScales:
         if (gDraw) gDraw->loaded(ws);
         break;
     case kSHNoticeGroup: {
@@ -306,7 +293,7 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
 {
     TKcAppl* app = TKGetApp();
     TKcObject* view = app && (app->flags & kTKApplPendingMode) ? nullptr : TKGetActiveView();
-    if (object && object->CastTo(kTraitDatabaseObject)) return 0;
+    if (object && object->CastTo(kSHTraitDatabaseObject)) return 0;
     if (event == kSHRangeEventRestart) {
         SHcMVDS* sheet = SHGetActiveSheet(ws, false);
         SHCellTriple cell;
@@ -314,15 +301,15 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
         HidePointers(ws, cell.sheet);
         return 0;
     }
-    if (event != kCEEventRangeCurrent && event != kCEEventRangeNotCurrent) return 0;
+    if (event != kTKEventActivated && event != kTKEventDeactivated) return 0;
     uint16_t lowest = 255, highest = 0;
     if (object) {
-        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kCETraitViewSet));
+        auto* members = static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers));
         int32_t count = members ? members->Count() : 1;
         TKcObject* current = members ? members->At(members->GetCurrent()) : object;
         TDcRange* range = SHRangeOf(current);
-        if (event == kCEEventRangeCurrent && range) Activated(ws, range, view, members != nullptr);
-        if (event == kCEEventRangeNotCurrent && !view) HidePointers(ws, 0);
+        if (event == kTKEventActivated && range) Activated(ws, range, view, members != nullptr);
+        if (event == kTKEventDeactivated && !view) HidePointers(ws, 0);
         for (int32_t i = 0; i < count; ++i) {
             TDcRange* member = SHRangeOf(members ? members->At(i) : object);
             if (!member) continue;
@@ -333,7 +320,7 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
             SHSheetSpanMessage invalid{e[0], e[1], e[3], e[4], 0, e[2], e[5]};
             Send(ws, kSHMsgInvalidateRange, &invalid);
         }
-        if (event == kCEEventRangeNotCurrent && range) CERememberSelection(ws->doc, range);
+        if (event == kTKEventDeactivated && range) CERememberSelection(ws->doc, range);
     }
     SHSheetSpanMessage span{};
     span.firstSheet = lowest;

@@ -4,24 +4,18 @@
 // messages to its views. The views' start-up registers both handlers with the worksheet model.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 class SHcMVDS;
 class TKcLinkIface;
 class TKcObject;
 
-// Notices the relay handles besides the column and row lists' (1 band change, 2 outline
-// levels, 4 heading layout), the display database's group change, the document's settings
-// (with a VRDSettingChange) and protection, and the application's batch.
-enum : uint32_t {
-    kSHNoticeDrawLayer = 0x01008681,
-    kSHNoticeFormatText = 0x08000001,  // a user-defined format text changed
-    kSHNoticeFormatsUsed = 0x08000002,  // posted by store and calculation operations
-    kSHNoticeFormatsReset = 0x08000003,
-};
-// Range events of the selection (besides the cell engine's 0xA000000 and 0xA000001).
-inline constexpr uint32_t kSHRangeEventRestart = 0x0A000003;
-// SHSheetOnNotice: a notice of a source the worksheet listens to (always 0).
+// SHSheetOnNotice: a notice of a source the worksheet listens to (always 0): besides the column
+// and row lists' (1 band change, 2 outline levels, 4 heading layout), the drawing layer's, the
+// format manager's, the display database's group change, the document's settings (with a
+// VRDSettingChange) and protection, and the application's batch.
 uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintptr_t data);
 // What the drawing lends the relay at start-up: after a band change that spans the worksheet's
 // sheet, the drawing follows its far corner; after a load, the anchors take their rows again

@@ -62,14 +62,15 @@ TKcObject* SHcViewProxy::GetNamedObject() { return view_; }
 uint32_t SHcViewProxy::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
     switch (code) {
-    case kSHNoticeDragBegin:
+    // The frame's minimise sets the drag flag; its maximise and restore clear it.
+    case kTKNoticeFrameMinimised:
         view_->dragNotice = 1;
         break;
-    case kSHNoticeDragEnd:
-    case kSHNoticeDragCancel:
+    case kTKNoticeFrameMaximised:
+    case kTKNoticeFrameRestored:
         view_->dragNotice = 0;
         break;
-    case kSHNoticeObjectChanged:
+    case kVRDNoticeObjectChanged:
         for (TKListLink* l = view_->list.First(); l != &view_->list.sentinel; l = l->next)
             if (auto* listener = static_cast<TKcListenIface*>(l->object->CastTo(kTKTraitListenIface)))
                 listener->OnNotice(nullptr, code, data);
@@ -133,9 +134,9 @@ void SHWorksheetViewBase::UndoableDelete()
 void* SHWorksheetViewBase::CastTo(TKClassId id)
 {
     if (void* own = SHTableView::CastTo(id)) return own;
-    if (id == kSHEntryControllerId || id == kSHTraitEntryController) return &controller;
-    if (id == kSHTraitEntryPart) return &controller.part;
-    if (id == kSHTraitViewProxy) return &proxy;
+    if (id == kSHEntryControllerId || id == kTKTraitHoverTracker) return &controller;
+    if (id == kTKTraitRangeDialogLink) return &controller.part;
+    if (id == kTKTraitListenIface) return &proxy;
     return nullptr;
 }
 
@@ -231,7 +232,7 @@ uint32_t SHWorksheetViewBase::OnFocus(TKEventRecord* event)
 uint32_t SHWorksheetViewBase::OnEvent1024(TKEventRecord* event)
 {
     const uint32_t code = event->command.wParam;
-    if (code < kSHDrawCommandFirst || code >= kSHDrawCommandFirst + kSHDrawCommandCount) return 0;
+    if (code < kDRDrawIface || code >= kDRDrawIface + kSHDrawCommandCount) return 0;
     auto* main = dynamic_cast<SHcCellPane*>(primary);
     // Until the drawing layer makes the panes' drawing views, a sheet that shows it has
     // nobody to serve these commands either.

@@ -5,6 +5,7 @@
 // edit windows ask of the view they edit for. The view data's CreateView makes it.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkviewdset.h"
@@ -27,17 +28,7 @@ class TKcEdit;
 class TKcPtrArray;
 
 inline constexpr uint32_t kSHViewType = 0x2007;
-inline constexpr TKClassId kSHTraitViewProxy = 0x01FC2400;
-inline constexpr TKClassId kSHTraitDragSource = 0x01FC6200;
-// The drag notices (0x1005C84 begins, the others end) and the object-changed notice.
-enum : uint32_t {
-    kSHNoticeDragBegin = 0x01005C84,
-    kSHNoticeDragEnd = 0x01005C85,
-    kSHNoticeDragCancel = 0x01005C86,
-    kSHNoticeObjectChanged = 0x06000005,
-};
 // The drawing commands the view passes to its main pane's drawing view.
-inline constexpr uint32_t kSHDrawCommandFirst = 0x01008600;
 inline constexpr uint32_t kSHDrawCommandCount = 512;
 // Pane ids of a worksheet view.
 enum : uint16_t {

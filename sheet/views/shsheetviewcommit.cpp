@@ -8,6 +8,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktext.h"
 #include "framework/windows/tkwedit.h"
+#include "resources/stringids.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
@@ -87,7 +88,7 @@ uint32_t SHViewCommitEntry(SHViewDataBase* view, const SHCellTriple& cell, TKcEd
     uint32_t answer = SHRangeEnterData(range, text, 1);
     if (OpenAtEnd(answer, ws, text)) {
         uint16_t length = 0;
-        const char* closing = TKLoadString(kSHStrFormulaClose, &length);
+        const char* closing = TKLoadString(kStrFormulaClose, &length);
         if (closing && length) {
             const char one[2] = {closing[0], 0};
             char* cursor = text;

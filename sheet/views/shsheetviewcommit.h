@@ -16,7 +16,6 @@ class SHViewDataBase;
 class TDcRange;
 class TKcEdit;
 
-inline constexpr uint32_t kSHStrFormulaClose = 0x000C0112;
 inline constexpr uint32_t kSHEntryTextBytes = 513;
 
 // "DeferSetProp": sets a property of a range from a value on its run, then is deleted.

@@ -5,6 +5,7 @@
 // scrolls. The worksheet view derives from it and answers the line sizes.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shviewdata.h"
 
@@ -22,20 +23,6 @@ enum : uint32_t {
     kSHFollowY = 0x2,
     kSHShowsColumns = 0x4,
     kSHShowsRows = 0x8,
-};
-// View messages the table view answers.
-enum : uint32_t {
-    kSHMsgColumnsChanged = 0x60202,
-    kSHMsgRowsChanged = 0x60203,
-    kSHMsgRepaintNow = 0x60206,
-    kSHMsgRemoveHighlight = 0x60211,
-    kSHMsgCopyFocusHighlight = 0x60212,
-    kSHMsgMoveHighlight = 0x6021B,
-    kSHMsgSetHighlighted = 0x6021C,
-    kSHMsgInvalidateRange = 0x60223,
-    kSHMsgClearHighlight = 0x60227,
-    kSHMsgPanesActive = 0x60229,
-    kSHMsgRepaintCells = 0x6022A,
 };
 // The record of kSHMsgColumnsChanged and kSHMsgRowsChanged: the lines, the old and new
 // total size of them, and a last word.

@@ -5,6 +5,7 @@
 // selection.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tklist.h"
@@ -19,21 +20,6 @@
 
 class SHcMVDS;
 
-inline constexpr TKClassId kSHToolId = 0x01180000;
-inline constexpr TKClassId kSHTraitEditLineHost = 0x01008800;
-// Notices of the tool's link part.
-enum : uint32_t {
-    kSHNoticeActiveSheetView = 0x16000000,  // the active sheet view changed (the new one or null)
-    kSHNoticeToolGone = 0x16000002,  // the tool is going away (the tool)
-};
-// The edit line's properties on the host part.
-enum : uint32_t {
-    kSHLinePropNavigator = 0x01008800,  // the navigator's text: the active selection's name
-    kSHLinePropFunctionList = 0x01008801,
-    kSHLinePropFunctionText = 0x01008802,
-    kSHLinePropPendingText = 0x01008803,
-    kSHLinePropContents = 0x01008804,
-};
 inline constexpr size_t kSHCursorCount = 17;
 inline constexpr size_t kSHPixmapCount = 9;
 inline constexpr size_t kSHNameTextBytes = 284;  // a selection's name text: 283 characters

@@ -145,7 +145,7 @@ void SHViewDataBase::ShowWithFlags(TKcObject* object, uint32_t flags)
     TKcObject* sheetObject = nullptr;
     if (void* part = object ? object->CastTo(kSHTraitRange) : nullptr) {
         (void)part;
-        auto* range = TKCastTo<TDcRange>(object, kTDcRangeId);
+        auto* range = TKCastTo<TDcRange>(object, kVRDcRangeId);
         uint16_t e[6] = {};
         SHGetRangeExtent(range, e);
         SHScrollRequest request = (flags & kShowBlock)

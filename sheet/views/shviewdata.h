@@ -4,6 +4,7 @@
 // changes of the titles go to the view's windows as view messages (TKSendToParts).
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkviewdata.h"
 #include "sheet/model/shstream.h"
 #include "sheet/model/shviewmessage.h"
@@ -14,18 +15,11 @@
 class SHcMVDS;
 struct SHViewState;
 
-inline constexpr TKClassId kSHTraitViewScroll = 0x01FC4200;
-inline constexpr TKClassId kSHTraitViewDataOptions = 0x01005800;
 inline constexpr uint16_t kSHTagViewData = 641;
 inline constexpr uint16_t kSHTagViewDataOuter = 648;
 inline constexpr uint32_t kSHDateReferences = 960916;  // later writers store the references
 inline constexpr uint32_t kSHOldLastRow = 8191;
 
-// View messages of a worksheet view.
-enum : uint32_t {
-    kSHMsgScroll = 0x60205,
-    kSHMsgOptionsChanged = 0x60207,
-};
 // Kinds of a scroll request.
 enum : uint16_t {
     kSHScrollStep = 0,  // a count of rows or columns in a direction
@@ -142,8 +136,6 @@ void SHViewDataSetOptions(SHViewDataBase* view, uint32_t options);
 // freezes the lines from the top visible one up to the cell pointer's (a beep and the command
 // flags 0x20001 when the pointer is at or before the top line or beyond the last visible one),
 // any other value unfreezes them; with undo, and the windows hear kSHMsgTitlesChanged.
-inline constexpr uint32_t kSHPropTitleRows = 0x01181607;
-inline constexpr uint32_t kSHPropTitleColumns = 0x01181608;
 void SHViewDataSetTitles(SHViewDataBase* view, uint32_t* commandFlags, uint32_t value, uint32_t id);
 // SHViewDataSetTitleCount: the title rows (columns) become count lines from the first title
 // line; with undo, and the windows hear kSHMsgTitlesChanged.

@@ -257,9 +257,9 @@ void Zoom(SHWorksheetViewBase* view, const double* scales)
 namespace {
 
 // The worksheet posts these with the record forms below (a word, or a pointer as it stands).
-constexpr uint32_t kSheetNotices[] = {kSHNoticeColumnsSized, kSHNoticeRowsSized, kSHViewPropertyChanged,
-                                      kSHViewOptionsChanged, kSHViewZeroDisplay, kSHViewSheetNumber,
-                                      kSHViewOutlineCleared};
+constexpr uint32_t kSheetNotices[] = {kSHMsgColumnsChanged, kSHMsgRowsChanged, kSHMsgPropertyChanged,
+                                      kSHMsgOptionsChanged, kSHMsgRangeFrame,  kSHMsgSheetNumber,
+                                      kSHMsgHeadingLayout};
 
 }  // namespace
 
@@ -273,19 +273,19 @@ bool SHViewSheetNotice(SHWorksheetViewBase* view, uint32_t code, uintptr_t data)
     SHOptionsMessage options{{}, uint32_t(data)};
     SHWordMessage word{uint32_t(data)};
     switch (code) {
-    case kSHNoticeColumnsSized:
-    case kSHNoticeRowsSized:
-    case kSHViewZeroDisplay:
+    case kSHMsgColumnsChanged:
+    case kSHMsgRowsChanged:
+    case kSHMsgRangeFrame:
         view->OnModelMessage(code, data);
         return true;
-    case kSHViewPropertyChanged:
-        view->OnModelMessage(kSHMsgGridChanged, 0);
+    case kSHMsgPropertyChanged:
+        view->OnModelMessage(kSHMsgPropertyChanged, 0);
         return true;
-    case kSHViewOptionsChanged:
-    case kSHViewOutlineCleared:
+    case kSHMsgOptionsChanged:
+    case kSHMsgHeadingLayout:
         view->OnModelMessage(code, reinterpret_cast<uintptr_t>(&options));
         return true;
-    case kSHViewSheetNumber:
+    case kSHMsgSheetNumber:
         view->OnModelMessage(code, reinterpret_cast<uintptr_t>(&word));
         return true;
     default:
@@ -351,7 +351,7 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
     case kSHMsgRowsChanged:
         SizesChanged(this, message == kSHMsgRowsChanged, reinterpret_cast<const SHSizeNotice*>(data));
         return self;
-    case kSHMsgGridChanged:
+    case kSHMsgPropertyChanged:
         SHViewRefreshGrid(this);
         return self;
     case kSHMsgOptionsChanged:
@@ -411,17 +411,17 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
         SHViewOutlineSizeChanged(this, message == kSHMsgColumnOutlineSize,
                                  reinterpret_cast<const SHOutlineSizeMessage*>(data));
         return self;
-    case kSHBookMsgHide:
-    case kSHBookMsgShow:
-        SHSetSheetHidden(worksheet, message == kSHBookMsgHide ? 1 : 0);
+    case kBKMsgPageHidden:
+    case kBKMsgPageShown:
+        SHSetSheetHidden(worksheet, message == kBKMsgPageHidden ? 1 : 0);
         return self;
-    case kSHBookMsgShown:
+    case kBKMsgShowObject:
         SHViewUpdateScrollBars(this, true);
         return self;
-    case kSHBookMsgZoom:
+    case kBKMsgZoomScales:
         Zoom(this, reinterpret_cast<const double*>(data));
         return self;
-    case kSHBookMsgSyncScroll:
+    case kBKMsgSyncPanes:
         SyncScroll(this, reinterpret_cast<const SHSyncScrollMessage*>(data));
         return self;
     default:

@@ -8,36 +8,10 @@
 #include "sheet/model/shviewmessage.h"
 
 #include <cstdint>
+#include "framework/ids/ids.h"
 
 class SHcMVDS;
 class SHWorksheetViewBase;
-
-// Messages of the worksheet to its views (the table view's own are in shtableview.h, the
-// cell pointer's in shcellpointer.h).
-enum : uint32_t {
-    kSHMsgGridChanged = 0x60204,
-    kSHMsgHiddenChanged = 0x60208,
-    kSHMsgDrawViews = 0x60209,
-    kSHMsgRangeFrame = 0x6020A,
-    kSHMsgIgnoredFirst = 0x6020B,
-    kSHMsgIgnoredLast = 0x6020D,
-    kSHMsgSheetsChanged = 0x6021A,
-    kSHMsgColumnOutlineSize = 0x6021F,
-    kSHMsgRowOutlineSize = 0x60220,
-    kSHMsgSheetNumber = 0x60221,
-    kSHMsgSheetsUpdated = 0x60222,
-    kSHMsgPointerDisplay = 0x60224,
-    kSHMsgHeadingLayout = 0x60225,
-    kSHMsgAllOptions = 0x60228,
-};
-// Messages of the workbook to the views of its pages.
-enum : uint32_t {
-    kSHBookMsgHide = 0xD0400,
-    kSHBookMsgShow = 0xE0400,
-    kSHBookMsgShown = 0x140400,  // the page shows in its pane (data: 1 in the current pane)
-    kSHBookMsgZoom = 0x1D0400,  // {vertical scale, horizontal scale}
-    kSHBookMsgSyncScroll = 0x240400,
-};
 
 // The record of kSHMsgOptionsChanged, kSHMsgHeadingLayout and kSHMsgAllOptions: the changed
 // option bits in its last word.
@@ -70,7 +44,7 @@ struct SHOutlineSizeMessage {
 struct SHWordMessage {
     uint32_t word;
 };
-// The record of kSHBookMsgSyncScroll: the sending view, the kind (1 columns, 2 rows, 3 both)
+// The record of kBKMsgSyncPanes: the sending view, the kind (1 columns, 2 rows, 3 both)
 // and the sender's first column and row.
 struct SHSyncScrollMessage {
     SHWorksheetViewBase* sender;

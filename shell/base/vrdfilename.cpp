@@ -60,14 +60,16 @@ std::string ShellText(uint32_t id)
     return out;
 }
 
-// Equal by character in the interface code page, case ignored, as file names are.
+// Equal by character in the interface code page, case ignored, as file names are. The lengths
+// are bytes: the parts are compared as texts of their own, since a counted comparison counts
+// characters, and a character of several bytes would carry it past a part's end.
 bool SameChars(const char* a, size_t aLength, const char* b, size_t bLength)
 {
     if (aLength != bLength) return false;
     if (!aLength) return true;
+    const std::string x(a, aLength), y(b, bLength);
     int sign = 0;
-    return TKStrCompareByChar(a, int32_t(aLength), b, int32_t(bLength), &sign, 0, kInterfaceCodePage) ==
-               kTKTextDone &&
+    return TKStrCompareByChar(x.c_str(), -1, y.c_str(), -1, &sign, 0, kInterfaceCodePage) == kTKTextDone &&
            sign == 0;
 }
 

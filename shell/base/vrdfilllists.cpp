@@ -37,15 +37,10 @@ std::string Convert(const char* text, TKCodePage from, TKCodePage to)
     return out;
 }
 
-std::string LanguageKey()
-{
-    return std::string("Software\\Tarvo\\Components\\Fills\\") + TKGetLanguageCode();
-}
-
 // The key path of a list, its name in the platform's set, cut to keep the path within bounds.
 std::string ListKey(const char* name)
 {
-    std::string path = LanguageKey() + "\\";
+    std::string path = VRDFillListsKey() + "\\";
     std::string converted = Convert(name, kUiCodePage, kPlatformCodePage);
     if (path.size() + converted.size() > kKeyPathBytes) converted.resize(kKeyPathBytes - path.size());
     return path + converted;
@@ -118,7 +113,7 @@ uint32_t VRDCustomFillList(const char* text, TKCollection* list, int32_t* index,
 {
     if (list) TKPtrArrayDeleteAll(list, 0);
     HKEY fills = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, LanguageKey().c_str(), 0, KEY_READ, &fills) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, VRDFillListsKey().c_str(), 0, KEY_READ, &fills) != ERROR_SUCCESS)
         return 0;
     TKCollection scratch(0, 0);
     TKCollection* into = list ? list : &scratch;
@@ -153,7 +148,7 @@ void VRDSetNoValue(TKValue* result)
 void VRDFillListNames(TKValue* result)
 {
     HKEY fills = 0;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, LanguageKey().c_str(), 0, KEY_READ, &fills) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, VRDFillListsKey().c_str(), 0, KEY_READ, &fills) != ERROR_SUCCESS) {
         VRDSetNoValue(result);
         return;
     }
@@ -267,4 +262,9 @@ void VRDFillListCommand(TKMemberCall& call)
     default:
         TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
     }
+}
+
+std::string VRDFillListsKey()
+{
+    return std::string("Software\\Tarvo\\Components\\Fills\\") + TKGetLanguageCode();
 }

@@ -3,21 +3,17 @@
 // (read up to the first missing one) and an optional "Case" ("Exact": compared with case).
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
+#include <string>
 
 class TKCollection;
 struct TKMemberCall;
 
-// The commands of the user preferences (interface 0x01740400) on the lists.
-enum : uint32_t {
-    kVRDCmdFillListNames = 0x1740400,  // GetZintFillListNames ()
-    kVRDCmdFillList = 0x1740401,  // GetZintFillList (name)
-    kVRDCmdFillCase = 0x1740402,  // GetZintFillCase (name)
-    kVRDCmdDeleteFillList = 0x1740403,  // DeleteZintFillList (name)
-    kVRDCmdSetFillList = 0x1740404,  // SetZintFillList (name, items, exact)
-};
+// The per-user key of the lists of the user-interface language.
+std::string VRDFillListsKey();
 
 // PREFFindFillList: 1 when text equals an entry of one of the lists (the first in the
 // registry's order wins): the collection gets that list's entries, *index the entry's and

@@ -4,6 +4,7 @@
 // the application's preferences as their source; until it does, the first-run defaults answer.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
@@ -11,11 +12,7 @@
 class TKCollection;
 class TKcLinkIface;
 
-inline constexpr TKClassId kVRDIfaceDisplaySettings = 0x0100AA00;  // of a document
-inline constexpr TKClassId kVRDIfaceDisplayOptions = 0x01740600;  // the settings' second option part
 // Notices of the display settings, with a VRDSettingChange.
-inline constexpr uint32_t kVRDNoticeDocumentSetting = 0x02000005;  // properties 0x0100AA00..03
-inline constexpr uint32_t kVRDNoticeDisplaySetting = 0x02000006;  // properties 0x01740602..08
 struct VRDSettingChange {
     uint32_t property;
     uint32_t value;

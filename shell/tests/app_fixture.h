@@ -13,7 +13,7 @@
 #include "shell/vrdopenqueue.h"
 #include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

@@ -4,7 +4,7 @@
 // private folder for the locks, and nothing starts.
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdserver.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tksched.h"
 

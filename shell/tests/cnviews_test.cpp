@@ -1,6 +1,6 @@
 // The windows of a document container: the window numbers they take, their default captions
 // and names, and the container's index of them.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdframeworktool.h"
 

@@ -1,7 +1,7 @@
 // The application's extensions of the common dialogs: a cancel told from a failure, the
 // multi-selection block, the combo choice copied, dialog-item values and texts, bitmap
 // buttons built once, the owner pop-up and the directory test.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcommdlg.h"
 

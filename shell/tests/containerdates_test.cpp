@@ -77,8 +77,8 @@ TEST_F(ContainerDatesTest, TheDatesAreObjectsKeptAndBoundToTheDocumentsValues)
     ASSERT_NE(modified, nullptr);
     EXPECT_NE(created, modified);
     EXPECT_EQ(Date(kSBPropCreationDate), created) << "made once";
-    EXPECT_EQ(created->GetClassId(), kSBcDattimId);
-    EXPECT_EQ(Real(created, kSBPropTVYNSeconds), 36526.5);
+    EXPECT_EQ(created->GetClassId(), kVRDDateTimeClass);
+    EXPECT_EQ(Real(created, kVRDSeconds), 36526.5);
     EXPECT_EQ(Real(created, kSBPropKVLocalTime), 36526.5);
     EXPECT_EQ(Real(modified, kSBPropKVGMTTime), 36527.5);
     TKValue v = Fresh();
@@ -91,7 +91,7 @@ TEST_F(ContainerDatesTest, TheDatesAreObjectsKeptAndBoundToTheDocumentsValues)
 
     // A number set goes to the document; the date is read anew.
     TKValueSetReal(&v, 40000.25);
-    ASSERT_FALSE(TKCatch([&] { TKSetById(created, 0, kSBPropTVYNSeconds, &v, 0); }));
+    ASSERT_FALSE(TKCatch([&] { TKSetById(created, 0, kVRDSeconds, &v, 0); }));
     EXPECT_EQ(doc->info.dates[0], 40000.25);
     EXPECT_EQ(Real(created, kSBPropKVLocalTime), 40000.25);
     TKValueClear(&v);

@@ -1,7 +1,7 @@
 // A workbook's container file: its stream and document information saved and read back, a
 // protected file opened with its password only and never holding it, a save that fails
 // part-way leaving the previous file whole, and damaged or foreign files refused.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcontainerfile.h"
 

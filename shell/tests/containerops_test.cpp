@@ -3,7 +3,7 @@
 // password only and kept protected, copies under a name, and the refusals and questions of
 // a save.
 #include "page_fixture.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"

@@ -288,7 +288,7 @@ TEST_F(ContainerStreamTest, ASealOfTheEarlierFormHoldsThePasswordItselfAndOpensW
 TEST_F(ContainerStreamTest, TheNamedStylePoolComesBackUnderTheIdsItsContentUses)
 {
     auto* pool = new (kTKAllocUnmanaged, kTKGeneralPool) SMcDSet(book, 0);
-    TKCollectionIfaceAdd(&book->collection, pool, kSMcDSetId, 0);
+    TKCollectionIfaceAdd(&book->collection, pool, kVRDSMcDSetId, 0);
     WSMID bold = WSM_PLAIN, named = 0;
     ASSERT_EQ(WSMElemSet(pool->styles, &bold, kWsmFontStyle, 1, 0), 0u);
     ASSERT_EQ(WSMCreateNamedStyle(pool->styles, &named, bold, 1), 0u);
@@ -297,7 +297,7 @@ TEST_F(ContainerStreamTest, TheNamedStylePoolComesBackUnderTheIdsItsContentUses)
 
     Book* opened = NewBook();
     ASSERT_EQ(Open(opened, "D:\\styled.vyn"), 0u);
-    auto* back = static_cast<SMcDSet*>(TKFindChildById(&opened->collection, kSMcDSetId));
+    auto* back = static_cast<SMcDSet*>(TKFindChildById(&opened->collection, kVRDSMcDSetId));
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back->styles, pool->styles);
     EXPECT_EQ(WSMElemQuery(back->styles, bold, kWsmFontStyle), 1);
@@ -317,7 +317,7 @@ TEST_F(ContainerStreamTest, TheNamedStylePoolComesBackUnderTheIdsItsContentUses)
     Book* damaged = NewBook({9});
     VRDDocLoad load{nullptr, 1, {}};
     EXPECT_NE(TKCatch([&] { VRDDocLoadStream(damaged, stream.get(), &load); }).code, 0u);
-    EXPECT_EQ(TKFindChildById(&damaged->collection, kSMcDSetId), nullptr);
+    EXPECT_EQ(TKFindChildById(&damaged->collection, kVRDSMcDSetId), nullptr);
 }
 
 namespace {
@@ -332,10 +332,10 @@ TEST_F(ContainerStreamTest, ThePackManagersAreMadeByTheToolWithTheirClassesAndTr
         EXPECT_EQ(made->CastTo(id), made.get());
         for (TKClassId trait : std::initializer_list<TKClassId>{kTKcNRootId, kTKcSafeObjId, kTKcRefCountObjId,
                                                                 kTKTraitObjectIface, kTKIfaceObject,
-                                                                kVRDTraitBaseObject, kVRDTraitPersistent})
+                                                                kTKIfaceScript, kTKIfaceNamed})
             EXPECT_NE(made->CastTo(trait), nullptr) << std::hex << id << " " << trait;
         // %Persistent is the named part, a member interface that dispatch by id can call.
-        EXPECT_EQ(made->CastTo(kVRDTraitPersistent),
+        EXPECT_EQ(made->CastTo(kTKIfaceNamed),
                   static_cast<TKcMemberIface*>(&static_cast<VRDcCNPackMgr*>(made.get())->namedIface));
         EXPECT_EQ(made->CastTo(0x01120A00), nullptr);  // the abstract base has no class of its own
     }

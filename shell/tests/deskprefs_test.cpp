@@ -2,7 +2,7 @@
 // texts converted into their cells, and the working folder made a folder's full file name.
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdservices.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

@@ -90,12 +90,12 @@ TEST_F(DesktopTest, TheDesktopsFirstShownViewDataIsTheMainFrames)
 
 TEST_F(DesktopTest, APreferenceIsFlippedAndReadByItsId)
 {
-    VRDSetPropertyTyped(app, 0, kVRDPropZintMasterOn, 0, false);
-    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDPropZintMasterOn), 0u);
-    VRDSetPropertyTyped(app, 0, kVRDPropZintMasterOn, 0, true);
-    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDPropZintMasterOn), 1u);
-    VRDSetPropertyTyped(app, 0, kVRDPropZintMasterOn, 0, true);
-    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDPropZintMasterOn), 0u);
+    VRDSetPropertyTyped(app, 0, kVRDCmdFillListNames, 0, false);
+    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDCmdFillListNames), 0u);
+    VRDSetPropertyTyped(app, 0, kVRDCmdFillListNames, 0, true);
+    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDCmdFillListNames), 1u);
+    VRDSetPropertyTyped(app, 0, kVRDCmdFillListNames, 0, true);
+    EXPECT_EQ(VRDGetPropertyText(app, 0, kVRDCmdFillListNames), 0u);
     VRDSetPropertyTyped(app, 0, 0x01FF0400, 1, false);  // no such member: ends quietly
 }
 

@@ -1,6 +1,6 @@
 // The document-information values of container files: the items each file type gets, their
 // ids and date-times, statistics switched off, a file without them and a damaged value.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrddocinfo.h"
 

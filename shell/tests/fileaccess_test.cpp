@@ -52,7 +52,7 @@ protected:
         TKValue v;
         TKValueInitRecord(&v);
         TKValueSet(&v, on, kTKValBool);
-        EXPECT_FALSE(TKCatch([&] { TKSetById(app, 0, kVRDPropZintMasterOn, &v, 0); }));
+        EXPECT_FALSE(TKCatch([&] { TKSetById(app, 0, kVRDCmdFillListNames, &v, 0); }));
         TKValueClear(&v);
     }
     uint32_t Open() { return VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll); }

@@ -1,6 +1,6 @@
 // File-name objects: names split into parts with their types, completion, limits, extensions,
 // comparison and the file system's answers; and clock times as fractions of a day.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdtime.h"
@@ -266,6 +266,19 @@ TEST_F(FileNameTest, ComparesByPartsAndByAbsolutePath)
     VRDFileName untitled("C:\\ELSEWHERE\\X.TXT", 0, kVRDParseAll);
     untitled.SetTypeCode(kVRDTypePlaceholder);
     EXPECT_EQ(untitled.Compare(&absolute, 0), 1);
+}
+
+TEST_F(FileNameTest, PartsOfCharactersOfSeveralBytesCompareByTheirOwnBytes)
+{
+    // Byte 0x10 begins a character of three bytes: the name part "\x10AB" is one character, and
+    // what follows it (".W" or ".X") is no part of the name.
+    const std::string folder = std::string("D:\\A\\") + '\x10';
+    VRDFileName a((folder + "AB.WK4").c_str(), 0, 0xA00F);
+    VRDFileName b((folder + "AB.XK4").c_str(), 0, 0xA00F);
+    VRDFileName c("D:\\A\\QAB.WK4", 0, 0xA00F);
+    EXPECT_EQ(a.Compare(&b, 4), 1);
+    EXPECT_EQ(a.Compare(&b, 3), 1);
+    EXPECT_EQ(a.Compare(&c, 4), 0);
 }
 
 TEST_F(FileNameTest, DisplayTextsAndTitles)

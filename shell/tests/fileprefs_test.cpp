@@ -123,9 +123,9 @@ TEST_F(FilePrefsTest, TheWorksheetReadsTheSheetBitsTheFlagsAndTheGridColour)
     EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 0));
     EXPECT_FALSE(display->Option(kVRDIfaceDisplaySettings, 1));
     EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 2));
-    EXPECT_TRUE(display->Option(kVRDIfaceDisplayOptions, 2));
-    EXPECT_FALSE(display->Option(kVRDIfaceDisplayOptions, 3));
-    EXPECT_TRUE(display->Option(kVRDIfaceDisplayOptions, 7));
+    EXPECT_TRUE(display->Option(kPREFIfaceView, 2));
+    EXPECT_FALSE(display->Option(kPREFIfaceView, 3));
+    EXPECT_TRUE(display->Option(kPREFIfaceView, 7));
     EXPECT_EQ(display->GridColor(), 12u);
     EXPECT_EQ(display->SettingsLink(), static_cast<TKcLinkIface*>(prefs));
     EXPECT_EQ(Get(kPREFPropZoom), 100u);
@@ -161,7 +161,7 @@ TEST_F(FilePrefsTest, AShortRecordIsRefused)
 TEST_F(FilePrefsTest, TheRegistryNamesOfTheDisplaySettingsResolve)
 {
     EXPECT_EQ(VRDTraitIdByName("%WksViewPrefs"), kVRDIfaceDisplaySettings);
-    EXPECT_EQ(VRDTraitIdByName("%FileViewPrefs"), kVRDIfaceDisplayOptions);
+    EXPECT_EQ(VRDTraitIdByName("%FileViewPrefs"), kPREFIfaceView);
     EXPECT_EQ(VRDTraitIdByName("HasGridColorObj"), 0x01A01E00u);
     EXPECT_EQ(VRDClassIdByName("VRDCCNVARDLE"), kVRDcCNVardleId);
     EXPECT_EQ(VRDClassIdByName("PREFcFilePrefs"), kPREFcFilePrefsId);
@@ -189,15 +189,15 @@ TEST_F(FilePrefsTest, ADocumentMakesItsFilePreferencesFromTheDesktopOnTheFirstQu
     EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 0));
     EXPECT_FALSE(display->Option(kVRDIfaceDisplaySettings, 1));
     EXPECT_TRUE(display->Option(kVRDIfaceDisplaySettings, 2));
-    EXPECT_TRUE(display->Option(kVRDIfaceDisplayOptions, 5));
-    EXPECT_FALSE(display->Option(kVRDIfaceDisplayOptions, 2));
+    EXPECT_TRUE(display->Option(kPREFIfaceView, 5));
+    EXPECT_FALSE(display->Option(kPREFIfaceView, 2));
     EXPECT_EQ(display->GridColor(), 7u);
     auto* made = static_cast<PREFcFilePrefs*>(display->SettingsLink()->GetNamedObject());
     EXPECT_EQ(made->zoom, 125u);
     EXPECT_EQ(made->flags, 0x1A3u);
     // Asked again, for either of its interfaces: the same object.
     EXPECT_EQ(doc->QueryIface(kVRDIfaceDisplaySettings), static_cast<void*>(display));
-    EXPECT_EQ(doc->QueryIface(kVRDIfaceDisplayOptions), made->CastTo(kVRDIfaceDisplayOptions));
+    EXPECT_EQ(doc->QueryIface(kPREFIfaceView), made->CastTo(kPREFIfaceView));
     // The application aggregates its desktop preferences: asking it makes no second one.
     app->QueryIface(kVRDIfaceDisplaySettings);
     EXPECT_EQ(TKFindChildById(&app->collection, kPREFcDeskPrefsId), static_cast<TKcObject*>(app->prefs));

@@ -263,13 +263,12 @@ TEST_F(FindReplaceTest, TheFindCommandsAreServedById)
     args[0].type = kTKValObject;
     TKValue result;
     TKValueInitRecord(&result);
-    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdFind, args, 1, 0, 0); }));
+    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, &result, kTKSpellCmdFirst, args, 1, 0, 0); }));
     EXPECT_EQ(result.type, kTKValBool);
     EXPECT_EQ(result.payload, 1u);
-    ASSERT_FALSE(
-        TKCatch([&] { TKExecuteCommand(set, nullptr, kSPCmdReplaceAllFromCurrent, nullptr, 0, 0, 0); }));
+    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, nullptr, kTKSpellCmdRunFirst, nullptr, 0, 0, 0); }));
     EXPECT_EQ(cells.items[0].text, "1 two 1");
-    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdFindNext, nullptr, 0, 0, 0); }));
+    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, &result, kTKSpellCmdNext, nullptr, 0, 0, 0); }));
     EXPECT_EQ(result.payload, 0u);
 }
 

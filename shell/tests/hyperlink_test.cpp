@@ -106,7 +106,7 @@ TEST_F(HyperlinkTest, AScriptPressPostsTheClickEventOnlyToAnOwnerWithListeners)
     VRDHyperlinkPress(&button->link);
     EXPECT_TRUE(clicks.heard.empty()) << "told by the task, not during the press";
     RunTasks();
-    EXPECT_EQ(clicks.heard, std::vector<uint32_t>{kVRDNoticeClick});
+    EXPECT_EQ(clicks.heard, std::vector<uint32_t>{kCEEventFirstCell});
 }
 
 TEST_F(HyperlinkTest, WebAddressesGoToTheDefaultBrowserLaunchWhichRefusesOtherSchemes)

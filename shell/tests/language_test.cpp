@@ -3,7 +3,7 @@
 // code-page set they bring.
 #include "shell/base/vrdlanguage.h"
 #include "shell/vrdlangchoice.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

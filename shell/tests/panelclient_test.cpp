@@ -1,7 +1,7 @@
 // The property-panel callback: which request reaches which client operation and what it
 // answers, the panel's key, the panel record let go for another object, the answers after an
 // error, the registered client before the passed one, and its registration at start-up.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

@@ -2,7 +2,7 @@
 // cell's text written as the setting when it does not (an empty cell writes the empty text),
 // by value record and by a key's language-named value, and the old text kept for undo.
 #include "shell/base/vrdpathsetting.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

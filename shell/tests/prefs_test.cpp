@@ -39,7 +39,7 @@ public:
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code != kPREFNoticeUserPref) return 0;
+        if (code != kCENoticePrefsChanged) return 0;
         const auto* change = reinterpret_cast<const PREFChange*>(data);
         heard.push_back({change->property, uint32_t(change->value->payload)});
         return 0;
@@ -59,7 +59,7 @@ protected:
         if (app) app->prefs->RemoveLinksTo(&listener, kTKAnyCode, 0);
         AppTest::TearDown();
     }
-    void Listen() { app->prefs->AddLink(&listener, kPREFNoticeUserPref, 0); }
+    void Listen() { app->prefs->AddLink(&listener, kCENoticePrefsChanged, 0); }
     void Restart()
     {
         Stop();

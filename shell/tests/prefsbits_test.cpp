@@ -205,12 +205,12 @@ TEST_F(PrefsBitsTest, TheCurrentFolderFallsBackToTheWorkingFolderAndSetsTheFileD
     ASSERT_FALSE(SetText(kWorkingFolder, working));
     const std::string workingText = Text(kWorkingFolder);
     EXPECT_EQ(Text(kCurrentDirectory), workingText) << "none chosen: the working folder";
-    app->prefs->AddLink(&listener, kPREFNoticeUserPref, 0);
+    app->prefs->AddLink(&listener, kCENoticePrefsChanged, 0);
 
     ASSERT_FALSE(SetText(kCurrentDirectory, chosen));
     const std::string chosenText = Text(kCurrentDirectory);
     EXPECT_NE(chosenText, workingText);
-    EXPECT_EQ(Text(kVRDPropWorkingDirectory), chosenText);
+    EXPECT_EQ(Text(kVRDPropWorkingFolder), chosenText);
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0].property, kCurrentDirectory);
     EXPECT_EQ(listener.heard[0].text, chosenText);
@@ -218,7 +218,7 @@ TEST_F(PrefsBitsTest, TheCurrentFolderFallsBackToTheWorkingFolderAndSetsTheFileD
     // Emptied: the working folder again, in the file dialogs too.
     ASSERT_FALSE(SetText(kCurrentDirectory, ""));
     EXPECT_EQ(Text(kCurrentDirectory), workingText);
-    EXPECT_EQ(Text(kVRDPropWorkingDirectory), workingText);
+    EXPECT_EQ(Text(kVRDPropWorkingFolder), workingText);
 
     // A folder that does not exist is refused and changes nothing.
     EXPECT_EQ(SetText(kCurrentDirectory, "D:\\missing").code, kVRDErrNoSuchFolder);

@@ -44,7 +44,7 @@ public:
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code != kPREFNoticeIntl) return 0;
+        if (code != kCENoticePrefChanged) return 0;
         const auto* change = reinterpret_cast<const PREFChange*>(data);
         const bool text = change->value->type == kTKValText;
         heard.push_back({change->property, text ? TKValueText(change->value) : "",
@@ -158,7 +158,7 @@ TEST_F(IntlTest, AnotherLocalesSettingsAndTheirRules)
 TEST_F(IntlTest, ANewReadTellsEachChangedSettingOnce)
 {
     StartIn("C");
-    app->prefs->AddLink(&listener, kPREFNoticeIntl, 0);
+    app->prefs->AddLink(&listener, kCENoticePrefChanged, 0);
     CPLSetUserLocale("de_DE");
     PREFReadLocale(app->prefs, true);
     auto heardOf = [&](uint32_t id) {

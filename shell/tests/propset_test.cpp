@@ -1,7 +1,7 @@
 // Document property sets and properties: one property read from a file without its
 // document, the document information loaded into a container under its limits, and the
 // members a container answers and takes.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrddocload.h"

@@ -119,6 +119,16 @@ TEST_F(RecentFilesTest, AValueWithoutItsEndingGivesTheNamesItHolds)
     EXPECT_EQ(Listed(), (Names{"C:\\A\\ONE.WK4"}));
 }
 
+TEST_F(RecentFilesTest, AnEntryThatIsNoFileNameDoesNotStopTheNextFile)
+{
+    Start();
+    const std::string tooLong = "C:\\" + std::string(300, 'X') + ".WK4";
+    RestartWith(std::string("C:\\A\\ONE.WK4\0", 13) + tooLong + std::string("\0\0", 2));
+    VRDFileName name("C:\\B\\TWO.WK4", 0, kVRDParseAll);
+    VRDNoteRecentFile(&name);
+    EXPECT_EQ(Listed(), (Names{"C:\\B\\TWO.WK4", "C:\\A\\ONE.WK4", tooLong}));
+}
+
 Names Entries(const VRDcRegStringList& list)
 {
     Names names;

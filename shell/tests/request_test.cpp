@@ -4,7 +4,7 @@
 #include "shell/vrdopenqueue.h"
 #include "shell/vrdserver.h"
 #include "shell/vrdtasks.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

@@ -1,6 +1,6 @@
 // The checks before a save to a named file: the table of refusals by file type, the
 // request's password buffer, the backup names and the backup copies of a replaced file.
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdsavetarget.h"
 

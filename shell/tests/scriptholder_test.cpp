@@ -2,7 +2,7 @@
 // document load that replaces a held script, an add-in that keeps no source, damaged sizes.
 #include "app_fixture.h"
 #include "archive_fixture.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"
@@ -94,7 +94,7 @@ protected:
 TEST_F(ScriptHolderTest, ScriptAndEventsRoundTrip)
 {
     TKcScriptHolder holder(doc);
-    EXPECT_EQ(holder.CastTo(kTKTraitScriptHolder), &holder);
+    EXPECT_EQ(holder.CastTo(kCETraitScriptHolder), &holder);
     EXPECT_EQ(holder.CastTo(0), nullptr);
     holder.source = Stream({"Sub Click\r\n", std::string(3000, 'x'), "End Sub"});
     holder.compiled = Stream({"\x01\x02\x03"});
@@ -286,8 +286,8 @@ TEST_F(ScriptEventsTest, ARangeOrButtonHandlerMarksTheDocumentOnceAndUndoClearsT
     const Case cases[] = {
         {kTKEventFirstDropRange, 0, true},  // PreDropRange
         {0x01006084, kTKOleTagNoClickMark, true},  // PostRangeDblClick, for any class
-        {kTKEventButtonClick, 0x1234, true},
-        {kTKEventButtonClick, kTKOleTagNoClickMark, false},
+        {kCEEventFirstCell, 0x1234, true},
+        {kCEEventFirstCell, kTKOleTagNoClickMark, false},
         {0x01006085, 0, false},
         {0x01006080, 0, false},
     };
@@ -296,7 +296,7 @@ TEST_F(ScriptEventsTest, ARangeOrButtonHandlerMarksTheDocumentOnceAndUndoClearsT
 
     Drawn button(doc, kTKOleTagNoClickMark);
     TKcScriptHolder onButton(&button);
-    Step([&] { TKScriptHolderSetEvent(&onButton, kTKEventButtonClick, 1); });
+    Step([&] { TKScriptHolderSetEvent(&onButton, kCEEventFirstCell, 1); });
     EXPECT_FALSE(Marked());
     TKcScriptHolder holder(doc);
     Step([&] { TKScriptHolderSetEvent(&holder, 0x01006084, 1); });
@@ -367,9 +367,9 @@ TEST_F(ScriptEventsTest, UndoingADocumentLoadGivesTheOldScriptBack)
 TEST_F(ScriptEventsTest, AnEventRunsNothingWhileDocumentsMayNotRunScripts)
 {
     TKcScriptHolder holder(doc);
-    AddEvent(&holder, kTKEventButtonClick);
+    AddEvent(&holder, kCEEventFirstCell);
     // No application, so no preference that lets the document's scripts run.
-    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kCEEventFirstCell, 3), 1u);
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(TKScriptHolderDocument(&holder), doc);
     Drawn inside(doc, 0);
@@ -407,10 +407,10 @@ protected:
 TEST_F(ScriptFireTest, AnEventReachesTheDocumentsScriptsOnlyWhenTheUserLetsThemRun)
 {
     TKcScriptHolder holder(doc);
-    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kCEEventFirstCell, 3), 1u);
     EXPECT_TRUE(doc->scripts.heard.empty()) << "documents run no scripts at first";
     AutoRun(true);
-    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 3), 1u);
+    EXPECT_EQ(TKScriptHolderFireEvent(&holder, kCEEventFirstCell, 3), 1u);
     EXPECT_EQ(doc->scripts.heard, std::vector<std::string>{"fire 18875520 3"});
     // The application's own scripts belong to the active document, the only one here.
     doc->scripts.heard.clear();
@@ -419,7 +419,7 @@ TEST_F(ScriptFireTest, AnEventReachesTheDocumentsScriptsOnlyWhenTheUserLetsThemR
     EXPECT_EQ(doc->scripts.heard, std::vector<std::string>{"fire 16801921 0"});
     AutoRun(false);
     doc->scripts.heard.clear();
-    TKScriptHolderFireEvent(&holder, kTKEventButtonClick, 4);
+    TKScriptHolderFireEvent(&holder, kCEEventFirstCell, 4);
     EXPECT_TRUE(doc->scripts.heard.empty());
 }
 

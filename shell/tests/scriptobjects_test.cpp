@@ -146,7 +146,7 @@ TEST_F(ScriptObjectsTest, HoldersHandOutTheSameObjectOnEveryRead)
     EXPECT_EQ(Read(holder, kVRDPropRangeSelector), selector);
     EXPECT_NE(selector->CastTo(kVRDcRangeSelectorId), nullptr);
     EXPECT_NE(selector->CastTo(kVRDTraitRangeSelector), nullptr);
-    EXPECT_NE(selector->CastTo(kVRDTraitRangePickListener), nullptr);
+    EXPECT_NE(selector->CastTo(kTKTraitRangeDialogLink), nullptr);
     EXPECT_EQ(selector->GetClassId(), kVRDcHasRangeSelectorId);
     EXPECT_EQ(selector->GetOleClassTag(), kVRDRangeSelectorTag);
 

@@ -20,7 +20,7 @@ TEST_F(SmallToolsTest, TheTraitsFactoryMakesNothingEvenOfItsOwnGroup)
 {
     TKcTool* tool = TRAITSToolCt(0);
     ASSERT_NE(tool, nullptr);
-    for (TKClassId id : {0x01A80200u, 0x01A80400u, kFMEMcFMemId, kLTcDSetId})
+    for (TKClassId id : {0x01A80200u, 0x01A80400u, kFMEMcFMemId, kVRDLTcDSetId})
         EXPECT_EQ(tool->CreateObject(id, nullptr, nullptr, kTKAllocTracked), nullptr) << std::hex << id;
     delete tool;
 }
@@ -38,8 +38,8 @@ TEST_F(SmallToolsTest, TheFmemFactoryMakesItsOneClass)
     EXPECT_EQ(made->CastTo(kTKcNRootId), static_cast<TKcObject*>(fmem));
     EXPECT_EQ(made->QueryIface(0x01007200), nullptr);
     // %Persistent is the named part, which dispatch by id can call.
-    EXPECT_EQ(made->CastTo(kFMEMTraitPersistent), static_cast<TKcMemberIface*>(&fmem->namedIface));
-    for (TKClassId part : {0x01FC2A00u, 0x01000200u, kFMEMTraitBaseObject})
+    EXPECT_EQ(made->CastTo(kTKIfaceNamed), static_cast<TKcMemberIface*>(&fmem->namedIface));
+    for (TKClassId part : {0x01FC2A00u, 0x01000200u, kTKIfaceScript})
         EXPECT_EQ(made->CastTo(part), &fmem->objectIface) << std::hex << part;
     delete made;
     delete tool;
@@ -49,7 +49,7 @@ TEST_F(SmallToolsTest, RecorderDataSetsOfAnyClassIdShareOneLearnPool)
 {
     TKcTool* tool = RIDIDIRIToolCt(0);
     EXPECT_EQ(LTLearnPool(), 0u);
-    TKcObject* first = tool->CreateObject(kLTcDSetId, nullptr, nullptr, kTKAllocTracked);
+    TKcObject* first = tool->CreateObject(kVRDLTcDSetId, nullptr, nullptr, kTKAllocTracked);
     ASSERT_NE(first, nullptr);
     const TKPoolId pool = LTLearnPool();
     EXPECT_NE(pool, 0u);
@@ -58,7 +58,7 @@ TEST_F(SmallToolsTest, RecorderDataSetsOfAnyClassIdShareOneLearnPool)
     EXPECT_EQ(LTLearnPool(), pool) << "made once";
     auto* recorder = dynamic_cast<LTcDSet*>(second);
     ASSERT_NE(recorder, nullptr);
-    EXPECT_EQ(second->GetClassId(), kLTcDSetId);
+    EXPECT_EQ(second->GetClassId(), kVRDLTcDSetId);
     EXPECT_NE(second->CastTo(kTKTraitLinkIface), nullptr);
     for (LTcLineRing* ring : recorder->rings) {
         ASSERT_NE(ring, nullptr);

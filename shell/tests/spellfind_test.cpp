@@ -132,7 +132,7 @@ protected:
         TKValueInitRecord(&result);
         TKMemberCall call{reason, 0, id,      args.data(), uint32_t(args.size()), value ? value : &result,
                           0,      0, argument};
-        auto* part = static_cast<TKcMemberIface*>(on->CastTo(kSPTraitSpellText));
+        auto* part = static_cast<TKcMemberIface*>(on->CastTo(kTKTraitSpellCommands));
         part->Invoke(call);
         std::string text = result.type == kTKValText && result.payload ? TKValueText(&result) : "";
         TKValueClear(&result);
@@ -193,7 +193,7 @@ TEST_F(SpellFindTest, FindsMisspeltLabelsOffersSuggestionsAndAcceptsAUserWord)
     Command(kSPCmdInitializeSpelling);
     EXPECT_EQ(set->state & (kSPMainOpen | kSPUserOpen), kSPMainOpen | kSPUserOpen);
 
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "budjet");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "budjet");
     EXPECT_EQ(labels.selected, (Labels::Selection{0, 10, 15}));
     TKValue flag;
     TKValueInitRecord(&flag);
@@ -213,7 +213,7 @@ TEST_F(SpellFindTest, FindsMisspeltLabelsOffersSuggestionsAndAcceptsAUserWord)
 
     // Added to the user dictionary, the word is accepted from then on, also by a new session.
     Command(kSPCmdAddWordToUserDict, {Text("budjet")});
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "recieved");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "recieved");
     EXPECT_EQ(List(kSPPropUserDictionaryWords, {}, kTKCallGet), std::vector<std::string>{"budjet"});
     std::ifstream file(dictionaries + "/user.dic");
     std::string line;
@@ -223,10 +223,10 @@ TEST_F(SpellFindTest, FindsMisspeltLabelsOffersSuggestionsAndAcceptsAUserWord)
 
     SPcSpellFindDSet* later = others.emplace_back(Make());
     Call(later, kTKCallCommand, kSPCmdInitializeSpelling);
-    EXPECT_EQ(Call(later, kTKCallCommand, kSPCmdFindFirstMisspelling, {Object(&labels)}), "recieved");
+    EXPECT_EQ(Call(later, kTKCallCommand, kTKSpellCmdText, {Object(&labels)}), "recieved");
     // And removed again, it is flagged again.
     Call(later, kTKCallCommand, kSPCmdRemoveWordFromUserDict, {Text("budjet")});
-    EXPECT_EQ(Call(later, kTKCallCommand, kSPCmdFindFirstMisspelling, {Object(&labels)}), "budjet");
+    EXPECT_EQ(Call(later, kTKCallCommand, kTKSpellCmdText, {Object(&labels)}), "budjet");
     EXPECT_EQ(Raised([&] { Call(later, kTKCallCommand, kSPCmdRemoveWordFromUserDict, {Text("budjet")}); }),
               kSPErrSpellerRefused);
 }
@@ -236,13 +236,13 @@ TEST_F(SpellFindTest, ARepeatedWordIsSelectedWithTheOneBeforeAndProposedAlone)
     SetPreference(kPrefCheckRepeatedWords, 1);
     Labels labels({"Sales in the the north"});
     Command(kSPCmdInitializeSpelling);
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "the the");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "the the");
     EXPECT_EQ(labels.selected, (Labels::Selection{0, 9, 15}));
     EXPECT_EQ(Call(set, kTKCallGet, kSPPropReplaceString), "the");
     EXPECT_EQ(set->state & (kSPLastMisspelled | kSPLastRepeated), kSPLastRepeated);
 
     // Replacing the pair by the proposal leaves one "the", and the walk goes on after it.
-    Command(kSPCmdReplace);
+    Command(kTKSpellCmdRunAt);
     EXPECT_EQ(labels.cells[0], "Sales in the north");
     EXPECT_EQ(Command(kSPCmdFindNextMisspelling), "");
 }
@@ -252,13 +252,13 @@ TEST_F(SpellFindTest, AWordOfTheReplaceAllListIsReplacedWithoutStopping)
     Labels labels({"teh totals", "Net incme"});
     Command(kSPCmdInitializeSpelling);
     Command(kSPCmdAddWordToReplaceAllList, {Text("teh"), Text("the")});
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "incme");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "incme");
     EXPECT_EQ(labels.cells[0], "the totals");
     EXPECT_EQ(labels.selected, (Labels::Selection{1, 4, 8}));
 
     // A word skipped for the session is not flagged again.
     Command(kSPCmdAddWordToSkipAllList, {Text("incme")});
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "");
 }
 
 TEST_F(SpellFindTest, CapitalisedWordsAndWordsWithDigitsAreFlaggedOnlyWhenAsked)
@@ -277,7 +277,7 @@ TEST_F(SpellFindTest, CapitalisedWordsAndWordsWithDigitsAreFlaggedOnlyWhenAsked)
         on.payload = c.numberWords;
         Call(set, kTKCallSet, kSPPropFlagRepeatedWords + 1, {}, &on);
         Command(kSPCmdInitializeSpelling);
-        EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), c.first);
+        EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), c.first);
         Command(kSPCmdShutdownSpelling);
         // The flag properties keep their preferences.
         EXPECT_EQ(VRDGetPropertyText(app, 0, kPrefCheckInitCaps), c.initCaps);
@@ -302,9 +302,9 @@ TEST_F(SpellFindTest, InJapanOnlyDoubleByteCharactersMakeWords)
     Labels labels({nihon + "abc" + ui("\xB1") + go});
     Command(kSPCmdInitializeSpelling);
     // Elsewhere a run without blanks is one word.
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), labels.cells[0]);
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), labels.cells[0]);
     app->prefs->intl.country = 81;
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), nihon);
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), nihon);
     EXPECT_EQ(labels.selected, (Labels::Selection{0, 0, 1}));
     EXPECT_EQ(Command(kSPCmdFindNextMisspelling), go);
     EXPECT_EQ(labels.selected, (Labels::Selection{0, 6, 6}));
@@ -333,7 +333,7 @@ TEST_F(SpellFindTest, WithoutAUserDictionaryFolderSpellingGoesOnWithoutIt)
     Labels labels({"budjet"});
     Command(kSPCmdInitializeSpelling);
     EXPECT_EQ(set->state & (kSPUseUser | kSPUserOpen), 0u);
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(&labels)}), "budjet");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(&labels)}), "budjet");
     EXPECT_EQ(Raised([&] { Command(kSPCmdAddWordToUserDict, {Text("budjet")}); }), kSPErrUserDictionary);
     EXPECT_EQ(Raised([&] { Command(kSPCmdAddWordToUserDict, {Text("x")}); }), kSPErrOneCharacter);
 }
@@ -342,7 +342,7 @@ TEST_F(SpellFindTest, ATargetDeletedDuringTheSearchEndsIt)
 {
     auto* labels = new (kTKAllocUnmanaged, kTKGeneralPool) Labels({"one budjet", "two recieved"});
     Command(kSPCmdInitializeSpelling);
-    EXPECT_EQ(Command(kSPCmdFindFirstMisspelling, {Object(labels)}), "budjet");
+    EXPECT_EQ(Command(kTKSpellCmdText, {Object(labels)}), "budjet");
     delete labels;
     EXPECT_EQ(Command(kSPCmdFindNextMisspelling), "");
 }
@@ -356,8 +356,7 @@ TEST_F(SpellFindTest, TheCommandsAndPropertiesAreServedById)
     ASSERT_FALSE(
         TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdInitializeSpelling, nullptr, 0, 0, 0); }));
     TKValue target = Object(&labels);
-    ASSERT_FALSE(
-        TKCatch([&] { TKExecuteCommand(set, &result, kSPCmdFindFirstMisspelling, &target, 1, 0, 0); }));
+    ASSERT_FALSE(TKCatch([&] { TKExecuteCommand(set, &result, kTKSpellCmdText, &target, 1, 0, 0); }));
     ASSERT_EQ(result.type, kTKValText);
     EXPECT_STREQ(TKValueText(&result), "budjet");
     TKValueClear(&result);

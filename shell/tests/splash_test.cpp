@@ -1,7 +1,7 @@
 // The splash window: centred on the screen with its picture's size, painted once from the
 // language module's picture, gone with its class when closed.
 #include "shell/vrdsplash.h"
-#include "shell_fixture.h"
+#include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

@@ -54,7 +54,7 @@ TEST_F(SystemToolTest, TheDialogManagerAnswersItsCommandPartAndTheDataSets)
     Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
     auto* manager = dynamic_cast<DLGcMgr*>(made.get());
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->QueryIface(kDLGIfaceCommands), static_cast<void*>(&manager->commands));
+    EXPECT_EQ(manager->QueryIface(kTKIfaceAppDialogs), static_cast<void*>(&manager->commands));
     EXPECT_EQ(manager->QueryIface(kTKcDSetId), manager->CastTo(kTKcDSetId));
     EXPECT_NE(manager->QueryIface(kTKcDSetId), nullptr);
     EXPECT_EQ(manager->QueryIface(0x01234400), nullptr);
@@ -144,11 +144,11 @@ TEST_F(DialogManagerRunTest, TheOpenDialogCommandAnswersTheEndCodeInItsLastArgum
     args.SetLong(0, 6147);
     args.SetObject(1, app);
     args.SetLong(2, 0);
-    TKMemberCall call{kTKCallCommand, 0, kDLGCmdOpenDialog, args.Records(), 7, nullptr, 0, 0, 0};
+    TKMemberCall call{kTKCallCommand, 0, kTKCmdOpenDialog, args.Records(), 7, nullptr, 0, 0, 0};
     manager->commands.Invoke(call);
     EXPECT_EQ(uint32_t(args[6].payload), 2u);
     // Another command of the part is refused.
-    call.id = kDLGCmdOpenDialog + 1;
+    call.id = kTKCmdOpenDialog + 1;
     EXPECT_EQ(Raised([&] { manager->commands.Invoke(call); }), kTKErrBadCommand);
 }
 

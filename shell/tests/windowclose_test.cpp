@@ -26,7 +26,8 @@ public:
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
     {
-        if (code >= kVRDEventPoll + 1 && code <= kVRDEventPoll + kVRDPollSlots) heard.push_back(code);
+        if (code >= kVRDNoticeDocStartupScript + 1 && code <= kVRDNoticeDocStartupScript + kVRDPollSlots)
+            heard.push_back(code);
         return 0;
     }
     std::vector<uint32_t> heard;
@@ -59,7 +60,7 @@ protected:
         TKValueInitRecord(&no);
         TKValueSet(&no, 0, kTKValBool);
         const TKCaught caught =
-            TKCatch([&] { TKExecuteCommand(view, nullptr, kVRDCmdDocClose, &no, 1, 0, 0); });
+            TKCatch([&] { TKExecuteCommand(view, nullptr, kTKCmdFrameClose, &no, 1, 0, 0); });
         return caught ? caught.code : 0;
     }
     uint32_t Poll(uint32_t command, std::vector<uint32_t> words)
@@ -113,15 +114,17 @@ TEST_F(WindowCloseTest, ActivateOpensTheDocumentsWindowAndActiveFollowsItsFirstW
     EXPECT_FALSE(active(book.get()));
     EXPECT_FALSE(active(view));
     // Activating the window that has no frame shows the document: the window gets its frame.
-    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(view, nullptr, kVRDCmdActivate, nullptr, 0, 0, 0); }).code, 0u);
+    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(view, nullptr, kTKCmdFrameActivated, nullptr, 0, 0, 0); }).code,
+              0u);
     ASSERT_NE(view->frame, nullptr);
     EXPECT_TRUE(view->frame->Visible());
     EXPECT_EQ(active(view), (view->frame->style & kTKStyleFocusChain) != 0);
     EXPECT_EQ(active(book.get()), active(view)) << "the document answers its first window's";
     // The document's Activate on a window that has its frame activates it again.
     TKcWindow* frame = view->frame;
-    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(book.get(), nullptr, kVRDCmdActivate, nullptr, 0, 0, 0); }).code,
-              0u);
+    ASSERT_EQ(
+        TKCatch([&] { TKExecuteCommand(book.get(), nullptr, kTKCmdFrameActivated, nullptr, 0, 0, 0); }).code,
+        0u);
     EXPECT_EQ(view->frame, frame);
 }
 
@@ -140,8 +143,8 @@ TEST_F(WindowCloseTest, AnAuxiliaryWindowClosesAloneEvenAsTheLastWindow)
 TEST_F(WindowCloseTest, PollTasksSendTheirSlotsEventUpToTheirLimit)
 {
     Dependant dependant;
-    book->AddLink(&dependant, kVRDEventPoll + 2, 0);
-    book->AddLink(&dependant, kVRDEventPoll + 3, 0);
+    book->AddLink(&dependant, kVRDNoticeDocStartupScript + 2, 0);
+    book->AddLink(&dependant, kVRDNoticeDocStartupScript + 3, 0);
     ASSERT_EQ(Poll(kVRDCmdDocStartPoll, {2, 1000, 0}), 0u);
     VRDcPollTask* replaced = book->polls[1];
     ASSERT_EQ(Poll(kVRDCmdDocStartPoll, {2, 500, 3}), 0u);

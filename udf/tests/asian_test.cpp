@@ -1,12 +1,12 @@
 // The Asian sub-codes of the format code language: a case file of sections formatted and typed
 // text scanned in the countries of Japan, Korea, China and Taiwan (texts written in UTF-8, the
 // code pages those of the country), the day names, and the catalogue's own forms.
-#include "udf/tests/udf_engine_fixture.h"
-#include "udf/tests/udf_fixture.h"
+#include "testsupport/udf/udf_engine_fixture.h"
+#include "testsupport/udf/udf_fixture.h"
 #include "udf/ufasian_internal.h"
 
-#include "core/atfunc/tests/utf8_text.h"
 #include "testsupport/casefile.h"
+#include "testsupport/kernel/utf8_text.h"
 
 #include <cstdio>
 #include <sstream>

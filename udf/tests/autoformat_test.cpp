@@ -1,6 +1,6 @@
 // The automatic format of formula results: formulas compiled over cells of known formats and
 // the format each one implies (a table), through the operators' tables and the @function rules.
-#include "udf/tests/udf_engine_fixture.h"
+#include "testsupport/udf/udf_engine_fixture.h"
 
 #include "cellengine/cefolder.h"
 #include "cellengine/cesheet.h"

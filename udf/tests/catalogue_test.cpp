@@ -1,7 +1,7 @@
 // The catalogue as the manager builds it: categories and their lists, the frequently used
 // entries, the country's currency and blocks, names and name tables, symbols, the saved
 // preferences and the refresh after a change of the international settings.
-#include "udf/tests/udf_fixture.h"
+#include "testsupport/udf/udf_fixture.h"
 
 #include "framework/kernel/tkcmdtable.h"
 #include "framework/kernel/tknotice.h"

@@ -1,7 +1,7 @@
 // The catalogue behind the cell engine: the engine's start-up finds the UDF tool in the
 // application's registry and registers its number-format part, so that values show in date,
 // time and currency formats and typed dates, times and amounts are read as values.
-#include "udf/tests/udf_engine_fixture.h"
+#include "testsupport/udf/udf_engine_fixture.h"
 
 #include <cstring>
 

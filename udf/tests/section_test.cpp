@@ -1,6 +1,6 @@
 // User format codes section by section: the display text of each value (section_cases.txt),
 // conditions choosing among sections, and typed text scanned back to values.
-#include "udf/tests/udf_fixture.h"
+#include "testsupport/udf/udf_fixture.h"
 
 #include "testsupport/casefile.h"
 

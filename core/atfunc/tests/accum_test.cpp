@@ -1,6 +1,6 @@
 // Statistics accumulators and the bisection root finder, called as the bodies call them: the
 // arguments on the stack, ranges over stored cells, the callbacks under the argument walks.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Aggregates by function code and subtotals: the case table over stored cells with nested
 // aggregates and subtotals, the call test on compiled code, the part of a row or a column after
 // its last subtotal, and references that no longer resolve.
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Annuity @functions with optional arguments: the case table over stored flows, and the
 // modified internal rate of a column long enough that its grown flows pass the largest double.
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // text lent (criteria read numbers as the text-to-number @function does), patterns over
 // double-byte text, installed database hooks, value tables of more than one chunk and the general
 // pool's figures around every body.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/formula/fmvalueconv.h"

@@ -1,7 +1,7 @@
 // Database statistics @functions over worksheet tables selected by the database engine: the case
 // table with criteria ranges and criteria formulas, and the engine's memory and state given back
 // after every selection, nested ones and refused ones included.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"

@@ -2,9 +2,9 @@
 // the number, and the dispatch reaches the body of its descriptor row, one number's own, or the
 // filler AtUnassigned while that body is not built.
 #include "core/atfunc/atbodyrows.h"
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/formula/fmfunctions.h"
 #include "core/formula/fmpacked.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <algorithm>
 #include <cstring>

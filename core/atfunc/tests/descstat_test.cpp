@@ -2,7 +2,7 @@
 // (reference values worked out to 30 digits), references that no longer resolve, and the
 // general pool's figures around every body, also when the chi-square table's margins cannot be
 // had.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include <sstream>
 #include <string>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cellengine/cellengine.h"
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 #include "testsupport/scratchfolder.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Financial @functions: the case table over stored cells, flows over a long column, and the
 // general pool's figures around the dated flows, also when their array cannot be had.
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The bodies of the list aggregates, the financial @functions and the order statistics on a
 // stack with little room left: each answers in place of its arguments, with its value once the
 // room suffices, and never touches what lies below.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // @functions over a range of a file that is not loaded: its cells come from the link's cache,
 // filled by the reader that the file layer registers, and are ERR without one.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include "core/cellmgr/cmlinks.h"
-#include "core/cellmgr/tests/linked_files.h"
+#include "testsupport/store/linked_files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // List aggregates: the case table over stored cells, and references that no longer resolve.
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

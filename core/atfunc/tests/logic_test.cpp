@@ -1,6 +1,6 @@
 // Logical, kind-test and selection @functions: the case table, references that no longer
 // resolve, and the bodies of the unassigned opcodes.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

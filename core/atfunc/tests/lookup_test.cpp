@@ -1,7 +1,7 @@
 // Lookup and reference @functions and the searches in ranges: the case tables, the index of
 // lines against reading the cells, the scripting side's answers and the references that texts
 // and names give.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "core/atfunc/atlookup_internal.h"
 #include "core/formula/fminterp.h"

@@ -1,6 +1,6 @@
 // The mathematical @functions: the case table, the generator's sequence, and bodies called
 // directly (as the sibling libraries do) with counts they do not take.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include "platform/win32/w32clock.h"
 

@@ -1,6 +1,6 @@
 // Bodies in a nested evaluation that an extended body starts: their failure exit replaces their
 // own arguments only, never the extended body's arguments or what lies below them.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

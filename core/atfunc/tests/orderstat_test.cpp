@@ -1,7 +1,7 @@
 // Order statistics: the case table over stored cells, references that no longer resolve, and
 // the general pool's figures around every body, also when its array cannot be had.
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/atfunc/tests/sheet_cells.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Regression and correlation @functions: the case table over published reference data sets
 // (their certified statistics, and exact designs whose statistics are known in closed form),
 // references that no longer resolve, and the general pool's figures around every body.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"

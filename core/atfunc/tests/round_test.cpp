@@ -1,6 +1,6 @@
 // Directed rounding: the case table of the rounding @functions, and the core routine on values
 // just below and above integers and halves.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <cmath>
 

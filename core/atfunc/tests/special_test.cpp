@@ -1,7 +1,7 @@
 // The gamma, error function, distribution, Bessel and hyperbolic @functions: their case tables,
 // the shared tail routines where no body reaches them, and the bodies called directly with
 // argument counts they do not take.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <cmath>
 

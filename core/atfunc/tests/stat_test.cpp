@@ -1,7 +1,7 @@
 // List statistics @functions: the case table over stored cells, argument lists at the
 // variance bodies' limit, bodies on a full stack, references that no longer resolve, and the
 // general pool's figures around every body, also when its temporary array cannot be had.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 namespace {
 

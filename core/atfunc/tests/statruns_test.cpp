@@ -1,7 +1,7 @@
 // List statistics over stretches of stored numbers, which the walks hand over in one piece, and
 // sums of products read down the columns' blocks: the results are those of the cells one by
 // one, to the last bit, in the cells' order of adding.
-#include "core/atfunc/tests/atfunc_fixture.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <algorithm>
 #include <cmath>

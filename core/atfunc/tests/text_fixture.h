@@ -8,9 +8,9 @@
 #pragma once
 
 #include "cellengine/ceconvert.h"
-#include "core/atfunc/tests/atfunc_fixture.h"
 #include "core/formula/fmvalueconv.h"
 #include "framework/kernel/tkcodepage.h"
+#include "testsupport/atfunc/atfunc_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -2,7 +2,7 @@
 // is ERR or NA, and the bodies called directly with counts they do not take.
 #include "core/atfunc/tests/engine_func_fixture.h"
 
-#include "core/atfunc/tests/utf8_text.h"
+#include "testsupport/kernel/utf8_text.h"
 
 #include <string>
 

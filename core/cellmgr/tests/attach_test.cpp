@@ -3,10 +3,10 @@
 #include "core/cellmgr/cmattach.h"
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmshift.h"
-#include "core/cellmgr/tests/store_fixture.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/services/svcmemory.h"
+#include "testsupport/store/store_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,6 @@
 // The one chain of formula cells: every formula cell in it once, linked both ways, whatever
 // joins or leaves it, also while the natural order holds it in slices.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 namespace {
 

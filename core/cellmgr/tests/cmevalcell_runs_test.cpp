@@ -1,7 +1,9 @@
 // The slots the evaluator reads down a column and the stretches of plain numbers in them: every
 // mix of cell kinds around the eight-slot steps of the type scan and across a span's edge.
 #include "core/cellmgr/cmevalcell.h"
-#include "core/cellmgr/tests/store_fixture.h"
+#include "testsupport/store/store_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 #include <ostream>
 #include <utility>

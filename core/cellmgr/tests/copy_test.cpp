@@ -2,7 +2,8 @@
 // overlapping cells before they are written over, relocation of relative operands and of an
 // absolute sheet into another file, moves that refuse another file, references that follow a
 // copied block, and the shapes and limits of a transposition.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include "core/cellmgr/cmcells_internal.h"
 #include "core/cellmgr/cmcopy.h"

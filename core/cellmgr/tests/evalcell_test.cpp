@@ -1,6 +1,6 @@
 // What the evaluator reads of each kind of cell, and evaluator values stored back into cells.
 #include "core/cellmgr/cmevalcell.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Every allocation of a command failed in turn: the store stays consistent and leaks nothing.
-#include "store_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/store_fixture.h"
 
 #include "framework/kernel/tkframe.h"
 
@@ -39,7 +40,7 @@ void Settle()
 size_t Emptied()
 {
     CMSetUndoEnabled(0);
-    for (const std::string& cell : StoreTest::Cells()) EXPECT_EQ(CMCellErase(std::stoul(cell), 1), 0u);
+    for (const std::string& cell : Cells()) EXPECT_EQ(CMCellErase(std::stoul(cell), 1), 0u);
     for (int i = 0; i < 16 && CMCompactPending(); ++i) EXPECT_EQ(CMCompact(0), 0u);
     CMSetUndoEnabled(1);
     size_t bytes = 0;

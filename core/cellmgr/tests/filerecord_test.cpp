@@ -1,6 +1,7 @@
 // Cell records fed by file filters: every kind stored at its destination and read back, records
 // combined into existing cells, and malformed records refused.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include "core/cellmgr/cmload.h"
 #include "framework/kernel/tkcodepage.h"

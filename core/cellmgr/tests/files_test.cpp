@@ -1,6 +1,7 @@
 // Files of the store: their sheets, heaps, clearing and file-relative addresses.
 #include "core/cellmgr/cmref.h"
-#include "store_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/store_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Formula records: their store into a cell, the value test, reading them back, replacing them
 // with undo, and the operand spans of their code.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Range iterators: walk order across rows, columns, sheets and blocks, skipping, resuming.
 #include "core/cellmgr/cmiter.h"
-#include "core/cellmgr/tests/store_fixture.h"
+#include "testsupport/store/store_fixture.h"
 
 namespace {
 

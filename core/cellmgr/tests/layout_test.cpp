@@ -1,5 +1,6 @@
 // The store's layout: spans, pointer arrays, blocks, compaction and exhausted pools.
-#include "store_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/store_fixture.h"
 
 namespace {
 

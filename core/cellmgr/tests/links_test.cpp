@@ -5,8 +5,8 @@
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmsave.h"
 #include "core/cellmgr/cmwatch.h"
-#include "core/cellmgr/tests/formula_fixture.h"
-#include "core/cellmgr/tests/linked_files.h"
+#include "testsupport/store/formula_fixture.h"
+#include "testsupport/store/linked_files.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 // compaction step; ordered insertion, lazy sorting and the two-part search of the lists.
 #include "core/cellmgr/cmnameindex.h"
 #include "core/cellmgr/cmsortlist.h"
-#include "core/cellmgr/tests/store_fixture.h"
+#include "testsupport/store/store_fixture.h"
 
 #include <cstdio>
 #include <string>

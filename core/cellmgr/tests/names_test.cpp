@@ -4,7 +4,9 @@
 #include "core/cellmgr/cmcopy.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/cellmgr/cmshift.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 #include <functional>
 #include <string>
@@ -250,7 +252,7 @@ TEST_F(NamesTest, NamesAreMadeFromLabelsForTheCellsBesideThem)
     EXPECT_EQ(CMRefFirstAddr(CMRefGet(alpha)), A(1, 0));
     EXPECT_EQ(CMRefFirstAddr(CMRefGet(beta)), A(1, 1));
     // A document that refuses the first notice ends the walk.
-    gRefused = kCMNoticeNameBefore;
+    gRefused = kCEEventNameWithRange;
     ASSERT_EQ(CMPutLabel(A(3, 2), "Gamma", '\''), 0u);
     ASSERT_EQ(CMNamesFromLabels(0, &labels, -2, 0), 0u);
     EXPECT_EQ(CMLookupName("GAMMA", 0, &alpha), 0u);

@@ -1,6 +1,8 @@
 // The opcode list against the layout of compiled code: every element's length and stack effect,
 // and the store's walks of the database engine's criteria code, which only this list describes.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
+
+#include "core/cellmgr/cmrecalc_internal.h"
 
 #include "core/cellmgr/cmcode.h"
 

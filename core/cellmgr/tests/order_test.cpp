@@ -1,6 +1,8 @@
 // Natural order: every formula is evaluated after its precedents, whatever order the chain
 // had, without recursion; circles are lifted and iterated.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmref_internal.h"
 

@@ -1,6 +1,7 @@
 // Range changes: one check, one journal block and one report for many cell changes; range
 // erases with the document's protection codes; walks over the cells a column's blocks hold.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include "core/cellmgr/cmref.h"
 #include "core/system/cmundo.h"

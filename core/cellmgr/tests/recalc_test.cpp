@@ -1,5 +1,5 @@
 // The change report, propagation to dependants, and the "Recalc" task's driver in slices.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include "core/cellmgr/cmiter.h"
 

@@ -1,5 +1,7 @@
 // Cell records of every kind: putting, getting, copying, moving and refusals.
-#include "store_fixture.h"
+#include "testsupport/store/store_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 namespace {
 

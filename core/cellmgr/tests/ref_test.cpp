@@ -2,8 +2,8 @@
 #include "core/cellmgr/cmlinks.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
-#include "core/cellmgr/tests/linked_files.h"
-#include "core/cellmgr/tests/store_fixture.h"
+#include "testsupport/store/linked_files.h"
+#include "testsupport/store/store_fixture.h"
 
 #include <cstdio>
 

@@ -1,5 +1,7 @@
 // Searching the store: edges, columns, rows and sheets.
-#include "store_fixture.h"
+#include "testsupport/store/store_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Recalculation settings: defaults, manual and automatic, and their undo.
-#include "store_fixture.h"
+#include "testsupport/store/store_fixture.h"
 
 namespace {
 

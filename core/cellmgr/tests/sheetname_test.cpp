@@ -1,6 +1,8 @@
 // Sheet names of the store: the list of a file's sheets, lookups by letters and by name, and
 // clearing a name that is not there.
-#include "core/cellmgr/tests/store_fixture.h"
+#include "testsupport/store/store_fixture.h"
+
+#include "core/cellmgr/cmstore_internal.h"
 
 #include "core/cellmgr/cmsheetname.h"
 

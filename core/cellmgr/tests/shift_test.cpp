@@ -1,7 +1,10 @@
 // Span shifts of the store: the limits of an insert, cells and formula addresses that move,
 // large-row marks, retargeted operands, every allocation failure of a journalled shift, and the
 // worksheet's display data told where its cells went.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
+
+#include "core/cellmgr/cmcode.h"
+#include "core/cellmgr/tests/store_cells.h"
 
 #include "core/cellmgr/cmshift.h"
 #include "core/cellmgr/cmworksheet.h"

@@ -3,9 +3,10 @@
 // undo of long cycles, refusals and allocation failures.
 #include "core/cellmgr/cmsort.h"
 #include "core/cellmgr/cmworksheet.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "core/cellmgr/tests/store_cells.h"
 #include "core/string/cmstring.h"
 #include "framework/kernel/tkcodepage.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include <algorithm>
 #include <numeric>

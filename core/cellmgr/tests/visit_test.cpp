@@ -1,7 +1,7 @@
 // Cell visits: sheet walks by columns and rows, stopped at the deadline and resumed, callbacks
 // that free their block, column and range visits.
 #include "core/cellmgr/cmvisit.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 #include <algorithm>
 #include <set>

@@ -3,7 +3,7 @@
 // range.
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmwatch.h"
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
 namespace {
 

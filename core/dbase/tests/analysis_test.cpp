@@ -2,7 +2,7 @@
 // matrix, refused and singular sources, products; the regression's block against known data;
 // one-, two- and three-input what-if tables with their inputs given back; the frequency
 // distribution; the backsolver on a table of cases.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "core/dbase/doanalysis.h"
 #include "core/dbase/doanalysis_internal.h"

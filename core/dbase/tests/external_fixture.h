@@ -6,8 +6,8 @@
 
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxmanager.h"
-#include "core/dbase/extdb/tests/database_folder.h"
 #include "core/dbase/tests/query_fixture.h"
+#include "testsupport/w32files/database_folder.h"
 
 #include "core/cellmgr/cmnames.h"
 

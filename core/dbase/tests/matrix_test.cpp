@@ -10,38 +10,6 @@
 
 namespace {
 
-// The query definition's fields: Region (text), Amount, Units, Name (text), and the cells of
-// the table's first record by their names.
-uint32_t Fields(void*, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t c)
-{
-    static const struct {
-        uint32_t handle;
-        const char* name;
-        const char* cell;
-        bool text;
-    } kFields[] = {{1, "Region", "C3", true},
-                   {2, "Amount", "D3", false},
-                   {3, "Units", "E3", false},
-                   {4, "Name", "B3", true}};
-    for (const auto& f : kFields) {
-        if (request == 8 && f.handle == a) {
-            std::strcpy(reinterpret_cast<char*>(b), f.name);
-            *reinterpret_cast<uint32_t*>(c) = f.text;
-            return 0;
-        }
-        const char* name = reinterpret_cast<const char*>(a);
-        if (request == 1 && (!std::strcmp(name, f.name) || !std::strcmp(name, f.cell))) {
-            *reinterpret_cast<uint32_t*>(b) = f.handle;
-            return 0;
-        }
-    }
-    if (request == 2) {
-        *reinterpret_cast<CMCellAddr*>(a) = 0;
-        return 0;
-    }
-    return kDBErrNoField;
-}
-
 class MatrixTest : public QueryTest {
 protected:
     void TearDown() override
@@ -72,7 +40,7 @@ TEST_F(MatrixTest, ColumnsAreAlternativesAndEmptyPlacesTakeTheirLeft)
     Entry(2, 2, 2, ">", "6");
     Put({"H20 'Name"});
     CMRefRecord output = Range("H20", "H20");
-    DBCriteriaMatrices matrices{matrix_, 0, nullptr, Fields};
+    DBCriteriaMatrices matrices{matrix_, 0, nullptr, MatrixFields};
     DBQuery q = Query(&output, nullptr);
     q.criteriaKind = kDBCriteriaMatrices;
     q.matrices = &matrices;
@@ -86,9 +54,33 @@ TEST_F(MatrixTest, ColumnsAreAlternativesAndEmptyPlacesTakeTheirLeft)
     EXPECT_EQ(Shown(At("H21")), "\"apple\"");
 }
 
+TEST_F(MatrixTest, ATextOfAnyLengthIsMatchedAsWritten)
+{
+    // "Apricot" has seven characters: the length of a number's bytes with its terminator.
+    struct Case {
+        const char* value;
+        Names names;
+    } cases[] = {{"Apricot", {"\"Apricot\""}}, {"kiwi", {"\"kiwi\""}}, {"a*", {"\"apple\"", "\"Apricot\""}}};
+    Put({"H20 'Name"});
+    for (const Case& c : cases) {
+        ASSERT_EQ(DQC_CreateMatrix(81, &matrix_, 1, 1), 0u);
+        DQC_AddRow(matrix_, 0), DQC_AddColumn(matrix_, 0);
+        Entry(1, 1, 4, "=", c.value);
+        CMRefRecord output = Range("H20", "H30");
+        DBCriteriaMatrices matrices{matrix_, 0, nullptr, MatrixFields};
+        DBQuery q = Query(&output, nullptr);
+        q.criteriaKind = kDBCriteriaMatrices;
+        q.matrices = &matrices;
+        ASSERT_EQ(DBRunQueryOp(kDBQueryMatrixExtract, &q), 0u) << c.value;
+        EXPECT_EQ(Column("H21"), c.names) << c.value;
+        DQC_DeleteMatrix(&matrix_);
+        for (uint32_t row = 20; row < 30; ++row) CMCellErase(CMAddrMake(7, row, 0), 1);
+    }
+}
+
 TEST_F(MatrixTest, CriteriaTextBecomesEntries)
 {
-    ASSERT_EQ(DBEvalText(nullptr, Fields, "D3>5#AND#C3=\"east\"", 81, &matrix_), 0u);
+    ASSERT_EQ(DBEvalText(nullptr, MatrixFields, "D3>5#AND#C3=\"east\"", 81, &matrix_), 0u);
     uint32_t tag, rows, columns;
     ASSERT_EQ(DQC_GetMatrixInfo(matrix_, &tag, &rows, &columns, nullptr, nullptr), 0u);
     EXPECT_EQ(tag, 81u);
@@ -113,7 +105,7 @@ TEST_F(MatrixTest, CriteriaTextBecomesEntries)
     }
     DQC_DeleteMatrix(&matrix_);
     // A negated comparison takes the opposite operator; alternatives go to columns.
-    ASSERT_EQ(DBEvalText(nullptr, Fields, "#NOT#(D3>5)#OR#E3=2", 81, &matrix_), 0u);
+    ASSERT_EQ(DBEvalText(nullptr, MatrixFields, "#NOT#(D3>5)#OR#E3=2", 81, &matrix_), 0u);
     ASSERT_EQ(DQC_GetMatrixInfo(matrix_, nullptr, &rows, &columns, nullptr, nullptr), 0u);
     EXPECT_EQ(columns, 2u);
     DQACritEntry e{};
@@ -121,7 +113,7 @@ TEST_F(MatrixTest, CriteriaTextBecomesEntries)
     EXPECT_STREQ(e.op, "<=");
     // Text that does not compile is refused.
     uint32_t none = 0;
-    EXPECT_NE(DBEvalText(nullptr, Fields, "D3>>", 81, &none), 0u);
+    EXPECT_NE(DBEvalText(nullptr, MatrixFields, "D3>>", 81, &none), 0u);
     EXPECT_EQ(none, 0u);
 }
 

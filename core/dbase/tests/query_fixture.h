@@ -4,7 +4,7 @@
 // blocks from U2 on, outputs from H20 on.
 #pragma once
 
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"
@@ -14,8 +14,41 @@
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+// The query definition's fields: Region (text), Amount, Units, Name (text), and the cells of
+// the table's first record by their names.
+inline uint32_t MatrixFields(void*, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t c)
+{
+    static const struct {
+        uint32_t handle;
+        const char* name;
+        const char* cell;
+        bool text;
+    } kFields[] = {{1, "Region", "C3", true},
+                   {2, "Amount", "D3", false},
+                   {3, "Units", "E3", false},
+                   {4, "Name", "B3", true}};
+    for (const auto& f : kFields) {
+        if (request == 8 && f.handle == a) {
+            std::strcpy(reinterpret_cast<char*>(b), f.name);
+            *reinterpret_cast<uint32_t*>(c) = f.text;
+            return 0;
+        }
+        const char* name = reinterpret_cast<const char*>(a);
+        if (request == 1 && (!std::strcmp(name, f.name) || !std::strcmp(name, f.cell))) {
+            *reinterpret_cast<uint32_t*>(b) = f.handle;
+            return 0;
+        }
+    }
+    if (request == 2) {
+        *reinterpret_cast<CMCellAddr*>(a) = 0;
+        return 0;
+    }
+    return kDBErrNoField;
+}
 
 class QueryTest : public SheetTest {
 protected:

@@ -1,6 +1,6 @@
 // Selections of the database engine: the condition each kind of criteria cell makes, counted
 // through the database count @function over a table of every kind of field value.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"

@@ -1,7 +1,7 @@
 // Temporary record stores: the empty store, a store of one page that never makes a file, a record
 // too large for a page, the external merge sort over three pages (order, stability and the
 // unique flag), raw driver text kept, and the spill file private to the user and gone after use.
-#include "core/atfunc/tests/sheet_fixture.h"
+#include "testsupport/atfunc/sheet_fixture.h"
 
 #include "core/dbase/dbtemp_internal.h"
 #include "framework/kernel/tkframe.h"

@@ -3,21 +3,21 @@
 #pragma once
 
 #include "core/formula/fmrecalc.h"
-#include "core/formula/tests/english_texts.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/scratchfolder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <cstdlib>
 #include <string>
 
-// Once per fuzzing process; a set-up that fails stops it. The folder's Linux path.
+// Once per fuzzing process; a set-up that fails stops it. The folder's Linux path: the
+// program's scratch folder, removed when the process ends.
 inline std::string StartFuzzStore(const char* sourceFile)
 {
     static std::string folder;
     if (!folder.empty()) return folder;
     if (!StartFormulaEngine(SourceRootOf(sourceFile, "/core/filter/"))) std::abort();
     FMEngineStartup();
-    folder = "/tmp/vyn_filter_fuzz_" + std::to_string(getpid());
-    mkdir(folder.c_str(), 0700);
+    folder = ScratchRoot();
+    if (folder.empty()) std::abort();
     return folder;
 }

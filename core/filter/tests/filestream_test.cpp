@@ -2,8 +2,9 @@
 // their headers and kinds, their records through the handler tables (WK1 cells, names measured
 // from the file's origin, formulas translated, add-in names), the end records, and truncated,
 // oversized and damaged records refused.
-#include "core/cellmgr/tests/formula_fixture.h"
+#include "testsupport/store/formula_fixture.h"
 
+#include "core/cellmgr/cmcode.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/filter/cmfilestream.h"
 #include "framework/kernel/tkarchive.h"
@@ -353,7 +354,7 @@ TEST_F(FileStreamTest, ANativeFileIsReadFromTheEngineFolder)
         put(0, Half(0x1005) + Half(4) + Bytes(22, '\0'));
         if (locked) put(2, Bytes(16, '\x5a'));
         put(39, Word(A(0, 0)) + Dbl(99));  // before the folder: stepped over by the group search
-        put(260, Word(withFolder ? kCMEngineFolderClass : 0x01320200));
+        put(260, Word(withFolder ? kCLcFolderId : 0x01320200));
         const Bytes block = Rec(39, Word(A(1, 1)) + Dbl(4.5)) + Rec(21, Word(A(1, 2)));
         put(1797, Word(1) + Word(uint32_t(block.size())));
         TKArchiveWriteBlock(archive, block.data(), uint32_t(block.size()));

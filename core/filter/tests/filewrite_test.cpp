@@ -18,8 +18,8 @@
 #include "core/formula/fmrecalc.h"
 #include "core/formula/fmwords.h"
 #include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkresource.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <gtest/gtest.h>
 

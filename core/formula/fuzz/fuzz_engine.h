@@ -4,7 +4,7 @@
 
 #include "core/cellmgr/cmref.h"
 #include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 #include <cstring>

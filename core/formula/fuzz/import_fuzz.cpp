@@ -7,7 +7,7 @@
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fmxchg.h"
 #include "core/formula/formula.h"
-#include "core/formula/tests/english_texts.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -6,10 +6,10 @@
 #include "core/formula/fmaddress.h"
 #include "core/formula/fmnumscan.h"
 #include "core/formula/fmreftext.h"
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 #include <string>

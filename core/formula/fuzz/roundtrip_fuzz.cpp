@@ -8,9 +8,9 @@
 #include "core/formula/fmdecomp.h"
 #include "core/formula/formula.h"
 #include "core/formula/fuzz/fuzz_engine.h"
-#include "core/formula/tests/english_texts.h"
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkmemory.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <cstdlib>
 #include <cstring>

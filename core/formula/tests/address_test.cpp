@@ -1,5 +1,5 @@
 // Address text read into records and written back.
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // in one call: the same values, in the same order and number, as the range walk cell by cell, in
 // every mode, over every kind of cell, down columns and across rows.
 #include "core/formula/fmmarks.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <cstring>
 #include <string>

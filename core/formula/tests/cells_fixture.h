@@ -4,7 +4,7 @@
 #pragma once
 
 #include "core/formula/fmdecomp.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmiter.h"

@@ -1,5 +1,5 @@
 // Walking compiled code: element lengths, the depth check and the release walk.
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include <cstring>
 

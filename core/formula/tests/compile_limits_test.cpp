@@ -1,5 +1,5 @@
 // Limits, separators, flags and the release of records on every failure.
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include "core/string/cmstring.h"
 

@@ -1,6 +1,6 @@
 // The compiler against the hand-built tables of compile_cases.txt and malformed_cases.txt.
-#include "core/formula/tests/formula_fixture.h"
 #include "testsupport/casefile.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include <cstring>
 #include <sstream>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "core/formula/fmdecomp.h"
-#include "core/formula/tests/formula_fixture.h"
 #include "testsupport/casefile.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include <string>
 

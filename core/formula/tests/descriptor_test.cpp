@@ -2,8 +2,8 @@
 // of the English texts, the reference positions the compiler keeps, volatility and widening.
 #include "core/formula/fmdispatch.h"
 #include "core/formula/fmfunctions.h"
-#include "core/formula/tests/formula_fixture.h"
 #include "resources/stringids.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include <algorithm>
 #include <cctype>

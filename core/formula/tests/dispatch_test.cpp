@@ -1,7 +1,7 @@
 // @function dispatch: the extended call's number and error rules, failure exits that leave
 // enclosing operands alone, the balance check of bodies, and range walks in their three modes.
 #include "core/formula/fmmarks.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Code as the interpreter meets it, compiled or not: code that cannot run whole gives ERR and
 // touches nothing of the stack below it; long code runs in full on either path (code order, or
 // linked nodes where a conditional is).
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <vector>
 

@@ -1,5 +1,5 @@
 // The formulas of eval_cases.txt compiled, evaluated against stored cells and read back.
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 namespace {
 

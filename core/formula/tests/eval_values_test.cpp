@@ -3,7 +3,7 @@
 // file that is not loaded, cells at offsets in a range, and rows of values stored through an
 // iterator.
 #include "core/formula/fmdispatch.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 // Every @function name of the English texts, the argument counts the compiler enforces, and
 // add-in calls.
 #include "core/formula/fmfunctions.h"
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 #include "core/formula/tests/cells_fixture.h"
 
 #include "core/cellmgr/cellmgr.h"
-#include "core/cellmgr/tests/linked_files.h"
 #include "core/formula/fmsheets.h"
+#include "testsupport/store/linked_files.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The nudged truncation and the numeric helpers on the top of the value stack.
 #include "core/formula/fmnumeric.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Range names found by the range they name.
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // pass resumes after the last formula it visited, the flags of formulas decide what is
 // evaluated and reported, and the dependency pass finds formulas that read marked cells. Also
 // the limits of nesting and of code size.
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmformula.h"

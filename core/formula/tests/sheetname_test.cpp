@@ -1,5 +1,5 @@
 // Sheets named in addresses: the store keeps the names that the sheet-name routines give it.
-#include "core/formula/tests/formula_fixture.h"
+#include "testsupport/formula/formula_fixture.h"
 
 #include "core/formula/fmsheetname.h"
 

@@ -1,6 +1,6 @@
 // The value stack on its own: conversions, the equality tolerance, string ownership, the
 // temporaries of an evaluation and the refused push of a full stack.
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // with its own prefix, the document's check, the cell a top came from and a formula's value.
 #include "core/cellmgr/cmformula.h"
 #include "core/formula/fminterp.h"
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Once the engine has started, the store compiles typed text and writes a cell's code back as
 // text through it.
-#include "core/formula/tests/eval_fixture.h"
+#include "testsupport/formula/eval_fixture.h"
 
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"

@@ -1,12 +1,12 @@
 // The framework's application object and its parts: its life in TKGetApp, what CastTo
 // answers, the nesting notices, initialisation, the handler lists, the window registrations
 // and the spell and find walk.
-#include "appl_fixture.h"
 #include "framework/kernel/tkddmgr.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknotice.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ TEST_F(ApplObjectTest, CastToAnswersThePartsButNotItsOwnClass)
     EXPECT_EQ(app->CastTo(kTKNestCountersTrait), static_cast<TKNestCounters*>(&app->nest));
     EXPECT_EQ(app->CastTo(kTKTraitRegistryValues), &app->registry);
     EXPECT_EQ(app->CastTo(kTKTraitListener), &app->listener);
-    EXPECT_EQ(app->CastTo(kTKTraitMenuProvider), &app->menuProvider);
+    EXPECT_EQ(app->CastTo(kTKTraitSelectionEvents), &app->menuProvider);
     EXPECT_EQ(app->CastTo(kTKcMViewDSetId), static_cast<TKcObject*>(app));
     // Every part leads back to the application.
     EXPECT_EQ(app->registry.CastTo(kTKTraitListener), &app->listener);
@@ -58,9 +58,9 @@ TEST_F(ApplObjectTest, NestingNoticesFollowEveryAddAndReleaseEvenAtZero)
 
 TEST_F(ApplObjectTest, ViewDataClassZeroMeansTheMdiFrame)
 {
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataNone);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcNullAppViewDataId);
     app->viewDataClass = 0;
-    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKAppViewDataMdi);
+    EXPECT_EQ(app->GetViewDataClass(nullptr), kTKcAppMDIViewDataId);
 }
 
 TEST_F(ApplObjectTest, TheListenerIdIsDrawnOnceFromTheSequence)

@@ -1,11 +1,11 @@
 // Archives: byte-exact records, blocks, headers, chunks and damaged input.
-#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
+#include "testsupport/kernel/archive_bytes.h"
 
 #include <functional>
 #include <memory>

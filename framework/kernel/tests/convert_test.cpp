@@ -4,7 +4,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkptrarray.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cmath>
 #include <cstring>

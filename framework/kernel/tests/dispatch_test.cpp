@@ -11,7 +11,7 @@
 #include "framework/kernel/tkundoops.h"
 #include "framework/kernel/tkviewset.h"
 #include "platform/services/svcmemory.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 #include <string>

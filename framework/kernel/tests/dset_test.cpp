@@ -5,7 +5,7 @@
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tktool.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,9 +1,9 @@
 // Enumerators and tree walkers: each member and each collection visited once in the walk's
 // order, walks that survive the removal of what they stand on, the collection's busy mark,
 // and the chain cursor; target references with their cached default item.
-#include "framework/kernel/tests/tkobject_fixture.h"
 #include "framework/kernel/tkenumerator.h"
 #include "framework/kernel/tktargetref.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The event task and the message pump: the classes of messages a restricted pump takes and
 // their order, what it drops, and how quitting ends nested pumps and the main loop.
-#include "appl_fixture.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32cursor.h"

@@ -1,7 +1,7 @@
 // Load fix-ups: a reference forward in a file waits for its object and then lets go of
 // everything it held, however many loads a session makes.
-#include "framework/kernel/tests/archive_bytes.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/archive_bytes.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkmemstream.h"

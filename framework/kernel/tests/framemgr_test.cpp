@@ -1,10 +1,10 @@
 // The frame manager and the views it activates: activation and its notices, the target and
 // the modal state, the global modal counter, and view data sets of several views.
-#include "appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/kernel/tkviewiface.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstdio>
 #include <string>

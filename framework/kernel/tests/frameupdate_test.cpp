@@ -1,13 +1,13 @@
 // The frame update pass: its notices, the menu owner the frames show with the commands its
 // bars disable, and the deferred start of OLE support.
-#include "appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkframeupdate.h"
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkviewiface.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 #include <vector>

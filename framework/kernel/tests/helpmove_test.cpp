@@ -1,7 +1,7 @@
 // The help library's hook that moves a dialog out of the way of the help window.
-#include "appl_fixture.h"
 #include "framework/kernel/tkappsvc.h"
 #include "platform/win32/w32window.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Notice links: delivery order, listeners that change the list, nesting and undo.
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include "framework/kernel/tknotice.h"
 

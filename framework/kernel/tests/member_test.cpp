@@ -3,7 +3,7 @@
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 #include <string>
@@ -27,6 +27,13 @@ const TKPropertyEntry kProperties[] = {
 const char* const kNamed[] = {"Font", "Border"};
 const TKClassTable kClasses[] = {{kCommands, 2, kProperties, 2, kNamed, 2}};
 const TKToolTable kTool = {1, kClasses};
+
+// Rows by id, out of order and with a gap: the table holds each at its id's number.
+constexpr TKCommandRow kRowCommands[] = {{kClass + 0x103, {"Third", 0, kMoveVariants, 2, 0, 0}},
+                                         {kClass + 0x101, {"First", 0, kMoveVariants, 1, 0, 0}}};
+constexpr auto kRowTable = TKMemberTable<kRowCommands>();
+constexpr TKPropertyRow kRowProperties[] = {{kClass + 0x02, {"Height", 0, {kTKMemberReadable, 0}, 0}}};
+constexpr auto kRowPropertyTable = TKMemberTable<kRowProperties>();
 
 class MemberTest : public KernelObjectTest {
 protected:
@@ -320,6 +327,24 @@ TEST_F(MemberTest, ObjectsAreBracketedAndStatementsAreNeverCut)
     TKValueToScriptText(&v, buffer, sizeof buffer, 0);
     EXPECT_STREQ(buffer, "Nothing");
     delete cell;
+}
+
+TEST_F(MemberTest, ARowTableHoldsEachMemberAtItsIdsNumber)
+{
+    static_assert(kRowTable.size() == 4 && kRowPropertyTable.size() == 3);
+    EXPECT_EQ(kRowTable[0].name, nullptr);
+    EXPECT_STREQ(kRowTable[1].name, "First");
+    EXPECT_EQ(kRowTable[2].name, nullptr);
+    EXPECT_STREQ(kRowTable[3].name, "Third");
+    EXPECT_EQ(kRowPropertyTable[1].name, nullptr);
+    const TKClassTable classes[] = {{kRowTable.data(), uint16_t(kRowTable.size()), kRowPropertyTable.data(),
+                                     uint16_t(kRowPropertyTable.size()), nullptr, 0}};
+    const TKToolTable tool = {1, classes};
+    TKRegisterToolTable(kGroup, &tool);
+    EXPECT_STREQ(TKCommandName(kClass + 0x103), "Third");
+    EXPECT_STREQ(TKCommandName(kClass + 0x101), "First");
+    EXPECT_STREQ(TKPropertyEntryOf(kClass + 0x02)->name, "Height");
+    TKRegisterToolTable(kGroup, &kTool);
 }
 
 }  // namespace

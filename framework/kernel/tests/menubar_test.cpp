@@ -2,10 +2,10 @@
 // command ids and the popups they name, shortcuts found up the parents, window ids, the items
 // that do not run, private popups passed on to the bars made from a bar, merged bars, and the
 // bar that refuses to go while another depends on it.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkresource.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 #include <array>
 #include <string>

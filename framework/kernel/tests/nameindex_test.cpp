@@ -6,7 +6,7 @@
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tktool.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstdio>
 #include <string>

@@ -4,7 +4,7 @@
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tktool.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 #include <set>

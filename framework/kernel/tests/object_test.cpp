@@ -1,5 +1,5 @@
 // Objects: class ids, casts, allocation types and their frames.
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tknotice.h"

@@ -1,7 +1,7 @@
 // Periodic painting: invalidations queued while it is on, each window invalidated once and
 // whole at a flush, the full queue flushing at once, destroyed windows forgotten.
-#include "appl_fixture.h"
 #include "framework/kernel/tkperiodicpaint.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32window.h"

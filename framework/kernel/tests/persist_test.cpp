@@ -1,6 +1,6 @@
 // Persistent objects: graphs, records and strings saved and loaded, and damaged input.
-#include "framework/kernel/tests/archive_bytes.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/archive_bytes.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"

@@ -1,5 +1,5 @@
 // Pointer cells: counts, lists, deleting their targets and undo.
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include "framework/kernel/tknotice.h"
 

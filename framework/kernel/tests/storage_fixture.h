@@ -2,9 +2,9 @@
 // container storages on drive D:.
 #pragma once
 
-#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkstorage.h"
+#include "testsupport/kernel/archive_bytes.h"
 
 #include <memory>
 #include <string>

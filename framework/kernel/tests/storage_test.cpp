@@ -1,11 +1,11 @@
 // Storage containers: values, updates, failed saves, streams and locking.
-#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/storage_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstorage.h"
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32file.h"
+#include "testsupport/kernel/archive_bytes.h"
 
 #include <memory>
 #include <string>

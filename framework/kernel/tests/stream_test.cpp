@@ -1,10 +1,10 @@
 // Streams: memory, shared, chunk and file streams, and container handlers.
-#include "framework/kernel/tests/archive_bytes.h"
 #include "framework/kernel/tests/tkstream_fixture.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstreamchunk.h"
+#include "testsupport/kernel/archive_bytes.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 // Sub-objects: deletion requested, carried out by one task once nobody uses the sub-object,
 // the owner kept alive and emptied from the cell when it dies, calls by number through the
 // proxy, and a set through it undone with its step.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tksubobject.h"
+#include "testsupport/kernel/appl_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkvalue.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <cstring>
 

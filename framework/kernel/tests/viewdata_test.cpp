@@ -6,7 +6,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tktool.h"
-#include "tkobject_fixture.h"
+#include "testsupport/kernel/tkobject_fixture.h"
 
 #include <string>
 #include <vector>

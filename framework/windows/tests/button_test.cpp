@@ -2,7 +2,7 @@
 // a non-latching one keeps its state, a press dragged off it ends without a click, the drag
 // events over it, its value and command value, enabling; and a control window that passes the
 // focus on in the direction its parent moves it.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/wsm.h"

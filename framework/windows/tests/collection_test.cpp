@@ -1,7 +1,7 @@
 // Named-item collections: found, added and removed by name without regard to case, sorted
 // insertion with and without the unique flag, tree items, copies and moves, and the undo of a
 // collection made in undo mode.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <vector>

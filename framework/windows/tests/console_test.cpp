@@ -2,9 +2,9 @@
 // showing and the edit windows' sizes, its font; the sheet edit windows' default handling.
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkstatemachine.h"
-#include "framework/windows/tests/wintest.h"
 #include "platform/win32/w32registry.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdlib>
 #include <filesystem>

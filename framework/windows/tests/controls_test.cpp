@@ -1,6 +1,6 @@
 // The scroll bar's notices (from a real click and from messages of every code), the parts
 // of the bar, the item window's text margins and the aligned control's content offset.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <tuple>
 

@@ -2,11 +2,11 @@
 // from the fields, stored values replace them (bits with undo records), the start-maximised
 // flag, the undo log emptied, the year window, the favourite functions with their names, the
 // sort driver no name matches and the working folder taken from the current directory.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwdeskprefs.h"
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32registry.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,14 +2,12 @@
 // and mouse inside their modal loop: items exchanged with the item value array and with a
 // property of the target, OK and Cancel, the system close and deferred deletion, dialog
 // units, and the item exchange's states and lists.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkresource.h"
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 #include "platform/win32/w32button.h"
@@ -17,7 +15,9 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/kernel/appl_fixture.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <unistd.h>
 #include <climits>
@@ -421,7 +421,7 @@ TEST_F(Dialogs, TheRequestPartRefusesUnknownCodesAndDefersCommands)
 class CalcDoc : public TKcNRoot {
 public:
     CalcDoc() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
-    void* CastTo(TKClassId id) override { return id == kTKTraitCalcDocument ? this : TKcNRoot::CastTo(id); }
+    void* CastTo(TKClassId id) override { return id == kCETraitRangeNamesOf ? this : TKcNRoot::CastTo(id); }
 };
 CalcDoc* gCalc = nullptr;
 

@@ -1,6 +1,6 @@
 // Event delivery: handlers by kind, the state pre-check, automatic notices, notices climbing
 // the owner chain, and the window tree's links.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <ostream>
 

@@ -2,7 +2,7 @@
 // and Escape as notices to its owner, the field's notifications, texts sent in chunks, the
 // application's edit-focus flag, and the wrapper's operations (selections in characters, the
 // text read, handed out and set, insertion, sizing to the text).
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <tuple>

@@ -1,7 +1,7 @@
 // Focus moves with their focus and activation events, refusals, the mouse capture and the
 // modal nesting, and what hiding does to the focus and the capture.
 #include "framework/kernel/tkframemgr.h"
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

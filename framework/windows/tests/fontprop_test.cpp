@@ -1,9 +1,9 @@
 // Font property requests over a target whose font interface keeps the internal properties:
 // names, style bits and sizes read and set through the translation, the unavailable and
 // mixed states, the failed name check, the lists of choices and the requests not answered.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwfontprop.h"
 #include "platform/gfx/gfx.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <vector>

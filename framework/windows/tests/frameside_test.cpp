@@ -1,6 +1,6 @@
 // The docked parts of a frame's sides: where a part lands, the extent growing under undo,
 // a placed window left alone when it already stands in place, and a saved part put back.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <optional>
 

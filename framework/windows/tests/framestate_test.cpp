@@ -1,6 +1,6 @@
 // The frame state: counting modes, the shown and status modes, readiness and its notices, the
 // wait cursor, the bars told of modes and refreshed, and the scoped mode switch.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <utility>
 #include <vector>

@@ -1,7 +1,7 @@
 // Frame and window services: the icon bars' region, the point test of child walks, objects as
 // windows and their bar containers, and the close that cuts a window's links first.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwframesvc.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

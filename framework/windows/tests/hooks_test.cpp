@@ -1,7 +1,7 @@
 // The hooks the window layer's start-up gives the kernel: property notices open while the
 // first frame's view-state counter 12 is positive, windows closed through TKObjectDelete,
 // the repaint and the focus after an undo.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 // The hover tracker: the text of a rectangle stays in the active child's status line while the
 // pointer moves inside it and goes when the pointer leaves or a button is pressed.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwhover.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 

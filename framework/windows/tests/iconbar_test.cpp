@@ -2,13 +2,13 @@
 // frame's sides, showing sets by name and their set number, the icons' enabled and checked
 // states following their commands, a pressed button running its command, action texts, the
 // hint for the button under the pointer, the icon size, customising and the control's going.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwiconlib_internal.h"
 #include "platform/display/display.h"
-#include "platform/display/tests/displaytest.h"
 #include "platform/win32/w32input.h"
+#include "testsupport/scene/displaytest.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <sys/stat.h>
 

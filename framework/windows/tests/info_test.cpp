@@ -2,9 +2,7 @@
 // list and the object's page, follows the selection, reads again on a property notice, tells
 // the component the panel preferences only, and the component's start by language; the panel
 // and the frame's status line follow the active object together.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/windows/tests/statusitems.h"
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqclient.h"
@@ -12,6 +10,8 @@
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32combobox.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdio>
 #include <string>
@@ -259,7 +259,7 @@ TEST_F(PropertyPanel, OnlyThePanelPreferencesReachTheComponent)
     const struct {
         uint32_t property;
         uint32_t flags;
-    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPrefPanel1, before | 3}};
+    } cases[] = {{0x1740407, before}, {kTKPrefPanel0, before | 1}, {kTKPropIconBarShown, before | 3}};
     for (const auto& c : cases) {
         TKPrefChange change{c.property, &on};
         TKNoticeHub()->PostNotice(kTKNoticePrefChanged, uintptr_t(&change));
@@ -439,10 +439,10 @@ TEST_F(PanelClient, FollowingCommands)
     EXPECT_EQ(TKQandelFollowCommand(info, 0x0118080C), 0u);
     EXPECT_EQ(info->currentCommand, item);
     // 0x01180805 is followed as 0x01180808, and mapped back.
-    info->currentCommand = kTKCmdFollowedAsTarget;
-    EXPECT_EQ(TKQandelFollowCommand(info, kTKCmdFollowedAs), 0u);
-    EXPECT_EQ(info->currentCommand, kTKCmdFollowedAsTarget);
-    EXPECT_EQ(TKQandelMapId(info, kTKCmdFollowedAsTarget), kTKCmdFollowedAs);
+    info->currentCommand = kSHPropFormatName;
+    EXPECT_EQ(TKQandelFollowCommand(info, kSHPropFormatNameSBar), 0u);
+    EXPECT_EQ(info->currentCommand, kSHPropFormatName);
+    EXPECT_EQ(TKQandelMapId(info, kSHPropFormatName), kSHPropFormatNameSBar);
     EXPECT_EQ(TKQandelMapId(info, item), item);
     // The frame's client passes the command the user is at on.
     info->currentCommand = 0;

@@ -2,7 +2,7 @@
 // command keys that come again as characters, the system-key filters, key and accelerator
 // codes, accelerators that work only while no edit has the focus, and the handler record that
 // sees a window's key events before the window does.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // size states and the ornaments (a status part at the bottom of each frame's ornament area,
 // a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
 // the MDI client's input while the window is blocked.
-#include "framework/windows/tests/wintest.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstdlib>
 #include <string>
@@ -295,7 +295,7 @@ TEST_F(Mdi, CloseRunsTheApplicationsCommandAndTheSystemCommandsRunTheirsWithNoti
     SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     SendMessageA(book->nativeWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
     W32TestPump();
-    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kTKCmdAppClose, kTKCmdFrameMaximise, kTKCmdFrameRestore}));
+    EXPECT_EQ(data->ran, (std::vector<uint32_t>{kVRDCmdQuit, kTKCmdFrameMaximise, kTKCmdFrameRestore}));
     EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameMaximised),
               listener.heard.end());
     EXPECT_NE(std::find(listener.heard.begin(), listener.heard.end(), kTKNoticeFrameRestored),

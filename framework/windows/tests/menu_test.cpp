@@ -2,7 +2,7 @@
 // out and back again, unchanged items kept, borrowed menus left alone), items by position and
 // id, private copies of shared popups, the refresh after a popup's first entry, script changes
 // through the menu proxy, and items run from WM_COMMAND.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Menu help: the status line follows the highlighted item or system-menu entry, the context
 // help follows the item, and closing the menu brings back the status mode shown before.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // owner and refresh, each on its own, with out of memory stopping the walk.
 #include "framework/kernel/tkframeupdate.h"
 #include "framework/kernel/tklistener.h"
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <vector>

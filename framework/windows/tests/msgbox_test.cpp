@@ -1,7 +1,7 @@
 // Message boxes: dialog 1001 run modally with a queued button press for every kind and
 // position, the escape button, the platform box as fallback, the frames' mode while a box is
 // up, and one error box at a time.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // Lightweight children paint inside their host's native window at its EndPaint, last to
 // first, less what the siblings above them cover; a small window tree in a headless window
 // matches its reference picture.
-#include "framework/windows/tests/wintest.h"
 #include "platform/display/display.h"
-#include "platform/display/tests/displaytest.h"
 #include "platform/gfx/gfxmapping.h"
+#include "testsupport/scene/displaytest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The pane frame: its content view between the reserved sides and the strips of its
 // decoration areas, the areas at the ends of their sides, and a tab bar attached to the window
 // that hears it.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 // Popups placed beside their anchor rectangle and flipped only where the other side has room,
 // a registered popup shown there by the component and its owner told of its life, and panels
 // shown through the component.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqcomponent_internal.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

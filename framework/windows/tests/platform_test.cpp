@@ -1,10 +1,10 @@
 // The platform wrappers: global memory under error frames, file attributes around trailing
 // backslashes, filtered directory searches, program starts, the worker call, the system
 // version and the shared resource pixmaps.
-#include "framework/windows/tests/wintest.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/win32/w32resourcepack.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstring>
 #include <filesystem>

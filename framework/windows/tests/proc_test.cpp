@@ -1,7 +1,7 @@
 // The framework's window procedure and its native classes: registration once per class,
 // dotted classes, messages past the state machine, blocked windows during a modal state,
 // closing windows, and the minimised WM_SIZE.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // report, pointing begun when the focus arrives and the field following the selection to the
 // owner, Backspace and Delete over the whole text, F3 swallowed with modifiers, and Enter
 // reaching the field outside the collapsed range dialog.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkreport.h"
-#include "framework/windows/tests/wintest.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32input.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/windows/wintest.h"
 
 #include <cctype>
 #include <string>
@@ -19,7 +19,7 @@ namespace {
 class TestRange : public TKcRefCountObj {
 public:
     explicit TestRange(std::string text) : text(std::move(text)) { TKConstructed(this, 0); }
-    void* CastTo(TKClassId id) override { return id == kTKTraitRange ? this : TKcRefCountObj::CastTo(id); }
+    void* CastTo(TKClassId id) override { return id == kSHTraitRange ? this : TKcRefCountObj::CastTo(id); }
     void LastRelease(uint16_t) override { delete this; }
     std::string text;
 };

@@ -1,8 +1,8 @@
 // Events injected through the Win32 layer reach the right window and handler: keys the
 // focus window, mouse input the capture window or the lightweight child under the pointer,
 // notices climb the owner chain.
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwview.h"
+#include "testsupport/windows/wintest.h"
 
 #include <functional>
 #include <ostream>

@@ -1,6 +1,6 @@
 // Showing, enabling, moving and resizing under undo, closing windows at once and undoably,
 // and the window utilities that keep state.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // no window, no timer thread and none of the framework's pools behind; unpinning a string
 // block lets its record go with its last lock; an application view lets go of its menu and
 // deletes only a font of its own.
-#include "framework/windows/tests/wintest.h"
 #include "platform/display/display.h"
 #include "platform/services/svcmemory.h"
+#include "testsupport/windows/wintest.h"
 
 #include <set>
 #include <string>

@@ -3,10 +3,10 @@
 // indicator of the frame's modes, the message section's share of the width, the narrow
 // screen, and the painted bar against its reference.
 #include "framework/windows/tests/statusitems.h"
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "platform/display/display.h"
-#include "platform/display/tests/displaytest.h"
+#include "testsupport/scene/displaytest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <algorithm>
 #include <string>

@@ -2,10 +2,10 @@
 // the arrows and their task, selecting, renaming in place and dragging a tab to a new place
 // (the drop runs the page's move command); the painted bar matches its references; the
 // edge cases of the tab list (current index on insert, delete and hide, colours, groups).
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/display/display.h"
-#include "platform/display/tests/displaytest.h"
+#include "testsupport/scene/displaytest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Hint texts: shown in the active child's caption while the hint holds the input state
 // machine's task slot, kept for one owner, ended with or without redisplay; the caption told
 // only of real changes.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 #include <string>
 #include <vector>

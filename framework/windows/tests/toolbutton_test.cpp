@@ -2,8 +2,8 @@
 // view and every button takes the look its command's item gives, the control told only of
 // changes; and a bar's element answers whether it shows pressed.
 #include "framework/kernel/tklistener.h"
-#include "framework/windows/tests/wintest.h"
 #include "framework/windows/tkwtoolbutton.h"
+#include "testsupport/windows/wintest.h"
 
 #include <map>
 #include <string>

@@ -1,7 +1,7 @@
 // Views and panes: their casts and lightness, the slots a view takes in its view data, the
 // frame's current child on activation, the undoable close, the command state of the active
 // view, change stamps; and the ornament area's sides, part lookup and splitter drag.
-#include "framework/windows/tests/wintest.h"
+#include "testsupport/windows/wintest.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(Views, AViewIsAlwaysLightweightAndAnswersItsParts)
     TKcView* view = MakeView(kTKStyleVisible);
     EXPECT_TRUE(view->Lightweight());
     EXPECT_EQ(view->CastTo(kTKcViewId), static_cast<TKcObject*>(view));
-    EXPECT_EQ(view->CastTo(kTKIfaceViewCommand), &view->commandPart);
+    EXPECT_EQ(view->CastTo(kTKTraitStatusPart), &view->commandPart);
     EXPECT_EQ(view->CastTo(kTKTraitViewPart), view->viewPart);
     auto* pane = new (kTKAllocUnmanaged, kTKGeneralPool)
         TKcViewBase(0, frame, frame, nullptr, 0, 0, 0, 10, 10, kTKAllocUnmanaged);

@@ -1,6 +1,6 @@
 // The built-in controls, a framed window with its menu bar and scroll bar, and an open
 // popup menu in headless windows match their reference PNGs with the fixed-metric backend.
-#include "displaytest.h"
+#include "testsupport/scene/displaytest.h"
 
 #include "platform/display/display.h"
 

@@ -1,6 +1,6 @@
 // The GDI scene in a headless window matches its reference PNG with the fixed-metric text
 // backend.
-#include "displaytest.h"
+#include "testsupport/scene/displaytest.h"
 
 #include "platform/display/display.h"
 

@@ -2,7 +2,7 @@
 // headless backend paints, a key injected through XTest reaches the window as WM_KEYDOWN, a key
 // held while another window takes the focus stays down, the window manager's close request
 // is queued as SC_CLOSE, and a closing window leaves the keyboard focus with the active window.
-#include "displaytest.h"
+#include "testsupport/scene/displaytest.h"
 
 #include "platform/display/display.h"
 #include "platform/win32/w32menu.h"

@@ -154,6 +154,24 @@ TEST_F(SpellerTest, UserDictionaryWordsAreAcceptedKeptAndListed)
     EXPECT_EQ(text, "Qandelbrook\n");
 }
 
+TEST_F(SpellerTest, AUserDictionaryLetGoKeepsTheMainDictionarysWords)
+{
+    // "house" is the main dictionary's; "Qandelbrook" only the user dictionaries'.
+    std::ofstream(folder_ + "/custom.dic") << "house\nQandelbrook\nhouse\n\n";
+    std::ofstream(folder_ + "/second.dic") << "Qandelbrook\n";
+    ASSERT_EQ(OpenUser("custom.dic"), 1u);
+    EXPECT_EQ(UserWords(), (std::vector<std::string>{"house", "Qandelbrook"}));
+    void* second = nullptr;
+    ASSERT_EQ(Get<SPOpenAuxFn>(module_, 23)(&work_, &second, Dos("second.dic").c_str(), 0, "C:\\"), 1u);
+    EXPECT_EQ(Get<SPRemoveUserFn>(module_, 36)(&work_, &user_, "house", 0), kSPDone);
+    EXPECT_EQ(Check("house"), kSPCorrect);
+    Get<SPCloseAuxFn>(module_, 33)(&work_, &user_);
+    EXPECT_EQ(Check("Qandelbrook"), kSPCorrect) << "the second dictionary still holds it";
+    Get<SPCloseAuxFn>(module_, 33)(&work_, &second);
+    EXPECT_EQ(Check("Qandelbrook"), kSPMisspelled);
+    EXPECT_EQ(Check("house"), kSPCorrect);
+}
+
 TEST_F(SpellerTest, AUserDictionaryThatIsNoFileIsRefused)
 {
     EXPECT_EQ(Get<SPOpenAuxFn>(module_, 23)(&work_, &user_, "", 0, "C:\\"), 0u);

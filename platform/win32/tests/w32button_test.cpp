@@ -1,5 +1,5 @@
 // Buttons and statics pressed by mouse and keys: check states, radio groups and notices.
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

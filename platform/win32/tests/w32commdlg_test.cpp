@@ -1,12 +1,12 @@
 // The open, save and print dialogs with queued answers.
 #include "platform/win32/w32commdlg.h"
 
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/w32file.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Dialogs: made from templates, run modally, navigated and closed by keys, pressed by the
 // test API, from a module's resources, and their item helpers.
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/tests/w32template_builder.h"
-#include "platform/win32/tests/w32ui_testkit.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/w32files/w32file_testdir.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The edit control driven by injected keys and mouse, its messages and the edit library's.
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Files and drives: sharing, locks, large positions, errors, names and times.
 #include "platform/win32/w32file.h"
 
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/w32drive.h"
 #include "platform/win32/w32filefind.h"
 #include "platform/win32/w32global.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

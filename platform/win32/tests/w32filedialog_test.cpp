@@ -1,7 +1,7 @@
 // The open and save dialogs that a user answers on screen, driven by keys and clicks.
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/tests/w32test_user.h"
 #include "platform/win32/w32commdlg.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // List boxes and combo boxes: items, selection by mouse and keys, and their notices.
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

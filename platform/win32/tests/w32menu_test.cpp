@@ -1,6 +1,6 @@
 // Menus: their items, the menu bar of a window, popups tracked by keys and mouse with the
 // messages in Win32's order, and the system menu.
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

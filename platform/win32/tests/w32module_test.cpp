@@ -1,7 +1,7 @@
 // Modules: registered ones, libraries from the search folders and the running program.
 #include "platform/win32/w32module.h"
 
-#include "platform/win32/tests/w32file_testdir.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // DOS paths: drive mapping, names in any case, refusals and the current directory.
 #include "platform/win32/w32path.h"
 
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/w32file.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Resource archives: finding blobs, attaching archives and refusing damaged ones.
 #include "platform/win32/w32resource.h"
 
-#include "platform/win32/tests/w32file_testdir.h"
 #include "platform/win32/w32resourcepack.h"
+#include "testsupport/w32files/w32file_testdir.h"
 
 #include <gtest/gtest.h>
 

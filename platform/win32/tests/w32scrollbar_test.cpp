@@ -1,6 +1,6 @@
 // Scroll bars: ranges and positions, presses on arrows, shaft and thumb, and the window's
 // own bars at the edge of its client area.
-#include "platform/win32/tests/w32ui_testkit.h"
+#include "testsupport/w32ui/w32ui_testkit.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the UDF tool): formats given to the current sheet and to blocks by index and decimals, and
 // what the catalogue says of the shown codes; nothing while no catalogue is registered.
 #include "sheet/model/sheetmodel.h"
-#include "sheet/model/tests/undo_command.h"
-#include "udf/tests/udf_engine_fixture.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/udf/udf_engine_fixture.h"
 
 #include <string>
 

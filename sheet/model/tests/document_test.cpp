@@ -3,12 +3,12 @@
 // document.
 #include "cellengine/cefolder.h"
 #include "cellengine/cetool.h"
-#include "cellengine/tests/engine_fixture.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/sheetmodel.h"
+#include "testsupport/engine/engine_fixture.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // wrap and bounce), letters, the built-in lists and the user's custom lists from the
 // registry (with and without exact case), each completing a begun text as the next value.
 #include "cellengine/ceformatdate.h"
-#include "cellengine/tests/format_fixture.h"
 #include "core/formula/fmstack.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/tests/range_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/engine/format_fixture.h"
 #include "testsupport/scratchfolder.h"
 
 #include <cmath>

@@ -8,10 +8,10 @@
 #include "framework/kernel/tkframe.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/shsheetservices.h"
-#include "sheet/model/tests/engine_document_fixture.h"
-#include "sheet/model/tests/sheet_views.h"
-#include "sheet/model/tests/undo_command.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/kernel/undo_command.h"
+#include "testsupport/sheet/sheet_views.h"
+#include "testsupport/udf/engine_document_fixture.h"
 #include "udf/ufcatalogue.h"
 
 #include <vector>
@@ -28,7 +28,7 @@ struct ViewProbe final : TKcListenIface {
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code == kSHViewPropertyChanged) repainted.push_back(uint32_t(data));
+        if (code == kSHMsgPropertyChanged) repainted.push_back(uint32_t(data));
         return 0;
     }
     std::vector<uint32_t> repainted;
@@ -77,7 +77,7 @@ protected:
 TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViewsAndTheActiveView)
 {
     ViewProbe probe;
-    ws_->AddLink(&probe, kSHViewPropertyChanged, 0);
+    ws_->AddLink(&probe, kSHMsgPropertyChanged, 0);
     Command([&] { Set(ws_, kSHPropFormatName, kDollars - 1); });
     EXPECT_EQ(Number(ws_, kSHPropFormatName), int32_t(kDollars - 1));
     EXPECT_EQ(Number(ws_, kSHPropFormatDecimals), 2) << "the settings' default decimals";
@@ -101,7 +101,7 @@ TEST_F(FormatProps, AFormatTakesItsDecimalsAndIsToldToTheViewsAndTheActiveView)
     EXPECT_EQ(probe.repainted,
               (std::vector<uint32_t>{kSHPropFormatName, kSHPropFormatDecimals, kSHPropFormatNameQBox}));
     EXPECT_EQ(gHelped, (std::vector<uint32_t>{0, 0, 0}));
-    ws_->RemoveLinksTo(&probe, kSHViewPropertyChanged, 0);
+    ws_->RemoveLinksTo(&probe, kSHMsgPropertyChanged, 0);
 }
 
 TEST_F(FormatProps, ACategoryGivesItsFirstEntry)

@@ -2,7 +2,6 @@
 // the main module, for the worksheet model's tests.
 #pragma once
 
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -10,7 +9,8 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfx.h"
 #include "platform/win32/w32module.h"
-#include "sheet/model/tests/undo_command.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/kernel/undo_command.h"
 
 #include <gtest/gtest.h>
 

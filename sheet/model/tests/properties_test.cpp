@@ -21,7 +21,7 @@ struct ViewProbe final : TKcListenIface {
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code == kSHViewOptionsChanged) changed.push_back(uint32_t(data));
+        if (code == kSHMsgOptionsChanged) changed.push_back(uint32_t(data));
         return 0;
     }
     std::vector<uint32_t> changed;
@@ -92,7 +92,7 @@ TEST_F(Properties, UndoingAnOptionChangeRestoresTheFlagsAndTellsTheViewsAgain)
 {
     SHSetDisplayOptions(ws_, kSHOptGridLines, true);
     ViewProbe probe;
-    ws_->AddLink(&probe, kSHViewOptionsChanged, 0);
+    ws_->AddLink(&probe, kSHMsgOptionsChanged, 0);
     Command([&] { Set(ws_, kSHPropOptionFlags, 0x10004); });  // the high half is not kept
     EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines));
     TKUndoStep* step = Command([&] { Set(ws_, kSHPropOptionFlags, kSHOptGridLines | kSHOptDrawLayer); });
@@ -101,7 +101,7 @@ TEST_F(Properties, UndoingAnOptionChangeRestoresTheFlagsAndTellsTheViewsAgain)
     TKUndoPerform(step);
     EXPECT_EQ(Flags(0), uint32_t(kSHOptGridLines));
     EXPECT_EQ(probe.changed, (std::vector<uint32_t>{kSHOptDrawLayer, kSHOptDrawLayer}));
-    ws_->RemoveLinksTo(&probe, kSHViewOptionsChanged, 0);
+    ws_->RemoveLinksTo(&probe, kSHMsgOptionsChanged, 0);
 }
 
 TEST_F(Properties, AGroupedSheetsChangeReachesEveryGroupedSheet)
@@ -139,7 +139,7 @@ TEST_F(Properties, ReadOnlyRepliesAndRefusals)
     TKCaught refused = TKCatch([&] { Set(ws_, kSHPropDefaultColumnWidth, 20); });
     EXPECT_EQ(refused.code, uint32_t(kSHErrReadOnly));
     EXPECT_EQ(GetNumber(ws_, kSHPropDefaultColumnWidth), 9u);
-    TKCaught style = TKCatch([&] { Set(ws_, kSHTraitFill + 2, 5); });
+    TKCaught style = TKCatch([&] { Set(ws_, kTKIfaceObjects + 2, 5); });
     EXPECT_EQ(style.code, uint32_t(kSHErrReadOnly));
     bool grid = GetNumber(ws_, kSHPropShowGridLines) != 0;
     Set(ws_, kSHPropShowGridLines, grid ? 0 : 1, kTKValBool);
@@ -177,7 +177,7 @@ TEST_F(Properties, ChangesOfTheDefaultsFitTheSheetsRowsAgain)
     Set(sheets_[1], kSHPropIsZeroDisplayed, 0, kTKValBool);
     ASSERT_EQ(FitCalls().size(), 2u);
     EXPECT_EQ(FitCalls()[1].force, 1u);  // measured again
-    Set(sheets_[1], kSHPropTextSize, 14);
+    Set(sheets_[1], kCEFontSize, 14);
     ASSERT_EQ(FitCalls().size(), 3u);
     EXPECT_EQ(FitCalls()[2].force, 1u);
     SHSetFitRowsHook(nullptr);
@@ -199,13 +199,13 @@ TEST_F(Properties, TheDefaultTextStyleIsSetAndReadByName)
 {
     Set(ws_, kSHPropTextItalic, 1, kTKValBool);
     Set(ws_, kSHPropTextBold, 1, kTKValBool);
-    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 3u) << "bold and italic";
+    EXPECT_EQ(GetNumber(ws_, kCEFontStyle), 3u) << "bold and italic";
     EXPECT_EQ(GetNumber(ws_, kSHPropTextBold), 1u);
-    EXPECT_EQ(GetNumber(ws_, kSHPropTextPlain), 0u);
+    EXPECT_EQ(GetNumber(ws_, kCEFontOption), 0u);
     Set(ws_, kSHPropTextItalic, 0, kTKValBool);
-    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 1u);
-    Set(ws_, kSHPropTextPlain, 1, kTKValBool);
-    EXPECT_EQ(GetNumber(ws_, kSHPropTextFace), 0u);
+    EXPECT_EQ(GetNumber(ws_, kCEFontStyle), 1u);
+    Set(ws_, kCEFontOption, 1, kTKValBool);
+    EXPECT_EQ(GetNumber(ws_, kCEFontStyle), 0u);
 
     Set(ws_, kSHPropTextFGColor, 52);
     Set(ws_, kSHPropTextHorizontalAlign, 3);
@@ -215,10 +215,10 @@ TEST_F(Properties, TheDefaultTextStyleIsSetAndReadByName)
     TKValue face;
     TKValueInitRecord(&face);
     TKValueSetString(&face, "DejaVu Serif", 0);
-    TKMemberCall call{kTKCallSet, 0, kSHPropTextFont, nullptr, 0, &face, 0, kTKUndoMode, 0};
-    Part(ws_, kSHTraitTextStyle)->Invoke(call);
+    TKMemberCall call{kTKCallSet, 0, kCEFontName, nullptr, 0, &face, 0, kTKUndoMode, 0};
+    Part(ws_, kTKTraitTextStyle)->Invoke(call);
     TKValueClear(&face);
-    face = Get(ws_, kSHPropTextFont);
+    face = Get(ws_, kCEFontName);
     ASSERT_EQ(face.type, kTKValText);
     EXPECT_STREQ(TKValueText(&face), "DejaVu Serif");
     TKValueClear(&face);

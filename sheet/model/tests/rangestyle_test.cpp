@@ -9,7 +9,7 @@
 #include "sheet/model/shrangestyle.h"
 #include "sheet/model/tests/sheets_fixture.h"
 #include "shell/vrdframeworktool.h"
-#include "udf/tests/private_registry.h"
+#include "testsupport/w32files/private_registry.h"
 #include "udf/uftool.h"
 
 namespace {

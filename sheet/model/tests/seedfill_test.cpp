@@ -3,7 +3,6 @@
 // format telling a date), weekdays, texts with numbers, quarters, letters, month names in the
 // seed's case, the user's custom lists, and the next text of a series.
 #include "cellengine/ceformatdate.h"
-#include "cellengine/tests/format_fixture.h"
 #include "core/cellmgr/cmevalcell.h"
 #include "core/formula/fmfill.h"
 #include "core/formula/fmstack.h"
@@ -11,6 +10,7 @@
 #include "platform/win32/w32registry.h"
 #include "sheet/model/tests/range_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/engine/format_fixture.h"
 #include "testsupport/scratchfolder.h"
 
 #include <cstring>

@@ -6,8 +6,8 @@
 #include "core/cellmgr/cellmgr.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/model/tests/model_fixture.h"
-#include "sheet/model/tests/sheet_views.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/sheet/sheet_views.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // and a plain 10-point text style.
 #pragma once
 
-#include "cellengine/tests/engine_fixture.h"
 #include "sheet/model/sheetmodel.h"
+#include "testsupport/engine/engine_fixture.h"
 
 class TextLayoutTest : public EngineTest {
 protected:

@@ -25,7 +25,7 @@ struct ViewProbe final : TKcListenIface {
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
     {
-        if (code == kSHNoticeColumnsSized || code == kSHNoticeRowsSized)
+        if (code == kSHMsgColumnsChanged || code == kSHMsgRowsChanged)
             sized.push_back({code, *reinterpret_cast<const SHSizeNotice*>(data)});
         return 0;
     }
@@ -231,7 +231,7 @@ TEST_F(Worksheet, SizingAndHidingSpanTheGroupAndRefuseToHideEverything)
 TEST_F(Worksheet, ViewsHearOfSizeChangesOnlyWhenATotalMoved)
 {
     ViewProbe probe;
-    ws_->AddLink(&probe, kSHNoticeColumnsSized, 0);
+    ws_->AddLink(&probe, kSHMsgColumnsChanged, 0);
     Command([&] { SHSetColumnWidth(ws_, 3, 4, 12); });
     ASSERT_EQ(probe.sized.size(), 2u);
     EXPECT_EQ(probe.sized[0].notice.phase, 0u);

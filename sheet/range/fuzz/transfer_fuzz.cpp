@@ -4,7 +4,7 @@
 // out of bounds; either way undo puts the document back, and nothing leaks.
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <memory>
 #include <string>

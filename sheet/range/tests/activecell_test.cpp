@@ -2,12 +2,12 @@
 // active selection and makes its range current, refusing cells outside it and cells that are no
 // selected range; Reshape puts a new range in the place of the selected one only when a corner of
 // it lies inside the old one.
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwview.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <vector>
 

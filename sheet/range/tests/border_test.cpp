@@ -4,7 +4,7 @@
 // outline toggle.
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknotice.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // Clearing a range by parts: each option bit clears its own part (contents, named styles,
 // format bits but protection, borders with the lines right of and below the range) and undo
 // brings it back; protected cells refuse data clears, a locked layout everything but data.
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 namespace {
 

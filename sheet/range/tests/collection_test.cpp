@@ -2,7 +2,7 @@
 // set with the ranges as members, and its range-or-collection part answers for all of them:
 // whether one is protected, columns and rows inserted and deleted over every member, and named
 // styles defined from the first member.
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +20,7 @@ protected:
     {
         set_ = TKViewIfaceOf(first)->NewViewSet(0);
         EXPECT_NE(set_, nullptr);
-        return set_ ? static_cast<SHcRangeOrCollection*>(set_->CastTo(kSHTraitRangeOrCollection)) : nullptr;
+        return set_ ? static_cast<SHcRangeOrCollection*>(set_->CastTo(kCETraitRangeCommands)) : nullptr;
     }
     TKcViewSetMembers* Members()
     {

@@ -6,8 +6,8 @@
 #include "cellengine/cefmtword.h"
 #include "cellengine/celabel.h"
 #include "cellengine/cesheet.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdlastentry.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <cmath>
 #include <cstring>
@@ -246,7 +246,7 @@ TEST_F(Entry, TheLastEntryKeepsAtMost512BytesAtACharacterStart)
     TKValue v;
     TKValueInitRecord(&v);
     TKValueSetString(&v, "short", 0);
-    VRDApplSetProperty(&v, kVRDAppPropQandelVisible);
+    VRDApplSetProperty(&v, kTKPropQandelVisible);
     EXPECT_EQ(std::strlen(VRDAppLastCellEntry()), 512u);
     VRDApplSetProperty(&v, kVRDAppPropLastCellEntry);
     EXPECT_STREQ(VRDAppLastCellEntry(), "short");

@@ -8,8 +8,8 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <variant>
@@ -132,7 +132,7 @@ TEST_F(Fill, NumbersFromStartByStepUpToTheDefaultStop)
     EXPECT_EQ(Column(1, 0, 4), (std::vector<double>{10, 7.5, 5, -1, -1}));
 
     // The presets: the range by its reserved name, then start, step, stop and type.
-    TKValue start = Preset(kSHPresetFillStart), step2 = Preset(kSHPresetFillStep),
+    TKValue start = Preset(kCEDocNumberAlias), step2 = Preset(kSHPresetFillStep),
             stop = Preset(kSHPresetFillStop);
     EXPECT_EQ(TKValueReal(&start), 10);
     EXPECT_EQ(TKValueReal(&step2), -2.5);

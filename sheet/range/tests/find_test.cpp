@@ -5,7 +5,7 @@
 #include "sheet/model/shsheetservices.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/range/shrangefind.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <vector>
@@ -130,7 +130,7 @@ TEST_F(Find, TheActiveViewHearsOfEntriesAndFoundCellsNotOfEachReplacement)
     SHcRange* r = Range({0, 0, 0, 0, 1, 0});
     ASSERT_EQ(SHFindStep(r), 1u);
     SHRangeGoToFound(r);
-    EXPECT_EQ(told, (std::vector<uint32_t>{kSHHelperFound}));
+    EXPECT_EQ(told, (std::vector<uint32_t>{kTKIfaceObject}));
     told.clear();
     for (bool more = true; more; more = CERangeIterNext(&r->find->iterator))
         EXPECT_EQ(Try([&] { SHRangeReplaceFound(r, "three"); }), 0u);

@@ -4,7 +4,7 @@
 // the standard character), with the
 // 240-character limit and its question.
 #include "platform/win32/w32msgbox.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "cellengine/ceformattool.h"
 #include "framework/kernel/tkdispatch.h"
 #include "sheet/range/shgallery.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -2,16 +2,16 @@
 // @CELL's keywords answered from the cell's own worksheet range (label prefix, column width, row
 // height, protection, bold, font, format, alignment), its file's date from the workbook
 // document, and @INFO's names from the application's named values.
-#include "core/formula/tests/english_texts.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shtextprops.h"
 #include "sheet/range/shfit.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdmembers.h"
 #include "shell/vrdsystem.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/range/range_fixture.h"
 #include "testsupport/scratchfolder.h"
 
 #include <cstdio>
@@ -98,7 +98,7 @@ TEST_F(InfoServices, CellKeywordsAnswerFromTheCellsWorksheetRange)
     const uint32_t ownHeight = kSHDimOwnSize | kSHDimExplicit;
     cadb_->rowList->BandApply(0, 0, 0, 0, {ownHeight, ownHeight, SHRowUnitsToGru(30), 0}, false);
     Set({0, 0, 0, 0, 0, 0}, kSHPropTextBold, 1, kTKValBool);
-    Set({0, 0, 0, 0, 0, 0}, kSHPropTextFont, reinterpret_cast<uintptr_t>("Courier"), kTKValText);
+    Set({0, 0, 0, 0, 0, 0}, kCEFontName, reinterpret_cast<uintptr_t>("Courier"), kTKValText);
     Set({0, 3, 0, 0, 3, 0}, kSHPropTextHorizontalAlign, 2, kTKValLong);
     SetFormat(0, 0, 0x7F, 0x02);  // fixed, two decimals
     SetFormat(0, 1, 0x7F, 0x02);

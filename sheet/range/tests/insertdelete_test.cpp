@@ -2,7 +2,7 @@
 // anything moves, and the cell engine's operation with the argument as its flag.
 #include "framework/kernel/tkerror.h"
 #include "sheet/range/shinsertdelete.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // Moving within a range: Enter and Tab steps over the shown cells with their wraps and the
 // sheet step, the protected-sheet movement over cells that may be changed, the all-hidden
 // tests, and the table finder and grower around a cell.
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 #include <utility>

@@ -3,14 +3,15 @@
 // checked and refused with their codes and the argument marked; a redefinition is undone and
 // the style's cells drawn again; the definer of the file filters allows duplicates; a range's
 // own formatting thrown away.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
+#include "resources/sheetstringids.h"
 #include "sheet/range/shrangenamedstyle.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <algorithm>
 #include <string>
@@ -197,7 +198,7 @@ TEST_F(NamedStyle, TheTraitsMethodsByIdDefineAndDeleteAStyle)
     ASSERT_EQ(byId(kSHMethodRenameNamedStyleX, {"Total", "Sum"}), 0u);
     ASSERT_NE(Entry("Sum"), nullptr);
     uint16_t length = 0;
-    const char* standard = TKLoadString(kSHStrDefaultStyleName, &length);
+    const char* standard = TKLoadString(kStrDefaultStyleName, &length);
     ASSERT_NE(standard, nullptr);
     EXPECT_EQ(byId(kSHMethodDeleteNamedStyleX, {standard}), uint32_t(kSHErrNoSuchStyle))
         << "the default style";

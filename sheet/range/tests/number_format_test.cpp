@@ -10,7 +10,7 @@
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <cmath>
 #include <string>

@@ -3,7 +3,7 @@
 // column and row, collapse and expand with the cell pointer kept visible, and the outline
 // tidied before rows or columns are deleted.
 #include "framework/kernel/tkdispatch.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 

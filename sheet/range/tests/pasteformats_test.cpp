@@ -7,7 +7,7 @@
 #include "platform/win32/w32msgbox.h"
 #include "sheet/range/shfastformat.h"
 #include "sheet/range/shpasteformats.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <algorithm>
 #include <functional>

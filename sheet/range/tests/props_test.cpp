@@ -2,15 +2,15 @@
 // whole range with its mixed and state marks, the routing of calls to their handlers, and
 // properties set and read through the kernel's dispatch by id giving what the direct calls
 // give.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/range_fixture.h"
 #include "shell/vrdmembers.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 #include <functional>
@@ -90,8 +90,8 @@ TEST_F(RangeProps, TheReaderAnswersForTheWholeRangeAndMarksWhatDiffers)
         {"shown rows", {0, 0, 0, 0, 9, 0}, kSHPropIsRowHidden, 0, false, false},
         {"widths by default", {4, 0, 0, 5, 0, 0}, kSHPropIsColumnWidthDefault, 1, false, false},
         {"an own width", {1, 0, 0, 1, 0, 0}, kSHPropIsColumnWidthDefault, 0, false, false},
-        {"fixed heights", {0, 2, 0, 0, 3, 0}, kSHPropIsRowHeightFitTallest, 0, false, false},
-        {"fixed and fitted heights", {0, 3, 0, 0, 4, 0}, kSHPropIsRowHeightFitTallest, 0, true, false},
+        {"fixed heights", {0, 2, 0, 0, 3, 0}, kSHPropRowHeight, 0, false, false},
+        {"fixed and fitted heights", {0, 3, 0, 0, 4, 0}, kSHPropRowHeight, 0, true, false},
         {"aligned over columns", {0, 0, 0, 0, 0, 0}, kSHPropAlignOverColumns, 1, false, false},
         {"aligned first cell only", {0, 0, 0, 1, 0, 0}, kSHPropAlignOverColumns, 1, true, false},
     };
@@ -285,7 +285,7 @@ TEST_F(DispatchEqualsDirect, ForATableOfProperties)
         {"row page break", kSHPropHorizontalPageBreak, kTKValLong, 1, nullptr, dimension},
         {"column page break", kSHPropVerticalPageBreak, kTKValLong, 1, nullptr, dimension},
         {"widths by default", kSHPropIsColumnWidthDefault, kTKValBool, 1, nullptr, dimension},
-        {"heights fitted", kSHPropIsRowHeightFitTallest, kTKValBool, 1, nullptr, dimension},
+        {"heights fitted", kSHPropRowHeight, kTKValBool, 1, nullptr, dimension},
         {"columns hidden", kSHPropIsColumnHidden, kTKValLong, 1, nullptr, dimension},
         {"columns shown", kSHPropIsColumnHidden, kTKValLong, 0, nullptr, dimension},
         {"rows hidden", kSHPropIsRowHidden, kTKValLong, 1, nullptr, dimension},

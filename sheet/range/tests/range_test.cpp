@@ -4,7 +4,7 @@
 // services: positions, shown texts and the step between worksheets; typed entry from the cell
 // engine through the ranges' start-up.
 #include "cellengine/cesheet.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 
@@ -28,7 +28,7 @@ TEST_F(RangeObject, CastsAnswerTheWorksheetRangesParts)
     SHcRange* empty = SHRangeNew(nullptr, 0);
     EXPECT_EQ(empty->CastTo(kSHcRangeId), static_cast<void*>(empty));
     EXPECT_EQ(empty->CastTo(kSHTraitRange), nullptr);
-    EXPECT_EQ(empty->CastTo(kTDcRangeId), nullptr);
+    EXPECT_EQ(empty->CastTo(kVRDcRangeId), nullptr);
     delete empty;
 }
 

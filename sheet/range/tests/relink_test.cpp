@@ -4,7 +4,7 @@
 #include "cellengine/cedocnames.h"
 #include "cellengine/cerefholder.h"
 #include "sheet/range/shrangerelink.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <vector>
 
@@ -44,8 +44,7 @@ protected:
     }
     void Listen(SHcRange* r)
     {
-        for (uint32_t code : {kSHNoticeRangeUnbinding, kSHNoticeRangeRebound})
-            r->AddLink(&listener_, code, 0);
+        for (uint32_t code : {kCENoticeCutLoose, kSHNoticeRangeRebound}) r->AddLink(&listener_, code, 0);
     }
     Listener listener_;
 };
@@ -56,7 +55,7 @@ TEST_F(Relink, ARangeOverADeletedNameIsOnlyUnbound)
     ASSERT_EQ(CMRefKind(CERefHolderTarget(&r->holder)), kCMRefDeleted);
     SHRangeRelinkExternal(r, 0);
     EXPECT_EQ(r->document, nullptr);
-    EXPECT_EQ(listener_.heard, (std::vector<uint32_t>{kSHNoticeRangeUnbinding}));
+    EXPECT_EQ(listener_.heard, (std::vector<uint32_t>{kCENoticeCutLoose}));
 }
 
 TEST_F(Relink, AForcedRelinkOfAReferenceThatDoesNotResolveClearsItsBinding)

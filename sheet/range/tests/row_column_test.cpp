@@ -2,7 +2,7 @@
 // that turn on only for exactly 1 or for any non-zero value, rows kept at their height or
 // fitted again, every worksheet of a range over several sheets, hiding refused for whole rows
 // or columns and while the layout is locked (resets still work), and the corner coordinates.
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_F(RowColumn, RowsKeepTheirHeightOrFollowTheirTextsAgain)
     SHcRange* r = Range({0, 0, 0, 0, 1, 0});
     ASSERT_EQ(Set(r, kSHPropRangeRowHeight, 40), 0u);
     // Not fitted: the rows are marked fixed and take the default height.
-    ASSERT_EQ(Set(r, kSHPropIsRowHeightFitTallest, 0), 0u);
+    ASSERT_EQ(Set(r, kSHPropRowHeight, 0), 0u);
     EXPECT_TRUE(RowFlags(0) & kSHDimExplicit);
     EXPECT_EQ(RowUnits(0), SHDefaultRowHeightChars(ws_));
     // Fitted again: FitTallest clears the mark and keeps no default height of its own.

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "sheet/range/shcellscanservices.h"
-#include "sheet/range/tests/built_resources.h"
-#include "sheet/range/tests/format_fixture.h"
 #include "shell/base/vrdlanguage.h"
+#include "testsupport/range/format_fixture.h"
+#include "testsupport/sheet/built_resources.h"
 
 class ScannerTest : public RangeMethodTest {
 protected:

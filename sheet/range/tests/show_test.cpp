@@ -4,7 +4,7 @@
 #include "framework/kernel/tkviewdata.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwview.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the value kinds of cells in its file.
 #include "cellengine/cenames.h"
 #include "core/formula/fmsheetname.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // of a width with the label that spills into it.
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <vector>

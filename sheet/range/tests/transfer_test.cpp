@@ -8,7 +8,7 @@
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <string>
 #include <vector>
@@ -112,7 +112,7 @@ TEST_F(Transfer, TheFormatsARangeOffersAndAccepts)
     uint32_t n = PartOf(r)->AcceptedFormats(&table);
     ASSERT_GE(n, 1u);
     const uint32_t native = table[0].value;  // packed: read by value
-    EXPECT_EQ(native, kSHFormatRangeClass) << "a range's own native format first";
+    EXPECT_EQ(native, kSHcRangeId) << "a range's own native format first";
     EXPECT_EQ(Codes(table, n), (std::vector<uint16_t>{0, 17, 8, 1, 2, 4, 5, 10, 16, 9, 15, 13, 18}));
     ASSERT_EQ(r->CastTo(kTKIfaceDataTransferPart), r->CastTo(kTKTraitDataTransferPart));
 

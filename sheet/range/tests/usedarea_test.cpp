@@ -2,7 +2,7 @@
 // last cell widened by labels whose text runs over into the columns on their right (the
 // fixed-metric backend: 10 logical units a character, 12 graphic units each, and columns of the
 // default 1080).
-#include "sheet/range/tests/range_fixture.h"
+#include "testsupport/range/range_fixture.h"
 
 #include <array>
 #include <string>

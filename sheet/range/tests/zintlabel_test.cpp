@@ -5,7 +5,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "sheet/range/shzintlabel.h"
 #include "sheet/range/tests/scanner_fixture.h"
-#include "sheet/range/tests/zintlabel_app.h"
+#include "testsupport/sheet/zintlabel_app.h"
 
 #include <string>
 

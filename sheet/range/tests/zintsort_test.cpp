@@ -4,7 +4,7 @@
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdispatch.h"
 #include "platform/gfx/wsm.h"
-#include "sheet/range/tests/format_fixture.h"
+#include "testsupport/range/format_fixture.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,6 @@
 // keys typed into the view open the editor, a formula points with the arrows at a cell, and
 // the entry's function keys and its refusal of a syntax error work there as in the field.
 #include "cellengine/cecellvalue.h"
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tksched.h"
 #include "framework/windows/tkwfocus.h"
@@ -17,9 +16,10 @@
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shentryfield.h"
-#include "sheet/views/tests/sheetview_fixture.h"
-#include "sheet/views/tests/views_png.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/png/views_png.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <memory>
 #include <string>

@@ -317,7 +317,7 @@ TEST_F(CellEdit, AProtectedCellIsRefusedWithNothingChanged)
     EXPECT_EQ(ws_->cellPointer.firstColumn, pointer.firstColumn);
     EXPECT_EQ(ws_->cellPointer.firstRow, pointer.firstRow);
     EXPECT_EQ(FormatCell(1, 1)->FormatCode(), code);
-    folder_->PostNotice(kSHNoticeEndCellEdit, 0);  // reaches no listener of the pane
+    folder_->PostNotice(kTKNoticeHostHide, 0);  // reaches no listener of the pane
     EXPECT_EQ(pane_->editing, 0u);
 }
 
@@ -325,7 +325,7 @@ TEST_F(CellEdit, TheDocumentsNoticeEndsTheEdit)
 {
     ASSERT_EQ(SHCellPaneBeginEdit(pane_, nullptr, 1), 0u);
     ASSERT_NE(pane_->editLink, nullptr);
-    folder_->PostNotice(kSHNoticeEndCellEdit, 0);
+    folder_->PostNotice(kTKNoticeHostHide, 0);
     EXPECT_EQ(pane_->editing, 0u);
     EXPECT_EQ(pane_->editLink, nullptr);
     EXPECT_FALSE(Editor()->Visible());

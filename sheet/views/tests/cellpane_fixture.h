@@ -4,7 +4,7 @@
 
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shcellpane.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 // takes from the sheet's display flags and the view's display options, the worksheet range's
 // changes repainting the changed cells, its origin offset, and detaching.
 #include "sheet/views/shcellpane.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include "cellengine/cerangewatch.h"
 #include "framework/windows/tkwfocus.h"
@@ -81,7 +81,7 @@ TEST_F(CellPaneTest, TheFactoriesMakeCellPanesOverTheWorksheet)
         EXPECT_EQ(p->frameStyle, 0x1001);
         EXPECT_EQ(p->edgePen.colour, 255u);
         EXPECT_EQ(p->cursor, SHCursorTable()[0]);
-        EXPECT_EQ(p->CastTo(kSHTraitCellPaneListener), static_cast<TKcListenIface*>(&p->listener));
+        EXPECT_EQ(p->CastTo(kTKTraitListenIface), static_cast<TKcListenIface*>(&p->listener));
         int32_t unit = SHMapStdUnit(ws_, p->context);
         EXPECT_EQ(p->markerSize, unit / 4);
         EXPECT_EQ(p->margins, (std::array<int32_t, 4>{unit / 8, 0, 1, unit / 8}));

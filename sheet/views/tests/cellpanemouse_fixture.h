@@ -3,7 +3,6 @@
 // selection and the highlight as cell names.
 #pragma once
 
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tksched.h"
@@ -27,7 +26,8 @@
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewpanes.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <string>
 

@@ -1,7 +1,6 @@
 // The cell pane's mouse machine: presses, drags and releases on the main cell pane of a
 // worksheet view, with the cell pointer, the selection and the highlight after them, and the
 // format painter's paint of the block selected.
-#include "core/formula/tests/english_texts.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
@@ -32,6 +31,7 @@
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewpanes.h"
 #include "sheet/views/tests/cellpanemouse_fixture.h"
+#include "testsupport/formula/english_texts.h"
 
 #include <algorithm>
 #include <string>
@@ -125,7 +125,7 @@ TEST_F(CellPaneMouse, ACtrlClickInsideTheSelectionSkipsTheNextDoubleClick)
     Mouse(kTKEventMouseUp, 3, 3);
     ASSERT_EQ(Selection(), "B2:D4");
     Mouse(kTKEventMouseDown, 2, 2, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectDrop);
     EXPECT_EQ(Pointer(), "B2");  // a press inside keeps the cell pointer
     Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
     EXPECT_EQ(Selection(), "B2:D4");
@@ -152,7 +152,7 @@ TEST_F(CellPaneMouse, CtrlClicksAndDragsAddBlocksToTheSelection)
 {
     Click(1, 1);
     Mouse(kTKEventMouseDown, 3, 3, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectAdd);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectAdd);
     EXPECT_EQ(Pointer(), "D4");
     EXPECT_EQ(Blocks(pane_), "B2:B2 D4:D4") << "the first block stays highlighted";
     Mouse(kTKEventMouseMove, 4, 5, kTKModCtrl);
@@ -200,7 +200,7 @@ TEST_F(CellPaneMouse, ACtrlDragFromABlockOfSeveralReshapesIt)
     Click(1, 1);
     Click(3, 3, kTKModCtrl);
     Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl);
-    EXPECT_EQ(machine_->selectionMode, kSHSelectInside);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelectDrop);
     Mouse(kTKEventMouseMove, 2, 2, kTKModCtrl);
     EXPECT_EQ(Pointer(), "B2") << "the block pressed on is current, extended from its first cell";
     Mouse(kTKEventMouseUp, 2, 2, kTKModCtrl);
@@ -218,7 +218,7 @@ TEST_F(CellPaneMouse, InKeyboardExtendModeEachStepSelectsAtOnce)
 {
     constexpr uint16_t kKeyboardExtend = 0x2;
     Mouse(kTKEventMouseDown, 1, 1, kTKModCtrl, kTKButtonLeft, kKeyboardExtend);  // Ctrl is ignored
-    EXPECT_EQ(machine_->selectionMode, kSHSelectNew);
+    EXPECT_EQ(machine_->selectionMode, kTKCmdSelect);
     EXPECT_EQ(Selection(), "B2:B2");
     Mouse(kTKEventMouseMove, 2, 3, 0, kTKButtonLeft, kKeyboardExtend);
     EXPECT_EQ(Selection(), "B2:C4");

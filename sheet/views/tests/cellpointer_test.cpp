@@ -4,7 +4,7 @@
 #include "framework/windows/tkwview.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/views/shcellpointer.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <optional>
 

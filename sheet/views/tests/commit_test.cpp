@@ -12,12 +12,12 @@
 #include "framework/windows/tkwsys.h"
 #include "platform/win32/w32registry.h"
 #include "sheet/range/shrangestartup.h"
-#include "sheet/range/tests/built_resources.h"
-#include "sheet/range/tests/zintlabel_app.h"
 #include "sheet/views/shsheetviewcommit.h"
-#include "sheet/views/tests/views_fixture.h"
 #include "shell/base/vrdlanguage.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/sheet/built_resources.h"
+#include "testsupport/sheet/zintlabel_app.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <string>
 

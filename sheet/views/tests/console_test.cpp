@@ -3,7 +3,6 @@
 // address and contents of the current cell, the buttons by frame mode, the suspension, and the
 // editor fitted to its text on every change.
 #include "cellengine/cefmtword.h"
-#include "framework/kernel/tests/appl_fixture.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwappview.h"
@@ -24,7 +23,8 @@
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "testsupport/kernel/appl_fixture.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <memory>
 #include <string>

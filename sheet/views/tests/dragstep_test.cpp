@@ -4,7 +4,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/views/shdragstep.h"
 #include "sheet/views/shtableview.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <set>
 

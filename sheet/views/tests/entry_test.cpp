@@ -9,7 +9,7 @@
 #include "sheet/range/shrangeshow.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shpointing.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <memory>
 #include <optional>

@@ -25,9 +25,9 @@
 #include "sheet/views/shcelleditor.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
-#include "sheet/views/tests/views_fixture.h"
 #include "shell/base/vrdprefobject.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <unistd.h>
 
@@ -241,8 +241,8 @@ class EntryNotices final : public TKcListenIface {
 public:
     EntryNotices()
     {
-        TKAppListen(this, kSHNoticeEntryBegun);
-        TKAppListen(this, kSHNoticeEntryEnded);
+        TKAppListen(this, kTKNoticeNotReady);
+        TKAppListen(this, kTKNoticeReady);
     }
     TKcObject* GetNamedObject() override { return nullptr; }
     uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data) override
@@ -278,10 +278,10 @@ TEST_F(EntryField, AnEntryIsToldToTheApplicationAndShownOnTheFrames)
     EXPECT_EQ(state->modes[kSHEntryModeEdit].counter, 0);
     EXPECT_EQ(later->modes[kSHEntryModeEdit].counter, 0);
     delete later;
-    EXPECT_EQ(notices.codes, (std::vector<uint32_t>{kSHNoticeEntryBegun, kSHNoticeEntryEnded}));
+    EXPECT_EQ(notices.codes, (std::vector<uint32_t>{kTKNoticeNotReady, kTKNoticeReady}));
     EXPECT_TRUE(TKGetWindowApp()->flags & kTKAppNoEditFocus) << "menu keys work again";
-    TKAppUnlisten(&notices, kSHNoticeEntryBegun);
-    TKAppUnlisten(&notices, kSHNoticeEntryEnded);
+    TKAppUnlisten(&notices, kTKNoticeNotReady);
+    TKAppUnlisten(&notices, kTKNoticeReady);
     delete state;
 }
 
@@ -518,13 +518,13 @@ TEST_F(EntryField, ThePointedReferenceReplacesTheSelectionWithinTheLimit)
     std::string text = "+" + std::string(506, '1') + "+A1";  // 510 characters
     TKEditSetText(field_, text.c_str(), 0);
     TKEditSelect(field_, 508, 510, 0);
-    EXPECT_EQ(field_->controller.SelectionChanged(kSHNoticeSelection), 1u);
+    EXPECT_EQ(field_->controller.SelectionChanged(kTKEventActivated), 1u);
     EXPECT_EQ(Text(), text.substr(0, 508) + "B3");
     EXPECT_EQ(Selection(), std::make_pair(508, 510)) << "the inserted reference is selected";
     text = "+" + std::string(509, '1') + "+";  // 511 characters
     TKEditSetText(field_, text.c_str(), 0);
     TKEditSelect(field_, 511, 511, 0);
-    EXPECT_EQ(field_->controller.SelectionChanged(kSHNoticeSelection), 0u);
+    EXPECT_EQ(field_->controller.SelectionChanged(kTKEventActivated), 0u);
     EXPECT_EQ(Text(), text) << "a reference that does not fit is not put in";
     field_->controller.active = 0;
     TKSetActiveView(nullptr);
@@ -555,7 +555,7 @@ TEST_F(EntryField, AnArrowKeyAfterAnOperatorPointsAndEnterCommitsTheFormula)
     EXPECT_EQ(field_->controller.active, 1u) << "the key began pointing";
     EXPECT_EQ(view_->keys, std::vector<uint16_t>{VK_UP}) << "the move goes to the view";
     TKSetActiveView(above);
-    EXPECT_EQ(field_->controller.part.OnNotice(kSHNoticeSelection), 1u);
+    EXPECT_EQ(field_->controller.part.OnNotice(kTKEventActivated), 1u);
     EXPECT_EQ(Text(), "+A1");
     TKEditSelect(field_, 3, 3, 0);
     TKEventRecord times(kTKEventChar);  // as the view hands on the key it was typed into
@@ -610,7 +610,7 @@ TEST_F(EntryField, ReturningFromPointingShowsTheEntrysCell)
     TKWindowDispatchEvent(field_, &up);
     ASSERT_EQ(field_->controller.active, 1u);
     TKSetActiveView(far);
-    field_->controller.part.OnNotice(kSHNoticeSelection);
+    field_->controller.part.OnNotice(kTKEventActivated);
     shown.clear();
     Type("*");  // an operator ends pointing
     EXPECT_EQ(field_->controller.active, 0u);
@@ -659,7 +659,7 @@ TEST_F(EntryField, TheCancelNoticeEndsARunningEntry)
 {
     Type("7");
     ASSERT_EQ(State(), kSHEntryStateValue);
-    TKNoticeHub()->PostNotice(kSHNoticeEntryCancel, 0);
+    TKNoticeHub()->PostNotice(kTKNoticeUserBreak, 0);
     EXPECT_EQ(State(), kSHEntryStateReady);
     EXPECT_FALSE(EntryFlag());
     Drain();

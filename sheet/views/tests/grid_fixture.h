@@ -9,7 +9,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shstylelayer.h"
 #include "sheet/views/shcellgrid.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 class GridPane final : public SHcPane {
 public:

@@ -10,7 +10,7 @@
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/views/shheadingpane.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <set>
 #include <string>
@@ -333,7 +333,7 @@ TEST_F(Headings, FrameLinesAndTheColourNoticeRestyle)
     EXPECT_EQ(WSMElemQuery(WGLGetStyleMgr(columns_->context), cell, kWsmFillColor), 240);
     EXPECT_EQ(WSMElemQuery(WGLGetStyleMgr(columns_->context), text, kWsmAlign), 3);
     columns_->cellStyle = columns_->textStyle = 0;
-    TKNoticeHub()->PostNotice(kTKNoticeStylesChanged, 0);
+    TKNoticeHub()->PostNotice(kTKNoticeSystemColors, 0);
     EXPECT_EQ(columns_->cellStyle, cell) << "restyled, not recreated";
     EXPECT_EQ(columns_->textStyle, text);
 }

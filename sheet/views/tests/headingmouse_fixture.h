@@ -2,14 +2,14 @@
 // events handed to a pane as the window layer gives them.
 #pragma once
 
-#include "core/formula/tests/english_texts.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shsizing.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shheadingmouse.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shtool.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/formula/english_texts.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <string>
 

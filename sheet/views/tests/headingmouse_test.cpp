@@ -125,7 +125,7 @@ TEST_F(HeadingMouse, CtrlAddsAColumnAndACtrlClickOnASelectedOneTakesItOut)
     EXPECT_TRUE(SHHeadingSelectedBand(columns_, 3, &first, &last));
     EXPECT_FALSE(SHHeadingSelectedBand(columns_, 2, &first, &last));
     Mouse(columns_, kTKEventMouseDown, dx, 5, kTKModCtrl);  // a selected column is not added again
-    EXPECT_EQ(MachineOf(columns_)->command, kSHSelectInside);
+    EXPECT_EQ(MachineOf(columns_)->command, kTKCmdSelectDrop);
     Mouse(columns_, kTKEventMouseUp, dx, 5, kTKModCtrl);
     EXPECT_EQ(SHSelectionMembers(ws_), nullptr) << "column D taken out, column B is the selection alone";
     uint16_t e[6] = {};

@@ -13,8 +13,8 @@
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpaneedit.h"
 #include "sheet/views/shkeyboard.h"
-#include "sheet/views/tests/sheetview_fixture.h"
 #include "testsupport/scratchfolder.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -8,7 +8,7 @@
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shpointing.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <vector>
 
@@ -25,7 +25,7 @@ const TKCommandEntry kClearCommands[] = {
     {"Command2", 0, nullptr, 0, 0, 0},
     {"Clear", 0, kClearRecord, 1, 0, 0},
 };
-static_assert((kSHCmdClear & 0xFF) == 3 && TKClassIndex(kSHCmdClear) == 2);
+static_assert((kSHCmdClearParts & 0xFF) == 3 && TKClassIndex(kSHCmdClearParts) == 2);
 const TKClassTable kClasses[] = {{}, {kClearCommands, 4, nullptr, 0, nullptr, 0}};
 const TKToolTable kTool = {2, kClasses};
 
@@ -46,7 +46,7 @@ public:
     void* CastTo(TKClassId id) override { return id == kSHTraitRange ? this : TKcNRoot::CastTo(id); }
     void* QueryIface(TKClassId id) override
     {
-        if (id == kSHTraitClear) return clears ? static_cast<TKcMemberIface*>(&part) : nullptr;
+        if (id == kTKTraitClipboardPart) return clears ? static_cast<TKcMemberIface*>(&part) : nullptr;
         return CastTo(id);
     }
 

@@ -11,7 +11,7 @@
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shmoves.h"
 #include "sheet/views/shtracking.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // of 14 units; the worksheet's answers its current sheet's levels and marks, puts the button
 // on the summary side, searches the bar, and runs the range's outline methods for the bars.
 #include "sheet/range/sheetrange.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"

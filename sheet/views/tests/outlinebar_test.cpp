@@ -9,7 +9,7 @@
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shoutlinemetrics.h"
 #include "sheet/views/shoutlinepane.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <unistd.h>
 #include <array>

@@ -9,7 +9,7 @@
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/shoutlinepane.h"
 #include "sheet/views/shsheetoutline.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <climits>
 #include <string>

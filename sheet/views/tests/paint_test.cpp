@@ -1,7 +1,7 @@
 // A pane paints a rectangle in its fixed order: the background of the block and beyond it,
 // grid lines and frame lines, the cells, the inverted selection without the cell pointer's
 // cell; moving the highlight inverts only what changed.
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <algorithm>
 #include <cstring>

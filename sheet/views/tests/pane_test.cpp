@@ -1,7 +1,7 @@
 // The pane's layout over its owner's edges: the last visible column and row, cell and range
 // rectangles and edge masks, hit tests with the step of automatic scrolling, and what its
 // invalidations and size changes touch.
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <numeric>
 

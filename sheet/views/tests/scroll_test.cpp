@@ -1,7 +1,7 @@
 // The scroll arithmetic of a pane: steps over hidden lines, pages, fitting a cell with the
 // least movement, revealing a cell, snapping to shown lines and the origin's clamps, as the
 // requests it makes of its owner.
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 namespace {
 

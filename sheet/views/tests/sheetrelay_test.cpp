@@ -16,8 +16,8 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shviewmessages.h"
-#include "sheet/views/tests/views_fixture.h"
 #include "shell/base/vrdprefobject.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -127,14 +127,14 @@ TEST_F(SheetRelay, AHiddenStateChangeIsAlwaysPassedOnAndSizeChangesOnlyOnTheCurr
     };
     for (const Case& c : {Case{1, 2, 0}, Case{2, 0, 1}}) {
         Heard().messages.clear();
-        ws_->AddLink(&sheetProbe_, kSHNoticeColumnsSized, 0);
+        ws_->AddLink(&sheetProbe_, kSHMsgColumnsChanged, 0);
         sheetProbe_.heard = 0;
         SHBandRecord resize{1, kSHBandSheets, c.firstSheet, 3, c.lastSheet, 3, 0, 0, 0, 1, ws_->columnList};
         ws_->columnList->PostNotice(kSHDimNoticeBand, reinterpret_cast<uintptr_t>(&resize));
         resize.phase = 1;
         ws_->columnList->PostNotice(kSHDimNoticeBand, reinterpret_cast<uintptr_t>(&resize));
         EXPECT_EQ(sheetProbe_.heard, c.heard * 2) << c.firstSheet << "-" << c.lastSheet;
-        ws_->RemoveLinksTo(&sheetProbe_, kSHNoticeColumnsSized, 0);
+        ws_->RemoveLinksTo(&sheetProbe_, kSHMsgColumnsChanged, 0);
     }
 }
 
@@ -169,20 +169,20 @@ TEST_F(SheetRelay, AGroupChangeOfTheDisplayDatabaseTellsTheViewsEveryOption)
 
 TEST_F(SheetRelay, FormatRefitsAskedDuringABatchAreFoldedIntoOneAtItsEnd)
 {
-    TKNoticeHub()->PostNotice(kSHNoticeAppBatch, 1);
+    TKNoticeHub()->PostNotice(kCENoticeBatch, 1);
     EXPECT_EQ(ws_->refitDeferral, 1u);
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeFormatsUsed, 0);
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeFormatsUsed, 0);
+    SHSheetOnNotice(ws_, nullptr, kCENoticeNamesChanged, 0);
+    SHSheetOnNotice(ws_, nullptr, kCENoticeNamesChanged, 0);
     EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 0u);
-    TKNoticeHub()->PostNotice(kSHNoticeAppBatch, 0);
+    TKNoticeHub()->PostNotice(kCENoticeBatch, 0);
     ASSERT_EQ(Heard().Count(kSHMsgRangeFrame), 1u);
     EXPECT_EQ(Heard().Last(kSHMsgRangeFrame)->words[2], 255u) << "the own range's frame";
     // Outside a batch every notice refits at once; the format manager's changes always do.
-    SHSheetOnNotice(ws_, nullptr, kSHNoticeFormatsUsed, 0);
+    SHSheetOnNotice(ws_, nullptr, kCENoticeNamesChanged, 0);
     TKcLinkIface* formats = CENumberFormatToolGet()->FormatNotices();
     ASSERT_NE(formats, nullptr);
-    formats->PostNotice(kSHNoticeFormatText, 7);
-    formats->PostNotice(kSHNoticeFormatsReset, 0);
+    formats->PostNotice(kUFNoticeSymbolChanged, 7);
+    formats->PostNotice(kUFNoticeRefreshed, 0);
     EXPECT_EQ(Heard().Count(kSHMsgRangeFrame), 4u);
 }
 
@@ -221,11 +221,11 @@ TEST_F(SheetRelay, TheGridColourOptionLeavesASheetWithItsOwnGridColour)
     Info(ws_)->colorBits |= 1;
     SHSheetOnNotice(ws_, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&red));
     EXPECT_EQ(Info(ws_)->gridStyle, before);
-    EXPECT_EQ(Heard().Count(kSHMsgGridChanged), 0u);
+    EXPECT_EQ(Heard().Count(kSHMsgPropertyChanged), 0u);
     Info(ws_)->colorBits &= ~1u;
     SHSheetOnNotice(ws_, nullptr, kVRDNoticeDocumentSetting, uintptr_t(&red));
     EXPECT_NE(Info(ws_)->gridStyle, before);
-    EXPECT_EQ(Heard().Count(kSHMsgGridChanged), 1u);
+    EXPECT_EQ(Heard().Count(kSHMsgPropertyChanged), 1u);
 }
 
 TEST_F(SheetRelay, SwitchingTheDocumentsProtectionOffClearsTheSheetsProtection)
@@ -245,9 +245,9 @@ TEST_F(SheetRelay, SwitchingTheDocumentsProtectionOffClearsTheSheetsProtection)
 TEST_F(SheetRelay, RangeEventsReachTheWorksheetThroughTheRangesViewInterface)
 {
     SHcRange* range = Range(1, 1, 3, 4);
-    auto* sink = static_cast<CERangeViewData*>(range->view.CastTo(kCETraitRangeViewData));
+    auto* sink = static_cast<CERangeViewData*>(range->view.CastTo(kTKTraitSelectionEvents));
     ASSERT_EQ(sink, static_cast<CERangeViewData*>(&ws_->rangeSink));
-    sink->RangeEvent(kCEEventRangeCurrent, range);
+    sink->RangeEvent(kTKEventActivated, range);
     SHCellTriple cell;
     ASSERT_NE(SHGetCursorCell(ws_, &cell), nullptr);
     EXPECT_EQ(cell.column, 1u);
@@ -264,7 +264,7 @@ TEST_F(SheetRelay, RangeEventsReachTheWorksheetThroughTheRangesViewInterface)
 TEST_F(SheetRelay, DeactivatingARangeWithoutAnActiveViewHidesTheCellPointerEverywhere)
 {
     SHcRange* range = Range(0, 0, 2, 2);
-    SHSheetOnRangeEvent(ws_, kCEEventRangeNotCurrent, range);
+    SHSheetOnRangeEvent(ws_, kTKEventDeactivated, range);
     const Recorder::Message* pointer = Heard().Last(kSHMsgCellPointer);
     ASSERT_NE(pointer, nullptr);
     const auto* m = reinterpret_cast<const SHCellPointerMessage*>(pointer->words.data());
@@ -277,7 +277,7 @@ TEST_F(SheetRelay, DeactivatingARangeWithoutAnActiveViewHidesTheCellPointerEvery
 
 TEST_F(SheetRelay, AnActivationWithoutAnObjectSendsOnlyTheEmptySheetSpan)
 {
-    SHSheetOnRangeEvent(ws_, kCEEventRangeCurrent, nullptr);
+    SHSheetOnRangeEvent(ws_, kTKEventActivated, nullptr);
     ASSERT_EQ(Heard().messages.size(), 1u);
     const auto* span = reinterpret_cast<const SHSheetSpanMessage*>(Heard().messages[0].words.data());
     EXPECT_EQ(Heard().messages[0].id, kSHMsgSheetsUpdated);
@@ -301,7 +301,7 @@ TEST_F(SheetRelay, ARangeWhoseShownCellLiesOutsideItIsRefusedAndTheCellPointerSt
         SHcRange* range = c.error == kSHErrColumnsHidden ? Range(4, 6, 4, 9) : Range(3, 6, 5, 6);
         SHSetCursorCell(ws_, 0, 0);
         Heard().messages.clear();
-        TKCaught caught = TKCatch([&] { SHSheetOnRangeEvent(ws_, kCEEventRangeCurrent, range); });
+        TKCaught caught = TKCatch([&] { SHSheetOnRangeEvent(ws_, kTKEventActivated, range); });
         EXPECT_TRUE(caught.raised) << c.id;
         EXPECT_EQ(caught.code, c.error) << c.id;
         SHCellTriple cell;

@@ -13,7 +13,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shkeyboard.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <vector>
 
@@ -64,9 +64,9 @@ TEST_F(SheetView, TheCastsGiveTheEntryControllerItsPartAndTheProxy)
 {
     ASSERT_NE(Open(), nullptr);
     EXPECT_EQ(sheetView_->CastTo(kSHEntryControllerId), &sheetView_->controller);
-    EXPECT_EQ(sheetView_->CastTo(kSHTraitEntryController), &sheetView_->controller);
-    EXPECT_EQ(sheetView_->CastTo(kSHTraitEntryPart), &sheetView_->controller.part);
-    EXPECT_EQ(sheetView_->CastTo(kSHTraitViewProxy), &sheetView_->proxy);
+    EXPECT_EQ(sheetView_->CastTo(kTKTraitHoverTracker), &sheetView_->controller);
+    EXPECT_EQ(sheetView_->CastTo(kTKTraitRangeDialogLink), &sheetView_->controller.part);
+    EXPECT_EQ(sheetView_->CastTo(kTKTraitListenIface), &sheetView_->proxy);
     EXPECT_EQ(sheetView_->CastTo(kTKcWindowId), static_cast<TKcWindow*>(sheetView_));
     EXPECT_EQ(sheetView_->CastTo(0x01234500), nullptr);
     EXPECT_EQ(sheetView_->controller.owner, sheetView_);
@@ -158,9 +158,9 @@ TEST_F(SheetView, DrawingCommandsWithoutADrawingLayerAreReportedAndTaken)
 {
     ASSERT_NE(Open(), nullptr);
     TKEventRecord e(kTKEventReserved);
-    e.command.wParam = kSHDrawCommandFirst + 3;
+    e.command.wParam = kDRDrawIface + 3;
     EXPECT_EQ(sheetView_->OnEvent1024(&e), 1u);  // reported without raising
-    e.command.wParam = kSHDrawCommandFirst + kSHDrawCommandCount;
+    e.command.wParam = kDRDrawIface + kSHDrawCommandCount;
     EXPECT_EQ(sheetView_->OnEvent1024(&e), 0u);  // not one of the view's
 }
 
@@ -181,9 +181,9 @@ TEST_F(SheetView, ACancellingNoticeResetsTheMachine)
 TEST_F(SheetView, TheProxyKeepsTheDragFlag)
 {
     ASSERT_NE(Open(), nullptr);
-    sheetView_->proxy.OnNotice(nullptr, kSHNoticeDragBegin, 0);
+    sheetView_->proxy.OnNotice(nullptr, kTKNoticeFrameMinimised, 0);
     EXPECT_EQ(sheetView_->dragNotice, 1u);
-    sheetView_->proxy.OnNotice(nullptr, kSHNoticeDragCancel, 0);
+    sheetView_->proxy.OnNotice(nullptr, kTKNoticeFrameRestored, 0);
     EXPECT_EQ(sheetView_->dragNotice, 0u);
 }
 

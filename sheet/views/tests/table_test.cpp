@@ -4,7 +4,7 @@
 // uncovered strip painted; the first step through the region scroll, the next ones copied
 // directly) and to a cell.
 #include "sheet/views/shtableview.h"
-#include "sheet/views/tests/pane_fixture.h"
+#include "testsupport/views/pane_fixture.h"
 
 #include <set>
 #include <string>

@@ -4,7 +4,7 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tktool.h"
 #include "platform/win32/w32cursor.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "testsupport/views/views_fixture.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(Tool, TheEditLineHostMarksTheNavigatorMixedWithoutASelectionView)
     EXPECT_EQ(host->CastTo(0), static_cast<TKcObject*>(sheetTool_));
     EXPECT_NE(sheetTool_->CastTo(kTKTraitLinkIface), nullptr);
     EXPECT_EQ(sheetTool_->CastTo(0x01180200), nullptr);
-    for (uint32_t id : {kSHLinePropNavigator, kSHLinePropFunctionList, kSHLinePropFunctionText}) {
+    for (uint32_t id : {kSHTraitEditLineHost, kSHLinePropFunctionList, kSHLinePropFunctionText}) {
         TKValue value;
         TKValueInitRecord(&value);
         host->Access(0, &value, id, 16);

@@ -7,7 +7,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
 #include "sheet/views/shtracking.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 namespace {
 

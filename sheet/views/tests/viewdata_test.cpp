@@ -3,7 +3,7 @@
 // view, and records 641 and 648 in the current and the old form.
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkpersist.h"
-#include "sheet/views/tests/views_fixture.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <algorithm>
 #include <optional>

@@ -10,7 +10,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shviewmessages.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <functional>
 
@@ -205,9 +205,9 @@ TEST_F(ViewMessages, SavePositionWritesTheActivePanesFirstCellIntoTheViewData)
 TEST_F(ViewMessages, TheWorkbookHidesAndShowsTheSheet)
 {
     ASSERT_NE(Open(), nullptr);
-    view_->Send(kSHBookMsgHide, 0);
+    view_->Send(kBKMsgPageHidden, 0);
     EXPECT_EQ(ws_->hidden, 1u);
-    view_->Send(kSHBookMsgShow, 0);
+    view_->Send(kBKMsgPageShown, 0);
     EXPECT_EQ(ws_->hidden, 0u);
 }
 
@@ -223,11 +223,11 @@ TEST_F(ViewMessages, SynchronisedScrollingTakesTheSendersAxesButNotItsOwnMessage
     for (const Case& c : cases) {
         sheetView_->ScrollPanesTo(0, 0, false);
         const SHSyncScrollMessage self{sheetView_, c.kind, 7, 9};
-        Send(kSHBookMsgSyncScroll, &self);
+        Send(kBKMsgSyncPanes, &self);
         EXPECT_EQ(main->firstColumn, 0u) << c.kind;
         EXPECT_EQ(main->firstRow, 0u) << c.kind;
         const SHSyncScrollMessage other{nullptr, c.kind, 7, 9};
-        Send(kSHBookMsgSyncScroll, &other);
+        Send(kBKMsgSyncPanes, &other);
         EXPECT_EQ(main->firstColumn, c.column) << c.kind;
         EXPECT_EQ(main->firstRow, c.row) << c.kind;
     }

@@ -10,7 +10,7 @@
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shheadingpane.h"
 #include "sheet/views/shviewpanes.h"
-#include "sheet/views/tests/sheetview_fixture.h"
+#include "testsupport/views/sheetview_fixture.h"
 
 #include <set>
 

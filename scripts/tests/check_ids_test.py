@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""The id check against a copy of the tree's registry, floor table, library sources and menus.
+
+Each case copies the root CMakeLists.txt, the registry's tables, the sources of every floor
+table folder and the English menus into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
+the unchanged copy passes, each fault fails with a finding that names it. The scratch folder goes
+with the case.
+Usage: check_ids_test.py [source root]
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", ".."))
+CHECK = os.path.join(ROOT, "scripts", "check-ids")
+
+
+def copy_tree(target):
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as f:
+        table = re.search(r"\bset\s*\(\s*VYN_FLOORS\b([^)]*)\)", f.read()).group(1)
+    shutil.copy(os.path.join(ROOT, "CMakeLists.txt"), target)
+    for folder in re.sub(r"#[^\n]*", "", table).split()[1::2]:
+        source = os.path.join(ROOT, folder)
+        os.makedirs(os.path.join(target, folder), exist_ok=True)
+        for name in os.listdir(source):
+            if name.endswith((".h", ".cpp", ".c", ".def", ".inc")):
+                shutil.copy(os.path.join(source, name), os.path.join(target, folder))
+    menus = os.path.join(ROOT, "resources", "en")
+    os.makedirs(os.path.join(target, "resources", "en"))
+    for name in os.listdir(menus):
+        if name.endswith(".menus"):
+            shutil.copy(os.path.join(menus, name), os.path.join(target, "resources", "en"))
+
+
+def append(path, text):
+    with open(path, "a", encoding="utf-8") as f:
+        f.write(text)
+
+
+# (what is planted, file, text appended, what the finding says)
+FAULTS = [
+    ("a trait value given twice", "framework/ids/traits.def",
+     'VYN_TRAIT(kTKTraitPlanted, 0x01004E00, "framework/kernel")\n',
+     r"kTKTraitPlanted defines 0x01004E00, which kTKIfaceView defines"),
+    ("a member value given twice", "framework/ids/members.def",
+     'VYN_MEMBER(kTKCmdPlanted, kTKIfaceView, 0x100, "framework/kernel")\n',
+     r"kTKCmdPlanted defines 0x01004F00, which kTKCmdSelect defines"),
+    ("a notice code given twice by one source", "framework/ids/notices.def",
+     'VYN_NOTICE(kTKNoticePlanted, 0x6000001, "any object", "framework/kernel")\n',
+     r"kTKNoticePlanted defines 0x06000001, which TKNoticeDeleted defines"),
+    ("a name given twice", "framework/ids/classes.def",
+     'VYN_CLASS(kTKViewDSetId, 0x01120800, "framework/kernel")\n',
+     r"kTKViewDSetId is defined twice"),
+    ("a member of no trait", "framework/ids/members.def",
+     'VYN_MEMBER(kTKPropPlanted, kTKTraitNowhere, 0x01, "framework/kernel")\n',
+     r"kTKPropPlanted names kTKTraitNowhere, which is no trait or class"),
+    ("a member of a tool", "framework/ids/members.def",
+     'VYN_MEMBER(kTKReqPlanted, kTKBareToolId, 0x01, "framework/kernel")\n',
+     r"kTKReqPlanted names kTKBareToolId, which is no trait or class"),
+    ("a row out of its folder's group", "framework/ids/tools.def",
+     'VYN_TOOL(kTKPlantedToolId, 0x01040000, "platform/services")\n',
+     r"kTKPlantedToolId of platform/services stands after the rows of \S+ \(rows go by owning folder"),
+    ("an owner that is no folder", "framework/ids/tools.def",
+     'VYN_TOOL(kTKPlantedToolId, 0x01040000, "nowhere")\n',
+     r"kTKPlantedToolId is owned by nowhere, which is no folder of the floor table"),
+    ("a constexpr id in library code", "framework/kernel/tkclass.h",
+     "inline constexpr TKClassId kTKTraitPlanted = 0x01FC7E00;\n",
+     r"framework/kernel/tkclass.h:\d+: kTKTraitPlanted defines an id outside the registry"),
+    ("an enum id made by the class-id maker", "framework/kernel/tkobject.h",
+     "enum : uint32_t { kTKPlantedClass = TKMakeClassId(5, 1) };\n",
+     r"framework/kernel/tkobject.h:\d+: kTKPlantedClass defines an id outside the registry"),
+    ("a #define id", "cellengine/cenotify.h", "#define kCEPlantedTrait 0x01300600\n",
+     r"cellengine/cenotify.h:\d+: kCEPlantedTrait defines an id outside the registry"),
+    ("an X-macro row with an id", "shell/vrdappl.h", "#define VRD_PLANTED(X) X(kVRDPlanted, 0x01006120)\n",
+     r"shell/vrdappl.h:\d+: kVRDPlanted defines an id outside the registry"),
+    ("a member made of a trait's id", "core/cellmgr/cmnames.h",
+     "inline constexpr uint32_t kCMPlantedProp = kCETraitDocument | 0x40;\n",
+     r"core/cellmgr/cmnames.h:\d+: kCMPlantedProp defines an id outside the registry"),
+    ("a menu command by its value", "resources/en/shell.menus", "item 0x8099 text=kMenuNew call=0x01001500\n",
+     r"resources/en/shell.menus:\d+: call=0x01001500 names no member of the registry"),
+    ("a menu command of no member", "resources/en/book.menus", "item 0x8099 text=kMenuNew command=kBKPropPlanted set=1\n",
+     r"resources/en/book.menus:\d+: command=kBKPropPlanted names no member of the registry"),
+    ("a notice code in library code", "framework/windows/tkwapp.h",
+     "inline constexpr uint32_t kTKNoticePlanted = 0x6000042;\n",
+     r"framework/windows/tkwapp.h:\d+: kTKNoticePlanted defines an id outside the registry"),
+]
+
+
+class CheckIdsTest(unittest.TestCase):
+    def run_check(self, tree):
+        return subprocess.run([sys.executable, CHECK, tree], capture_output=True, text=True)
+
+    def test_the_tree_passes(self):
+        with tempfile.TemporaryDirectory() as tree:
+            copy_tree(tree)
+            result = self.run_check(tree)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_each_fault_fails(self):
+        for what, path, text, finding in FAULTS:
+            with self.subTest(what), tempfile.TemporaryDirectory() as tree:
+                copy_tree(tree)
+                append(os.path.join(tree, path), text)
+                result = self.run_check(tree)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertRegex(result.stdout, finding)
+
+    def test_a_comment_a_use_or_a_request_code_is_no_definition(self):
+        with tempfile.TemporaryDirectory() as tree:
+            copy_tree(tree)
+            append(os.path.join(tree, "framework/kernel/tkclass.h"),
+                   "// kTKTraitPlanted = 0x01FC7E00 was its old value\n"
+                   "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n"
+                   "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n")
+            result = self.run_check(tree)
+            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_a_folder_of_the_upper_floors_is_checked_too(self):
+        # The workbook's folder stands on the top floor; its ids are held to the registry as well.
+        for text, name in [("inline constexpr uint32_t kBKPlanted = 0x01200600;\n", "kBKPlanted"),
+                           ("enum : uint32_t { kBKMsgPlanted = 0x270400 };\n", "kBKMsgPlanted")]:
+            with self.subTest(name), tempfile.TemporaryDirectory() as tree:
+                copy_tree(tree)
+                append(os.path.join(tree, "book/bkids.h"), text)
+                result = self.run_check(tree)
+                self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
+                self.assertRegex(result.stdout, r"book/bkids.h:\d+: %s defines an id outside the registry" % name)
+
+if __name__ == "__main__":
+    unittest.main()
