@@ -247,7 +247,7 @@ TEST_F(SubObjects, TheFontReadsAndSetsTheCellsTextStyleByIdAndUndoPutsItBack)
     const double larger = 13.6;
     ASSERT_EQ(Set(font, kSBPropFontSize, reinterpret_cast<uintptr_t>(&larger), kTKValReal), 0u);
     EXPECT_EQ(Element(1, 1, kWsmPoints), 14);
-    EXPECT_EQ(GetLong(r, kSHPropTextSize), 14);
+    EXPECT_EQ(GetLong(r, kCEFontSize), 14);
 
     ASSERT_EQ(Set(font, kSBPropFontName, reinterpret_cast<uintptr_t>("DejaVu Serif"), kTKValText), 0u);
     EXPECT_EQ(Face(2, 3), "DejaVu Serif");
@@ -268,8 +268,8 @@ TEST_F(SubObjects, SettingAFontFromAnotherRangesFontCopiesThatFont)
     SHcRange* a = Range({0, 0, 0, 0, 0, 0});
     SHcRange* b = Range({3, 3, 0, 4, 5, 0});
     ASSERT_EQ(Set(a, kSHPropTextItalic, 1, kTKValBool), 0u);
-    ASSERT_EQ(Set(a, kSHPropTextSize, 18, kTKValLong), 0u);
-    ASSERT_EQ(Set(a, kSHPropTextFont, reinterpret_cast<uintptr_t>("DejaVu Sans Mono"), kTKValText), 0u);
+    ASSERT_EQ(Set(a, kCEFontSize, 18, kTKValLong), 0u);
+    ASSERT_EQ(Set(a, kCEFontName, reinterpret_cast<uintptr_t>("DejaVu Sans Mono"), kTKValText), 0u);
     ASSERT_EQ(Set(a, kSHPropTextFGColor, 52, kTKValLong), 0u);
     SBcSubObject* fontA = Ask(a, kSBTraitHasFontObj);
     ASSERT_NE(fontA, nullptr);
@@ -340,7 +340,7 @@ TEST_F(SubObjects, ACollectionsFontSetsEveryRangeAndReadsMixed)
     EXPECT_EQ(Element(0, 1, kWsmFontStyle), 1);
     EXPECT_EQ(Element(3, 5, kWsmFontStyle), 1);
     EXPECT_EQ(Element(1, 1, kWsmFontStyle), 0);
-    ASSERT_EQ(Set(b, kSHPropTextSize, 20, kTKValLong), 0u);
+    ASSERT_EQ(Set(b, kCEFontSize, 20, kTKValLong), 0u);
     TKValue size = Get(font, kSBPropFontSize);
     EXPECT_EQ(TKValueReal(&size), 12.0) << "the first range's";
     EXPECT_TRUE(size.flags & kTKValMixed) << "the ranges' sizes differ";
@@ -367,9 +367,9 @@ TEST_F(SubObjects, AFaceBitOverMixedCellsKeepsTheirOtherBits)
     EXPECT_EQ(Element(1, 0, kWsmFontStyle), 3) << "bold and still italic";
     EXPECT_EQ(Element(2, 1, kWsmFontStyle), 1);
     EXPECT_EQ(GetLong(block, kSHPropTextBold), 1);
-    ASSERT_EQ(Set(block, kSHPropTextPlain, 1, kTKValBool), 0u);
+    ASSERT_EQ(Set(block, kCEFontOption, 1, kTKValBool), 0u);
     EXPECT_EQ(Element(1, 0, kWsmFontStyle), 0);
-    EXPECT_EQ(GetLong(block, kSHPropTextPlain), 1);
+    EXPECT_EQ(GetLong(block, kCEFontOption), 1);
     EXPECT_EQ(Set(block, 0x01000A10, 1, kTKValBool), kTKErrBadProperty)
         << "TextDoubleUnder: no element holds it";
 }
