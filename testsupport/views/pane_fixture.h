@@ -8,8 +8,8 @@
 #include "platform/display/display.h"
 #include "platform/win32/w32display.h"
 #include "sheet/views/shpane.h"
-#include "testsupport/views/views_fixture.h"
 #include "testsupport/png/views_png.h"
+#include "testsupport/views/views_fixture.h"
 
 #include <functional>
 #include <map>
