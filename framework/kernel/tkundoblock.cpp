@@ -102,15 +102,7 @@ TKUndoRecord* TKUndoAppend(uint16_t type, size_t bytes)
 
 void TKUndoIter::Next()
 {
-    // A record too small to be one (its space was written over from outside the log) ends the
-    // walk: every walk would stand on it for good.
-    const uint16_t size = TKUndoTagSize(Record()->tag);
-    if (size < sizeof(TKUndoRecord)) {
-        block = nullptr;
-        pos = nullptr;
-        return;
-    }
-    pos += size;
+    pos += TKUndoTagSize(Record()->tag);
     while (pos >= block->end) {
         block = block->next;
         if (block->flags & kTKUndoSentinel) {

@@ -389,24 +389,6 @@ TEST_F(UndoTest, ReleaseRoutinesRunWhenAStepIsDiscarded)
     EXPECT_EQ(RecordBytes(), 0u);
 }
 
-// A record whose head was written over to nothing (a pointer cell left linked from inside the
-// log did that) ends the walks over the log instead of holding them on it for good.
-TEST_F(UndoTest, AnOverwrittenRecordEndsTheWalkInsteadOfHoldingIt)
-{
-    uint32_t a = 1, b = 1;
-    TKUndoBeginStep(0, kTKStepUndoable, true);
-    *TKUndoSaveWord(&a, kTKUndoMode) = 2;
-    TKUndoRecord* record = TKUndoAppend(kTKUndoSavepoint, sizeof(TKUndoRecord));
-    *TKUndoSaveWord(&b, kTKUndoMode) = 2;
-    TKUndoEndStep();
-    std::memset(record, 0, sizeof *record);
-    TKUndoBeginStep(0, kTKStepUndoable, true);  // drops the oldest step
-    TKUndoEndStep();
-    TKUndoResetAndFlush();
-    EXPECT_EQ(a, 2u);
-    EXPECT_EQ(b, 2u);
-}
-
 TEST_F(UndoTest, OversizedRecordsReportOutOfMemory)
 {
     TKCaught caught = TKCatch([] { TKUndoAlloc(nullptr, nullptr, 0x10000, true); });
