@@ -17,6 +17,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktextsearch.h"
@@ -157,6 +158,12 @@ void PrintDocument(VRDcAppl* app, VRDcOpenDocRequest* request, TKcObject* doc)
     if (failed) TKThrow(failed.code);
 }
 
+bool PrintServed(VRDcAppl* app)
+{
+    TKQuietSection quiet;
+    return !TKCatch([&] { TKLookupCommand(kVRDCmdPrint, 0); }) && app->QueryIface(kCEPrintManagerIface);
+}
+
 void ProcessKind(VRDcAppl* app, VRDcOpenDocRequest* request)
 {
     switch (request->kind) {
@@ -202,18 +209,31 @@ void ProcessKind(VRDcAppl* app, VRDcOpenDocRequest* request)
             VRDFileIndexFindFile(VRDAppGetFileIndex(app), request->name, 0, &flag) != nullptr;
         Arguments a(kOpenArgs);
         OpenArguments(a, request->name);
-        TKExecuteCommand(app, nullptr, kVRDCmdOpenFile, a.args, kOpenArgs, 0, 0);
-        TKcObject* doc = ResultDocument(a.args[9]);
-        if (!doc) return;
-        PrintDocument(app, request, doc);
-        if (wasOpen) return;
+        const bool quits = request->kind == kVRDOpenPrintQuit;
+        const TKCaught unopened =
+            TKCatch([&] { TKExecuteCommand(app, nullptr, kVRDCmdOpenFile, a.args, kOpenArgs, 0, 0); });
+        if (unopened && !quits) TKThrow(unopened.code);
+        TKcObject* doc = unopened ? nullptr : ResultDocument(a.args[9]);
         Arguments close(1);
         TKValueSet(&close.args[0], 0, kTKValBool);
         close.args[0].flags = 2;
-        if (request->kind == kVRDOpenPrintClose)
-            TKExecuteCommand(doc, nullptr, kTKCmdFrameClose, close.args, 1, 0, 0);
+        if (!doc) {
+            // A start that came only to print has nothing left to show (the open has said why).
+            if (quits) TKExecuteCommand(app, nullptr, kVRDCmdQuit, close.args, 1, 0, 0);
+            return;
+        }
+        // Without a print manager the document cannot be printed: that is said once. A print
+        // that fails has reported its error. Either way the request closes or quits as after
+        // printing, so that no instance stays behind without its document.
+        if (!PrintServed(app))
+            TKReportError(kTKErrNotSupported, request->name, nullptr, nullptr, 0, kTKReportReturn);
         else
+            TKCatch([&] { PrintDocument(app, request, doc); });
+        if (wasOpen) return;
+        if (quits)
             TKExecuteCommand(app, nullptr, kVRDCmdQuit, close.args, 1, 0, 0);
+        else
+            TKExecuteCommand(doc, nullptr, kTKCmdFrameClose, close.args, 1, 0, 0);
         return;
     }
     }

@@ -77,4 +77,32 @@ TEST_F(RoadQuit, SavedWorkQuitsWithoutAQuestion)
     W32SetDrive('D', {});
 }
 
+// A start that only prints a file: until printing is there it says so and ends, so that no
+// instance without a document stays behind for the next start to hand its work to.
+TEST_F(RoadQuit, PrintingAFileAtStartReportsItAndEnds)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Enter("42");
+    ASSERT_TRUE(SaveAs("printed.vyn"));
+    Stop();
+    const struct {
+        const char* name;
+        const char* reported;
+    } cases[] = {{"printed.vyn", "This operation is not supported."}, {"missing.vyn", nullptr}};
+    for (const auto& c : cases) {
+        W32QueueMessageBoxAnswer(IDOK, c.reported ? c.reported : "");
+        ASSERT_TRUE(Start("/P " + root + "/" + c.name)) << c.name;
+        const std::vector<W32MessageBoxCall> calls = W32TakeMessageBoxCalls();
+        ASSERT_EQ(calls.size(), 1u) << c.name;
+        if (c.reported) {
+            EXPECT_NE(calls[0].text.find(c.reported), std::string::npos) << calls[0].text;
+        }
+        EXPECT_TRUE(Quitting()) << c.name << ": the start that came to print stays";
+        EXPECT_TRUE(Documents().empty()) << c.name;
+        Stop();
+    }
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
 }  // namespace
