@@ -14,6 +14,7 @@
 #include "framework/windows/tkwtabbar.h"
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32message.h"
+#include "sheet/model/shgeometry.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
@@ -116,6 +117,20 @@ bool MoveToOtherSheet(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t sheet, ui
     return TKWindowNotifyOwner(view, &notice) != 0;
 }
 
+// The worksheet pages by what the pane the keys move in shows: that pane's size, in the
+// worksheet's units, goes into the view's bounds.
+void FollowPane(SHWorksheetViewBase* view, SHcMVDS* ws)
+{
+    SHcPane* pane = view->focus;
+    if (!pane || ws->view != &view->moveBounds) return;
+    int32_t width = 0, height = 0;
+    pane->GetSize(&width, &height);
+    const WGLHCTX own = SHWorksheetContext(ws);
+    const int32_t row = view->StdRowIn(pane->context), column = view->StdColumnIn(pane->context);
+    view->moveBounds.paneHeight = row > 0 ? int32_t(int64_t(height) * SHDefaultRowHeight(ws, own) / row) : 0;
+    view->moveBounds.paneWidth = column > 0 ? int32_t(int64_t(width) * SHMapStdUnit(ws, own) / column) : 0;
+}
+
 // Moves the cell pointer by the code count times on the worksheet and in the view's focus
 // pane (scrolled to it); the steps made. A move onto another sheet sets away.
 uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count,
@@ -123,6 +138,7 @@ uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint
 {
     if (!ws->hasCellPointer) return 0;
     uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = ws->CurrentSheet();
+    FollowPane(view, ws);
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
     if (made && s != ws->CurrentSheet()) {
         if (away) *away = true;
@@ -142,6 +158,7 @@ uint32_t Extend(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, u
     const uint32_t pc = ws->cellPointer.firstColumn, pr = ws->cellPointer.firstRow;
     const Block b = SelectionOf(ws);
     uint32_t c = pc == b.c1 ? b.c2 : b.c1, r = pr == b.r1 ? b.r2 : b.r1, s = ws->CurrentSheet();
+    FollowPane(view, ws);
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
     if (made == 0 || s != ws->CurrentSheet()) return 0;
     Select(m, view, ws, {std::min(pc, c), std::min(pr, r), std::max(pc, c), std::max(pr, r)});

@@ -95,6 +95,7 @@ SHWorksheetViewBase::SHWorksheetViewBase(uint32_t style, TKcWindow* parent, int3
     modelFields.worksheet = worksheet;
     modelFields.dockingFrame = parent && parent->dockingFrame ? parent->dockingFrame : parent;
     if (worksheet) SHViewLinkSheetNotices(this);
+    if (worksheet && !worksheet->view) worksheet->view = &moveBounds;
     rowStep = worksheet ? SHMapStdUnit(worksheet, context) : 0;
     WGLSetZoomMode(context, !pageView);
     WGLSetContextOptions(context, 2);
@@ -121,6 +122,7 @@ void SHWorksheetViewBase::CloseStep(uint16_t zone)
         keyboard = nullptr;
         delete linkedViews;
         linkedViews = nullptr;
+        if (worksheet && worksheet->view == &moveBounds) worksheet->view = nullptr;
     }
     if (worksheet) SHSetActiveSheetView(worksheet, this, false);
 }

@@ -12,6 +12,7 @@
 #include "framework/windows/tkweditconsole.h"
 #include "platform/gfx/wsm.h"
 #include "sheet/model/shviewscroll.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shtableview.h"
@@ -167,6 +168,10 @@ public:
     SHLineCache rowHeightCache, columnWidthCache;
     SHBandCache band;
     SHcMVDS* worksheet = nullptr;
+    // The bounds the worksheet's moves keep to while this is the worksheet's view: no titles,
+    // and the size of the pane the keys move in (kept by the key moves), so that a page is
+    // what the pane shows.
+    SHViewBounds moveBounds{0, 0, 0, 0, kSHLastColumn, kSHLastRow, 0, 0};
     // What the model reads of the view: its docking frame, worksheet and the cache of what
     // the frame's two scroll bars were last given.
     SHWorksheetViewFields modelFields;
