@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/mainlaunch.h"
+#include "book/bkpageview.h"
 #include "book/book.h"
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cecorelayer.h"
@@ -14,6 +15,8 @@
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwappview.h"
+#include "framework/windows/tkwsys.h"
+#include "framework/windows/tkwtabbar.h"
 #include "platform/display/display.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
@@ -24,6 +27,8 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32text.h"
+#include "sheet/views/sheditconsole.h"
+#include "sheet/views/shentryfield.h"
 #include "sheet/views/shpane.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdlanguage.h"
@@ -199,14 +204,19 @@ public:
         Stroke('S', false, true);
         return std::filesystem::exists(root + "/" + file);
     }
-    // The text typed, one character after the other, and entered with Enter.
-    void Enter(const char* text)
+    // The text typed, one character after the other.
+    void Type(const char* text)
     {
         for (const char* c = text; *c; ++c) {
             const char one[2] = {*c, 0};
             W32InputText(one);
             Turn();
         }
+    }
+    // The text typed and entered with Enter.
+    void Enter(const char* text)
+    {
+        Type(text);
         Stroke(VK_RETURN);
     }
     // An item of a menu of the main frame's bar picked as a person does: Alt with the menu's
@@ -270,7 +280,63 @@ public:
         return at;
     }
 
+    // The middle of the tab of the page at the index in the workbook's first tab bar, on the
+    // screen; -1, -1 without it.
+    POINT TabOnScreen(BKcMViewDSet* book, int32_t index)
+    {
+        BKViewWindow* window = BKViewWindowOf(book->currentView);
+        TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
+        if (!bar || !bar->host) return {-1, -1};
+        const int32_t width = bar->bounds.x2 - bar->bounds.x1;
+        int32_t left = -1, right = -1;
+        for (int32_t x = 0; x < width; ++x) {
+            if (TKTabMgrHitTest(bar, x) != index) continue;
+            if (left < 0) left = x;
+            right = x;
+        }
+        if (left < 0) return {-1, -1};
+        POINT at{bar->bounds.x1 + (left + right) / 2, (bar->bounds.y1 + bar->bounds.y2) / 2};
+        ClientToScreen(bar->host->nativeWindow, &at);
+        return at;
+    }
+    // A left click on the tab of the page at the index: false when the tab is not shown.
+    bool ClickTab(BKcMViewDSet* book, int32_t index)
+    {
+        const POINT at = TabOnScreen(book, index);
+        if (at.x < 0) return false;
+        W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+        Turn();
+        return true;
+    }
+
     // --- What shows ---
+    // The main frame's edit console, or null.
+    SHcEditConsole* EditConsole()
+    {
+        SHcEditConsole* found = nullptr;
+        EnumChildWindows(
+            MainWindow(),
+            [](HWND child, LPARAM place) -> BOOL {
+                auto* console = dynamic_cast<SHcEditConsole*>(TKWindowFromHandle(child));
+                if (console) *reinterpret_cast<SHcEditConsole**>(place) = console;
+                return console ? FALSE : TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+    // The text of a window, of a window object ("(none)" without it).
+    static std::string WindowText(HWND window)
+    {
+        char text[600] = {};
+        if (window) GetWindowTextA(window, text, sizeof text);
+        return text;
+    }
+    static std::string WindowText(TKcWindow* window)
+    {
+        return window ? WindowText(window->nativeWindow) : std::string("(none)");
+    }
     // The workbook of the only document, or null.
     BKcMViewDSet* Workbook()
     {

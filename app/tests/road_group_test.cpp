@@ -14,25 +14,6 @@
 
 namespace {
 
-// The middle of the tab of the page at the index in the view's first tab bar, on the screen.
-POINT TabPoint(BKcMViewDSet* book, int32_t index)
-{
-    BKViewWindow* window = BKViewWindowOf(book->currentView);
-    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
-    if (!bar || !bar->host) return {-1, -1};
-    const int32_t width = bar->bounds.x2 - bar->bounds.x1;
-    int32_t left = -1, right = -1;
-    for (int32_t x = 0; x < width; ++x) {
-        if (TKTabMgrHitTest(bar, x) != index) continue;
-        if (left < 0) left = x;
-        right = x;
-    }
-    if (left < 0) return {-1, -1};
-    POINT at{bar->bounds.x1 + (left + right) / 2, (bar->bounds.y1 + bar->bounds.y2) / 2};
-    ClientToScreen(bar->host->nativeWindow, &at);
-    return at;
-}
-
 const SHSheetGroup* Group(BKcMViewDSet* book)
 {
     SHcCADB* cadb = book->folder ? SHCadbOf(book->folder->displayDatabase) : nullptr;
@@ -44,21 +25,13 @@ TEST_F(RoadTest, SheetGroupSheetsGroupsTheSelectedSheetsAndUndoTakesTheGroupBack
     ASSERT_TRUE(Start());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    auto clickTab = [&](int32_t index) {
-        const POINT at = TabPoint(book, index);
-        W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
-        Turn();
-        W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
-        Turn();
-        return at.x >= 0;
-    };
     Click(MainWindow(), 300, 300);
     for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
     ASSERT_EQ(book->pageCount, 3u);
     // Back to the first sheet, whose tab, pressed again, makes the sheet the selection's anchor.
     Stroke(VK_NEXT, false, true);
     Stroke(VK_NEXT, false, true);
-    ASSERT_TRUE(clickTab(0));
+    ASSERT_TRUE(ClickTab(book, 0));
     SHcMVDS* first = SHWorksheetOfSheet(book->folder->record, 0);
     SHcMVDS* third = SHWorksheetOfSheet(book->folder->record, 2);
     ASSERT_TRUE(first && third && first->renderer && third->renderer);
@@ -69,7 +42,7 @@ TEST_F(RoadTest, SheetGroupSheetsGroupsTheSelectedSheetsAndUndoTakesTheGroupBack
     ASSERT_STRNE(third->renderer->ZeroText(), "-");
 
     W32InputKey(VK_SHIFT, true);
-    ASSERT_TRUE(clickTab(2));
+    ASSERT_TRUE(ClickTab(book, 2));
     W32InputKey(VK_SHIFT, false);
     Turn();
     PickFromMenu('S', 'G');

@@ -19,31 +19,6 @@
 
 namespace {
 
-// The text of a window.
-std::string Text(HWND window)
-{
-    char text[600] = {};
-    if (window) GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-// The main frame's edit console, or null.
-SHcEditConsole* Console(HWND frame)
-{
-    SHcEditConsole* found = nullptr;
-    EnumChildWindows(
-        frame,
-        [](HWND child, LPARAM place) -> BOOL {
-            auto* console = dynamic_cast<SHcEditConsole*>(TKWindowFromHandle(child));
-            if (console) *reinterpret_cast<SHcEditConsole**>(place) = console;
-            return console ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-std::string Text(TKcWindow* box) { return box ? Text(box->nativeWindow) : std::string("(none)"); }
-
 // The address of the worksheet's cell pointer as the address box writes it.
 std::string PointerAddress(BKcMViewDSet* book)
 {
@@ -55,16 +30,6 @@ std::string PointerAddress(BKcMViewDSet* book)
     char* cursor = letters;
     FMPutColumnLetters(&cursor, view->worksheet->cellPointer.firstColumn);
     return std::string("A:") + letters + std::to_string(view->worksheet->cellPointer.firstRow + 1);
-}
-
-// Each character of the text typed, without Enter.
-void Type(RoadApp& t, const char* text)
-{
-    for (const char* c = text; *c; ++c) {
-        const char one[2] = {*c, 0};
-        W32InputText(one);
-        t.Turn();
-    }
 }
 
 void ExpectNoUnexpectedPrompts()
@@ -107,28 +72,28 @@ TEST_F(RoadTest, AltF4WithARefusedFormulaLeftOpenQuits)
 TEST_F(RoadTest, TheAddressBoxNamesTheCellBeingTypedInto)
 {
     ASSERT_TRUE(Start());
-    SHcEditConsole* console = Console(MainWindow());
+    SHcEditConsole* console = EditConsole();
     ASSERT_NE(console, nullptr);
     Click(MainWindow(), 300, 300);
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     const std::string clicked = PointerAddress(book);
     EXPECT_NE(clicked, "A:A1");
-    EXPECT_EQ(Text(console->addressBox), clicked) << "after a click";
-    Type(*this, "12");
-    EXPECT_EQ(Text(console->addressBox), clicked) << "typing after the click";
+    EXPECT_EQ(WindowText(console->addressBox), clicked) << "after a click";
+    Type("12");
+    EXPECT_EQ(WindowText(console->addressBox), clicked) << "typing after the click";
     Stroke(VK_HOME, false, true);  // ends the entry and goes home
-    EXPECT_EQ(Text(console->addressBox), "A:A1");
+    EXPECT_EQ(WindowText(console->addressBox), "A:A1");
     Stroke(VK_DOWN);
-    EXPECT_EQ(Text(console->addressBox), "A:A2");
-    Type(*this, "30");
-    EXPECT_EQ(Text(console->addressBox), "A:A2");
+    EXPECT_EQ(WindowText(console->addressBox), "A:A2");
+    Type("30");
+    EXPECT_EQ(WindowText(console->addressBox), "A:A2");
     Stroke(VK_ESCAPE);
     Stroke(VK_ESCAPE);
     Click(MainWindow(), 400, 250);
     const std::string other = PointerAddress(book);
     EXPECT_NE(other, "A:A2");
-    EXPECT_EQ(Text(console->addressBox), other) << "another click";
+    EXPECT_EQ(WindowText(console->addressBox), other) << "another click";
 }
 
 TEST_F(RoadTest, ALabelTypedWithABarKeepsItsBar)
@@ -158,9 +123,9 @@ TEST_F(RoadTest, ALabelTypedWithABarKeepsItsBar)
         services->cellAlignment(doc, CMAddrMake(0, c.row, 0), &bits);
         EXPECT_EQ(bits, c.bits) << c.row;
     }
-    SHcEditConsole* console = Console(MainWindow());
+    SHcEditConsole* console = EditConsole();
     ASSERT_NE(console, nullptr);
-    EXPECT_EQ(Text(console->contentsBox), "|hidden");
+    EXPECT_EQ(WindowText(console->contentsBox), "|hidden");
 }
 
 }  // namespace

@@ -26,16 +26,6 @@ std::string PageName(BKcMViewDSet* book, uint16_t page)
     return name;
 }
 
-// The text typed, one character after the other, without Enter.
-void Type(RoadApp& t, const char* text)
-{
-    for (const char* c = text; *c; ++c) {
-        const char one[2] = {*c, 0};
-        W32InputText(one);
-        t.Turn();
-    }
-}
-
 TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
 {
     ASSERT_TRUE(Start());
@@ -60,7 +50,7 @@ TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
     // Escape leaves the name as it was.
     ChooseInMenu('N');
     Stroke('S', true);
-    Type(*this, "Other");
+    Type("Other");
     Stroke(VK_ESCAPE);
     EXPECT_EQ(PageName(book, 0), "Costs");
 

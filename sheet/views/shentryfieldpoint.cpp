@@ -14,7 +14,9 @@
 #include "sheet/range/shrangeshow.h"
 #include "sheet/views/shentryfield.h"
 #include "sheet/views/shentrymode.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shpane.h"
+#include "sheet/views/shsheetview.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shviewdata.h"
 
@@ -129,6 +131,10 @@ void TDcEntryField::ReturnFromPointing(uint32_t confirm, uint32_t flag)
         cell->AddRef(0);
         TKCatch([&] { SHShowRange(cell, 1); });
         cell->Release(0);
+        // The entry's cell is the selection again, so that the edit line names it and not
+        // the last cell pointed at.
+        SHWorksheetViewBase* view = SHWorksheetViewOf(Target());
+        if (view && view->keyboard) SHSelectCellPointer(view->keyboard);
     }
     Show(1);
     TKSetFocus(this, 0);

@@ -18,6 +18,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shentry.h"
 #include "sheet/views/shheadingpane.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
 #include "sheet/views/shviewoutline.h"
@@ -418,6 +419,11 @@ uintptr_t SHWorksheetViewBase::OnModelMessage(uint32_t message, uintptr_t data)
     case kBKMsgShowObject:
         SHViewUpdateScrollBars(this, true);
         return self;
+    case kBKMsgSwitch:
+        // The page became current: its cell pointer's cell becomes the active range, which
+        // the edit line names (an entry that points takes it as its reference).
+        if (keyboard) SHSelectCellPointer(keyboard);
+        break;
     case kBKMsgZoomScales:
         Zoom(this, reinterpret_cast<const double*>(data));
         return self;

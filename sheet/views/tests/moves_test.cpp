@@ -103,10 +103,11 @@ TEST_F(Moves, KeysMoveTheCellPointerAndTheSelection)
         {0, 2, {{kEnd, 0}, {kDown, 0}}, "A6", "A6:A6", 0},  // over the gap to the next block
         {0, 0, {{kEnd, 0}, {kRight, 0}}, "C1", "C1:C1", 0},
         {3, 9, {{kHome, 0}}, "A1", "A1:A1", 0},
-        {0, 0, {{kPgDn, 0}}, "A21", "A21:A21", 0},
-        {0, 24, {{kPgUp, 0}}, "A5", "A5:A5", 0},
-        {0, 0, {{kRight, C}}, "I1", "I1:I1", 0},
-        {9, 0, {{kLeft, C}}, "B1", "B1:B1", 0},
+        // A screen is what the view's pane shows: 15 rows, 6 columns.
+        {0, 0, {{kPgDn, 0}}, "A16", "A16:A16", 0},
+        {0, 24, {{kPgUp, 0}}, "A10", "A10:A10", 0},
+        {0, 0, {{kRight, C}}, "G1", "G1:G1", 0},
+        {9, 0, {{kLeft, C}}, "D1", "D1:D1", 0},
         {2, 4, {{kHome, C}}, "A1", "A1:A1", 0},
         {0, 0, {{kEnd, C}}, "C7", "C7:C7", 0},  // the last cell in use
         {1, 1, {{kUp, C}}, "B2", "none", 0},  // Ctrl+Up is no move
@@ -117,14 +118,14 @@ TEST_F(Moves, KeysMoveTheCellPointerAndTheSelection)
         {1, 1, {{kUp, S}, {kLeft, S}}, "B2", "A1:B2", 0},  // the far corner goes before the pointer
         {0, 0, {{kEnd, S}, {kDown, S}}, "A1", "A1:A3", 0},
         {2, 2, {{kHome, S}}, "C3", "A1:C3", 0},
-        {0, 0, {{kPgDn, S}}, "A1", "A1:A21", 0},
+        {0, 0, {{kPgDn, S}}, "A1", "A1:A16", 0},
         {0, 0, {{kDown, S}, {kDown, 0}}, "A2", "A2:A2", 0},  // a plain move drops the selection
         {1, 1, {{kDown, S | A}}, "B2", "B1:B65536", 0},  // whole columns
         {1, 1, {{kRight, S | A}}, "B2", "A2:IV2", 0},  // whole rows
         {1, 1, {{kDown, S | A}, {kDown, S | A}}, "B2", "B1:B65536", 1},  // they are whole already
         {0, 3, {{kDown, A}}, "A4", "none", 0},  // Alt with an arrow is the frame's
-        {0, 0, {{kTab, 0}}, "I1", "I1:I1", 0},  // Tab by screens, the default
-        {9, 0, {{kTab, S}}, "B1", "B1:B1", 0},  // Shift+Tab moves back, it extends nothing
+        {0, 0, {{kTab, 0}}, "G1", "G1:G1", 0},  // Tab by screens, the default
+        {9, 0, {{kTab, S}}, "D1", "D1:D1", 0},  // Shift+Tab moves back, it extends nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "from " << Name(c.column, c.row) << ", " << c.keys.size()
