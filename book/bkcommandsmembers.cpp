@@ -17,6 +17,10 @@ constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+// Showing a page changes no content: its step is transient, so that Undo still takes back the
+// change made before it (and the page shown with it).
+constexpr uint32_t kTransientStep = 0x404;  // the undo kind of a transient step
+const TKCommandRecord kShowing[] = {{kTransientStep, 0, nullptr}};
 constexpr uint32_t kPlacementArgs[] = {kLong, kAny};
 const TKCommandRecord kPlacement[] = {{0, 2, kPlacementArgs}};
 
@@ -30,7 +34,7 @@ const TKPropertyEntry kPageProperties[] = {
 constexpr uint32_t kDirection[] = {kShort};
 const TKCommandRecord kClick[] = {{0, 1, kDirection}, {0, 0, nullptr}};
 const TKCommandEntry kPageCommands[] = {
-    {"Select", 0, kNoArguments, 1, 0, 0}, {"SelectClick", 0, kClick, 2, 0, 0},
+    {"Select", 0, kShowing, 1, 0, 0},     {"SelectClick", 0, kClick, 2, 0, 0},
     {"Show", 0, kNoArguments, 1, 0, 0},   {"Hide", 0, kNoArguments, 1, 0, 0},
     {"Delete", 0, kNoArguments, 1, 0, 0}, {"Properties", 0, nullptr, 0, 0, 0},
     {"Move", 0, kPlacement, 1, 0, 0},     {"Copy", 0, kPlacement, 1, 0, 0},
