@@ -1,6 +1,6 @@
 // The edit line and the pages as a person meets them: the address and contents boxes name
-// the cell pointer's cell and its contents after every way of getting there, the edit line
-// spans the frame however it is sized, and PgDn and PgUp move by the rows the pane shows.
+// the cell pointer's cell and its contents after every way of getting there, and PgDn and
+// PgUp move by the rows the pane shows.
 #include "road_fixture.h"
 
 #include "sheet/model/shworksheet.h"

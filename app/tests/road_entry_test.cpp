@@ -2,6 +2,9 @@
 // language module, although the cell engine's own module holds none.
 #include "road_fixture.h"
 
+#include "framework/windows/tkwframestate.h"
+#include "platform/win32/w32process.h"
+
 namespace {
 
 TEST_F(RoadTest, FormulasWithFunctionsAreStored)
@@ -39,6 +42,41 @@ TEST_F(RoadTest, KeysTypedAheadAreAllStored)
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 0, 0), 20);
     EXPECT_EQ(CellNumber(book, 0, 1), 34);
+}
+
+// A formula the sheet refuses: a box says which and why, the beep sounds, the frames show
+// EDIT, and the entry stays as typed for correcting; Escape empties it, a second one leaves
+// it, and what is typed next is an entry of its own.
+TEST_F(RoadTest, ARefusedFormulaSaysSoAndStaysAsTyped)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    TKcFrameState* frame = TKFrameStateOf(app->mainFrame);
+    ASSERT_NE(frame, nullptr);
+    const char* refused[] = {"=SUM(A1..A5)", "=SUM(A1:A5)", "@SUM(A1:A5)", "@SUM(A1,A2)"};
+    for (uint16_t row = 0; row < std::size(refused); ++row) {
+        const char* text = refused[row];
+        W32TakeBeeps();
+        W32QueueMessageBoxAnswer(IDOK, "contains an error");
+        Enter(text);
+        const std::vector<W32MessageBoxCall> boxes = W32TakeMessageBoxCalls();
+        ASSERT_EQ(boxes.size(), 1u) << text << ": no word of the refusal";
+        EXPECT_NE(boxes[0].text.find(text), std::string::npos) << boxes[0].text;
+        EXPECT_FALSE(W32TakeBeeps().empty()) << text << ": no beep";
+        EXPECT_EQ(TKStateShownMode(frame), uint32_t(kSHEntryModeEdit)) << text;
+        EXPECT_EQ(WindowText(GetFocus()), text) << "the entry as typed";
+        EXPECT_EQ(CellNumber(book, 0, row), -1) << text << " was stored";
+        Stroke(VK_ESCAPE);
+        Stroke(VK_ESCAPE);
+        EXPECT_EQ(TKStateShownMode(frame), uint32_t(kTKModeReady)) << text;
+        Enter("7");
+        EXPECT_EQ(CellNumber(book, 0, row), 7) << "typed after " << text;
+        Stroke(VK_DOWN);
+    }
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
 }  // namespace

@@ -58,6 +58,7 @@ TEST_F(RoadTest, AltF4WithARefusedFormulaLeftOpenQuits)
     ASSERT_TRUE(Start());
     Click(MainWindow(), 300, 300);
     Stroke(VK_HOME, false, true);
+    W32QueueMessageBoxAnswer(IDOK, "contains an error");
     Enter("+1+");  // refused: the entry stays open
     ExpectNoUnexpectedPrompts();
     ASSERT_EQ(Documents().size(), 1u);

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkweditconsole.h"
@@ -15,6 +16,7 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32window.h"
 #include "sheet/range/shdataentry.h"
+#include "sheet/range/shrangeerror.h"
 #include "sheet/views/shpointing.h"
 #include "sheet/views/shtableview.h"
 #include "sheet/views/shtool.h"
@@ -256,12 +258,20 @@ uint16_t CommitEntry(TDcEntryMachine* m, TKSMContext* ctx)
     return 1;
 }
 
+// A refused entry stays as typed in EDIT: the refusal is said in words (the box's focus does
+// not end the entry), then the caret goes to the error with the beep.
 uint16_t BackToEdit(TDcEntryMachine* m, uintptr_t* result)
 {
     TDcEntryField* f = m->field;
-    f->CaretToError();
     *result = 0;
     f->SetMode(kSHEntryModeEdit);
+    const uint32_t busy = f->busy;
+    f->busy = 1;
+    f->ReadText();
+    TKReportError(kSHErrFormulaSyntax, TDcEntryField::TextBuffer(), nullptr, nullptr, 0, kTKReportReturn);
+    TKSetFocus(f, 0);
+    f->busy = busy;
+    f->CaretToError();
     return 1;
 }
 
