@@ -126,6 +126,7 @@ TKcEdit::TKcEdit(uint32_t windowStyle, uint32_t styleWord, TKcWindow* parentWind
 TKcEdit::~TKcEdit()
 {
     TKMemFree(textBuffer);
+    if (styleFont) DeleteObject(styleFont);
     if (editStyle & kTKEditHasFocus) {
         SetAppEditFocus(false);
         editStyle &= ~kTKEditHasFocus;
@@ -229,7 +230,11 @@ void TKcEdit::SetStyles(WGLHCTX ctx, uint16_t text, uint16_t background)
     textWidth = 0;
     if (text == kTKNoStyle || !ctx) return;
     styleContext = ctx;
-    SetFont(WGLGetFontHandle(ctx, text));
+    // The field does not own a font it is given: the one it showed goes once it shows the next.
+    HFONT font = WGLGetFontHandle(ctx, text);
+    SetFont(font);
+    if (styleFont) DeleteObject(styleFont);
+    styleFont = font;
     WSMHANDLE manager = WGLGetStyleMgr(ctx);
     intptr_t align = WSMElemQuery(manager, text, kWsmAlignment);
     SendMessageA(nativeWindow, KVEM_SETALIGN, align == 2 ? 1 : align == 3 ? 2 : 0, 0);

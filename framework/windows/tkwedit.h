@@ -65,6 +65,7 @@ public:
     uint32_t editStyle;
     uint16_t backgroundStyle = kTKNoStyle;
     WGLHCTX styleContext = 0;
+    HFONT styleFont = 0;  // the text style's font that SetStyles made for the field (owned)
     TKEditClipboard clipboard{this};
     char* textBuffer = nullptr;  // the text in the user-interface code page, read on demand
     uint32_t textCapacity = 0;  // 0 until the first read

@@ -237,3 +237,27 @@ TEST_F(Edit, APasteSizesAFieldThatFollowsItsTextAndLeavesAPlainOne)
 }
 
 }  // namespace
+
+// The field is handed the text style's font and does not own it: each font made for it goes
+// when the next one comes and when the field goes, so restyling a field leaves no font behind.
+TEST_F(Edit, AFontMadeForTheTextStyleGoesWithTheNextStyleAndWithTheField)
+{
+    auto font = [](TKcEdit* e) { return HFONT(SendMessageA(e->nativeWindow, WM_GETFONT, 0, 0)); };
+    LOGFONTA lf{};
+    edit->SetStyles(edit->context, edit->textStyle, kTKNoStyle);
+    const HFONT first = font(edit);
+    ASSERT_NE(first, HFONT(0));
+    edit->SetStyles(edit->context, edit->textStyle, kTKNoStyle);
+    const HFONT second = font(edit);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(GetObjectA(first, sizeof lf, &lf), 0) << "the font the field showed before is gone";
+    EXPECT_NE(GetObjectA(second, sizeof lf, &lf), 0);
+
+    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcEdit(kTKStyleVisible, 0, host, owner, nullptr, 6, 10, 40, 200, 24, kTKAllocUnmanaged);
+    other->SetStyles(other->context, other->textStyle, kTKNoStyle);
+    const HFONT its = font(other);
+    ASSERT_NE(its, HFONT(0));
+    TKWindowDestroy(other, 0);
+    EXPECT_EQ(GetObjectA(its, sizeof lf, &lf), 0) << "the field's font goes with it";
+}
