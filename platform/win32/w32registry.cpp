@@ -17,10 +17,19 @@ namespace {
 constexpr int kRoots = 4;  // indexed by the root handle's low bits
 constexpr const char* kRootFiles[kRoots] = {"classes.reg", "user.reg", "machine.reg", "users.reg"};
 
+// The file as last read or written: a change whose file still reads so takes the tree as it is
+// instead of parsing the file again.
+struct RootFile {
+    bool present = false;
+    std::string text;
+    bool operator==(const RootFile&) const = default;
+};
+
 struct Root {
     bool loaded = false;
     bool corrupt = false;
     W32RegKey tree;
+    RootFile file;
 };
 
 struct OpenKey {
@@ -59,16 +68,19 @@ std::string RootFolder(int root)
 
 std::string RootPath(int root) { return RootFolder(root) + "/" + kRootFiles[root]; }
 
-// Reads a root's file into tree: 0, or 1015 when it is not a whole registry file.
-DWORD LoadTree(int root, W32RegKey& tree)
+// Reads a root's file into tree: 0, or 1015 when it is not a whole registry file. *file gets
+// what was read; a file that reads as the root's known one gives its tree without a parse.
+DWORD LoadTree(int root, W32RegKey& tree, RootFile* file, const Root* known = nullptr)
 {
-    std::string text;
-    DWORD error = W32RegReadFile(RootPath(root), text);
+    DWORD error = W32RegReadFile(RootPath(root), file->text);
+    file->present = error == ERROR_SUCCESS;
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) error = ERROR_SUCCESS;
+    if (error == ERROR_SUCCESS && known && known->loaded && !known->corrupt && *file == known->file) {
+        tree = known->tree;
+        return ERROR_SUCCESS;
+    }
     tree = W32RegKey{};
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-        error = ERROR_SUCCESS;
-    else if (error == ERROR_SUCCESS && !W32RegParse(text, tree))
-        error = ERROR_REGISTRY_CORRUPT;
+    if (file->present && !W32RegParse(file->text, tree)) error = ERROR_REGISTRY_CORRUPT;
     if (error != ERROR_SUCCESS) return error;
     if (root == 3) {
         bool seeded = false;
@@ -83,7 +95,7 @@ DWORD UseRoot(int root, Root*& out)
 {
     Root& r = Reg().roots[root];
     if (!r.loaded) {
-        r.corrupt = LoadTree(root, r.tree) != ERROR_SUCCESS;
+        r.corrupt = LoadTree(root, r.tree, &r.file) != ERROR_SUCCESS;
         r.loaded = true;
     }
     out = &r;
@@ -125,7 +137,8 @@ DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out)
 }
 
 // Changes a root: under a lock on its file the file is read again (another process may
-// have written it), the change is made on that tree and the file replaced. The tree in
+// have written it; parsed only when it is not as last read or written), the change is made
+// on that tree and the file replaced. The tree in
 // memory changes only when the file was written, so both always agree.
 DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
 {
@@ -141,11 +154,16 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
     W32RegFileLock lock(path);
     if (lock.Error() != ERROR_SUCCESS) return lock.Error();
     W32RegKey tree;
-    DWORD error = LoadTree(root, tree);
+    RootFile file;
+    DWORD error = LoadTree(root, tree, &file, &r);
     if (error == ERROR_SUCCESS) error = change(tree);
-    if (error == ERROR_SUCCESS) error = W32RegReplaceFile(path, W32RegFormat(tree), root == 1 ? 0600 : 0644);
+    if (error == ERROR_SUCCESS) {
+        file = RootFile{true, W32RegFormat(tree)};
+        error = W32RegReplaceFile(path, file.text, root == 1 ? 0600 : 0644);
+    }
     if (error == ERROR_SUCCESS) {
         r.tree = std::move(tree);
+        r.file = std::move(file);
         r.corrupt = false;
         r.loaded = true;
     } else if (error == ERROR_REGISTRY_CORRUPT) {

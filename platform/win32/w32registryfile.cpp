@@ -34,9 +34,11 @@ void AppendQuoted(std::string& out, const std::string& text)
 void AppendHex(std::string& out, const std::string& bytes)
 {
     static const char digits[] = "0123456789abcdef";
+    size_t at = out.size();
+    out.resize(at + 2 * bytes.size());
     for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
+        out[at++] = digits[c >> 4];
+        out[at++] = digits[c & 15];
     }
 }
 

@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -140,6 +142,45 @@ TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs)
         EXPECT_EQ(ReadAll(file), bad);
         // The other roots are not affected.
         EXPECT_EQ(W32RegSeed(HKEY_LOCAL_MACHINE, kPrefs, "B", REG_SZ, "y", 2), ERROR_SUCCESS);
+    }
+}
+
+// Another process changes the file between two changes of ours (nothing reloaded in between):
+// each change starts from the file as that process left it, even an edit of the same length.
+TEST_F(W32Registry, AChangeStartsFromTheFileAsAnotherProcessLeftIt)
+{
+    const std::string file = root_ + "/user/vyn/user.reg";
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> edit;  // the other process's file
+        LONG answer;
+        std::string theirs;  // what "Theirs" then reads after a change that was kept
+    } cases[] = {
+        {"a value edited in place",
+         [](std::string text) { return text.replace(text.find("Alpha"), 5, "Omega"); }, ERROR_SUCCESS,
+         std::string("Omega", 6)},
+        {"the file removed (with the key)", [](const std::string&) { return std::string(); },
+         LONG(ERROR_KEY_DELETED), ""},
+        {"the file damaged", [](const std::string&) { return std::string("garbage\n"); },
+         LONG(ERROR_REGISTRY_CORRUPT), "<no key>"},
+    };
+    for (const Case& c : cases) {
+        W32RegReload();
+        std::remove(file.c_str());
+        ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Theirs", REG_SZ, "Alpha", 6), ERROR_SUCCESS);
+        const std::string edited = c.edit(ReadAll(file));
+        if (edited.empty())
+            std::remove(file.c_str());
+        else
+            std::ofstream(file, std::ios::binary | std::ios::trunc) << edited;
+        EXPECT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Ours", REG_SZ, "Beta", 5), c.answer) << c.what;
+        if (c.answer != ERROR_SUCCESS) {
+            EXPECT_EQ(ReadAll(file), edited) << c.what;
+            continue;
+        }
+        W32RegReload();
+        EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Theirs"), c.theirs) << c.what;
+        EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Ours"), std::string("Beta", 5)) << c.what;
     }
 }
 
