@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 template <typename T>
 class W32HandleTable {
@@ -45,10 +47,10 @@ public:
     template <typename F>
     void ForEach(F f) const
     {
-        std::unordered_map<HANDLE, std::shared_ptr<T>> copy;
+        std::vector<std::pair<HANDLE, std::shared_ptr<T>>> copy;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            copy = objects_;
+            copy.assign(objects_.begin(), objects_.end());
         }
         for (auto& [h, obj] : copy) f(h, obj);
     }
