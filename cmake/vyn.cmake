@@ -116,17 +116,18 @@ function(vyn_test_whole_program exe)
   set_tests_properties(program.${exe} PROPERTIES LABELS program TIMEOUT 1800)
 endfunction()
 
-# vyn_add_fuzzer(<name> SOURCES ... DEPENDS ... [SECONDS s])
+# vyn_add_fuzzer(<name> SOURCES ... DEPENDS ... [SECONDS s] [ARGS ...])
 #   A libFuzzer program vyn_fuzz_<name>, built only in the fuzz preset (clang), part of the
 #   target vyn_fuzzers, and run by CTest (label fuzz) for a bounded time from the seed
 #   inputs in the folder's fuzz/<name>/ when there are any. It runs in the build folder,
 #   where the compiler ran, so a source's own path leads back to the tree whether it is
-#   absolute or relative (as ccache's base folder makes it); failing inputs land there.
+#   absolute or relative (as ccache's base folder makes it); failing inputs land there. ARGS
+#   are libFuzzer's options of that program.
 function(vyn_add_fuzzer name)
   if(NOT VYN_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;DEPENDS;ARGS" ${ARGN})
   if(NOT ARG_SECONDS)
     set(ARG_SECONDS 20)
   endif()
@@ -139,7 +140,7 @@ function(vyn_add_fuzzer name)
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${exe}_corpus)
   file(MAKE_DIRECTORY ${corpus})
   # A fixed seed: a run finds the same inputs on every machine, so a failure can be replayed.
-  set(args -seed=1 -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 ${corpus})
+  set(args -seed=1 -max_total_time=${ARG_SECONDS} -rss_limit_mb=2048 -timeout=10 ${ARG_ARGS} ${corpus})
   if(EXISTS ${seeds})
     list(APPEND args ${seeds})
   endif()

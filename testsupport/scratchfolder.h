@@ -63,6 +63,15 @@ inline std::string TemporaryFolder()
     return set && *set ? set : "/tmp";
 }
 
+// A fuzzing program's folder in memory (/dev/shm) unless the temporary folder is set: its runs
+// write and sync the same small files many thousand times. Called before the first folder.
+inline void ScratchInMemory()
+{
+    struct stat shm {};
+    if (!std::getenv("TMPDIR") && stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode))
+        setenv("TMPDIR", "/dev/shm", 1);
+}
+
 // The program's own folder, "vyn_<program>_XXXXXX" under the temporary folder as it was at the
 // first call; empty when it cannot be made.
 inline const std::string& ScratchRoot()

@@ -12,6 +12,7 @@
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdopendoc.h"
+#include "testsupport/scratchfolder.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,7 @@ void CloseAll()
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (!gApp) {
+        ScratchInMemory();
         gApp = new RoadApp;
         gApp->Prepare();
         if (!gApp->Start()) std::abort();

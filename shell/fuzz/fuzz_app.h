@@ -5,11 +5,13 @@
 #include "shell/tests/app_fixture.h"
 
 #include "platform/win32/w32msgbox.h"
+#include "testsupport/scratchfolder.h"
 
 class FuzzApp final : public AppTest {
 public:
     FuzzApp()
     {
+        ScratchInMemory();
         SetUp();
         Start();
     }

@@ -202,24 +202,27 @@ struct Deleter {
     void operator()(TKcObject* o) const { delete o; }
 };
 
+// The document opened once, as the application opens it, and each type's stream read.
 void ReadDocument(const std::string& bytes)
 {
     std::ofstream(gFolder + "/book.vyn", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
-    for (const char* typeName : kTypes) {
-        (void)TKCatch([&] {
-            std::unique_ptr<TKcBentoRootStorage, Deleter> storage(new (kTKAllocUnmanaged, kTKGeneralPool)
-                                                                      TKcBentoRootStorage(0));
-            std::unique_ptr<TKPathRecord> name(new TKPathRecord);
-            name->SetPath("D:\\book.vyn");
-            TKcStorageRoot* root = storage->Attach(name.get(), 1);
-            storage->Open(false, true);
-            TKcStream* stream = root->OpenStream("Doc", typeName);
-            uint8_t buffer[512];
-            uint32_t got = 0;
-            while (stream->Read(buffer, sizeof buffer, &got) == 0 && got == sizeof buffer) {}
-            storage->Close();
-        });
-    }
+    (void)TKCatch([&] {
+        std::unique_ptr<TKcBentoRootStorage, Deleter> storage(new (kTKAllocUnmanaged, kTKGeneralPool)
+                                                                  TKcBentoRootStorage(0));
+        std::unique_ptr<TKPathRecord> name(new TKPathRecord);
+        name->SetPath("D:\\book.vyn");
+        TKcStorageRoot* root = storage->Attach(name.get(), 1);
+        storage->Open(false, true);
+        for (const char* typeName : kTypes) {
+            (void)TKCatch([&] {
+                TKcStream* stream = root->OpenStream("Doc", typeName);
+                uint8_t buffer[512];
+                uint32_t got = 0;
+                while (stream->Read(buffer, sizeof buffer, &got) == 0 && got == sizeof buffer) {}
+            });
+        }
+        storage->Close();
+    });
 }
 
 }  // namespace
