@@ -15,6 +15,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -94,6 +96,42 @@ std::string SchemaOf(sqlite3* db)
     return text;
 }
 
+// printf and format as SQLite gives them, refused as too big when a number among their arguments
+// or in the format asks for more than a build may make: SQLite pads to any width one character
+// at a time before it finds the text too long, within one step that no step count interrupts.
+void BoundedPrintf(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::fabs(sqlite3_value_double(argv[i])) > kLargestText)
+            return sqlite3_result_error_toobig(context);
+    const auto* format = reinterpret_cast<const char*>(argc ? sqlite3_value_text(argv[0]) : nullptr);
+    for (uint64_t number = 0; format && *format; ++format) {
+        number =
+            std::isdigit(static_cast<unsigned char>(*format)) ? number * 10 + uint64_t(*format - '0') : 0;
+        if (number > kLargestText) return sqlite3_result_error_toobig(context);
+    }
+    static sqlite3* plain = [] {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(":memory:", &db) != SQLITE_OK) std::abort();
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLargestText);
+        return db;
+    }();
+    std::string sql = "SELECT printf(";
+    for (int i = 0; i < argc; ++i) sql += i ? ",?" : "?";
+    sql += ")";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(plain, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(context, sqlite3_errmsg(plain), -1);
+        return;
+    }
+    for (int i = 0; i < argc; ++i) sqlite3_bind_value(st, i + 1, argv[i]);
+    if (sqlite3_step(st) == SQLITE_ROW)
+        sqlite3_result_value(context, sqlite3_column_value(st, 0));
+    else
+        sqlite3_result_error(context, sqlite3_errmsg(plain), -1);
+    sqlite3_finalize(st);
+}
+
 // The database the input builds, its bytes; the stored layout's text into *stored.
 std::string Build(const std::string& sql, std::string* stored)
 {
@@ -114,6 +152,9 @@ std::string Build(const std::string& sql, std::string* stored)
     int steps = kBuildSteps / 1000;
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kLargestText);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    for (const char* name : {"printf", "format"})
+        sqlite3_create_function(db, name, -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, BoundedPrintf,
+                                nullptr, nullptr);
     sqlite3_exec(db, "PRAGMA max_page_count=1024", nullptr, nullptr, nullptr);
     sqlite3_set_authorizer(
         db,
