@@ -1,7 +1,8 @@
 // Selecting as a person does it: Ctrl adds blocks to the selection and takes one out again,
 // the screen shows every block as a fresh paint does, Copy refuses several blocks and Del
 // clears them all; scripts add and remove blocks by id; the scroll bar's thumb dragged scrolls
-// the sheet.
+// the sheet; a held arrow key and a script's moves by id move the cell pointer and the sheet
+// scrolls with it.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -9,6 +10,8 @@
 #include "framework/windows/tkwitems.h"
 #include "platform/win32/w32clipboard.h"
 #include "platform/win32/w32metrics.h"
+#include "sheet/model/shmovement.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shmultiselect.h"
@@ -216,6 +219,56 @@ TEST_F(RoadTest, DraggingTheScrollBarsThumbScrollsTheSheetAndLeavesNoTip)
     ASSERT_FALSE(after.empty());
     PaintAfresh(*this);
     EXPECT_TRUE(after == BookPixels()) << "no position tip is left on the sheet";
+}
+
+// A view command by id on the worksheet, as a script gives it; its answer.
+uint32_t RunMove(SHcMVDS* ws, uint32_t command, uint32_t first, uint32_t second)
+{
+    TKValue args[2], result;
+    for (TKValue* v : {&args[0], &args[1], &result}) TKValueInitRecord(v);
+    TKValueSet(&args[0], first, kTKValLong);
+    TKValueSet(&args[1], second, kTKValLong);
+    TKExecuteCommand(ws, &result, command, args, 2, 0, 0);
+    const uint32_t answer = (result.flags & kTKValEmpty) ? 0 : uint32_t(result.payload);
+    for (TKValue* v : {&args[0], &args[1], &result}) TKValueClear(v);
+    return answer;
+}
+
+TEST_F(RoadTest, AHeldArrowAndAScriptsMovesByIdMoveTheCellPointerAndScrollTheSheet)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHcMVDS* ws = view->worksheet;
+    SHcPane* cells = view->FindPane(kSHPaneMain);
+    ASSERT_NE(cells, nullptr);
+    const POINT a1 = CellPoint(book, 0, 0);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, a1.x, a1.y);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, a1.x, a1.y);
+    Turn();
+    for (int i = 0; i < 60; ++i) W32InputKey(VK_DOWN, true);
+    W32InputKey(VK_DOWN, false);
+    Turn();
+    EXPECT_EQ(ws->cellPointer.firstRow, 60u);
+    EXPECT_GT(cells->firstRow, 0u) << "the sheet scrolled with the cell pointer";
+    EXPECT_LE(cells->firstRow, 60u);
+    std::vector<uint32_t> after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the moved cell pointer shows as a fresh paint";
+
+    EXPECT_EQ(RunMove(ws, kSHCmdMoveCellPointer, kSHMoveUp, 60), 60u);
+    Turn();
+    EXPECT_EQ(ws->cellPointer.firstRow, 0u);
+    EXPECT_EQ(cells->firstRow, 0u) << "the sheet scrolled back to the cell pointer";
+    EXPECT_EQ(RunMove(ws, kSHCmdMoveOrigin, kSHMoveDown, 10), 1u);
+    Turn();
+    EXPECT_EQ(cells->firstRow, 10u);
+    EXPECT_EQ(ws->cellPointer.firstRow, 0u) << "the cell pointer stays";
+    after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the scrolled sheet shows as a fresh paint";
 }
 
 }  // namespace

@@ -261,8 +261,12 @@ void DefaultStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint16_t elem
 
 void SHcSheetPart::Invoke(TKMemberCall& call)
 {
+    if (call.reason == kTKCallCommand) {
+        if (commands_) commands_(ws_, call);
+        return;
+    }
     // Only properties reach the request operation; a call without a value has nothing to give.
-    if (call.reason == kTKCallCommand || !call.value) return;
+    if (!call.value) return;
     uint32_t kind = kSHRequestSet;
     if (call.reason == kTKCallGet)
         kind = kSHRequestRead;

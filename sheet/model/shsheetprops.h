@@ -31,17 +31,22 @@ enum : uint8_t {
 
 // A trait part of the worksheet: the request operation of the trait, reached through the
 // worksheet's CastTo (and so by the kernel's dispatch, whose reads become kind 16 and sets of
-// objects kind 32; commands are not answered).
+// objects kind 32; commands go to the trait's command handler, when it has one).
 class SHcSheetPart final : public TKcMemberIface {
 public:
     using Handler = void (*)(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
-    SHcSheetPart(SHcMVDS* ws, Handler handler) : ws_(ws), handler_(handler) {}
+    using CommandHandler = void (*)(SHcMVDS* ws, TKMemberCall& call);
+    SHcSheetPart(SHcMVDS* ws, Handler handler, CommandHandler commands = nullptr)
+        : ws_(ws), handler_(handler), commands_(commands)
+    {
+    }
     void Invoke(TKMemberCall& call) override;
     void Request(TKValue* value, uint32_t id, uint32_t kind) { handler_(ws_, value, id, kind); }
 
 private:
     SHcMVDS* ws_;
     Handler handler_;
+    CommandHandler commands_;
 };
 
 // What the ranges lend the worksheet's ActiveCell (their start-up registers it): the value
@@ -51,6 +56,9 @@ void SHSetRangeValueHook(SHRangeValueHook hook);  // null takes it back
 
 // The request operations of the traits.
 void SHViewOptionRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
+// The view commands (shviewcommands.h): a move the worksheet refuses (at the sheet's edge)
+// answers 0 and leaves the cell pointer; without the views' hook the panes stay as they are.
+void SHViewCommand(SHcMVDS* ws, TKMemberCall& call);
 void SHDisplaySettingsRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
 void SHDefaultTextStyleRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);
 void SHDefaultFillRequest(SHcMVDS* ws, TKValue* value, uint32_t id, uint32_t kind);

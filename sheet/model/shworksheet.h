@@ -141,7 +141,7 @@ public:
     SHAnchorKeeper* anchors = nullptr;  // the anchors of its drawn objects, lent by the drawing
     SHcSheetRangeSink rangeSink{this};
     // The trait parts that answer the worksheet's properties (shsheetprops.h).
-    SHcSheetPart viewOptions{this, SHViewOptionRequest};
+    SHcSheetPart viewOptions{this, SHViewOptionRequest, SHViewCommand};  // and the view commands
     SHcSheetPart numberFormat{this, SHDefaultFormatRequest};
     SHcSheetPart displaySettings{this, SHDisplaySettingsRequest};
     SHcSheetPart textStyle{this, SHDefaultTextStyleRequest};

@@ -2,8 +2,9 @@
 // ExecuteZintLabel, the Range trait's properties (scripting names, value types, access) and its
 // methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border trait's line
 // styles and colours, the %NumberFormat trait's properties and methods, and the %RangeOutline
-// trait's marks and methods.
+// trait's marks and methods; and the worksheet's view commands.
 #include "framework/kernel/tkmember.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
@@ -177,8 +178,10 @@ constexpr uint32_t kRangeIndex = TKClassIndex(kSHTraitRange);
 constexpr uint32_t kBorderIndex = TKClassIndex(kSHTraitBorder);
 constexpr uint32_t kNumberFormatIndex = TKClassIndex(kSHTraitNumberFormat);
 constexpr uint32_t kOutlineIndex = TKClassIndex(kSHTraitRangeOutline);
+constexpr uint32_t kViewIndex = TKClassIndex(kSHTraitViewOptions);
+static_assert(kViewIndex > kRangeIndex, "the view trait is the table's last class");
 struct Classes {
-    TKClassTable table[kRangeIndex];
+    TKClassTable table[kViewIndex];
 };
 constexpr Classes MakeClasses()
 {
@@ -202,10 +205,12 @@ constexpr Classes MakeClasses()
     c.table[kRangeIndex - 1] = {kRangeMethods,    uint16_t(std::size(kRangeMethods)),
                                 kRangeProperties, uint16_t(std::size(kRangeProperties)),
                                 nullptr,          0};
+    c.table[kViewIndex - 1] = {
+        kSHViewCommands.data(), uint16_t(kSHViewCommands.size()), nullptr, 0, nullptr, 0};
     return c;
 }
 constexpr Classes kClasses = MakeClasses();
-const TKToolTable kTool = {uint16_t(kRangeIndex), kClasses.table};
+const TKToolTable kTool = {uint16_t(kViewIndex), kClasses.table};
 
 }  // namespace
 

@@ -85,6 +85,8 @@ struct SHKeyRepeat {
     uint32_t steps = 0;  // the steps the held key made so far
     uint32_t toEnd = 0;  // the held arrow moves to the end of its block
     uint32_t command = 0;  // the move command the held key chose at its first step
+    uint32_t code = 0;  // its movement code
+    uint32_t startColumn = 0, startRow = 0;  // the cell pointer (or the panes' origin) at that step
     SHWorksheetViewBase* hiddenIn = nullptr;  // the view whose cell pointer the scrolling hid
 };
 

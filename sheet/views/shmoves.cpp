@@ -5,8 +5,10 @@
 #include "sheet/views/shmoves.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwevent.h"
@@ -16,6 +18,7 @@
 #include "platform/win32/w32message.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shmovement.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
@@ -131,24 +134,48 @@ void FollowPane(SHWorksheetViewBase* view, SHcMVDS* ws)
     view->moveBounds.paneWidth = column > 0 ? int32_t(int64_t(width) * SHMapStdUnit(ws, own) / column) : 0;
 }
 
-// Moves the cell pointer by the code count times on the worksheet and in the view's focus
-// pane (scrolled to it); the steps made. A move onto another sheet sets away.
-uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count,
-                     bool* away = nullptr)
+// The cell pointer moved to a cell of the current sheet shown: in the view's focus pane
+// (scrolled to it) and in every view of the worksheet.
+void ShowPointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t c, uint32_t r)
+{
+    if (view && view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
+    SHNotifyViewsCell(ws, c, r, 1, 1);
+}
+
+// A held key's step, made on the worksheet directly (the key's release makes the whole move a
+// command): the cell pointer moved by the code count times and shown; the steps made.
+uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count)
 {
     if (!ws->hasCellPointer) return 0;
     uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = ws->CurrentSheet();
     FollowPane(view, ws);
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
-    if (made && s != ws->CurrentSheet()) {
-        if (away) *away = true;
-        return MoveToOtherSheet(view, ws, s, c, r) ? made : 0;
-    }
-    if (made == 0) return 0;
+    if (made == 0 || s != ws->CurrentSheet()) return 0;
     SHSetCursorCell(ws, c, r);
-    if (view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
-    SHNotifyViewsCell(ws, c, r, 1, 1);
+    ShowPointer(view, ws, c, r);
     return made;
+}
+
+// The worksheet view of a view data, or null.
+SHWorksheetViewBase* ViewOfData(TKcObject* object)
+{
+    auto* data = dynamic_cast<TKcViewData*>(object);
+    if (!data) return nullptr;
+    for (TKcViewPart* part : data->parts)
+        if (SHWorksheetViewBase* view = SHWorksheetViewOf(TKCastTo<TKcObject>(part, kTKcWindowId)))
+            return view;
+    return nullptr;
+}
+
+// The view that shows a command's move: the source's, else the worksheet's active view, else
+// the first view of the worksheet that is a worksheet view.
+SHWorksheetViewBase* ShowingView(SHcMVDS* ws, TKcObject* source)
+{
+    if (SHWorksheetViewBase* view = ViewOfData(source)) return view;
+    if (SHWorksheetViewBase* view = SHWorksheetViewOf(ws->activeView)) return view;
+    for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next)
+        if (SHWorksheetViewBase* view = ViewOfData(static_cast<TKcObject*>(l->object))) return view;
+    return nullptr;
 }
 
 // Moves the selection's far corner (the cell pointer stays as its anchor); the steps made.
@@ -183,23 +210,83 @@ uint32_t RepeatCommand(const SHcKeyboardMachine* m)
     return Extends(m) ? kSHMethodReshape : kSHCmdMoveCellPointer;
 }
 
-// A move made at once: the selection extended with Shift, else the cell pointer moved and
-// made the selection; a refused one beeps.
+// A move made at once: the selection extended with Shift, else the cell pointer moved by the
+// command and made the selection; a refused one beeps.
 uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code)
 {
     if (Extends(m)) {
         if (Extend(m, view, ws, code, 1) == 0) TKBeep();
         return kSHKeyStayReady;
     }
-    bool away = false;
-    if (MovePointer(view, ws, code, 1, &away) == 0) TKBeep();
-    if (away) return kSHKeyStayReady;  // the other sheet's view shows its own cell pointer
+    const uint32_t sheet = ws->CurrentSheet();
+    if (SHExecuteMove(view, kSHCmdMoveCellPointer, code, 1) == 0) TKBeep();
+    // A move onto another sheet leaves this one's selection: that sheet's view shows its own.
+    if (ws->CurrentSheet() != sheet || !ws->hasCellPointer) return kSHKeyStayReady;
     const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
     Select(m, view, ws, {c, r, c, r});
     return kSHKeyStayReady;
 }
 
+// A held key's steps made again as one command from where the key was pressed: the cell
+// pointer (or the panes' origin) goes back there unrecorded, and the command moves it by the
+// steps made, so undo and the recorder see the whole move once.
+void ReplayHeldMove(SHWorksheetViewBase* view, SHcMVDS* ws, const SHKeyRepeat& repeat)
+{
+    if (repeat.steps == 0) return;
+    if (repeat.command == kSHCmdMoveCellPointer) {
+        const uint32_t s = ws->CurrentSheet();
+        const SHCellRange start{repeat.startColumn, repeat.startRow, s,
+                                repeat.startColumn, repeat.startRow, s};
+        ws->SetCellPointer(&start, 0);
+    } else if (repeat.command == kSHCmdMoveOrigin) {
+        view->ScrollPanesTo(repeat.startColumn, repeat.startRow, false);
+    } else {
+        return;
+    }
+    SHExecuteMove(view, repeat.command, repeat.code, repeat.steps);
+}
+
+constexpr uint32_t kTransientStep = 0x404;  // moves join a transient undo step, not one of their own
+
 }  // namespace
+
+uint32_t SHExecuteMove(SHWorksheetViewBase* view, uint32_t command, uint32_t code, uint32_t count)
+{
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || (count == 0 && command != kSHCmdSetOrigin)) return 0;  // a line is any number
+    FollowPane(view, ws);
+    TKValue args[2], result;
+    for (TKValue* v : {&args[0], &args[1], &result}) TKValueInitRecord(v);
+    TKValueSet(&args[0], code, kTKValLong);
+    TKValueSet(&args[1], count, kTKValLong);
+    uint32_t answer = 0;
+    const TKCaught caught = TKCatch([&] {
+        TKExecuteCommand(ws, &result, command, args, 2, kTransientStep,
+                         reinterpret_cast<uintptr_t>(view->ViewData()));
+        answer = (result.flags & kTKValEmpty) ? 0 : uint32_t(result.payload);
+    });
+    for (TKValue* v : {&args[0], &args[1], &result}) TKValueClear(v);
+    return caught ? 0 : answer;
+}
+
+uint32_t SHViewShowMove(SHcMVDS* ws, TKcObject* source, const SHViewMove& move)
+{
+    SHWorksheetViewBase* view = ShowingView(ws, source);
+    switch (move.command) {
+    case kSHCmdMoveCellPointer:
+        if (move.sheet != ws->CurrentSheet())
+            return view && MoveToOtherSheet(view, ws, move.sheet, move.column, move.row) ? move.count : 0;
+        ShowPointer(view, ws, move.column, move.row);
+        return move.count;
+    case kSHCmdMoveOrigin:
+        return view && SHMoveOrigin(view, int32_t(move.code), move.count) ? 1 : 0;
+    case kSHCmdSetOrigin:
+        if (view) SHSetOrigin(view, move.code == kSHOriginColumns, move.count);
+        return view ? 1 : 0;
+    default:
+        return 0;
+    }
+}
 
 SHWorksheetViewBase* SHKeyHostView(SHWorksheetViewBase* view)
 {
@@ -252,7 +339,14 @@ uint32_t SHRepeatCellPointerMove(SHcKeyboardMachine* m, int32_t moveClass, TKEve
     SHcMVDS* ws = view->worksheet;
     uint32_t code = 0;
     if (!ws || (m->keyModifiers & kOtherModifiers) || !MoveCode(moveClass, m->repeat.toEnd, &code)) return 0;
-    if (m->repeat.command == 0) m->repeat.command = RepeatCommand(m);
+    if (m->repeat.command == 0) {
+        // The first step: where the whole move starts, for the command made on release.
+        m->repeat.command = RepeatCommand(m);
+        m->repeat.code = code;
+        const bool origin = m->repeat.command == kSHCmdMoveOrigin && view->primary;
+        m->repeat.startColumn = origin ? view->primary->firstColumn : ws->cellPointer.firstColumn;
+        m->repeat.startRow = origin ? view->primary->firstRow : ws->cellPointer.firstRow;
+    }
     uint32_t made = 0;
     const bool plain = !(m->keyModifiers & ~kLockBits);
     if (m->repeat.command == kSHCmdMoveCellPointer && plain && !m->repeat.hiddenIn &&
@@ -272,10 +366,12 @@ uint32_t SHFinishCellPointerMove(SHcKeyboardMachine* m)
 {
     SHWorksheetViewBase* view = SHKeyHostView(m->view);
     SHcMVDS* ws = view->worksheet;
-    const uint32_t command = m->repeat.command;
+    const SHKeyRepeat held = m->repeat;
+    const uint32_t command = held.command;
     m->repeat.steps = 0;
     m->repeat.toEnd = 0;
     m->repeat.command = 0;  // the repeat is over before the selection is told
+    if (ws && (command != kSHCmdMoveCellPointer || ws->hasCellPointer)) ReplayHeldMove(view, ws, held);
     if (ws && ws->hasCellPointer && command == kSHCmdMoveCellPointer) {
         const uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow;
         Select(m, view, ws, {c, r, c, r});

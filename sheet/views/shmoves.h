@@ -11,8 +11,10 @@
 class SHcKeyboardMachine;
 class SHcMVDS;
 class TKcNRoot;
+class TKcObject;
 class SHWorksheetViewBase;
 class TKEventRecord;
+struct SHViewMove;
 
 // Parts cleared by Del and Ctrl+Del.
 enum : uint32_t { kSHClearContents = 1, kSHClearEverything = 63 };
@@ -57,6 +59,14 @@ uint32_t SHAnchorDot(SHcKeyboardMachine* machine);
 // SHStartCellEdit: the in-cell editor opened on the view's focus pane with the starting event;
 // kTKErrNotSupported without a pane or while a drag runs.
 uint32_t SHStartCellEdit(SHWorksheetViewBase* view, TKEventRecord* event);
+// SHExecuteMove: a view command by id (MoveCellPointer, MoveOrigin, SetOrigin) executed on the
+// view's worksheet with its view data as source, in a transient undo step; the command's
+// answer, 0 when it was refused or could not run (the caller beeps).
+uint32_t SHExecuteMove(SHWorksheetViewBase* view, uint32_t command, uint32_t code, uint32_t count);
+// The views' part of the worksheet's view commands (SHSetViewMoveHook): the moved cell pointer
+// shown in the source's view (scrolled to) and every view of the worksheet, or the frame turned
+// to the other sheet it moved to; the panes scrolled by a move class or to a line.
+uint32_t SHViewShowMove(SHcMVDS* ws, TKcObject* source, const SHViewMove& move);
 // SHMoveOrigin: the view scrolled by a move class (arrows and screens) count times without
 // moving the cell pointer (Scroll Lock, scroll bars); whether its origin moved.
 bool SHMoveOrigin(SHWorksheetViewBase* view, int32_t moveClass, uint32_t count);

@@ -3,6 +3,7 @@
 // its thumb, whose drag the position tip follows).
 #include "framework/windows/tkwevent.h"
 #include "sheet/model/shmovement.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shheadingmouse.h"
 #include "sheet/views/shkeyboard.h"
@@ -32,6 +33,15 @@ void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line)
     view->ScrollPanesTo(column, row, true);
 }
 
+namespace {
+
+void SetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line)
+{
+    SHExecuteMove(view, kSHCmdSetOrigin, columns ? kSHOriginColumns : kSHOriginRows, line);
+}
+
+}  // namespace
+
 uint32_t SHScrollBarAction(SHcKeyboardMachine* m, int32_t barClass, TKEventRecord* event)
 {
     SHWorksheetViewBase* view = m->view;
@@ -41,11 +51,11 @@ uint32_t SHScrollBarAction(SHcKeyboardMachine* m, int32_t barClass, TKEventRecor
     switch (event->notice.classBit) {
     case kSHBarLineBack:
     case kSHBarLineOn:
-        SHMoveOrigin(view, lines + (event->notice.classBit == kSHBarLineOn), 1);
+        SHExecuteMove(view, kSHCmdMoveOrigin, uint32_t(lines + (event->notice.classBit == kSHBarLineOn)), 1);
         break;
     case kSHBarPageBack:
     case kSHBarPageOn:
-        SHMoveOrigin(view, pages + (event->notice.classBit == kSHBarPageOn), 1);
+        SHExecuteMove(view, kSHCmdMoveOrigin, uint32_t(pages + (event->notice.classBit == kSHBarPageOn)), 1);
         break;
     case kSHBarFirst:
     case kSHBarLast: {
@@ -53,7 +63,7 @@ uint32_t SHScrollBarAction(SHcKeyboardMachine* m, int32_t barClass, TKEventRecor
         if (!ws || !ws->hasOwnRange) break;
         const SHCellRange& own = ws->ownRange;
         const bool first = event->notice.classBit == kSHBarFirst;
-        SHSetOrigin(
+        SetOrigin(
             view, columns,
             columns ? (first ? own.firstColumn : own.lastColumn) : (first ? own.firstRow : own.lastRow));
         break;
@@ -63,7 +73,7 @@ uint32_t SHScrollBarAction(SHcKeyboardMachine* m, int32_t barClass, TKEventRecor
         break;
     case kSHBarThumbReleased:
         SHViewHideSizeTip(view);
-        SHSetOrigin(view, columns, uint32_t(event->notice.data));
+        SetOrigin(view, columns, uint32_t(event->notice.data));
         break;
     case kSHBarEnd:
         SHViewHideSizeTip(view);

@@ -4,6 +4,7 @@
 #include "cellengine/cesheet.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shsheetservices.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shactivecell.h"
 #include "sheet/range/shcelledit.h"
@@ -14,6 +15,7 @@
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/sheditconsole.h"
 #include "sheet/views/shentryfield.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shmultiselect.h"
 #include "sheet/views/shsheetrelay.h"
 #include "sheet/views/shsheetview.h"
@@ -85,6 +87,7 @@ void SHViewsStartup()
         if (auto* data = TKCastTo<SHViewDataBase>(view, kSHcViewDataId)) data->ShowWithFlags(range, mode);
     });
     SHSetRangeSelectHook(SHSelectionById);
+    SHSetViewMoveHook(SHViewShowMove);
     // The SHEET tool's in-cell editor, while it edits a cell of the worksheet in one of its panes.
     SHSetCellEditorHook([](SHcMVDS* ws) -> TKcEdit* {
         SheetToolBase* tool = SHGetSheetTool();
@@ -110,6 +113,7 @@ void SHViewsShutdown()
     SHSetSheetRelayHooks(nullptr, nullptr);
     SHSetRangeShowHook(nullptr);
     SHSetRangeSelectHook(nullptr);
+    SHSetViewMoveHook(nullptr);
     SHSetCellEditorHook(nullptr);
     SHSetViewsCellHook(nullptr);
     SHSetActiveViewHelper(nullptr);

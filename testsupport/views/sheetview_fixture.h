@@ -1,11 +1,15 @@
 // A worksheet view made by the first worksheet's view data in the frame, the SHEET tool in the
-// application's registry, and keys handed to the view as the window layer builds them.
+// application's registry (its member tables registered, the views showing the worksheet's view
+// commands), and keys handed to the view as the window layer builds them.
 #pragma once
 
 #include "framework/windows/tkwview.h"
 #include "platform/win32/w32process.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shrangestartup.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
 #include "testsupport/views/pane_fixture.h"
 
@@ -19,6 +23,8 @@ protected:
         registry_.toolCount = registry_.toolCapacity = 1;
         previousRegistry_ = TKAppToolRegistry();
         TKSetAppToolRegistry(&registry_);
+        SHRangeRegisterMembers();
+        SHSetViewMoveHook(SHViewShowMove);
         W32TakeBeeps();
     }
     void TearDown() override
@@ -27,6 +33,8 @@ protected:
         if (sheetView_) TKWindowDestroy(sheetView_, 0);
         TKSetActiveView(nullptr);
         SHSetActiveSheet(nullptr);
+        SHSetViewMoveHook(nullptr);
+        SHRangeUnregisterMembers();
         TKSetAppToolRegistry(previousRegistry_);
         PaneTest::TearDown();
     }

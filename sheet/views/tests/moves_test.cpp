@@ -1,7 +1,11 @@
 // Cell-pointer moves and selection commands: keys pressed and released on a worksheet view
-// over a sheet with gaps in its data, with the cell pointer and the selection after them.
+// over a sheet with gaps in its data, with the cell pointer and the selection after them; the
+// view commands by id that the moves make, as the recorder hears them and as a script runs them.
+#include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwitems.h"
+#include "sheet/model/shmovement.h"
+#include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
@@ -362,6 +366,144 @@ TEST_F(Moves, WhileTrackingTheArrowsHomeAndEndMoveInsideTheTrackedRange)
     Press(kEscape, 0);
     EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
     tracked->Release(0);
+}
+
+}  // namespace
+
+namespace {
+
+// The commands the recorder hears, each as "Name a,b".
+std::vector<std::string>& Heard()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+class RecordedMoves : public Moves {
+protected:
+    void SetUp() override
+    {
+        Moves::SetUp();
+        services_.record = [](uint32_t, TKcObject*, uint32_t, const TKValue* args, uint32_t count) {
+            std::string line = TKValueText(&args[0]);
+            for (uint32_t i = 1; i < count && !(args[i].flags & kTKValEmpty); ++i)
+                line += (i == 1 ? " " : ",") + std::string(TKValueText(&args[i]));
+            Heard().push_back(line);
+        };
+        TKSetDispatchServices(&services_);
+        TKSetRecording(kTKRecordCommands, true);
+        Heard().clear();
+    }
+    void TearDown() override
+    {
+        TKSetRecording(kTKRecordCommands, false);
+        TKSetDispatchServices(nullptr);
+        Moves::TearDown();
+    }
+    // A key held down for steps key-downs, then released.
+    void Hold(uint16_t vk, uint16_t mods, int steps)
+    {
+        TKEventRecord down(kTKEventKeyDown), key(kTKEventChar), up(kTKEventKeyUp);
+        for (TKEventRecord* e : {&down, &key, &up}) {
+            e->modifiers = mods;
+            e->key.flags = kTKKeyHasCode;
+            e->key.keyCode = vk;
+        }
+        sheetView_->OnKeyDown(&down);
+        sheetView_->OnKey(&key);
+        for (int i = 1; i < steps; ++i) sheetView_->OnKeyDown(&down);
+        sheetView_->OnKeyUp(&up);
+    }
+    // A view command by id on the worksheet, as a script gives it: no view as its source.
+    uint32_t Run(uint32_t command, uint32_t first, uint32_t second)
+    {
+        TKValue args[2], result;
+        for (TKValue* v : {&args[0], &args[1], &result}) TKValueInitRecord(v);
+        TKValueSet(&args[0], first, kTKValLong);
+        TKValueSet(&args[1], second, kTKValLong);
+        TKExecuteCommand(ws_, &result, command, args, 2, 0, 0);
+        const uint32_t answer = (result.flags & kTKValEmpty) ? 0 : uint32_t(result.payload);
+        for (TKValue* v : {&args[0], &args[1], &result}) TKValueClear(v);
+        return answer;
+    }
+
+    TKDispatchServices services_{};
+};
+
+TEST_F(RecordedMoves, AMoveIsOneCommandByIdHoweverLongItsKeyIsHeld)
+{
+    struct Case {
+        uint16_t column, row;
+        std::vector<std::pair<Stroke, int>> keys;  // each key and its key-downs
+        std::vector<std::string> heard;
+        const char* pointer;
+        uint32_t firstRow;  // the pane's origin after the keys
+    } cases[] = {
+        {0, 0, {{{kDown, 0}, 5}}, {"MoveCellPointer 3,5"}, "A6", 0},
+        {0, 0, {{{kDown, 0}, 1}, {{kRight, 0}, 2}}, {"MoveCellPointer 3,1", "MoveCellPointer 1,2"}, "C2", 0},
+        {0, 0, {{{kDown, 0}, 40}}, {"MoveCellPointer 3,40"}, "A41", 26},  // the pane followed
+        {0, 0, {{{kEnd, 0}, 1}, {{kDown, 0}, 1}}, {"MoveCellPointer 19,1"}, "A3", 0},  // to the block's end
+        {3, 9, {{{kHome, 0}, 1}}, {"MoveCellPointer 4,1"}, "A1", 0},  // made at once
+        {0, 0, {{{kUp, 0}, 3}}, {}, "A1", 0},  // refused at the edge: nothing to hear
+        {1, 1, {{{kDown, L}, 3}}, {"MoveOrigin 3,3"}, "B2", 3},  // Scroll Lock: the panes only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "from " << Name(c.column, c.row) << " to " << c.pointer);
+        sheetView_->ScrollPanesTo(0, 0, false);
+        SHSetCursorCell(ws_, c.column, c.row);
+        Heard().clear();
+        for (const auto& [k, steps] : c.keys) Hold(k.key, k.mods, steps);
+        EXPECT_EQ(Heard(), c.heard);
+        EXPECT_EQ(Pointer(), c.pointer);
+        EXPECT_EQ(sheetView_->primary->firstRow, c.firstRow);
+        EXPECT_EQ(sheetView_->keyboard->current, kSHKeyStateReady);
+    }
+    W32TakeBeeps();
+}
+
+TEST_F(RecordedMoves, ScrollBarsScrollByIdAndAScriptsMovesShowInTheWorksheetsView)
+{
+    auto* down = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcScrollBar(kTKStyleVisible, kTKScrollVertical, frame_, frame_, 0, 0, 16, 100, kTKAllocUnmanaged);
+    SHSetCursorCell(ws_, 0, 0);
+    SHcPane* pane = sheetView_->primary;
+    for (uint32_t code : {kSHBarLineOn, kSHBarLast}) {
+        TKEventRecord notice(kTKEventNotice);
+        notice.notice.value = kTKNoticeScroll;
+        notice.notice.sender = down;
+        notice.notice.classBit = code;
+        sheetView_->OnNotice(&notice);
+    }
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"MoveOrigin 3,1", "SetOrigin 1,65535"}));
+    EXPECT_EQ(pane->firstRow, 65535u);
+    TKWindowDestroy(down, 0);
+
+    // A script's commands: the worksheet moves and its view shows the move.
+    struct Step {
+        uint32_t command, first, second;
+        uint32_t answer;
+        const char* pointer;
+        uint32_t firstColumn, firstRow;
+    } steps[] = {
+        {kSHCmdSetOrigin, kSHOriginRows, 0, 0, "A1", 0, 0},
+        {kSHCmdMoveCellPointer, kSHMoveDown, 40, 40, "A41", 0, 26},  // scrolled to the cell pointer
+        {kSHCmdMoveCellPointer, kSHMoveUp, 100, 40, "A1", 0, 0},  // as far as the sheet goes
+        {kSHCmdMoveCellPointer, kSHMoveUp, 1, 0, "A1", 0, 0},  // refused
+        {kSHCmdMoveOrigin, kSHMoveDown, 2, 1, "A1", 0, 2},
+        {kSHCmdMoveOrigin, kSHMoveUp, 5, 1, "A1", 0, 0},
+        {kSHCmdMoveOrigin, kSHMoveUp, 1, 0, "A1", 0, 0},  // at the top already
+        {kSHCmdSetOrigin, kSHOriginColumns, 5, 0, "A1", 5, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << "command " << std::hex << s.command << std::dec << " " << s.first << "," << s.second);
+        EXPECT_EQ(Run(s.command, s.first, s.second), s.answer);
+        EXPECT_EQ(Pointer(), s.pointer);
+        EXPECT_EQ(pane->firstColumn, s.firstColumn);
+        EXPECT_EQ(pane->firstRow, s.firstRow);
+        EXPECT_EQ(pane->pointerRow, ws_->cellPointer.firstRow) << "the pane shows the cell pointer";
+    }
+    EXPECT_EQ(W32TakeBeeps().size(), 0u) << "a script's refused move does not beep";
 }
 
 }  // namespace
