@@ -64,6 +64,16 @@ void DRCarryDrawings(TDcRange* range, const uint16_t s[6], TDcRange* target, con
     }
 }
 
+void DRGroupFrames(SHcMVDS* templateSheet, SHcMVDS* other, const uint16_t block[6])
+{
+    const uint16_t from[6] = {block[0], block[1], uint16_t(templateSheet->CurrentSheet()),
+                              block[3], block[4], uint16_t(templateSheet->CurrentSheet())};
+    HeldRange source(SHRangeOver(templateSheet->doc, from, 0));
+    HeldRange target(SHRangeOver(other->doc, block, 0));
+    SHDeleteDesignerFrames(target.get(), other, block);
+    SHCopyDesignerFrames(source.get(), templateSheet, from, target.get(), other, false);
+}
+
 void SHCopyDesignerFrames(TDcRange* source, SHcMVDS* sourceWs, const uint16_t block[6], TDcRange* target,
                           SHcMVDS* targetWs, bool deleteSource)
 {

@@ -8,6 +8,7 @@
 #include "draw/drmodel.h"
 #include "draw/drsheetanchor.h"
 #include "framework/kernel/tknew.h"
+#include "sheet/model/shcadbgroup.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shrangedrawing.h"
 #include "sheet/views/shsheetrelay.h"
@@ -52,6 +53,7 @@ void DRStartup()
     SHSetDrawLayerHooks(&kLayer);
     SHSetRangeDrawingHooks(&kRanges);
     SHSetRelayDrawingHooks(&kRelay);
+    SHSetGroupFramesHook(DRGroupFrames);
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
 }
@@ -61,6 +63,7 @@ void DRShutdown()
     SHSetFrameRecordHooks(nullptr, nullptr);
     DRSetRangeRectangle(nullptr);
     SHSetRelayDrawingHooks(nullptr);
+    SHSetGroupFramesHook(nullptr);
     SHSetRangeDrawingHooks(nullptr);
     SHSetDrawLayerHooks(nullptr);
 }

@@ -1,7 +1,7 @@
 // QuickMove and QuickCopy with designer frames and anchored drawings: the frame goes with the
 // block, a one-row copy into five rows, a frame reaching beyond the block left where it is,
 // drawings carried by their rectangle, undo, and frames read from their records; a worksheet's
-// frames kept through its save and load.
+// frames kept through its save and load; a sheet group's sheets take the template's frames.
 #include "draw/draw.h"
 #include "draw/drcarry.h"
 #include "draw/drdesignerframe.h"
@@ -41,14 +41,15 @@ protected:
         CEGetCellValue(doc_, row, column, 0, &v);
         return v.kind == kCEValueNumber ? v.payload.number : -1;
     }
-    // A frame around the block of sheet 0 with the style and colour, as one command.
-    void Frame(std::initializer_list<uint16_t> words, int32_t style, int32_t colour)
+    // A frame around the block (of sheet 0 unless the worksheet of another is given) with the
+    // style and colour, as one command.
+    void Frame(std::initializer_list<uint16_t> words, int32_t style, int32_t colour, SHcMVDS* ws = nullptr)
     {
         std::vector<uint16_t> b(words);
         SHcRange* r = Range(words);
         Command([&] {
-            SHCreateDesignerFrame(r, ws_);
-            SHStyleDesignerFrame(r, ws_, b.data(), style, colour);
+            SHCreateDesignerFrame(r, ws ? ws : ws_);
+            SHStyleDesignerFrame(r, ws ? ws : ws_, b.data(), style, colour);
         });
     }
     // The frame's style and colour around the block, {0, 239} without one.
@@ -220,6 +221,25 @@ TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
     SHSetFrameRecordHooks(nullptr, nullptr);
     EXPECT_EQ(archive.Write(kSHArchiveClipboard, save), copy);
     SHRegisterSheetFrameRecords();
+}
+
+TEST_F(QuickMove, AGroupsSheetsTakeTheTemplatesFramesInPlaceOfTheirOwnAndUndoGivesThemBack)
+{
+    Frame({0, 0, 0, 1, 1, 0}, 3, 12);
+    Frame({4, 6, 0, 4, 6, 0}, 2, 40);
+    Frame({2, 2, 1, 3, 3, 1}, 1, 5, sheets_[1]);
+    Command([&] { cadb_->GroupSheets(0, 2, 0); });
+    for (uint16_t s : {1, 2}) {
+        SCOPED_TRACE(::testing::Message() << "sheet " << s);
+        EXPECT_EQ(FrameAt({0, 0, s, 1, 1, s}, sheets_[s]), std::make_pair(3, 12));
+        EXPECT_EQ(FrameAt({4, 6, s, 4, 6, s}, sheets_[s]), std::make_pair(2, 40));
+        EXPECT_EQ(FrameAt({2, 2, s, 3, 3, s}, sheets_[s]), kNoFrame) << "its own frame went";
+    }
+    EXPECT_EQ(FrameAt({0, 0, 0, 1, 1, 0}), std::make_pair(3, 12)) << "the template keeps its frames";
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(FrameAt({2, 2, 1, 3, 3, 1}, sheets_[1]), std::make_pair(1, 5));
+    EXPECT_EQ(FrameAt({0, 0, 1, 1, 1, 1}, sheets_[1]), kNoFrame);
+    EXPECT_EQ(FrameAt({4, 6, 2, 4, 6, 2}, sheets_[2]), kNoFrame);
 }
 
 }  // namespace

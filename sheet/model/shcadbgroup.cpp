@@ -1,7 +1,10 @@
 // Sheet groups and announcements of the display database: grouping and ungrouping every
 // component, refreshes of whole sheets with their undo, the show-hidden switch of both lists
 // and the per-sheet settings changed through the display context. A group's worksheets take
-// the template's zero text and its views lay their titles out again.
+// the template's zero text and its designer frames over its own range, and its views lay their
+// titles out again.
+#include "sheet/model/shcadbgroup.h"
+
 #include "sheet/model/shborderlayer.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
@@ -15,6 +18,8 @@
 #include <initializer_list>
 
 namespace {
+
+SHGroupFramesHook gGroupFrames = nullptr;
 
 struct RefreshBody {
     SHcCADB* container;
@@ -47,7 +52,7 @@ void AnnounceList(SHDimensionList* list, uint32_t first, uint32_t last, uint32_t
 }
 
 // The template's views hear of the group; the other worksheets of the group show zeros as the
-// template does.
+// template does and, when both have an own range, take the frames of the template's own range.
 void SheetGroupNotify(SHcCADB* cadb, uint32_t first, uint32_t last, uint32_t templateSheet, uint32_t flag)
 {
     SHcMVDS* model = SHWorksheetOfDatabase(cadb, templateSheet);
@@ -59,12 +64,20 @@ void SheetGroupNotify(SHcCADB* cadb, uint32_t first, uint32_t last, uint32_t tem
     for (uint32_t sheet = first; model && sheet <= last; ++sheet) {
         SHcMVDS* ws = sheet == templateSheet ? nullptr : SHWorksheetOfDatabase(cadb, sheet);
         if (ws && ws->renderer) ws->renderer->ZeroTextSet(zeroText, !TKUndoIsSuspended());
+        if (ws && gGroupFrames && ws->hasOwnRange && model->hasOwnRange) {
+            const SHCellRange& own = model->ownRange;
+            const uint16_t block[6] = {uint16_t(own.firstColumn), uint16_t(own.firstRow), uint16_t(sheet),
+                                       uint16_t(own.lastColumn),  uint16_t(own.lastRow),  uint16_t(sheet)};
+            gGroupFrames(model, ws, block);
+        }
     }
     SHGroupNotice n{first, last, 1, flag};
     cadb->PostNotice(kSHNoticeGroup, reinterpret_cast<uintptr_t>(&n));
 }
 
 }  // namespace
+
+void SHSetGroupFramesHook(SHGroupFramesHook hook) { gGroupFrames = hook; }
 
 void SHcCADB::UndoRefresh(uint32_t mask, uint32_t first, uint32_t last, bool clear)
 {
