@@ -269,6 +269,20 @@ TEST_F(RoadTest, AHeldArrowAndAScriptsMovesByIdMoveTheCellPointerAndScrollTheShe
     after = BookPixels();
     PaintAfresh(*this);
     EXPECT_TRUE(after == BookPixels()) << "the scrolled sheet shows as a fresh paint";
+
+    // Under Scroll Lock a held arrow scrolls the sheet and leaves the cell pointer.
+    W32InputKey(VK_SCROLL, true);
+    W32InputKey(VK_SCROLL, false);
+    for (int i = 0; i < 5; ++i) W32InputKey(VK_DOWN, true);
+    W32InputKey(VK_DOWN, false);
+    W32InputKey(VK_SCROLL, true);
+    W32InputKey(VK_SCROLL, false);
+    Turn();
+    EXPECT_EQ(cells->firstRow, 15u);
+    EXPECT_EQ(ws->cellPointer.firstRow, 0u);
+    after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the sheet scrolled by the held arrow shows as a fresh paint";
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ void ReplayHeldMove(SHWorksheetViewBase* view, SHcMVDS* ws, const SHKeyRepeat& r
                                 repeat.startColumn, repeat.startRow, s};
         ws->SetCellPointer(&start, 0);
     } else if (repeat.command == kSHCmdMoveOrigin) {
-        view->ScrollPanesTo(repeat.startColumn, repeat.startRow, false);
+        view->ScrollPanesTo(repeat.startColumn, repeat.startRow, true);
     } else {
         return;
     }

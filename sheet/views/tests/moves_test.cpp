@@ -441,7 +441,7 @@ TEST_F(RecordedMoves, AMoveIsOneCommandByIdHoweverLongItsKeyIsHeld)
     } cases[] = {
         {0, 0, {{{kDown, 0}, 5}}, {"MoveCellPointer 3,5"}, "A6", 0},
         {0, 0, {{{kDown, 0}, 1}, {{kRight, 0}, 2}}, {"MoveCellPointer 3,1", "MoveCellPointer 1,2"}, "C2", 0},
-        {0, 0, {{{kDown, 0}, 40}}, {"MoveCellPointer 3,40"}, "A41", 26},  // the pane followed
+        {0, 0, {{{kDown, 0}, 40}}, {"MoveCellPointer 3,40"}, "A41", 30},  // the pane followed
         {0, 0, {{{kEnd, 0}, 1}, {{kDown, 0}, 1}}, {"MoveCellPointer 19,1"}, "A3", 0},  // to the block's end
         {3, 9, {{{kHome, 0}, 1}}, {"MoveCellPointer 4,1"}, "A1", 0},  // made at once
         {0, 0, {{{kUp, 0}, 3}}, {}, "A1", 0},  // refused at the edge: nothing to hear
@@ -486,7 +486,7 @@ TEST_F(RecordedMoves, ScrollBarsScrollByIdAndAScriptsMovesShowInTheWorksheetsVie
         uint32_t firstColumn, firstRow;
     } steps[] = {
         {kSHCmdSetOrigin, kSHOriginRows, 0, 0, "A1", 0, 0},
-        {kSHCmdMoveCellPointer, kSHMoveDown, 40, 40, "A41", 0, 26},  // scrolled to the cell pointer
+        {kSHCmdMoveCellPointer, kSHMoveDown, 40, 40, "A41", 0, 40},  // the far cell shown at the top
         {kSHCmdMoveCellPointer, kSHMoveUp, 100, 40, "A1", 0, 0},  // as far as the sheet goes
         {kSHCmdMoveCellPointer, kSHMoveUp, 1, 0, "A1", 0, 0},  // refused
         {kSHCmdMoveOrigin, kSHMoveDown, 2, 1, "A1", 0, 2},
