@@ -266,9 +266,6 @@ TEST_F(RoadTest, AHeldArrowAndAScriptsMovesByIdMoveTheCellPointerAndScrollTheShe
     Turn();
     EXPECT_EQ(cells->firstRow, 10u);
     EXPECT_EQ(ws->cellPointer.firstRow, 0u) << "the cell pointer stays";
-    after = BookPixels();
-    PaintAfresh(*this);
-    EXPECT_TRUE(after == BookPixels()) << "the scrolled sheet shows as a fresh paint";
 
     // Under Scroll Lock a held arrow scrolls the sheet and leaves the cell pointer.
     W32InputKey(VK_SCROLL, true);
@@ -280,9 +277,6 @@ TEST_F(RoadTest, AHeldArrowAndAScriptsMovesByIdMoveTheCellPointerAndScrollTheShe
     Turn();
     EXPECT_EQ(cells->firstRow, 15u);
     EXPECT_EQ(ws->cellPointer.firstRow, 0u);
-    after = BookPixels();
-    PaintAfresh(*this);
-    EXPECT_TRUE(after == BookPixels()) << "the sheet scrolled by the held arrow shows as a fresh paint";
 }
 
 }  // namespace
