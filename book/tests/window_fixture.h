@@ -1,5 +1,6 @@
 // The fixture's workbook shown in a book window: the headless display, a frame of 600 x 400
-// and the window its view data makes there, as the shell makes a document's view.
+// and the window its view data makes there, as the shell makes a document's view (with the
+// SHEET tool's member tables and the views showing the worksheets' moves by id).
 #pragma once
 
 #include "book/tests/book_fixture.h"
@@ -12,6 +13,9 @@
 #include "platform/display/display.h"
 #include "platform/win32/w32display.h"
 #include "platform/win32/w32window.h"
+#include "sheet/model/shviewcommands.h"
+#include "sheet/range/shrangestartup.h"
+#include "sheet/views/shmoves.h"
 #include "sheet/views/shsheetview.h"
 #include "testsupport/kernel/appl_fixture.h"
 #include "testsupport/png/views_png.h"
@@ -21,6 +25,8 @@ public:
     void SetUp() override
     {
         BookTest::SetUp();
+        SHRangeRegisterMembers();
+        SHSetViewMoveHook(SHViewShowMove);
         ASSERT_EQ(DisplayStartKind(DisplayKind::Headless), DisplayKind::Headless);
         frame_ = new (kTKAllocUnmanaged, kTKGeneralPool)
             TKcFrame(kTKStyleVisible, 0, nullptr, nullptr, 0, 20, 20, 600, 400, "Book", nullptr,
@@ -37,6 +43,8 @@ public:
         EndUndoLog();
         TKWindowDestroy(frame_, 0);  // and the book window with its panes
         DisplayStop();
+        SHSetViewMoveHook(nullptr);
+        SHRangeUnregisterMembers();
         BookTest::TearDown();
     }
     // The view splits as the split operation splits it: the mode, its pane flags and
