@@ -18,6 +18,7 @@
 #include "shell/vrdcontainerstream.h"
 #include "shell/vrddocload.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdfiledialog.h"
 #include "shell/vrdmainframe.h"
 #include "shell/vrdpropset.h"
 #include "shell/vrdprotection.h"
@@ -88,6 +89,15 @@ bool RunSaveDialog(VRDFileRequest* request, uint32_t modeBits)
         dialog.nFilterIndex >= 1 && dialog.nFilterIndex <= std::size(kFormats) ? dialog.nFilterIndex : index;
     request->typeCode = kFormats[chosen - 1].typeCode;
     return true;
+}
+
+// What names the format of a request in a message: the file dialogs' name of its type, else
+// the extension of its file.
+const char* FormatText(const VRDFileRequest* request)
+{
+    if (const VRDFileFormat* f = VRDFormatRecord(uint32_t(request->typeCode))) return f->name;
+    const char* dot = std::strrchr(request->path, '.');
+    return dot && !std::strchr(dot, '\\') ? dot + 1 : request->path;
 }
 
 double MinutesSince(double serial)
@@ -182,7 +192,7 @@ uint32_t VRDSettleTarget(VRDFileRequest* request, uint32_t modeBits, uint8_t pas
     }
     *hasPassword = VRDSavePassword(request->password, password) != 0;
     if (!(request->flags & kVRDRequestNoDialog) && !RunSaveDialog(request, modeBits)) return 0;
-    if (!VRDSaveFormatOfType(request->typeCode)) Fail(kVRDErrUnknownFormat, request->path);
+    if (!VRDSaveFormatOfType(request->typeCode)) Fail(kVRDErrUnknownFormat, FormatText(request));
     VRDPreSaveCheck(uint8_t(request->typeCode), request->subject);
     if (!VRDAskDataLoss(request->typeCode, request->flags & kVRDRequestAskDataLoss)) return 0;
     if (request->flags & kVRDRequestReplace) {

@@ -65,14 +65,22 @@ bool Checked(VRDFileDialog* d, int32_t id)
     return d->window && IsDlgButtonChecked(d->window, id) == BST_CHECKED;
 }
 
-// Refuses the newest entry with the code reported against its display name.
+// The focus goes to the control of the dialog; a dialog without it (one answered without being
+// shown) leaves the focus where it is.
+void FocusOn(VRDFileDialog* dialog, int32_t control)
+{
+    if (HWND item = GetDlgItem(dialog->window, control)) SetFocus(item);
+}
+
+// Refuses the newest entry with the code reported against its display name, or against the
+// insert given.
 uint32_t Refuse(VRDFileDialog* dialog, VRDChosenFile* entry, uint32_t code,
-                int32_t control = kVRDItemFileName)
+                int32_t control = kVRDItemFileName, const char* insert = nullptr)
 {
     if (code) {
         char shown[kVRDDialogText] = {};
         entry->name->GetDisplayText(shown, sizeof shown);
-        VRDFileDialogReport(dialog, code, shown, control);
+        VRDFileDialogReport(dialog, code, insert ? insert : shown, control);
     }
     dialog->state = kVRDStateNone;
     return 0;
@@ -145,12 +153,12 @@ void VRDSetDlgText(VRDFileDialog* dialog, int32_t control, const char* text)
 
 void VRDFileDialogReport(VRDFileDialog* dialog, uint32_t code, const char* text, int32_t control)
 {
-    TKReportError(code, text, nullptr, nullptr, 0, 0);
+    TKReportError(code, text, nullptr, nullptr, 0, kTKReportReturn);
     if (!dialog->window) return;
     dialog->busy = true;
     EnableWindow(GetDlgItem(dialog->window, IDOK), TRUE);
     dialog->busy = false;
-    SetFocus(GetDlgItem(dialog->window, control ? control : kVRDItemFileName));
+    FocusOn(dialog, control ? control : kVRDItemFileName);
 }
 
 uint32_t VRDDetectFileType(VRDFileDialog*, VRDFileName* name, uint8_t selected, VRDFileName* fill,
@@ -333,6 +341,9 @@ uint32_t VRDCheckChosenFile(VRDFileDialog* dialog, VRDFileName*)
     const uint32_t accepted = [&]() -> uint32_t {
         if (!dialog->kind->save && !opens && !(combines && (state == kVRDStateCombine || kind == 12)))
             return Refuse(dialog, entry, kVRDWarnOpenRefused);
+        // A save kind names the format this build cannot write, and the dialog stays up.
+        if (dialog->kind->save && !VRDFormatName(VRDFileDialogInit(), entry->format, 1, true))
+            return Refuse(dialog, entry, kVRDErrUnknownFormat, kVRDItemFileName, f.name);
         if (dialog->Flag(3, 3) && !InKindList(dialog, entry->format))
             return Refuse(dialog, entry, kVRDWarnNotThisKind);
         if (dialog->Flag(1, 6) && dialog->target && !(f.options & kVRDFormatTarget) && dialog->numbers[0])
@@ -408,7 +419,7 @@ uint32_t VRDCheckChosenFile(VRDFileDialog* dialog, VRDFileName*)
         dialog->busy = true;
         EnableWindow(GetDlgItem(dialog->window, IDOK), TRUE);
         dialog->busy = false;
-        SetFocus(GetDlgItem(dialog->window, kVRDItemFileName));
+        FocusOn(dialog, kVRDItemFileName);
     }
     return accepted;
 }

@@ -37,6 +37,7 @@
 #include "platform/win32/w32profile.h"
 #include "platform/win32/w32window.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
 
@@ -95,6 +96,26 @@ void ReadProperty(VRDcAppl* app, uint32_t id, char* buffer, size_t size)
         if (value.type == kTKValText && value.payload) std::snprintf(buffer, size, "%s", TKValueText(&value));
     });
     TKValueClear(&value);
+}
+
+// Drive, directory and name of a typed text, missing parts from the current directory.
+constexpr uint16_t kParseTyped =
+    kVRDParseCompletion | kVRDParseCurrentDir | kVRDParseDrive | kVRDParseDirectory | kVRDParseName;
+
+bool KnownExtension(const char* text)
+{
+    const VRDFileTables* t = VRDFileDialogInit();
+    for (uint32_t i = 0; i < kVRDExtensionCount; ++i)
+        if (strcasecmp(t->extensions[i].text, text) == 0) return true;
+    return false;
+}
+
+// The 1-based place of the format in the kind's type list, 0 when it is not there.
+uint32_t TypePosition(const VRDFileDialog* d, uint8_t format)
+{
+    for (uint32_t i = 0; i < d->kind->typeCount; ++i)
+        if (d->kind->typeList[i] == format) return i + 1;
+    return 0;
 }
 
 uint8_t SelectedFormat(VRDFileDialog* d)
@@ -199,6 +220,7 @@ VRDFileDialog::VRDFileDialog(uint32_t kindNumber, const char* directoryText, con
       target(targetObject)
 {
     if (!kind) TKThrow(kTKErrBadArgument);
+    typeIndex = kind->filterIndex;
     std::snprintf(directory, sizeof directory, "%s", directoryText ? directoryText : "");
     std::snprintf(fileText, sizeof fileText, "%s", nameText ? nameText : "");
     VRDFileDialogInit();
@@ -245,7 +267,9 @@ void VRDFileDialogSetup(VRDFileDialog* d)
             GetCurrentDirectoryA(sizeof d->directory, d->directory);
     }
     VRDcCNVardle* doc = AsDocument(d->target);
-    const bool unsaved = !doc || !doc->fileName || (doc->flags & kVRDDocFlagEmbedded);
+    // An untitled document's generated name is no name of a file: it proposes none.
+    const bool unsaved =
+        !doc || !doc->fileName || doc->fileName->IsPlaceholder() || (doc->flags & kVRDDocFlagEmbedded);
     if (d->kind->defaultNameProperty == 0x01007C01) {
         if (!unsaved && !*d->fileText) doc->fileName->CopyPath(d->fileText, sizeof d->fileText);
         if (d->kind->kind == 15) d->format = 36;
@@ -267,10 +291,13 @@ void VRDFileDialogSetup(VRDFileDialog* d)
         }
         format = uint8_t(code);
     }
-    uint32_t position = 0;
-    for (uint32_t i = 0; i < d->kind->typeCount && !position; ++i)
-        if (d->kind->typeList[i] == format) position = i + 1;
-    d->format = position ? format : 1;
+    uint32_t position = TypePosition(d, format);
+    if (!position) {
+        format = 1;
+        position = TypePosition(d, format);
+    }
+    d->format = format;
+    d->typeIndex = position ? position : d->kind->filterIndex;
     // The dialog starts in the directory of the kind with the default name.
     std::snprintf(d->initialDir, sizeof d->initialDir, "%s", d->directory);
     std::snprintf(d->file, sizeof d->file, "%s", d->fileText);
@@ -303,7 +330,7 @@ void VRDFillTypeList(VRDFileDialog* d)
         p += std::strlen(p) + 1;
         p += std::strlen(p) + 1;
     }
-    SendMessageA(own, CB_SETCURSEL, WPARAM(d->kind->filterIndex - 1), 0);
+    SendMessageA(own, CB_SETCURSEL, WPARAM(d->typeIndex - 1), 0);
 }
 
 void VRDFileDialogInitOptions(VRDFileDialog* d)
@@ -333,6 +360,27 @@ void VRDFileDialogTypeChanged(VRDFileDialog* d)
         if (d->kind->kind != 21) d->state = kVRDStateSave;
     }
     Enable(d, kVRDItemReadOnly, f->options & kVRDFormatReadOnlyBox);
+}
+
+void VRDFileDialogFixExtension(VRDFileDialog* d)
+{
+    char typed[kVRDDialogText] = {};
+    const char* extension = VRDFormatExtension(d->format);
+    if (!extension || !VRDGetDlgText(d, kVRDItemFileName, typed, sizeof typed) || std::strpbrk(typed, "*?"))
+        return;
+    struct Drop {
+        VRDFileName* n;
+        ~Drop() { VRDFileNameDtor(n, 1); }
+    } name{VRDNewFileNameWith(typed, kParseTyped)};
+    if (!name.n) return;
+    char own[kVRDPathBuffer] = {};
+    if (name.n->GetExtension(own, sizeof own) == 0 && KnownExtension(own))
+        name.n->SetExtension(extension);
+    else
+        name.n->AddExtension(extension);
+    // A typed folder stays in the field; a bare name stays bare.
+    const bool folder = std::strchr(typed + 1, '\\') != nullptr;
+    VRDSetDlgText(d, kVRDItemFileName, folder ? name.n->GetPath() : VRDFileNameGetNameExt(name.n));
 }
 
 void VRDFileDialogCommand(VRDFileDialog* d, WPARAM first, LPARAM)
@@ -368,10 +416,16 @@ void VRDFileDialogCommand(VRDFileDialog* d, WPARAM first, LPARAM)
         if (VRDcAppl* app = VRDGetApp()) TKCallHelp(app, d->window, nullptr, 1, d->kind->helpId);
         break;
     case kVRDItemTypes:
+    case kVRDItemPlatformTypes:
+        // Where the dialog has no list of its own, the platform's list is the one shown.
         if (notice == CBN_SELCHANGE) {
-            const LRESULT at = SendDlgItemMessageA(d->window, kVRDItemTypes, CB_GETCURSEL, 0, 0);
-            if (at >= 0 && at < d->kind->typeCount) d->format = d->kind->typeList[at];
-            VRDDlgCopyComboChoice(d->window);
+            const LRESULT at = SendDlgItemMessageA(d->window, id, CB_GETCURSEL, 0, 0);
+            if (at >= 0 && at < d->kind->typeCount) {
+                d->format = d->kind->typeList[at];
+                d->typeIndex = uint32_t(at) + 1;
+            }
+            if (id == kVRDItemTypes) VRDDlgCopyComboChoice(d->window);
+            VRDFileDialogFixExtension(d);
             VRDFileDialogTypeChanged(d);
         }
         break;
@@ -503,7 +557,10 @@ void VRDSaveChosenFile(VRDcAppl*, VRDFileDialog* dialog, uint32_t kind, TKcObjec
     request.password = entry->passwordAnswer == 1 && *entry->second ? entry->second : nullptr;
     request.flags = kVRDRequestNoDialog | kVRDRequestFixedFormat;
     request.subject.sheets = 1;
-    if (!format) TKReportError(kVRDErrUnknownFormat, request.path, nullptr, nullptr, 0, 0);
+    if (!format) {
+        const VRDFileFormat* chosen = VRDFormatRecord(entry->format);
+        TKReportError(kVRDErrUnknownFormat, chosen ? chosen->name : request.path, nullptr, nullptr, 0, 0);
+    }
     // Kinds 7 and 18 save a copy with the entry's text; the others save the document as the file.
     if (kind == 7 || kind == 18) {
         request.text = entry->text;

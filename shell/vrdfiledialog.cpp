@@ -243,7 +243,7 @@ OPENFILENAMEA* VRDFileDialogBuild(VRDFileDialog* dialog, const char* title, cons
             request->hwndOwner = w->nativeWindow;
     request->hInstance = HINSTANCE(uintptr_t(app && app->tool ? app->tool->resourceModule : 0));
     request->lpstrFilter = dialog->filter;
-    request->nFilterIndex = kind->filterIndex;
+    request->nFilterIndex = dialog->typeIndex;
     request->lpstrFile = dialog->file;
     request->nMaxFile = kVRDDialogText;
     request->lpstrFileTitle = dialog->fileTitle;

@@ -209,6 +209,7 @@ public:
     VRDChosenFile* chosen[kVRDMaxChosen] = {};
     uint32_t count = 0;
     uint8_t format = 1;  // the selected format
+    uint32_t typeIndex = 1;  // its 1-based place in the kind's type list
     uint8_t state = kVRDStateNone;
     uint32_t multiFile = 0;
     uint32_t textReplaced = 0;
@@ -270,6 +271,9 @@ void VRDFileDialogCommand(VRDFileDialog* dialog, WPARAM first, LPARAM second);
 void VRDFillTypeList(VRDFileDialog* dialog);
 void VRDFileDialogInitOptions(VRDFileDialog* dialog);
 void VRDFileDialogTypeChanged(VRDFileDialog* dialog);
+// The typed name takes the extension of the selected format: a known extension is replaced,
+// a name without one gets it; a type without an extension, a pattern or no name stays.
+void VRDFileDialogFixExtension(VRDFileDialog* dialog);
 void VRDFileDialogSetup(VRDFileDialog* dialog);  // directory, default name and format
 void VRDStoreChosenDirectory(VRDFileDialog* dialog);
 // Reports the warning with the text, enables OK and puts the focus on the control.

@@ -1,15 +1,18 @@
 // The file dialogs' shared tables: the 49 file formats with their options, the 57 extensions
 // with the type code and format each gives, the three families of format names, and the 22
-// dialog kinds with the filters and type lists of the user's country.
+// dialog kinds with the filters and type lists of the user's country, less the formats this
+// build neither opens nor writes.
 #include "shell/vrdfiledialog.h"
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tktext.h"
 #include "shell/vrdappl.h"
 
 #include <strings.h>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -311,6 +314,54 @@ void Fill(VRDFileDialogKind* k, uint32_t country)
     }
 }
 
+// A format a dialog of the kind acts on: one this build opens (an open kind) or writes (a save
+// kind).
+bool Offered(const VRDFileDialogKind* k, uint8_t code)
+{
+    if (k->save) return VRDFormatName(&kTables, code, 1, true) != nullptr;
+    return code < kVRDFormatCount && (kFormats[code].options & (kVRDFormatOpens | kVRDFormatCombines));
+}
+
+// The end of the filter text that starts at p: after its separator, or null without one.
+const char* PieceEnd(const char* p, char separator)
+{
+    constexpr TKCodePage kInterfaceCodePage = 1;
+    while (*p) {
+        const char* next = p;
+        const uint32_t n = TKStrAdvanceChar(&next, kInterfaceCodePage);
+        if (n <= 1 && *p == separator) return p + 1;
+        p += n ? n : 1;
+    }
+    return nullptr;
+}
+
+// The filter pairs and type codes of the formats the kind's dialog cannot act on leave the
+// kind; the default type stays on its format when that is kept, else the first.
+void KeepOffered(VRDFileDialogKind* k)
+{
+    const size_t length = std::strlen(k->filter);
+    if (!length) return;
+    const char separator = k->filter[length - 1];
+    std::string filter;
+    uint8_t count = 0;
+    uint32_t index = 1;
+    const char* p = k->filter;
+    for (uint32_t i = 0; i < k->typeCount; ++i) {
+        const char* description = PieceEnd(p, separator);
+        const char* pattern = description ? PieceEnd(description, separator) : nullptr;
+        if (!pattern) break;
+        if (Offered(k, k->typeList[i])) {
+            filter.append(p, size_t(pattern - p));
+            if (i + 1 == k->filterIndex) index = count + 1u;
+            k->typeList[count++] = k->typeList[i];
+        }
+        p = pattern;
+    }
+    std::snprintf(k->filter, sizeof k->filter, "%s", filter.c_str());
+    k->typeCount = count;
+    k->filterIndex = index;
+}
+
 }  // namespace
 
 const VRDFileTables* VRDFileDialogInit() { return &kTables; }
@@ -368,6 +419,7 @@ const VRDFileDialogKind* VRDFileDialogKindFor(uint32_t kind, uint32_t country)
     k->directoryProperty = t.directory;
     k->defaultNameProperty = t.defaultName;
     Fill(k, country);
+    KeepOffered(k);
     built[kind] = true;
     builtFor[kind] = country;
     return k;

@@ -126,6 +126,15 @@ bool StoredName(const char* path, char* name, size_t size)
     return true;
 }
 
+// The last component of a path.
+const char* LastName(const char* path)
+{
+    const char* last = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == ':') last = p + 1;
+    return last;
+}
+
 // Prints the document: on the printer of the request when it names one, the application's
 // printer setting put back afterwards.
 void PrintDocument(VRDcAppl* app, VRDcOpenDocRequest* request, TKcObject* doc)
@@ -342,8 +351,11 @@ void VRDOpenDocProcess(VRDcOpenDocTask* task)
         Copy(queued, request->name);
         char stored[kPathBytes] = {};
         const size_t length = std::strlen(request->name);
+        // Short names, "..\" steps and names spelled otherwise than on disk (the command line
+        // comes in capitals) take the names the disk keeps.
         if (length && length < kPathBytes && StoredName(request->name, stored, sizeof stored) &&
-            (std::strchr(request->name, '~') || std::strstr(request->name, "..\\"))) {
+            (std::strchr(request->name, '~') || std::strstr(request->name, "..\\") ||
+             std::strcmp(LastName(request->name), stored) != 0)) {
             char path[kPathBytes];
             std::memcpy(path, request->name, length + 1);
             VRDNormalizePath(path);

@@ -5,6 +5,7 @@
 #include "platform/display/displaysdlkeys.h"
 
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32combobox.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32menu.h"
@@ -374,10 +375,12 @@ private:
         }
     }
 
-    static bool IsMenuPopup(HWND top)
+    // An open menu's popup or a combo box's dropped list: shown without activation.
+    static bool ShownWithoutActivation(HWND top)
     {
         char name[16] = {};
-        return GetClassNameA(top, name, sizeof name) && std::strcmp(name, W32_MENU_CLASS) == 0;
+        return GetClassNameA(top, name, sizeof name) &&
+               (std::strcmp(name, W32_MENU_CLASS) == 0 || std::strcmp(name, W32_COMBO_LIST_CLASS) == 0);
     }
 
     void HandleWindow(const SDL_WindowEvent& e)
@@ -388,12 +391,13 @@ private:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             holdsFocus_ = true;
             focusOwed_ = false;
-            // An open menu's popup never becomes the active window, whatever the native focus,
-            // nor does a window the layer hid before the gain was told.
-            if (GetActiveWindow() != top && !IsMenuPopup(top) && IsWindowVisible(top)) SetActiveWindow(top);
+            // An open menu's popup or a dropped list never becomes the active window, whatever
+            // the native focus, nor does a window the layer hid before the gain was told.
+            if (GetActiveWindow() != top && !ShownWithoutActivation(top) && IsWindowVisible(top))
+                SetActiveWindow(top);
             if (GetActiveWindow() == top) {
                 active_ = top;  // it has the native focus already
-            } else if (!IsMenuPopup(top)) {
+            } else if (!ShownWithoutActivation(top)) {
                 focusOwed_ = true;
             }
             break;

@@ -2,11 +2,15 @@
 // shows an edit field with the list always below it; CBS_DROPDOWN an edit field with a
 // button that drops the list down; CBS_DROPDOWNLIST a field that shows the selected
 // item and drops the list when pressed. The list drops with the button, F4 or Alt+Down;
-// arrows change the selection; a click or Enter on an item chooses it, Escape or a click
-// elsewhere closes without choosing. The parent hears CBN_* through WM_COMMAND.
+// arrows change the selection; the pointer over the dropped list only marks an item, a click
+// or Enter on an item chooses it, Escape or a click elsewhere closes without choosing, and the
+// wheel scrolls the dropped list. The parent hears CBN_* through WM_COMMAND.
 #pragma once
 
 #include "platform/win32/w32types.h"
+
+// The class of the list a drop-down box drops: a popup that never takes activation.
+inline constexpr char W32_COMBO_LIST_CLASS[] = "COMBOLBOX";
 
 inline constexpr DWORD CBS_SIMPLE = 0x0001;
 inline constexpr DWORD CBS_DROPDOWN = 0x0002;

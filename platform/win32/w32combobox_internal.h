@@ -15,6 +15,7 @@ struct W32ComboBoxState : W32ControlState {
     INT listHeight = 0;
     INT droppedWidth = 0;
     INT selectionOnDrop = -1;
+    INT fieldSelection = -1;  // the item the field shows and the parent heard last
     bool extendedUi = false;
     bool focused = false;  // the box or its field has the focus
     bool settingField = false;  // the box puts the selection into its field: no edit notices

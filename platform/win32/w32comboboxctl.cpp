@@ -45,6 +45,7 @@ void ShowSelection(W32ComboBoxState& c)
         c.settingField = false;
         SendMessageA(c.edit, EM_SETSEL, 0, -1);
     }
+    c.fieldSelection = sel;
     W32ControlInvalidate(c.hwnd);
 }
 
@@ -67,6 +68,7 @@ void Drop(W32ComboBoxState& c, bool byPress)
     c.dropped = true;
     c.dropPress = byPress;
     c.selectionOnDrop = Selected(c);
+    c.fieldSelection = c.selectionOnDrop;
     PlaceList(c);
     ShowWindow(c.list, SW_SHOWNA);
     SetCapture(c.list);
@@ -82,9 +84,13 @@ void CloseUp(W32ComboBoxState& c, bool ok)
     if (GetCapture() == c.list) ReleaseCapture();
     ShowWindow(c.list, SW_HIDE);
     W32ControlInvalidate(c.hwnd);
-    if (!ok && Selected(c) != c.selectionOnDrop) {
+    if (!ok && Selected(c) != c.selectionOnDrop)
         ToList(c, LB_SETCURSEL, static_cast<WPARAM>(c.selectionOnDrop));
+    // The parent hears the item the box ends with when it is not the one the field showed.
+    if (Selected(c) != c.fieldSelection) {
         ShowSelection(c);
+        Notify(c, CBN_SELCHANGE);
+        if (!IsWindow(c.hwnd)) return;
     }
     Notify(c, ok ? CBN_SELENDOK : CBN_SELENDCANCEL);
     if (IsWindow(c.hwnd)) Notify(c, CBN_CLOSEUP);
@@ -162,6 +168,9 @@ LRESULT EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CHAR:
         if (c->dropped && (wParam == '\r' || wParam == 0x1B)) return 0;
         break;
+    case WM_MOUSEWHEEL:
+        if (c->dropped) return SendMessageA(c->list, message, wParam, lParam);
+        break;
     case WM_GETDLGCODE:
         // While the list is down, Enter and Escape belong to the box.
         return CallWindowProcA(c->editProc, edit, message, wParam, lParam) |
@@ -200,12 +209,12 @@ bool Create(W32ComboBoxState* c, const CREATESTRUCTA* cs)
                       ((style & CBS_DISABLENOSCROLL) ? LBS_DISABLENOSCROLL : 0);
     LPVOID self = reinterpret_cast<LPVOID>(static_cast<uintptr_t>(hwnd));
     if (kind == CBS_SIMPLE) {
-        c->list =
-            CreateWindowExA(0, "COMBOLBOX", nullptr, WS_CHILD | WS_VISIBLE | listStyle, 0, c->fieldHeight,
-                            cs->cx, c->listHeight, hwnd, W32_COMBO_LIST_ID, cs->hInstance, self);
+        c->list = CreateWindowExA(0, W32_COMBO_LIST_CLASS, nullptr, WS_CHILD | WS_VISIBLE | listStyle, 0,
+                                  c->fieldHeight, cs->cx, c->listHeight, hwnd, W32_COMBO_LIST_ID,
+                                  cs->hInstance, self);
     } else {
-        c->list = CreateWindowExA(0, "COMBOLBOX", nullptr, WS_POPUP | listStyle, 0, 0, cs->cx, c->listHeight,
-                                  hwnd, 0, cs->hInstance, self);
+        c->list = CreateWindowExA(0, W32_COMBO_LIST_CLASS, nullptr, WS_POPUP | listStyle, 0, 0, cs->cx,
+                                  c->listHeight, hwnd, 0, cs->hInstance, self);
     }
     if (!c->list) return false;
     if (kind != CBS_DROPDOWNLIST) {
@@ -221,11 +230,11 @@ bool Create(W32ComboBoxState* c, const CREATESTRUCTA* cs)
     return true;
 }
 
-// The text of the field: the edit's, or the selected item's.
+// The text of the field: the edit's, or the item it shows.
 LRESULT GetText(const W32ComboBoxState& c, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (c.edit) return SendMessageA(c.edit, message, wParam, lParam);
-    INT sel = Selected(c);
+    INT sel = c.dropped ? c.fieldSelection : Selected(c);
     std::string text = sel >= 0 ? ItemText(c, sel) : std::string();
     if (message == WM_GETTEXTLENGTH) return static_cast<LRESULT>(text.size());
     auto out = reinterpret_cast<LPSTR>(lParam);
@@ -300,6 +309,8 @@ void W32ComboListEvent(HWND combo, W32ComboListChange change, INT index)
     if (!c) return;
     switch (change) {
     case W32ComboListChange::Selected:
+        // Over the dropped list the pointer only marks an item; choosing it sets the field.
+        if (c->dropped) break;
         ShowSelection(*c);
         Notify(*c, CBN_SELCHANGE);
         break;
@@ -433,6 +444,10 @@ LRESULT W32ComboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_WANTARROWS | (c->dropped ? DLGC_WANTALLKEYS : 0);
+    case WM_MOUSEWHEEL:
+        // The wheel scrolls the dropped list; it chooses nothing.
+        if (c->dropped) return SendMessageA(c->list, message, wParam, lParam);
+        return DefWindowProcA(hwnd, message, wParam, lParam);
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
         return GetText(*c, message, wParam, lParam);

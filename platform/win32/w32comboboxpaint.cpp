@@ -34,7 +34,8 @@ void W32ComboBoxPaint(W32ComboBoxState& c)
         RECT field = W32ComboFieldRect(c);
         HBRUSH background = W32ControlBrush(c.hwnd, dc, WM_CTLCOLORLISTBOX);
         FillRect(dc, &field, background);
-        INT sel = static_cast<INT>(SendMessageA(c.list, LB_GETCURSEL, 0, 0));
+        // While the list is down the pointer marks items there; the field keeps its own.
+        INT sel = c.dropped ? c.fieldSelection : static_cast<INT>(SendMessageA(c.list, LB_GETCURSEL, 0, 0));
         RECT inner{field.left + 1, field.top + 1, field.right - 1, field.bottom - 1};
         bool highlight = c.focused && !c.dropped;
         if (highlight) W32FillColour(dc, inner, GetSysColor(COLOR_HIGHLIGHT));

@@ -1,6 +1,7 @@
 // The table of the built-in control classes.
 #include "platform/win32/w32control_internal.h"
 
+#include "platform/win32/w32combobox.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32menu.h"
 
@@ -33,7 +34,7 @@ const WNDCLASSA* W32BuiltInClasses(size_t* count)
         Class("STATIC", W32StaticProc, kParentDc, 8),
         Class("LISTBOX", W32ListBoxProc, CS_DBLCLKS | kParentDc, 8),
         Class("COMBOBOX", W32ComboBoxProc, CS_DBLCLKS | kParentDc | CS_HREDRAW | CS_VREDRAW, 8),
-        Class("COMBOLBOX", W32ListBoxProc, CS_DBLCLKS, 8),
+        Class(W32_COMBO_LIST_CLASS, W32ListBoxProc, CS_DBLCLKS, 8),
         Class("SCROLLBAR", W32ScrollBarProc, CS_DBLCLKS | kParentDc | CS_HREDRAW | CS_VREDRAW, 8),
         Class(W32_DIALOG_CLASS, DefDlgProcA, CS_DBLCLKS | CS_BYTEALIGNCLIENT, DLGWINDOWEXTRA,
               kButtonFace + 1),

@@ -132,6 +132,10 @@ void OnKeyDown(W32EditState& e, WPARAM key)
 void OnChar(W32EditState& e, WPARAM ch)
 {
     switch (ch) {
+    case 0x01:  // Ctrl+A: the whole text
+        e.anchor = 0;
+        MoveCaret(e, e.text.size(), true);
+        return;
     case 0x03:  // Ctrl+C
         W32EditCopy(e);
         return;

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr INT kWheelItems = 3;  // the items one notch of the wheel scrolls
+
 bool Down(int key) { return GetKeyState(key) < 0; }
 
 int Compare(const std::string& a, const std::string& b)
@@ -670,6 +672,12 @@ LRESULT W32ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         OnMouse(*l, message, wParam, lParam);
         return 0;
+    case WM_MOUSEWHEEL: {
+        // Three items a notch away from the user scroll up; the selection stays.
+        const INT notches = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(wParam))) / WHEEL_DELTA;
+        SetTop(*l, l->top - notches * kWheelItems);
+        return 0;
+    }
     case WM_MOUSEACTIVATE:
         // The dropped list of a combo box never takes activation from the dialog.
         return l->combo ? MA_NOACTIVATE : DefWindowProcA(hwnd, message, wParam, lParam);

@@ -98,6 +98,8 @@ inline constexpr WPARAM MK_LBUTTON = 0x0001;
 inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
+// The wheel's turn of one notch in the high word of WM_MOUSEWHEEL's wParam.
+inline constexpr INT WHEEL_DELTA = 120;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
 // Virtual keys the layer and its callers name.

@@ -228,6 +228,34 @@ TEST_F(W32Combo, AClickOnAnItemOfTheDroppedListChoosesIt)
     EXPECT_EQ(Field(c), "blue");
 }
 
+TEST_F(W32Combo, ThePointerOverTheDroppedListOnlyMarksAnItemAndTheWheelScrollsIt)
+{
+    HWND c = host.Child("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL, 10, 10, 120, 120, 41);
+    for (int i = 0; i < 30; ++i)
+        SendMessageA(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(("item " + std::to_string(i)).c_str()));
+    SendMessageA(c, CB_SETCURSEL, 0, 0);
+    SetFocus(c);
+    W32TestPump();
+    W32TestClick(c, 5, 5);
+    W32TestPump();
+    host.Take();
+    RECT box{};
+    GetWindowRect(c, &box);
+    const INT itemHeight = static_cast<INT>(SendMessageA(c, CB_GETITEMHEIGHT, 0, 0));
+    W32InputMouseMove(box.left + 10, box.bottom + 2 * itemHeight + itemHeight / 2);
+    W32InputMouseWheel(-WHEEL_DELTA, box.left + 10, box.bottom + 2 * itemHeight + itemHeight / 2);
+    W32TestPump();
+    EXPECT_TRUE(SendMessageA(c, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(SendMessageA(c, CB_GETTOPINDEX, 0, 0), 3);
+    EXPECT_EQ(Field(c), "item 0");
+    EXPECT_EQ(host.Codes(c), std::vector<WORD>{});
+    // Closed without a choice, the box keeps its item and its parent heard no change.
+    W32TestStroke(VK_ESCAPE);
+    W32TestPump();
+    EXPECT_EQ(SendMessageA(c, CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(host.Codes(c), (std::vector<WORD>{CBN_SELENDCANCEL, CBN_CLOSEUP}));
+}
+
 TEST_F(W32Combo, ASimpleBoxShowsItsListAndTakesClicksInIt)
 {
     HWND c = MakeCombo(CBS_SIMPLE);
