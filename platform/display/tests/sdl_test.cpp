@@ -5,6 +5,7 @@
 #include "testsupport/scene/displaytest.h"
 
 #include "platform/display/display.h"
+#include "platform/win32/w32combobox.h"
 #include "platform/win32/w32menu.h"
 
 #include <gtest/gtest.h>
@@ -283,31 +284,45 @@ TEST_F(XvfbTest, AClosingWindowLeavesTheKeyboardFocusWithTheActiveWindow)
     };
     ASSERT_TRUE(PumpUntil([&] { return focus() == native; }));
 
-    enum class Close { Destroy, Hide, PopupDestroy };
-    for (Close how : {Close::Destroy, Close::Hide, Close::PopupDestroy}) {
+    enum class Close { Destroy, Hide, PopupDestroy, ListClosed };
+    for (Close how : {Close::Destroy, Close::Hide, Close::PopupDestroy, Close::ListClosed}) {
         SCOPED_TRACE(static_cast<int>(how));
-        bool popup = how == Close::PopupDestroy;
-        // A dialog's own window, or an open menu's popup, which never becomes active.
+        bool popup = how == Close::PopupDestroy || how == Close::ListClosed;
+        // A dialog's own window, an open menu's popup or a combo box's dropped list; the last
+        // two never become active.
         HMENU menu = CreatePopupMenu();
         AppendMenuA(menu, MF_STRING, 1, "Item");
-        HWND box =
-            popup ? CreateWindowExA(WS_EX_TOPMOST, W32_MENU_CLASS, "", WS_POPUP | WS_BORDER, 40, 40, 100, 80,
-                                    top, 0, 0, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(menu)))
-                  : CreateWindowExA(0, "VynScene", "box", WS_OVERLAPPED | WS_CAPTION, 40, 40, 100, 80, top, 0,
-                                    0, nullptr);
-        ShowWindow(box, popup ? SW_SHOWNA : SW_SHOW);
+        HWND combo = 0, box = 0;
+        if (how == Close::ListClosed) {
+            combo = CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 10, 10, 120,
+                                    100, top, 0, 0, nullptr);
+            SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Item"));
+            SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+            RECT r{};
+            SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
+            box = WindowFromPoint(POINT{r.left + 5, r.bottom - 5});
+        } else {
+            box = popup ? CreateWindowExA(WS_EX_TOPMOST, W32_MENU_CLASS, "", WS_POPUP | WS_BORDER, 40, 40, 100,
+                                          80, top, 0, 0, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(menu)))
+                        : CreateWindowExA(0, "VynScene", "box", WS_OVERLAPPED | WS_CAPTION, 40, 40, 100, 80,
+                                          top, 0, 0, nullptr);
+            ShowWindow(box, popup ? SW_SHOWNA : SW_SHOW);
+        }
         Window shown = static_cast<Window>(DisplayNativeWindow(box));
         ASSERT_NE(shown, 0u);
         ASSERT_TRUE(PumpUntil([&] { return Viewable(shown) && focus() == shown; }));
         EXPECT_EQ(GetActiveWindow(), popup ? top : box);
         if (how == Close::Hide) {
             ShowWindow(box, SW_HIDE);
+        } else if (how == Close::ListClosed) {
+            SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
         } else {
             DestroyWindow(box);
         }
         EXPECT_EQ(GetActiveWindow(), top);
         EXPECT_TRUE(PumpUntil([&] { return focus() == native; }));
         if (how == Close::Hide) DestroyWindow(box);
+        if (combo) DestroyWindow(combo);
         DestroyMenu(menu);
     }
 
