@@ -302,10 +302,11 @@ TEST_F(XvfbTest, AClosingWindowLeavesTheKeyboardFocusWithTheActiveWindow)
             SendMessageA(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&r));
             box = WindowFromPoint(POINT{r.left + 5, r.bottom - 5});
         } else {
-            box = popup ? CreateWindowExA(WS_EX_TOPMOST, W32_MENU_CLASS, "", WS_POPUP | WS_BORDER, 40, 40, 100,
-                                          80, top, 0, 0, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(menu)))
-                        : CreateWindowExA(0, "VynScene", "box", WS_OVERLAPPED | WS_CAPTION, 40, 40, 100, 80,
-                                          top, 0, 0, nullptr);
+            box = popup
+                      ? CreateWindowExA(WS_EX_TOPMOST, W32_MENU_CLASS, "", WS_POPUP | WS_BORDER, 40, 40, 100,
+                                        80, top, 0, 0, reinterpret_cast<LPVOID>(static_cast<uintptr_t>(menu)))
+                      : CreateWindowExA(0, "VynScene", "box", WS_OVERLAPPED | WS_CAPTION, 40, 40, 100, 80,
+                                        top, 0, 0, nullptr);
             ShowWindow(box, popup ? SW_SHOWNA : SW_SHOW);
         }
         Window shown = static_cast<Window>(DisplayNativeWindow(box));
