@@ -12,10 +12,12 @@
 struct CEScriptServices {
     // Runs the add-in named by name (length bytes) on the count arguments on top of the value
     // stack, leaving its one result in their place; 0 when it failed.
-    uint32_t (*runFunction)(const CEDocument* doc, const char* name, uint32_t length, uint32_t count);
+    uint32_t (*runFunction)(const CEDocument* doc, const char* name, uint32_t length,
+                            uint32_t count) = nullptr;
     // True when the document knows an add-in @function of that name, with its declared count.
-    bool (*findFunction)(const CEDocument* doc, const char* name, uint32_t length, uint16_t* declared);
-    uint16_t (*runCommand)(const char* text);  // the scripting command on the application
+    bool (*findFunction)(const CEDocument* doc, const char* name, uint32_t length,
+                         uint16_t* declared) = nullptr;
+    uint16_t (*runCommand)(const char* text) = nullptr;  // the scripting command on the application
 };
 void CESetScriptServices(const CEScriptServices* services);  // the table stays the caller's
 

@@ -9,8 +9,8 @@ class CEAutoFormatCtx;
 class CLcFolder;
 
 struct CEAutoFormatHooks {
-    CEAutoFormatCtx* (*create)(const CEDocument* document);  // for the document's file
-    void (*destroy)(CEAutoFormatCtx* context);
+    CEAutoFormatCtx* (*create)(const CEDocument* document) = nullptr;  // for the document's file
+    void (*destroy)(CEAutoFormatCtx* context) = nullptr;
 };
 
 // The UDF tool registers its table when it is made and takes it back when it goes (static;

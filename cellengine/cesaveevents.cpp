@@ -69,7 +69,6 @@ uint32_t SaveRecord(uint16_t type, const uint8_t* record, uint16_t length)
 
 const CMSaveHooks kHooks = {
     .event = SaveRecord,
-    .eventAlt = nullptr,
     .labelWithPrefix = LabelWithPrefix,
     .nameRecord = CENameRecordLoad,
     .columnRecord = CEColumnRecordLoad,

@@ -31,19 +31,19 @@ enum : uint32_t { kPREFScanBlank = 0, kPREFScanNumber = 1, kPREFScanLabel = 2 };
 // {column, row, sheet}; blocks {first column, row, sheet, last column, row, sheet}.
 struct PREFScanServices {
     // Number (ERR and NA count), label, or blank for anything else.
-    uint32_t (*cellClass)(TDcRange* range, const uint16_t cell[3]);
+    uint32_t (*cellClass)(TDcRange* range, const uint16_t cell[3]) = nullptr;
     // The engine's adjustment of a sum's source corners: 1 when it rewrote them.
-    uint32_t (*adjustSum)(TDcRange* range, uint16_t first[3], uint16_t last[3]);
-    bool (*isProtected)(TDcRange* range, const uint16_t cell[3]);
+    uint32_t (*adjustSum)(TDcRange* range, uint16_t first[3], uint16_t last[3]) = nullptr;
+    bool (*isProtected)(TDcRange* range, const uint16_t cell[3]) = nullptr;
     // The address text of a cell for the range's document; false when it does not fit.
-    bool (*addressText)(TDcRange* range, const uint16_t cell[3], char* out, size_t room);
+    bool (*addressText)(TDcRange* range, const uint16_t cell[3], char* out, size_t room) = nullptr;
     // Compiles the text for the cell and stores it: false when it does not compile or the store
     // fails. With automatic, a General cell takes the format the formula suggests (*formatChanged).
     bool (*storeFormula)(TDcRange* range, const uint16_t cell[3], const char* text, bool automatic,
-                         bool* formatChanged);
+                         bool* formatChanged) = nullptr;
     // The format code over the block under the number-format mask.
-    void (*applyFormat)(TDcRange* range, const uint16_t block[6], uint32_t format);
-    void (*refresh)(TDcRange* range, const uint16_t block[6]);  // redraws it, drops cached cells
+    void (*applyFormat)(TDcRange* range, const uint16_t block[6], uint32_t format) = nullptr;
+    void (*refresh)(TDcRange* range, const uint16_t block[6]) = nullptr;  // redraws it, drops cached cells
 };
 
 // The services (null: none; the scanner then finds nothing and fills nothing).

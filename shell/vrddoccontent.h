@@ -9,9 +9,9 @@ class VRDcCNVardle;
 
 struct VRDDocumentContent {
     // The content of a new document (its stream object, owned by it), or null.
-    TKcObject* (*make)(VRDcCNVardle* doc);
+    TKcObject* (*make)(VRDcCNVardle* doc) = nullptr;
     // The document's content, new or loaded, shown in the frame of one of its views.
-    void (*show)(VRDcCNVardle* doc, TKcWindow* frame);
+    void (*show)(VRDcCNVardle* doc, TKcWindow* frame) = nullptr;
 };
 void VRDSetDocumentContent(const VRDDocumentContent* content);  // the table stays the caller's
 const VRDDocumentContent* VRDGetDocumentContent();  // null: none registered

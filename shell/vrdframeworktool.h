@@ -37,8 +37,8 @@ class VRDcCNVardle;
 // answers no print interface.
 struct VRDDocumentPrintHooks {
     TKClassId iface;
-    void* (*make)(VRDcCNVardle* doc);
-    void (*free)(void* part);
+    void* (*make)(VRDcCNVardle* doc) = nullptr;
+    void (*free)(void* part) = nullptr;
 };
 void VRDSetDocumentPrintHooks(const VRDDocumentPrintHooks* hooks);  // the table stays the caller's
 

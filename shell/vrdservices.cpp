@@ -95,10 +95,7 @@ bool ParseNumber(const char* text, double* number)
 const TKConvertServices kConvertServices = {
     .formatNumber = FormatNumber,
     .parseNumber = ParseNumber,
-    .findDocument = nullptr,
     .toolIdForName = VRDObjectCtForToolName,
-    .newNamedItem = nullptr,
-    .handleTarget = nullptr,
 };
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
@@ -149,9 +146,6 @@ const TKDispatchServices kDispatchServices = {
     .conditions = Conditions,
     .activeViewData = ActiveViewData,
     .idleFrame = IdleFrame,
-    .statusText = nullptr,
-    .runEventQueue = nullptr,
-    .record = nullptr,
     .scopeRoot = ScopeRoot,
     .application = [] { return static_cast<TKcObject*>(TKGetApp()); },
 };

@@ -221,8 +221,7 @@ bool FindStep(const CEDocument*, const char* name, uint32_t length, uint16_t* de
     *declared = 1;
     return length == 4 && std::strncmp(name, "STEP", 4) == 0;
 }
-const CEScriptServices kStepServices = {
-    .runFunction = RunStep, .findFunction = FindStep, .runCommand = nullptr};
+const CEScriptServices kStepServices = {.runFunction = RunStep, .findFunction = FindStep};
 
 // A periodic task ahead of the recalculation: what it saw of the chain when it ran.
 class Watcher : public TKcTask {

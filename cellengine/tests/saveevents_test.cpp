@@ -34,8 +34,6 @@ const CMSaveHooks kCapture = {
             gSecond.push_back({type, std::string(reinterpret_cast<const char*>(r), n)});
             return 0u;
         },
-    .labelWithPrefix = nullptr,
-    .nameRecord = nullptr,
     .columnRecord = CEColumnRecordLoad,
     .reservedName = [](const char* text) { return CEIsReservedName(text) != 0; },
 };

@@ -58,18 +58,18 @@ protected:
 struct ATInfoServices {
     // The worksheet tool: a range object over a block of global sheets, or null when none can
     // be made (the sheet or document cannot be found).
-    ATcSheetRange* (*makeRange)(CMCellAddr first, CMCellAddr last);
+    ATcSheetRange* (*makeRange)(CMCellAddr first, CMCellAddr last) = nullptr;
     // The workbook document that holds a file: a property by id into a fresh value; 0, or an
     // error code (0x01007C0C is the file's modification date and time as a serial).
-    uint32_t (*documentProperty)(int16_t fileId, uint32_t id, TKValue* value);
+    uint32_t (*documentProperty)(int16_t fileId, uint32_t id, TKValue* value) = nullptr;
     // The named values: the id of a name, -1 when it is not known; the value of an id into a
     // fresh value, false when it cannot be had.
-    int32_t (*namedValueId)(const char* name);
-    bool (*namedValue)(int32_t id, TKValue* value);
+    int32_t (*namedValueId)(const char* name) = nullptr;
+    bool (*namedValue)(int32_t id, TKValue* value) = nullptr;
     // Item `index` of an object value as a worksheet range: of a collection (interface
     // 0x01005000) its items in order, of any other object the object itself as item 0; null past
     // the last item.
-    ATcSheetRange* (*rangeOfObject)(TKcObject* object, uint32_t index);
+    ATcSheetRange* (*rangeOfObject)(TKcObject* object, uint32_t index) = nullptr;
 };
 void ATSetInfoServices(const ATInfoServices* services);  // the table stays the caller's; null: none
 const ATInfoServices* ATGetInfoServices();  // never null: an empty table without a registration

@@ -48,20 +48,23 @@ struct CMCellContents {
 
 // What the engine above the store registers; every entry may be null.
 struct CMStoreHooks {
-    void (*readyTask)(uint32_t task);  // 0 Relink, 1 Recalc, 2 CPA Cleanup, 3 Name Cleanup
-    uint32_t (*allowChange)(CMCellAddr first, CMCellAddr last, uint16_t file);  // nonzero refuses
-    void (*contentsChanged)(CMCellAddr first, CMCellAddr last);  // a range's contents changed (sheet marked)
-    void (*appSetMode)(uint32_t mode, bool on);  // application modes 0, 18, 19
-    void (*peekQueue)();  // a look at the message queue
-    int32_t (*fileName)(uint16_t file, char* out, uint32_t room);  // a loaded file's name; its length
+    void (*readyTask)(uint32_t task) = nullptr;  // 0 Relink, 1 Recalc, 2 CPA Cleanup, 3 Name Cleanup
+    uint32_t (*allowChange)(CMCellAddr first, CMCellAddr last, uint16_t file) = nullptr;  // nonzero refuses
+    // A range's contents changed (sheet marked)
+    void (*contentsChanged)(CMCellAddr first, CMCellAddr last) = nullptr;
+    void (*appSetMode)(uint32_t mode, bool on) = nullptr;  // application modes 0, 18, 19
+    void (*peekQueue)() = nullptr;  // a look at the message queue
+    // A loaded file's name; its length
+    int32_t (*fileName)(uint16_t file, char* out, uint32_t room) = nullptr;
     // The sheet (global) and rows the active view shows; false when there is none.
-    bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow);
-    void (*repaintRow)(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn);
-    void (*labelAlign)(CMCellAddr a, uint16_t file, uint8_t prefix, uint32_t flag);  // the prefix's alignment
-    void* (*document)(uint16_t file);  // the cell engine's document of a loaded file, or null
+    bool (*visibleRows)(uint32_t* sheet, uint32_t* firstRow, uint32_t* lastRow) = nullptr;
+    void (*repaintRow)(uint32_t sheet, uint32_t row, uint32_t firstColumn, uint32_t lastColumn) = nullptr;
+    // The prefix's alignment
+    void (*labelAlign)(CMCellAddr a, uint16_t file, uint8_t prefix, uint32_t flag) = nullptr;
+    void* (*document)(uint16_t file) = nullptr;  // the cell engine's document of a loaded file, or null
     // A notice to the document of a file (around names made for it); non-zero refuses.
-    uint32_t (*documentNotice)(uint16_t file, uint32_t notice, const void* data);
-    void (*namesChanged)();  // names or the references they stand for changed (CMNamesChanged)
+    uint32_t (*documentNotice)(uint16_t file, uint32_t notice, const void* data) = nullptr;
+    void (*namesChanged)() = nullptr;  // names or the references they stand for changed (CMNamesChanged)
 };
 void CMStoreSetHooks(const CMStoreHooks* hooks);  // the table stays the caller's
 const CMStoreHooks* CMStoreGetHooks();

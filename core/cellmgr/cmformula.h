@@ -110,15 +110,18 @@ CMFormulaRecord* CMFormulaOrderLink(const CMFormulaRecord* r);  // the dependant
 // except where said.
 struct CMFormulaHooks {
     // Evaluates code with the cell as the current cell and hands its one value over.
-    void (*evaluate)(const uint8_t* code, CMCellAddr cell, CMEvalValue* out);
-    uint32_t (*elementLength)(const uint8_t* element);  // bytes of one code element (required)
-    int32_t (*argumentCount)(uint32_t opcode);  // fixed count, or -1: the count byte follows
-    void (*valuesChanged)(CMCellAddr first, CMCellAddr last);  // event 5 for a range of global sheets
-    void (*setBarrier)(uint32_t* breakWord);  // the running task becomes the barrier; null ends it
-    void (*checkBreak)(uint32_t* breakWord);  // sets the word to 1 when work ahead of the barrier is due
-    uint32_t (*yield)();  // runs pending input; nonzero when input is waiting
-    void (*recalcDone)();  // the application hears that a recalculation finished
-    uint32_t (*recalcLoop)(uint32_t flags);  // one pass over the chain for the driver; 1 stopped early
+    void (*evaluate)(const uint8_t* code, CMCellAddr cell, CMEvalValue* out) = nullptr;
+    uint32_t (*elementLength)(const uint8_t* element) = nullptr;  // bytes of one code element (required)
+    int32_t (*argumentCount)(uint32_t opcode) = nullptr;  // fixed count, or -1: the count byte follows
+    // Event 5 for a range of global sheets
+    void (*valuesChanged)(CMCellAddr first, CMCellAddr last) = nullptr;
+    void (*setBarrier)(uint32_t* breakWord) = nullptr;  // the running task becomes the barrier; null ends it
+    // Sets the word to 1 when work ahead of the barrier is due
+    void (*checkBreak)(uint32_t* breakWord) = nullptr;
+    uint32_t (*yield)() = nullptr;  // runs pending input; nonzero when input is waiting
+    void (*recalcDone)() = nullptr;  // the application hears that a recalculation finished
+    // One pass over the chain for the driver; 1 stopped early
+    uint32_t (*recalcLoop)(uint32_t flags) = nullptr;
 };
 void CMFormulaSetHooks(const CMFormulaHooks* hooks);  // the table stays the caller's
 const CMFormulaHooks* CMFormulaGetHooks();
@@ -128,10 +131,10 @@ struct CMFormulaTextHooks {
     // Compiles text for a cell into code (kCMCompileRoom bytes): 0 or an error, with the
     // offset where reading stopped, the code length and the compiler's flags.
     uint32_t (*compile)(const char* text, CMCellAddr cell, uint8_t* code, uint32_t* errorOffset,
-                        uint32_t* length, uint32_t* flags);
+                        uint32_t* length, uint32_t* flags) = nullptr;
     // Writes code as text for a cell into out (room bytes); the text's length or an error.
     int32_t (*decompile)(const uint8_t* code, uint32_t length, CMCellAddr cell, char* out, uint32_t room,
-                         uint32_t options);
+                         uint32_t options) = nullptr;
 };
 void CMFormulaSetTextHooks(const CMFormulaTextHooks* hooks);  // the table stays the caller's
 const CMFormulaTextHooks* CMFormulaGetTextHooks();

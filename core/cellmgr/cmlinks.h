@@ -41,11 +41,11 @@ enum : uint16_t {
 struct CMLinkReader {
     // The file's type and its last sheet from its header; 0, or kCMRefErrUnusable when the file
     // cannot be opened.
-    uint32_t (*readHeader)(const char* path, uint32_t* type, uint32_t* lastSheet);
+    uint32_t (*readHeader)(const char* path, uint32_t* type, uint32_t* lastSheet) = nullptr;
     // Reads the file's cells into the cache in force (CMCacheEnter), only those of wanted when it
     // is given (the cache has the sheets of the header, or those of wanted); its range names go to
     // CMLinkDefineName, its sheet names to CMLinkSetSheetName.
-    uint32_t (*readCells)(const char* path, int16_t link, const CMRefRecord* wanted);
+    uint32_t (*readCells)(const char* path, int16_t link, const CMRefRecord* wanted) = nullptr;
 };
 void CMLinkSetReader(const CMLinkReader* reader);  // the table stays the caller's
 int16_t CMLinkBeingRead();  // the link whose file the reader is reading into its cache, or 0

@@ -60,12 +60,12 @@ struct CMLoadHooks {
     // Builds compiled code (kCMCompileRoom bytes) for the cell from a file's formula in the
     // format given (4098 foreign, 4099 the library's own): 0 or an error.
     uint32_t (*importCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
-                           uint8_t* out, uint32_t* outLength, uint8_t* flags);
-    double (*extendedValue)(const uint8_t* real);  // a file's 10-byte extended real as a double
+                           uint8_t* out, uint32_t* outLength, uint8_t* flags) = nullptr;
+    double (*extendedValue)(const uint8_t* real) = nullptr;  // a file's 10-byte extended real as a double
     // Writes compiled code in the file form of the format for the cell (*outLength bytes of room
     // in, the bytes written out): 0, or an error when it does not fit or cannot be written.
     uint32_t (*exportCode)(const uint8_t* code, uint32_t length, uint32_t format, CMCellAddr cell,
-                           uint8_t* out, uint32_t* outLength);
+                           uint8_t* out, uint32_t* outLength) = nullptr;
 };
 void CMLoadSetHooks(const CMLoadHooks* hooks);  // the table stays the caller's
 const CMLoadHooks* CMLoadGetHooks();

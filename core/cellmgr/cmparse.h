@@ -29,15 +29,15 @@ enum CMParseErrorCode : uint32_t {
 
 // What the cell engine answers the data parse; every entry may be null.
 struct CMParseHooks {
-    uint8_t (*symbol)(uint32_t id);  // the first byte of a language text, 0 without one
+    uint8_t (*symbol)(uint32_t id) = nullptr;  // the first byte of a language text, 0 without one
     // A value with number-format detection: the characters used (0: none), the number and the
     // detected format code.
-    uint32_t (*parseValue)(const char* text, uint32_t length, double* value, uint32_t* format);
+    uint32_t (*parseValue)(const char* text, uint32_t length, double* value, uint32_t* format) = nullptr;
     // A date (mode 3) or a time (mode 4), as parseValue.
     uint32_t (*parseDateTime)(uint32_t mode, const char* text, uint32_t length, double* value,
-                              uint32_t* format);
-    uint32_t (*checkCell)(CMCellAddr cell);  // a global cell inside its document: 0, else its error
-    uint32_t (*checkRange)(const CMRefRecord* range);  // the same for a range
+                              uint32_t* format) = nullptr;
+    uint32_t (*checkCell)(CMCellAddr cell) = nullptr;  // a global cell inside its document: 0, else its error
+    uint32_t (*checkRange)(const CMRefRecord* range) = nullptr;  // the same for a range
 };
 void CMParseSetHooks(const CMParseHooks* hooks);  // the table stays the caller's
 

@@ -23,11 +23,11 @@ inline constexpr uint32_t kCMDependencySlice = 50;  // formulas tested between i
 
 // What the database engine registers for recalculation and file closes; every entry may be null.
 struct CMDbHooks {
-    const bool* rerequest;  // while on, a request under automatic recalculation is repeated
+    const bool* rerequest = nullptr;  // while on, a request under automatic recalculation is repeated
     // Calls back for every reference the engine's tables register; 0 or the first error.
-    uint32_t (*refsWalk)(uint32_t (*callback)(uint32_t handle, void* user), void* user);
-    uint32_t (*tablesRefresh)();  // the engine's tables brought up to date after a recalculation
-    void (*fileClosing)(int16_t file, bool last);  // a loaded file closes (the last one: last)
+    uint32_t (*refsWalk)(uint32_t (*callback)(uint32_t handle, void* user), void* user) = nullptr;
+    uint32_t (*tablesRefresh)() = nullptr;  // the engine's tables brought up to date after a recalculation
+    void (*fileClosing)(int16_t file, bool last) = nullptr;  // a loaded file closes (the last one: last)
 };
 void CMDbSetHooks(const CMDbHooks* hooks);  // the table stays the caller's
 void CMDbFileClosing(int16_t file, bool last);  // tells the engine

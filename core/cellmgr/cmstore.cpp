@@ -55,12 +55,7 @@ void TermTables()
     CMUndoResetHandlers();
 }
 
-const CMCoreHooks kCoreHooks = {.initEvaluator = nullptr,
-                                .initIndexReplays = nullptr,
-                                .initTables = InitTables,
-                                .initDatabase = nullptr,
-                                .clearMarks = nullptr,
-                                .termTables = TermTables};
+const CMCoreHooks kCoreHooks = {.initTables = InitTables, .termTables = TermTables};
 
 }  // namespace
 

@@ -18,10 +18,10 @@ struct CMWatchTarget {
 
 // What the cell engine registers for watchers; every entry may be null.
 struct CMWatchHooks {
-    void (*notifyTarget)(CMWatchTarget* target, uint32_t value);  // the target's range changed
+    void (*notifyTarget)(CMWatchTarget* target, uint32_t value) = nullptr;  // the target's range changed
     // The "Recalc" task's busy flag, set around the watchers' notices and the application's
     // notice that a recalculation finished.
-    void (*recalcTaskBusy)(uint32_t on);
+    void (*recalcTaskBusy)(uint32_t on) = nullptr;
 };
 void CMWatchSetHooks(const CMWatchHooks* hooks);  // the table stays the caller's
 const CMWatchHooks* CMWatchGetHooks();

@@ -25,39 +25,40 @@ enum : uint32_t {
 struct CMWorksheetHooks {
     // The display cells of a block deleted or inserted, the rest shifted; a block over all
     // columns (or rows) also deletes or inserts the row (or column) dimension entries.
-    uint32_t (*deleteRows)(uint16_t file, const CMDisplayBlock& block);
-    uint32_t (*insertRows)(uint16_t file, const CMDisplayBlock& block);
-    uint32_t (*deleteColumns)(uint16_t file, const CMDisplayBlock& block);
-    uint32_t (*insertColumns)(uint16_t file, const CMDisplayBlock& block);
+    uint32_t (*deleteRows)(uint16_t file, const CMDisplayBlock& block) = nullptr;
+    uint32_t (*insertRows)(uint16_t file, const CMDisplayBlock& block) = nullptr;
+    uint32_t (*deleteColumns)(uint16_t file, const CMDisplayBlock& block) = nullptr;
+    uint32_t (*insertColumns)(uint16_t file, const CMDisplayBlock& block) = nullptr;
     // Display data of a block copied between two worksheets: mode 0 plain, 3 or 7 by the flags.
     uint32_t (*offsetRange)(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile,
-                            const CMDisplayBlock& to, uint32_t layers, uint32_t mode);
+                            const CMDisplayBlock& to, uint32_t layers, uint32_t mode) = nullptr;
     uint32_t (*copyCell)(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile,
-                         const CMDisplayBlock& to, uint32_t layers);  // one cell's display data
+                         const CMDisplayBlock& to, uint32_t layers) = nullptr;  // one cell's display data
     // Layer-wise copies: whether a layer holds data in a block, one layer copied (or cleared,
     // from null) over a block, the source's size made known before them.
-    bool (*layerHasData)(uint16_t file, const CMDisplayBlock& block, uint32_t layer);
+    bool (*layerHasData)(uint16_t file, const CMDisplayBlock& block, uint32_t layer) = nullptr;
     uint32_t (*copyLayer)(uint16_t fromFile, const CMDisplayBlock* from, uint16_t toFile,
-                          const CMDisplayBlock& to, uint32_t layer);
-    void (*setSourceSize)(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile);
+                          const CMDisplayBlock& to, uint32_t layer) = nullptr;
+    void (*setSourceSize)(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile) = nullptr;
     // Column widths and row heights of a block set from the source's (mask 0x10, 0x20).
     uint32_t (*setDimensionBand)(uint16_t fromFile, const CMDisplayBlock& from, uint16_t toFile,
-                                 const CMDisplayBlock& to, uint32_t layers);
+                                 const CMDisplayBlock& to, uint32_t layers) = nullptr;
     // Row reordering of a sort: prepared for a block (a handle, 0 when nothing is kept, and the
     // sheet and column offsets of the block), rows saved aside, moved and put back.
     uint32_t (*sortBegin)(uint16_t file, const CMDisplayBlock& block, uintptr_t* handle,
-                          uint32_t* sheetOffset, uint32_t* columnOffset);
+                          uint32_t* sheetOffset, uint32_t* columnOffset) = nullptr;
     uint32_t (*saveRow)(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
-                        uint32_t row);
+                        uint32_t row) = nullptr;
     uint32_t (*moveRow)(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
-                        uint32_t from, uint32_t to);
+                        uint32_t from, uint32_t to) = nullptr;
     uint32_t (*restoreRow)(uintptr_t handle, uint32_t sheet, uint32_t firstColumn, uint32_t lastColumn,
-                           uint32_t row);
-    void (*fitRowHeights)(uint16_t file, const CMDisplayBlock& block);
+                           uint32_t row) = nullptr;
+    void (*fitRowHeights)(uint16_t file, const CMDisplayBlock& block) = nullptr;
     // The worksheet's used sheets of a file (file-relative); false when it keeps no bounds.
-    bool (*sheetBounds)(uint16_t file, uint32_t* first, uint32_t* last);
+    bool (*sheetBounds)(uint16_t file, uint32_t* first, uint32_t* last) = nullptr;
     // A format code applied under a mask to the cells of a block (their display format).
-    uint32_t (*formatBlock)(uint16_t file, const CMDisplayBlock& block, uint32_t mask, uint32_t code);
+    uint32_t (*formatBlock)(uint16_t file, const CMDisplayBlock& block, uint32_t mask,
+                            uint32_t code) = nullptr;
 };
 void CMWorksheetSetHooks(const CMWorksheetHooks* hooks);  // the table stays the caller's
 const CMWorksheetHooks* CMWorksheetGetHooks();

@@ -184,13 +184,13 @@ int16_t DBCurrentRecordOffset();  // the record being tested, counted from 1; 0 
 // The worksheet's format codes and styles, which the worksheet tool keeps (the cell engine lends
 // them); every entry may be null.
 struct DBCellServices {
-    uint32_t (*cellFormat)(CMCellAddr a);  // effective format code of a global cell
-    uint32_t (*formatClass)(uint32_t code);  // 4 a date format, 5 a time format, else 0
-    void (*setCellFormat)(CMCellAddr a, uint32_t code);  // a format code put on a global cell
-    void (*copyCellStyle)(CMCellAddr target, CMCellAddr source);  // the source cell's style copied
+    uint32_t (*cellFormat)(CMCellAddr a) = nullptr;  // effective format code of a global cell
+    uint32_t (*formatClass)(uint32_t code) = nullptr;  // 4 a date format, 5 a time format, else 0
+    void (*setCellFormat)(CMCellAddr a, uint32_t code) = nullptr;  // a format code put on a global cell
+    void (*copyCellStyle)(CMCellAddr target, CMCellAddr source) = nullptr;  // the source cell's style copied
     // The cell pointer (a global address) and the file of the active document, where the names
     // of external tables are defined.
-    void (*currentCell)(CMCellAddr* cell, int16_t* file);
+    void (*currentCell)(CMCellAddr* cell, int16_t* file) = nullptr;
 };
 void DBSetCellServices(const DBCellServices* services);  // the table stays the caller's
 

@@ -95,26 +95,28 @@ inline constexpr uint32_t kDBCursorDistinct = 0x01;  // its driver delivers dist
 
 struct DBRelationOps {
     DBCursor* (*openCursor)(TKChunkList* relations, TKChunkList* fields, DBCritNode* criteria, uint32_t flags,
-                            TKChunkList* sortKeys, TKChunkList* sortKeys2, DBFilterFn filter, uint32_t write);
-    uint32_t (*bindField)(const char* name, uint32_t id, DBRelation* r, DBFieldRef** out);  // 1 bound
-    const char* (*fieldName)(DBRelation* r, uint32_t index);  // raises kDBErrNoField past the last
-    uint16_t (*capabilities)(DBRelation* r);
-    void (*bindAllFields)(TKChunkList* out, TKChunkList* relations, DBRelation* r);
-    void (*prepareCursor)(DBCursor* c);
+                            TKChunkList* sortKeys, TKChunkList* sortKeys2, DBFilterFn filter,
+                            uint32_t write) = nullptr;
+    // 1 bound
+    uint32_t (*bindField)(const char* name, uint32_t id, DBRelation* r, DBFieldRef** out) = nullptr;
+    const char* (*fieldName)(DBRelation* r, uint32_t index) = nullptr;  // raises kDBErrNoField past the last
+    uint16_t (*capabilities)(DBRelation* r) = nullptr;
+    void (*bindAllFields)(TKChunkList* out, TKChunkList* relations, DBRelation* r) = nullptr;
+    void (*prepareCursor)(DBCursor* c) = nullptr;
 };
 struct DBCursorOps {
-    uint32_t (*finish)(DBCursor* c);
-    uint32_t (*deleteCurrent)(DBCursor* c);
-    uint32_t (*deleteMatching)(DBCursor* c);
-    uint32_t (*fetch)(DBCursor* c);  // 0, or kDBErrNoMoreRecords
-    uint32_t (*append)(DBCursor* c);
-    uint32_t (*start)(DBCursor* c);
-    uint32_t (*update)(DBCursor* c);
-    uint32_t (*seek)(DBCursor* c, uint32_t position);
-    uint32_t (*move)(DBCursor* c, int32_t count);
-    uint32_t (*fetchByTarget)(DBCursor* c);
-    uint32_t (*lockTable)(DBCursor* c, uint32_t release);
-    uint32_t (*close)(DBCursor* c);
+    uint32_t (*finish)(DBCursor* c) = nullptr;
+    uint32_t (*deleteCurrent)(DBCursor* c) = nullptr;
+    uint32_t (*deleteMatching)(DBCursor* c) = nullptr;
+    uint32_t (*fetch)(DBCursor* c) = nullptr;  // 0, or kDBErrNoMoreRecords
+    uint32_t (*append)(DBCursor* c) = nullptr;
+    uint32_t (*start)(DBCursor* c) = nullptr;
+    uint32_t (*update)(DBCursor* c) = nullptr;
+    uint32_t (*seek)(DBCursor* c, uint32_t position) = nullptr;
+    uint32_t (*move)(DBCursor* c, int32_t count) = nullptr;
+    uint32_t (*fetchByTarget)(DBCursor* c) = nullptr;
+    uint32_t (*lockTable)(DBCursor* c, uint32_t release) = nullptr;
+    uint32_t (*close)(DBCursor* c) = nullptr;
 };
 struct DBRelationKind {
     const DBRelationOps* relationOps;

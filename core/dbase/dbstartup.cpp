@@ -38,8 +38,7 @@ void FileClosing(int16_t file, bool last)
     if (last) DBDisconnectAll();
 }
 
-const CMDbHooks kHooks{
-    .rerequest = nullptr, .refsWalk = RefsWalk, .tablesRefresh = TablesRefresh, .fileClosing = FileClosing};
+const CMDbHooks kHooks{.refsWalk = RefsWalk, .tablesRefresh = TablesRefresh, .fileClosing = FileClosing};
 
 }  // namespace
 

@@ -58,7 +58,7 @@ struct CMFillState {
 // dates, 5 times; 0 when none is known), the cell given in global sheets. Without it no number
 // is a date or a time.
 struct CMFillHooks {
-    uint32_t (*formatCategory)(CMCellAddr cell);
+    uint32_t (*formatCategory)(CMCellAddr cell) = nullptr;
 };
 void CMFillSetHooks(const CMFillHooks* hooks);  // the table stays the caller's; null: none
 

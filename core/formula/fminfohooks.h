@@ -26,25 +26,25 @@ enum : int { kFMParseDate = 3, kFMParseTime = 4 };
 
 struct FMInfoHooks {
     // The serial of a date into *serial: 0, or 1 for a date that does not exist.
-    uint32_t (*dateToSerial)(const FMDateRecord* date, double* serial);
+    uint32_t (*dateToSerial)(const FMDateRecord* date, double* serial) = nullptr;
     // The date of the whole serial of x: 1, or 0 outside 1..2958465.
-    uint32_t (*serialToDate)(double x, FMDateRecord* date);
+    uint32_t (*serialToDate)(double x, FMDateRecord* date) = nullptr;
     // The clock time of x's fraction of a day, to the nearest second (a negative fraction counts
     // plus one day; 24:00:00 is 0:00:00).
-    void (*timeOfDay)(double x, FMTimeRecord* time);
+    void (*timeOfDay)(double x, FMTimeRecord* time) = nullptr;
     // Date (kFMParseDate) or time (kFMParseTime) text of length bytes into *out; the bytes it used,
     // 0 for none.
-    uint32_t (*parseDateTime)(int mode, const char* text, uint32_t length, CECellValue* out);
+    uint32_t (*parseDateTime)(int mode, const char* text, uint32_t length, CECellValue* out) = nullptr;
     // x written by a format word (a classic code or a catalogue entry) into out; the length, 0 for
     // no text.
-    uint32_t (*formatValue)(char* out, double x, uint32_t word);
+    uint32_t (*formatValue)(char* out, double x, uint32_t word) = nullptr;
     // The catalogue category (1 numbers .. 6 special) of the entry a format word stands for; 0
     // when no catalogue knows it.
-    uint32_t (*formatCategory)(uint32_t word);
+    uint32_t (*formatCategory)(uint32_t word) = nullptr;
     // The decimal separator of the settings into text (at least 4 bytes, NUL-terminated) and
     // *length; asked of the settings object itself, or of the number-format service.
-    void (*settingsDecimal)(char* text, uint32_t* length);
-    void (*formatDecimal)(char* text, uint32_t* length);
+    void (*settingsDecimal)(char* text, uint32_t* length) = nullptr;
+    void (*formatDecimal)(char* text, uint32_t* length) = nullptr;
 };
 void FMSetInfoHooks(const FMInfoHooks* hooks);  // the table stays the caller's; null: none
 const FMInfoHooks* FMGetInfoHooks();  // the registered table, or null

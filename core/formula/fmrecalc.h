@@ -30,11 +30,11 @@ void FMEvalAtCell(const FMCode* code, CMCellAddr cell);  // evaluates as if in t
 // be null): recalculated values of a range of global sheets, the barrier and its break word,
 // pending input, and the end of a recalculation.
 struct FMCellEngineHooks {
-    void (*valuesChanged)(CMCellAddr first, CMCellAddr last);
-    void (*setBarrier)(uint32_t* breakWord);
-    void (*checkBreak)(uint32_t* breakWord);
-    uint32_t (*yield)();
-    void (*recalcDone)();
+    void (*valuesChanged)(CMCellAddr first, CMCellAddr last) = nullptr;
+    void (*setBarrier)(uint32_t* breakWord) = nullptr;
+    void (*checkBreak)(uint32_t* breakWord) = nullptr;
+    uint32_t (*yield)() = nullptr;
+    void (*recalcDone)() = nullptr;
 };
 void FMSetCellEngineHooks(const FMCellEngineHooks* hooks);  // the table stays the caller's
 const FMCellEngineHooks* FMGetCellEngineHooks();

@@ -12,17 +12,17 @@ inline constexpr int kFMGeneralDecimals = -1;  // as many decimals as the number
 
 struct FMValueConvHooks {
     // The typed value of text (length bytes) into *out; the bytes it used, 0 for none.
-    uint32_t (*parseValue)(const char* text, uint32_t length, CECellValue* out);
+    uint32_t (*parseValue)(const char* text, uint32_t length, CECellValue* out) = nullptr;
     // x positionally with decimals (0 to 15, or kFMGeneralDecimals), thousands separators when
     // grouped and a leading '-' when negative; the length, 0 when there is no text.
-    uint32_t (*formatDigits)(char* out, double x, int decimals, bool grouped);
+    uint32_t (*formatDigits)(char* out, double x, int decimals, bool grouped) = nullptr;
     // x as mantissa and exponent with decimals (or kFMGeneralDecimals); 0 out of range.
-    uint32_t (*formatExponential)(char* out, double x, int decimals);
+    uint32_t (*formatExponential)(char* out, double x, int decimals) = nullptr;
     // x by a classic format code; the length.
-    uint32_t (*formatByCode)(char* out, double x, uint32_t code);
+    uint32_t (*formatByCode)(char* out, double x, uint32_t code) = nullptr;
     // The country of the international settings (dialling code: 81 Japan, 82 Korea, 86 China,
     // 886 Taiwan); 0 when there are none.
-    int32_t (*country)();
+    int32_t (*country)() = nullptr;
 };
 void FMSetValueConvHooks(const FMValueConvHooks* hooks);  // the table stays the caller's; null: none
 const FMValueConvHooks* FMGetValueConvHooks();  // the table registered, or null

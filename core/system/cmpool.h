@@ -44,12 +44,12 @@ char*& CMStringSlot(uint16_t slot);  // the slot itself (slot below the count)
 // --- Start-up and termination ---
 // What the higher layers of the store register before start-up; any entry may be null.
 struct CMCoreHooks {
-    void (*initEvaluator)();  // stack base and floating-point state of the evaluator
-    void (*initIndexReplays)();  // replay handlers of the name index
-    uint32_t (*initTables)();  // sheet and file tables in "CELLDATAHEAP", the other replays
-    uint32_t (*initDatabase)();  // the database engine's start-up; first error
-    uint32_t (*clearMarks)();  // changed marks of sheet 0 in both sheet sets
-    void (*termTables)();  // releases what initTables made
+    void (*initEvaluator)() = nullptr;  // stack base and floating-point state of the evaluator
+    void (*initIndexReplays)() = nullptr;  // replay handlers of the name index
+    uint32_t (*initTables)() = nullptr;  // sheet and file tables in "CELLDATAHEAP", the other replays
+    uint32_t (*initDatabase)() = nullptr;  // the database engine's start-up; first error
+    uint32_t (*clearMarks)() = nullptr;  // changed marks of sheet 0 in both sheet sets
+    void (*termTables)() = nullptr;  // releases what initTables made
 };
 void CMCoreSetHooks(const CMCoreHooks* hooks);  // the table stays the caller's
 // Start-up: 0, or the error of the step that failed (then everything made is gone again).

@@ -19,17 +19,17 @@ inline constexpr size_t kTKValueBufferMax = 282;  // larger caller buffers are r
 // the conversions that need a missing entry fail as not convertible, W with kTKErrNotSupported).
 struct TKConvertServices {
     // An 8-byte real in the general number format into buffer (always terminated).
-    void (*formatNumber)(double number, char* buffer, size_t size);
+    void (*formatNumber)(double number, char* buffer, size_t size) = nullptr;
     // A text read as a number; false when it is not one.
-    bool (*parseNumber)(const char* text, double* number);
+    bool (*parseNumber)(const char* text, double* number) = nullptr;
     // The document or object of that name relative to context, or null.
-    TKcObject* (*findDocument)(TKcObject* context, const char* name);
+    TKcObject* (*findDocument)(TKcObject* context, const char* name) = nullptr;
     // The id of the tool of that name among entries sharing a kind bit; reports kTKErrNotSupported.
-    uint32_t (*toolIdForName)(const char* name, uint32_t kindBits);
+    uint32_t (*toolIdForName)(const char* name, uint32_t kindBits) = nullptr;
     // A new named item for a collection made from text (owned by the collection).
-    TKcObject* (*newNamedItem)(const char* name);
+    TKcObject* (*newNamedItem)(const char* name) = nullptr;
     // The object that a converted object value leads scripts to (default: the object).
-    TKcObject* (*handleTarget)(TKcObject* object);
+    TKcObject* (*handleTarget)(TKcObject* object) = nullptr;
 };
 void TKSetConvertServices(const TKConvertServices* services);  // the table stays the caller's
 

@@ -52,21 +52,22 @@ protected:
 struct TKDispatchServices {
     // Availability conditions that hold now (bits 21-31); bit 28 also keeps the notice
     // before a command from the object's listeners.
-    uint32_t (*conditions)();
-    TKcObject* (*activeViewData)();  // told NoteModified after changes
-    void (*idleFrame)();  // sets the frame idle and ends a pending mode
-    void (*statusText)(bool on);
-    void (*runEventQueue)();  // queued script calls
+    uint32_t (*conditions)() = nullptr;
+    TKcObject* (*activeViewData)() = nullptr;  // told NoteModified after changes
+    void (*idleFrame)() = nullptr;  // sets the frame idle and ends a pending mode
+    void (*statusText)(bool on) = nullptr;
+    void (*runEventQueue)() = nullptr;  // queued script calls
     // The recorder (null: none): a recorded call as argument records, the member's name
     // first (a text), then its values; texts as they are, other values but objects as text.
     // Record id kTKRecordProperties for a property set (one value), kTKRecordCommands for a
     // command (up to 15, those beyond the call's count empty). TKBuildScriptStatement makes the statement.
-    void (*record)(uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args, uint32_t count);
+    void (*record)(uint32_t recordId, TKcObject* object, uint32_t id, const TKValue* args,
+                   uint32_t count) = nullptr;
     // Where a search for a command's target starts: scope 0 the active selection's owner,
     // 252 the owner of start's view data, 253 the active document, 254 the active frame's
     // root, 255 the application. Null (or a null answer): start itself.
-    TKcObject* (*scopeRoot)(uint32_t scope, TKcObject* start);
-    TKcObject* (*application)();
+    TKcObject* (*scopeRoot)(uint32_t scope, TKcObject* start) = nullptr;
+    TKcObject* (*application)() = nullptr;
 };
 void TKSetDispatchServices(const TKDispatchServices* services);  // the table stays the caller's
 

@@ -14,8 +14,8 @@ class TKcObject;
 // What the update pass asks of the window layer; registered by its start-up (the table stays
 // the caller's, null clears it).
 struct TKFrameUpdateServices {
-    void (*refreshWindowList)(TKcListenerPart* owner);  // TKMenuOwnerRefreshWindowList
-    void (*showMenuOwner)(TKcListenerPart* owner, TKcObject* window);  // TKFrameShowMenuOwner
+    void (*refreshWindowList)(TKcListenerPart* owner) = nullptr;  // TKMenuOwnerRefreshWindowList
+    void (*showMenuOwner)(TKcListenerPart* owner, TKcObject* window) = nullptr;  // TKFrameShowMenuOwner
 };
 void TKSetFrameUpdateServices(const TKFrameUpdateServices* services);
 

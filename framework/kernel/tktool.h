@@ -96,10 +96,10 @@ TKToolRegistry* TKAppToolRegistry();
 // What loading asks of the layers above; registered by them at start-up, every entry may
 // be null (and so may the table).
 struct TKToolServices {
-    uint32_t (*setPointerMode)(uint32_t mode);  // the application's; returns the old mode
+    uint32_t (*setPointerMode)(uint32_t mode) = nullptr;  // the application's; returns the old mode
     // A library by prefix (+ the language code when asked) + ".DLL"; the name tried goes to
     // nameBuffer (80 bytes). Without it: "EN" and the Win32 layer's module loading.
-    uint32_t (*loadLanguageModule)(const char* prefix, bool withLanguage, char* nameBuffer);
+    uint32_t (*loadLanguageModule)(const char* prefix, bool withLanguage, char* nameBuffer) = nullptr;
 };
 void TKSetToolServices(const TKToolServices* services);  // the table stays the caller's
 

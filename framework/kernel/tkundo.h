@@ -93,10 +93,10 @@ struct TKUndoUiHooks {
     // The Undo menu item: available or grayed; description is the undoable step's text ("" for
     // none or one of 32 bytes or more), or null to leave the item's text alone. The menu layer
     // builds the item's text from strings 0x3F0134 and 0x3F0135.
-    void (*undoItem)(bool available, const char* description);
-    void (*repaintAll)();  // every window, whole area, erase
-    void (*refreshFrame)(void* frame);  // every window of a frame's ring
-    void (*setFocus)(void* window);  // after a roll-back
+    void (*undoItem)(bool available, const char* description) = nullptr;
+    void (*repaintAll)() = nullptr;  // every window, whole area, erase
+    void (*refreshFrame)(void* frame) = nullptr;  // every window of a frame's ring
+    void (*setFocus)(void* window) = nullptr;  // after a roll-back
 };
 
 // --- Life of the log ---

@@ -64,10 +64,10 @@ struct TKDeskPrefsServices {
     // A text setting into a string cell (flag 0: a value record; else a key of the key table
     // whose language-named value holds it); the cell's text is written when it is missing.
     // 0, or the conversion's status when the stored text does not convert.
-    uint32_t (*readText)(char** cell, uint8_t setting, uint32_t flag);
+    uint32_t (*readText)(char** cell, uint8_t setting, uint32_t flag) = nullptr;
     // The full text of a folder as a file name makes it (a folder, completed from the working
     // folder), into buffer; false when it cannot be made.
-    bool (*folderText)(const char* folder, char* buffer, uint32_t size);
+    bool (*folderText)(const char* folder, char* buffer, uint32_t size) = nullptr;
 };
 void TKSetDeskPrefsServices(const TKDeskPrefsServices* services);  // the table stays the caller's
 

@@ -210,9 +210,9 @@ inline constexpr uint32_t kTKDlgNumberTextBytes = 256;
 inline constexpr uint32_t kTKDlgNumberFormat = 113;  // the general format
 struct TKNumberTextServices {
     // The characters of a decimal number at the start of the text, 0 for none.
-    uint32_t (*parse)(const char* text, uint32_t length, double* out);
+    uint32_t (*parse)(const char* text, uint32_t length, double* out) = nullptr;
     // The number in the format code into out (size bytes, terminated): its length, 0 for none.
-    uint32_t (*format)(double value, uint32_t code, char* out, uint32_t size);
+    uint32_t (*format)(double value, uint32_t code, char* out, uint32_t size) = nullptr;
 };
 void TKSetNumberTextServices(const TKNumberTextServices* services);
 const TKNumberTextServices* TKGetNumberTextServices();

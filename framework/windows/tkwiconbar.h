@@ -78,15 +78,15 @@ enum : int32_t { kTKSideLeft = 1, kTKSideTop = 2, kTKSideRight = 3, kTKSideBotto
 
 // The callback table handed to the control with kTKIconInit: its memory and its notices.
 struct TKIconCallbacks {
-    HGLOBAL (*allocate)(uint32_t size);
-    HGLOBAL (*reallocate)(HGLOBAL block, uint32_t size);
-    void* (*lock)(HGLOBAL block);
-    uint32_t (*unlock)(HGLOBAL block);
-    uint32_t (*size)(HGLOBAL block);
-    uint32_t (*release)(HGLOBAL block);
+    HGLOBAL (*allocate)(uint32_t size) = nullptr;
+    HGLOBAL (*reallocate)(HGLOBAL block, uint32_t size) = nullptr;
+    void* (*lock)(HGLOBAL block) = nullptr;
+    uint32_t (*unlock)(HGLOBAL block) = nullptr;
+    uint32_t (*size)(HGLOBAL block) = nullptr;
+    uint32_t (*release)(HGLOBAL block) = nullptr;
     // TKIconBarNotify: (control, value, second value, code); value is the answer place or the
     // record of the codes that take one.
-    uint32_t (*notify)(HWND control, uintptr_t value, uintptr_t second, uint16_t code);
+    uint32_t (*notify)(HWND control, uintptr_t value, uintptr_t second, uint16_t code) = nullptr;
 };
 // The records of the notifications that carry one (in value).
 struct TKIconPalette {  // 46: the colours handed to the control

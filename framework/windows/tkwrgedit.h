@@ -22,11 +22,11 @@ inline constexpr uint32_t kTKRangeDialog = 11011;
 // What the cell engine gives range fields.
 struct TKRangeFieldServices {
     // The range the text names in the active document (a counted reference), or null.
-    TKcRefCountObj* (*resolve)(const char* text);
+    TKcRefCountObj* (*resolve)(const char* text) = nullptr;
     // The text of a range's cells (absolute references when asked); false when it has none.
-    bool (*text)(TKcObject* range, char* out, uint32_t size, bool absolute);
+    bool (*text)(TKcObject* range, char* out, uint32_t size, bool absolute) = nullptr;
     // The current selection as a range (a counted reference), or null without a document.
-    TKcRefCountObj* (*current)();
+    TKcRefCountObj* (*current)() = nullptr;
 };
 void TKSetRangeFieldServices(const TKRangeFieldServices* services);
 const TKRangeFieldServices* TKGetRangeFieldServices();

@@ -64,12 +64,10 @@ void FocusAfterRollBack(void* window)
     if (TKcWindow* w = AsWindow(window)) TKSetFocus(w, 0);
 }
 
-const TKUndoUiHooks kUndoHooks{.undoItem = nullptr,
-                               .repaintAll = RepaintAll,
-                               .refreshFrame = RefreshFrame,
-                               .setFocus = FocusAfterRollBack};
+const TKUndoUiHooks kUndoHooks{
+    .repaintAll = RepaintAll, .refreshFrame = RefreshFrame, .setFocus = FocusAfterRollBack};
 // Retry of an assertion box breaks into a debugger only when one is attached.
-const TKAssertServices kAssertServices{.debuggerAttached = TKDebuggerAttached, .workUnsaved = nullptr};
+const TKAssertServices kAssertServices{.debuggerAttached = TKDebuggerAttached};
 
 void CloseWindow(TKcObject* window, uint16_t mode) { TKWindowDestroy(AsWindow(window), mode); }
 

@@ -55,11 +55,11 @@ enum : uint16_t {
 };
 // The call-backs the component makes, each with the section's command id and the bar.
 struct TKStatusCallbacks {
-    uint32_t (*setState)(uint32_t id, TKcStatusBar* bar, uint32_t state);  // 1 up, 2 down
-    uint32_t (*setValue)(uint32_t id, TKcStatusBar* bar, int32_t index, const char* value);
-    uint32_t (*listText)(uint32_t id, TKcStatusBar* bar, int32_t n, char* buffer, uint32_t size);
-    uint32_t (*listSelection)(uint32_t id, TKcStatusBar* bar, int32_t* selected);  // the count
-    uint32_t (*run)(uint32_t id, TKcStatusBar* bar);
+    uint32_t (*setState)(uint32_t id, TKcStatusBar* bar, uint32_t state) = nullptr;  // 1 up, 2 down
+    uint32_t (*setValue)(uint32_t id, TKcStatusBar* bar, int32_t index, const char* value) = nullptr;
+    uint32_t (*listText)(uint32_t id, TKcStatusBar* bar, int32_t n, char* buffer, uint32_t size) = nullptr;
+    uint32_t (*listSelection)(uint32_t id, TKcStatusBar* bar, int32_t* selected) = nullptr;  // the count
+    uint32_t (*run)(uint32_t id, TKcStatusBar* bar) = nullptr;
     TKcStatusBar* bar;
 };
 // A rectangle request of the component: kind 1536, the control, the section, the answer.

@@ -42,10 +42,12 @@ inline constexpr uint16_t kTKZintFileFlags = 1;
 struct TKZintMasterFileServices {
     // The full text of the name in the directory (every part parsed, missing parts from the
     // working folder), with the extension given when not null: false when no file name.
-    bool (*path)(const char* directory, const char* name, const char* extension, char* out, uint32_t size);
+    bool (*path)(const char* directory, const char* name, const char* extension, char* out,
+                 uint32_t size) = nullptr;
     // A document property of the ZintMaster file of the name in the directory: true with the
     // text (terminated) in the buffer.
-    bool (*property)(const char* directory, const char* name, uint16_t number, char* buffer, uint32_t size);
+    bool (*property)(const char* directory, const char* name, uint16_t number, char* buffer,
+                     uint32_t size) = nullptr;
 };
 void TKSetZintMasterFileServices(const TKZintMasterFileServices* services);  // null withdraws them
 const TKZintMasterFileServices* TKGetZintMasterFileServices();

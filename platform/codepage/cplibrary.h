@@ -49,8 +49,8 @@ int CPLTableSlot(unsigned type);
 
 // The scratch allocator that conversion and collation use (malloc and free until set).
 struct CPLAllocator {
-    void* (*alloc)(size_t bytes, void* context);  // null when out of memory
-    void (*free)(void* block, void* context);
+    void* (*alloc)(size_t bytes, void* context) = nullptr;  // null when out of memory
+    void (*free)(void* block, void* context) = nullptr;
     void* context;
 };
 void CPLSetAllocator(const CPLAllocator* allocator);  // null restores the default

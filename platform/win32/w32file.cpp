@@ -52,7 +52,6 @@ HANDLE DuplicateFile(HANDLE h)
 const W32HandleKind kFileKind = {
     .owns = [](HANDLE h) { return h >= kFirstFile && h <= kLastFile; },
     .close = CloseFile,
-    .wait = nullptr,
     .duplicate = DuplicateFile,
 };
 

@@ -53,10 +53,10 @@ BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, 
 // and DuplicateHandle by registering once. Kinds keep disjoint handle ranges; threads
 // use 0x00600000 and up. Null entries mean the kind cannot do that.
 struct W32HandleKind {
-    bool (*owns)(HANDLE);
-    BOOL (*close)(HANDLE);
-    DWORD (*wait)(HANDLE, DWORD milliseconds);
-    HANDLE (*duplicate)(HANDLE);
+    bool (*owns)(HANDLE) = nullptr;
+    BOOL (*close)(HANDLE) = nullptr;
+    DWORD (*wait)(HANDLE, DWORD milliseconds) = nullptr;
+    HANDLE (*duplicate)(HANDLE) = nullptr;
 };
 void W32RegisterHandleKind(const W32HandleKind* kind);
 

@@ -39,8 +39,8 @@ public:
 // What the drawing lends the worksheets: the keeper of a worksheet's anchors and its drawing
 // model (owned by the worksheet). Without it a worksheet anchors and draws nothing.
 struct SHDrawLayerHooks {
-    SHAnchorKeeper* (*makeAnchors)(SHcMVDS* ws);
-    TKcObject* (*makeModel)(SHcMVDS* ws);
+    SHAnchorKeeper* (*makeAnchors)(SHcMVDS* ws) = nullptr;
+    TKcObject* (*makeModel)(SHcMVDS* ws) = nullptr;
 };
 // Null takes them back; the table stays the caller's.
 void SHSetDrawLayerHooks(const SHDrawLayerHooks* hooks);

@@ -26,19 +26,19 @@ struct SHStream;
 struct SHRunClass {
     uint32_t size;  // of the record, for its arena cell
     bool isList;  // a list run
-    bool (*isDefault)(const SHcCadbNode*);
-    void (*makePrivate)(SHcCadbNode*, SHcCadbComponent*, bool);
-    bool (*equals)(const SHcCadbNode*, const SHcCadbNode*);
-    void (*takeContent)(SHcCadbNode*, SHcCadbComponent*, const SHcCadbNode*, bool);
-    SHcCadbNode* (*clone)(const SHcCadbNode*, SHcCadbComponent*);
-    uint16_t (*checksumValue)(const SHcCadbNode*);
-    void (*reset)(SHcCadbNode*, SHcCadbComponent*, bool);
-    void (*saveBody)(const SHcCadbNode*, SHStream&);
-    void (*loadBody)(SHcCadbNode*, SHcCadbComponent*, SHStream&);
-    void (*applyChange)(SHcCadbNode*, SHcCadbComponent*, const void*, bool);
-    void (*change)(SHcCadbNode*, SHcCadbComponent*, const void*);
-    void (*dispose)(SHcCadbNode*, SHcCadbComponent*);
-    void (*destroy)(SHcCadbNode*);
+    bool (*isDefault)(const SHcCadbNode*) = nullptr;
+    void (*makePrivate)(SHcCadbNode*, SHcCadbComponent*, bool) = nullptr;
+    bool (*equals)(const SHcCadbNode*, const SHcCadbNode*) = nullptr;
+    void (*takeContent)(SHcCadbNode*, SHcCadbComponent*, const SHcCadbNode*, bool) = nullptr;
+    SHcCadbNode* (*clone)(const SHcCadbNode*, SHcCadbComponent*) = nullptr;
+    uint16_t (*checksumValue)(const SHcCadbNode*) = nullptr;
+    void (*reset)(SHcCadbNode*, SHcCadbComponent*, bool) = nullptr;
+    void (*saveBody)(const SHcCadbNode*, SHStream&) = nullptr;
+    void (*loadBody)(SHcCadbNode*, SHcCadbComponent*, SHStream&) = nullptr;
+    void (*applyChange)(SHcCadbNode*, SHcCadbComponent*, const void*, bool) = nullptr;
+    void (*change)(SHcCadbNode*, SHcCadbComponent*, const void*) = nullptr;
+    void (*dispose)(SHcCadbNode*, SHcCadbComponent*) = nullptr;
+    void (*destroy)(SHcCadbNode*) = nullptr;
 };
 inline constexpr uint32_t kSHRunClasses = 16;
 // The number of a class (1 to 15, given once per class); more classes are a bug.

@@ -109,8 +109,7 @@ uint32_t DocumentProperty(int16_t fileId, uint32_t id, TKValue* value)
 constexpr ATInfoServices kServices{.makeRange = MakeRange,
                                    .documentProperty = DocumentProperty,
                                    .namedValueId = VRDNamedValueId,
-                                   .namedValue = VRDNamedValue,
-                                   .rangeOfObject = nullptr};
+                                   .namedValue = VRDNamedValue};
 
 }  // namespace
 

@@ -12,11 +12,11 @@ class TDcRange;
 
 struct SHPrintHooks {
     uint16_t (*rangePage)(TDcRange* range, PRPageRequest* request, TKcViewData** pageView,
-                          TKcObject** printed);
+                          TKcObject** printed) = nullptr;
     uint16_t (*collectionPage)(SHcRangeCollection* set, PRPageRequest* request, TKcViewData** pageView,
-                               TKcObject** printed);
-    void (*startWatching)(TDcRange* range, TKcListenIface* listener);
-    void (*stopWatching)(TDcRange* range, TKcListenIface* listener);
+                               TKcObject** printed) = nullptr;
+    void (*startWatching)(TDcRange* range, TKcListenIface* listener) = nullptr;
+    void (*stopWatching)(TDcRange* range, TKcListenIface* listener) = nullptr;
 };
 void SHSetPrintHooks(const SHPrintHooks* hooks);  // null takes them back; the table stays the caller's
 

@@ -11,9 +11,10 @@
 class TDcRange;
 
 struct SHRangeDrawingHooks {
-    void (*frameProperty)(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);
-    void (*deleteFrames)(TDcRange* range);
-    void (*carry)(TDcRange* range, const uint16_t from[6], TDcRange* target, const uint16_t to[6], bool move);
+    void (*frameProperty)(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode) = nullptr;
+    void (*deleteFrames)(TDcRange* range) = nullptr;
+    void (*carry)(TDcRange* range, const uint16_t from[6], TDcRange* target, const uint16_t to[6],
+                  bool move) = nullptr;
 };
 // Null takes them back; the table stays the caller's.
 void SHSetRangeDrawingHooks(const SHRangeDrawingHooks* hooks);

@@ -35,9 +35,9 @@ struct SHSubObjectRequest {
 // the serving of one request over an owner's cells (a collection's with the collection classes).
 // Without it a range or a collection answers no sub-object trait.
 struct SHSubObjectHooks {
-    bool (*isTrait)(TKClassId id);
+    bool (*isTrait)(TKClassId id) = nullptr;
     void (*serve)(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& request,
-                  TKValue* value, bool collection);
+                  TKValue* value, bool collection) = nullptr;
 };
 // Null takes them back; the table stays the caller's.
 void SHSetSubObjectHooks(const SHSubObjectHooks* hooks);

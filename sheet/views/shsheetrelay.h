@@ -21,8 +21,8 @@ uint32_t SHSheetOnNotice(SHcMVDS* ws, TKcLinkIface* sender, uint32_t code, uintp
 // sheet, the drawing follows its far corner; after a load, the anchors take their rows again
 // and the drawing the far corner. Without it the relay leaves the drawing alone.
 struct SHRelayDrawingHooks {
-    void (*sheetBounds)(SHcMVDS* ws);
-    void (*loaded)(SHcMVDS* ws);
+    void (*sheetBounds)(SHcMVDS* ws) = nullptr;
+    void (*loaded)(SHcMVDS* ws) = nullptr;
 };
 // Null takes them back; the table stays the caller's.
 void SHSetRelayDrawingHooks(const SHRelayDrawingHooks* hooks);

@@ -5,8 +5,8 @@
 class TKcNameIndexObj;
 
 struct VRDAppHooks {
-    const char* (*language)();  // the application's language code, "" before it is given one
-    TKcNameIndexObj* (*fileIndex)();  // the application's file index, made on first use
+    const char* (*language)() = nullptr;  // the application's language code, "" before it is given one
+    TKcNameIndexObj* (*fileIndex)() = nullptr;  // the application's file index, made on first use
 };
 void VRDSetAppHooks(const VRDAppHooks* hooks);  // the table stays the caller's; null: no application
 const VRDAppHooks* VRDGetAppHooks();  // null while there is no application

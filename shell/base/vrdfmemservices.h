@@ -11,12 +11,12 @@ class TKcObject;
 
 inline constexpr uint32_t kFMEMNameRoom = 262;
 struct FMEMFileServices {
-    TKcObject* (*documentOfFile)(int16_t file);
-    int16_t (*fileOfDocument)(TKcObject* document);
-    int32_t (*sheetCount)(int16_t file);
-    int32_t (*firstSheet)(int16_t file);
-    int32_t (*fileOfSheet)(int32_t sheet);
-    uint32_t (*linkName)(int16_t link, char* out);
+    TKcObject* (*documentOfFile)(int16_t file) = nullptr;
+    int16_t (*fileOfDocument)(TKcObject* document) = nullptr;
+    int32_t (*sheetCount)(int16_t file) = nullptr;
+    int32_t (*firstSheet)(int16_t file) = nullptr;
+    int32_t (*fileOfSheet)(int32_t sheet) = nullptr;
+    uint32_t (*linkName)(int16_t link, char* out) = nullptr;
 };
 void FMEMSetFileServices(const FMEMFileServices* services);  // null: none (no file is known)
 const FMEMFileServices* FMEMGetFileServices();

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 struct VRDCoreLayer {
-    uint32_t (*startup)();  // 0, or the error code that ends the start-up
-    void (*shutdown)();
-    void (*formatNumber)(double number, char* buffer, size_t size);  // the general number format
-    bool (*parseNumber)(const char* text, double* number);  // false when it is no number
+    uint32_t (*startup)() = nullptr;  // 0, or the error code that ends the start-up
+    void (*shutdown)() = nullptr;
+    void (*formatNumber)(double number, char* buffer, size_t size) = nullptr;  // the general number format
+    bool (*parseNumber)(const char* text, double* number) = nullptr;  // false when it is no number
 };

@@ -136,15 +136,7 @@ protected:
         return CEGetActiveDoc();
     }
     static constexpr CESheetServices kSheetServices{
-        .rangeProtected = nullptr,
-        .cellFormatCode = nullptr,
-        .cellAlignment = nullptr,
-        .setCellAlignment = nullptr,
         .viewCurrentCell = CellPointer,
-        .viewSelection = nullptr,
-        .enterText = nullptr,
-        .viewVisibleRows = nullptr,
-        .repaintRow = nullptr,
     };
 
     CEDocument* doc_ = nullptr;

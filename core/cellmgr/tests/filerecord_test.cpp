@@ -44,7 +44,6 @@ const CMLoadHooks kLoadHooks = {
             std::memcpy(&x, real, 8);
             return x;
         },
-    .exportCode = nullptr,
 };
 
 class FileRecordTest : public FormulaTest {

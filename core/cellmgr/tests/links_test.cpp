@@ -204,7 +204,7 @@ TEST_F(LinksTest, WatchersOfUnloadedLinksHearTheirRefresh)
     static uint32_t notices;
     notices = 0;
     static const CMWatchHooks hooks = {
-        .notifyTarget = [](CMWatchTarget*, uint32_t value) { notices += value; }, .recalcTaskBusy = nullptr};
+        .notifyTarget = [](CMWatchTarget*, uint32_t value) { notices += value; }};
     CMWatchSetHooks(&hooks);
     CMWatchTarget linked{this}, local{this};
     CMRefHandle far = Range(Link("sales.wk4"), CMAddrMake(0, 0, 0), CMAddrMake(0, 0, 0));

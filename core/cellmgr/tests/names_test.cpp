@@ -22,16 +22,9 @@ const CMStoreHooks kNamedStore = {
         [](uint32_t task) {
             if (task == 1) gEngine.recalcReady++;
         },
-    .allowChange = nullptr,
-    .contentsChanged = nullptr,
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
     .fileName = [](uint16_t file, char* out, uint32_t room) -> int32_t {
         return std::snprintf(out, room, "%s", file == 0 ? "BOOK.WK4" : "OTHER.WK4");
     },
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
     .document = [](uint16_t file) -> void* { return reinterpret_cast<void*>(uintptr_t(file) + 1); },
     .documentNotice = [](uint16_t, uint32_t notice, const void*) -> uint32_t {
         return notice == gRefused ? 1 : 0;

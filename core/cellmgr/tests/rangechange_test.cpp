@@ -21,7 +21,6 @@ CMRefRecord Box(CMCellAddr first, CMCellAddr last)
 
 // Sheet 1 is protected; so is the cell F6 of sheet 0.
 const CMStoreHooks kProtecting = {
-    .readyTask = nullptr,
     .allowChange = [](CMCellAddr first, CMCellAddr last, uint16_t) -> uint32_t {
         if (CMAddrSheet(first) <= 1 && CMAddrSheet(last) >= 1) return kSheetProtected;
         bool covers = CMAddrColumn(first) <= 5 && CMAddrColumn(last) >= 5 && CMAddrRow(first) <= 5 &&
@@ -29,15 +28,6 @@ const CMStoreHooks kProtecting = {
         return CMAddrSheet(first) == 0 && covers ? kCellProtected : 0;
     },
     .contentsChanged = [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
-    .fileName = nullptr,
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 class RangeChangeTest : public FormulaTest {

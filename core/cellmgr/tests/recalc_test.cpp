@@ -347,7 +347,6 @@ const CMDbHooks kDbHooks = {
             ++gDb.refreshes;
             return 0u;
         },
-    .fileClosing = nullptr,
 };
 
 TEST_F(FormulaTest, TheDatabaseTablesReferencesAreTakenAsChangedOnceAfterEachRequest)

@@ -126,20 +126,10 @@ namespace {
 CMCellAddr reported = 0;
 uint32_t refusals = 0;
 const CMStoreHooks kWatch = {
-    .readyTask = nullptr,
     .allowChange = [](CMCellAddr first, CMCellAddr, uint16_t) -> uint32_t {
         return CMAddrColumn(first) == 7 ? ++refusals : 0;
     },
     .contentsChanged = [](CMCellAddr a, CMCellAddr) { reported = a; },
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
-    .fileName = nullptr,
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 TEST_F(StoreTest, TheDocumentMayRefuseAChangeAndHearsEveryOther)

@@ -194,7 +194,6 @@ const CMLinkReader kTwoSheets = {
         *lastSheet = 1;
         return 0;
     },
-    .readCells = nullptr,
 };
 
 TEST_F(RefTest, LinkRangesOutsideTheLinkExtentAreRefused)
@@ -298,20 +297,9 @@ TEST_F(RefTest, CellsAtOffsetsAndNameRanges)
 }
 
 const CMStoreHooks kNamedFiles = {
-    .readyTask = nullptr,
-    .allowChange = nullptr,
-    .contentsChanged = nullptr,
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
     .fileName = [](uint16_t file, char* out, uint32_t room) -> int32_t {
         return std::snprintf(out, room, "%s", file == 0 ? "budget.wk" : "costs.wk");
     },
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 TEST_F(RefTest, ReferencesAreWrittenWithFileParts)

@@ -10,29 +10,12 @@ std::vector<std::pair<uint32_t, bool>> modes;
 
 const CMStoreHooks kHooks = {
     .readyTask = [](uint32_t task) { readied |= 1u << task; },
-    .allowChange = nullptr,
-    .contentsChanged = nullptr,
     .appSetMode = [](uint32_t mode, bool on) { modes.emplace_back(mode, on); },
-    .peekQueue = nullptr,
-    .fileName = nullptr,
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 // The engine's loop, counted.
 const CMFormulaHooks kLoop = {
-    .evaluate = nullptr,
     .elementLength = [](const uint8_t*) { return 1u; },
-    .argumentCount = nullptr,
-    .valuesChanged = nullptr,
-    .setBarrier = nullptr,
-    .checkBreak = nullptr,
-    .yield = nullptr,
-    .recalcDone = nullptr,
     .recalcLoop = [](uint32_t) -> uint32_t {
         ++loops;
         flushHeldInLoop = TKUndoFlushHeld();

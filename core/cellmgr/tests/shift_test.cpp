@@ -195,24 +195,12 @@ const CMWorksheetHooks kRecording = {
     .insertRows = [](uint16_t f, const CMDisplayBlock& b) { return Record("insert rows", f, b); },
     .deleteColumns = [](uint16_t f, const CMDisplayBlock& b) { return Record("delete columns", f, b); },
     .insertColumns = [](uint16_t f, const CMDisplayBlock& b) { return Record("insert columns", f, b); },
-    .offsetRange = nullptr,
-    .copyCell = nullptr,
-    .layerHasData = nullptr,
-    .copyLayer = nullptr,
-    .setSourceSize = nullptr,
-    .setDimensionBand = nullptr,
-    .sortBegin = nullptr,
-    .saveRow = nullptr,
-    .moveRow = nullptr,
-    .restoreRow = nullptr,
-    .fitRowHeights = nullptr,
     .sheetBounds =
         [](uint16_t, uint32_t* first, uint32_t* last) {
             *first = 0;
             *last = 1;
             return true;
         },
-    .formatBlock = nullptr,
 };
 
 TEST_F(ShiftTest, TheWorksheetHearsWhichDisplayCellsWentInItsOwnSheets)

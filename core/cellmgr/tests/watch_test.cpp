@@ -232,7 +232,6 @@ TEST_F(WatchTest, ATargetMayRemoveWatchersWhileItIsTold)
                 CMWatchRemove(&first, 0, 0);
                 CMWatchRemove(&second, 0, 0);
             },
-        .recalcTaskBusy = nullptr,
     };
     CMWatchSetHooks(&removing);
     PutNumber(A(0, 0), 1);

@@ -326,83 +326,86 @@ extern "C" {
 
 // The driver's function table; unused slots stay null.
 struct DXDriverTable {
-    DXStatus (*Finish)();
+    DXStatus (*Finish)() = nullptr;
     DXStatus (*Open)(DXDriver* driver, uint32_t reserved, const char* name, const char* userId,
                      const char* password, uint16_t isolation, const char* connectText, char* message,
-                     uint16_t messageSize);
-    DXStatus (*Close)(DXDriver* driver);
+                     uint16_t messageSize) = nullptr;
+    DXStatus (*Close)(DXDriver* driver) = nullptr;
     DXStatus (*Connect)(DXConnection* connection, uint32_t reserved, const char* database, const char* userId,
-                        const char* password, uint16_t isolation, const char* connectText);
-    DXStatus (*Disconnect)(DXConnection* connection);
-    DXSlot slot5, slot6;
+                        const char* password, uint16_t isolation, const char* connectText) = nullptr;
+    DXStatus (*Disconnect)(DXConnection* connection) = nullptr;
+    DXSlot slot5 = nullptr, slot6 = nullptr;
     // With no part: the size of the driver's part of a database list; with one: fills it.
-    DXStatus (*DatabaseList)(DXDriver* driver, uint32_t reserved, const char* name, void* part);
-    DXStatus (*DatabaseNext)(DXDriver* driver, void* part);
-    DXSlot slot9;
-    DXStatus (*DatabaseListClose)(DXDriver* driver, void* part);
-    DXStatus (*Version)(DXDriver* driver, const uint16_t* lowest, const uint16_t* highest, uint16_t* out);
-    DXStatus (*Info)(DXDriver* driver, DXDriverInfo* out);
-    DXStatus (*ErrorInfo)(DXDriver* driver, DXConnection* connection, DXErrorInfo* out);
+    DXStatus (*DatabaseList)(DXDriver* driver, uint32_t reserved, const char* name, void* part) = nullptr;
+    DXStatus (*DatabaseNext)(DXDriver* driver, void* part) = nullptr;
+    DXSlot slot9 = nullptr;
+    DXStatus (*DatabaseListClose)(DXDriver* driver, void* part) = nullptr;
+    DXStatus (*Version)(DXDriver* driver, const uint16_t* lowest, const uint16_t* highest,
+                        uint16_t* out) = nullptr;
+    DXStatus (*Info)(DXDriver* driver, DXDriverInfo* out) = nullptr;
+    DXStatus (*ErrorInfo)(DXDriver* driver, DXConnection* connection, DXErrorInfo* out) = nullptr;
 };
 
 // The connection's function table, stored in the connection handle by Connect. Every slot takes
 // the connection first; slots not used stay null.
 struct DXConnectionTable {
-    DXStatus (*StatementOpen)(DXConnection* c, void** statement);
+    DXStatus (*StatementOpen)(DXConnection* c, void** statement) = nullptr;
     // With a record: positioned on the table's column list (kDXNoSuchTable without the table);
     // without: each call moves to the next table (kDXEndOfList after the last).
-    DXStatus (*Catalog)(DXConnection* c, void* statement, const DXTableRecord* table);
-    DXStatus (*Fetch)(DXConnection* c, void* statement, uint32_t reserved);
-    DXStatus (*GetColumn)(DXConnection* c, void* statement, uint16_t column, DXColumnValue* out);
-    DXStatus (*StatementClose)(DXConnection* c, void* statement);
-    DXSlot slot5, slot6, slot7, slot8, slot9, slot10, slot11;
+    DXStatus (*Catalog)(DXConnection* c, void* statement, const DXTableRecord* table) = nullptr;
+    DXStatus (*Fetch)(DXConnection* c, void* statement, uint32_t reserved) = nullptr;
+    DXStatus (*GetColumn)(DXConnection* c, void* statement, uint16_t column, DXColumnValue* out) = nullptr;
+    DXStatus (*StatementClose)(DXConnection* c, void* statement) = nullptr;
+    DXSlot slot5 = nullptr, slot6 = nullptr, slot7 = nullptr, slot8 = nullptr, slot9 = nullptr,
+           slot10 = nullptr, slot11 = nullptr;
     DXStatus (*CreateTable)(DXConnection* c, const DXTableRecord* table, uint16_t count,
-                            const DXFieldDesc* fields, const char* creationText);
-    DXSlot slot13, slot14, slot15;
-    DXStatus (*DropTable)(DXConnection* c, const DXTableRecord* table);
-    DXStatus (*DropView)(DXConnection* c, const DXTableRecord* table);
-    DXSlot slot18, slot19, slot20, slot21, slot22;
-    DXStatus (*Capabilities)(DXConnection* c, uint8_t* out);  // kDXCapabilitySize bytes
-    DXStatus (*TypeCodes)(DXConnection* c, const uint8_t** out);  // ended by 0
-    DXStatus (*TypeName)(DXConnection* c, uint32_t type, const char** out);
-    DXStatus (*TypeClass)(DXConnection* c, uint32_t type, uint8_t* out);
-    DXSlot slot27;
+                            const DXFieldDesc* fields, const char* creationText) = nullptr;
+    DXSlot slot13 = nullptr, slot14 = nullptr, slot15 = nullptr;
+    DXStatus (*DropTable)(DXConnection* c, const DXTableRecord* table) = nullptr;
+    DXStatus (*DropView)(DXConnection* c, const DXTableRecord* table) = nullptr;
+    DXSlot slot18 = nullptr, slot19 = nullptr, slot20 = nullptr, slot21 = nullptr, slot22 = nullptr;
+    DXStatus (*Capabilities)(DXConnection* c, uint8_t* out) = nullptr;  // kDXCapabilitySize bytes
+    DXStatus (*TypeCodes)(DXConnection* c, const uint8_t** out) = nullptr;  // ended by 0
+    DXStatus (*TypeName)(DXConnection* c, uint32_t type, const char** out) = nullptr;
+    DXStatus (*TypeClass)(DXConnection* c, uint32_t type, uint8_t* out) = nullptr;
+    DXSlot slot27 = nullptr;
     DXStatus (*SelectOpen)(DXConnection* c, const DXSelect* select, uint32_t reserved1, uint32_t reserved2,
-                           const uint16_t* indexList, void** statement);
+                           const uint16_t* indexList, void** statement) = nullptr;
     // Runs a command text; *hasResult not 0 when it gives rows.
     DXStatus (*TextOpen)(DXConnection* c, const char* text, void** textStatement, uint32_t reserved,
-                         uint32_t* hasResult);
-    DXStatus (*TextResult)(DXConnection* c, void* textStatement, void** statement);
+                         uint32_t* hasResult) = nullptr;
+    DXStatus (*TextResult)(DXConnection* c, void* textStatement, void** statement) = nullptr;
     DXStatus (*BindColumns)(DXConnection* c, void* statement, const DXColumnEntry* columns,
                             const uint16_t* indexList, DXValueBlock* block, const DXTableRecord* tables,
-                            const uint8_t* acceptedTypes);
-    DXSlot slot32;
-    DXStatus (*SelectStart)(DXConnection* c, void* statement);
-    DXStatus (*FetchRow)(DXConnection* c, void* statement, DXValueBlock* block);
-    DXStatus (*SelectEnd)(DXConnection* c, void* statement);
-    DXStatus (*UnbindColumns)(DXConnection* c, void* statement, DXValueBlock* block);
-    DXStatus (*SelectClose)(DXConnection* c, void* statement);
-    DXSlot slot38, slot39, slot40, slot41, slot42, slot43, slot44, slot45;
-    DXStatus (*DeleteRow)(DXConnection* c, const DXTableRecord* table, void* statement);
+                            const uint8_t* acceptedTypes) = nullptr;
+    DXSlot slot32 = nullptr;
+    DXStatus (*SelectStart)(DXConnection* c, void* statement) = nullptr;
+    DXStatus (*FetchRow)(DXConnection* c, void* statement, DXValueBlock* block) = nullptr;
+    DXStatus (*SelectEnd)(DXConnection* c, void* statement) = nullptr;
+    DXStatus (*UnbindColumns)(DXConnection* c, void* statement, DXValueBlock* block) = nullptr;
+    DXStatus (*SelectClose)(DXConnection* c, void* statement) = nullptr;
+    DXSlot slot38 = nullptr, slot39 = nullptr, slot40 = nullptr, slot41 = nullptr, slot42 = nullptr,
+           slot43 = nullptr, slot44 = nullptr, slot45 = nullptr;
+    DXStatus (*DeleteRow)(DXConnection* c, const DXTableRecord* table, void* statement) = nullptr;
     // Deletes the rows the criteria select (all rows without criteria); the columns give the
     // criteria's field numbers their names; the number deleted goes to *deleted.
     DXStatus (*DeleteWhere)(DXConnection* c, const DXTableRecord* table, const DXExprNode* criteria,
-                            const DXColumnEntry* columns, uint16_t columnCount, uint32_t* deleted);
+                            const DXColumnEntry* columns, uint16_t columnCount, uint32_t* deleted) = nullptr;
     DXStatus (*UpdateRow)(DXConnection* c, const DXTableRecord* table, void* statement,
                           const DXColumnEntry* columns, const uint16_t* indexList,
-                          const DXWriteBuffer* values);
-    DXSlot slot49, slot50;
+                          const DXWriteBuffer* values) = nullptr;
+    DXSlot slot49 = nullptr, slot50 = nullptr;
     DXStatus (*InsertRow)(DXConnection* c, const DXTableRecord* table, const DXColumnEntry* columns,
-                          const uint16_t* indexList, const DXWriteBuffer* values);
-    DXStatus (*TableLock)(DXConnection* c, const DXTableRecord* table);
-    DXStatus (*TableUnlock)(DXConnection* c, const DXTableRecord* table);
-    DXStatus (*Commit)(DXConnection* c);
-    DXStatus (*Rollback)(DXConnection* c);
-    DXSlot slot56, slot57;
-    DXStatus (*TextFinish)(DXConnection* c, void* textStatement);
-    DXStatus (*TextClose)(DXConnection* c, void* textStatement);
-    DXSlot slot60, slot61;
-    DXStatus (*Execute)(DXConnection* c, const char* command);
+                          const uint16_t* indexList, const DXWriteBuffer* values) = nullptr;
+    DXStatus (*TableLock)(DXConnection* c, const DXTableRecord* table) = nullptr;
+    DXStatus (*TableUnlock)(DXConnection* c, const DXTableRecord* table) = nullptr;
+    DXStatus (*Commit)(DXConnection* c) = nullptr;
+    DXStatus (*Rollback)(DXConnection* c) = nullptr;
+    DXSlot slot56 = nullptr, slot57 = nullptr;
+    DXStatus (*TextFinish)(DXConnection* c, void* textStatement) = nullptr;
+    DXStatus (*TextClose)(DXConnection* c, void* textStatement) = nullptr;
+    DXSlot slot60 = nullptr, slot61 = nullptr;
+    DXStatus (*Execute)(DXConnection* c, const char* command) = nullptr;
 };
 
 // The entry a driver library exports under the ordinal 1.

@@ -144,9 +144,6 @@ TEST_F(CriteriaTreeTest, ADateOf29February1900IsRefused)
     static const DBCellServices dates{
         .cellFormat = [](CMCellAddr) { return 0x72u; },
         .formatClass = [](uint32_t code) { return code == 0x72u ? 4u : 0u; },
-        .setCellFormat = nullptr,
-        .copyCellStyle = nullptr,
-        .currentCell = nullptr,
     };
     DBSetCellServices(&dates);
     Put({"H20 'Name"});

@@ -356,9 +356,6 @@ TEST_F(ExternalTest, DatesPast29February1900)
     static const DBCellServices dates{
         .cellFormat = [](CMCellAddr) { return 0x72u; },
         .formatClass = [](uint32_t code) { return (code & 0x7F) == 0x72u ? 4u : 0u; },
-        .setCellFormat = nullptr,
-        .copyCellStyle = nullptr,
-        .currentCell = nullptr,
     };
     DBSetCellServices(&dates);
     Put({"K30 'Day", "L30 'Note", "K31 59", "L31 'e", "K32 60", "L32 'f", "K33 61", "L33 'g", "K34 62.5",

@@ -130,7 +130,6 @@ TEST_F(TablesTest, RecordsTakeTheirFormatsIntoTheOutput)
         .formatClass = [](uint32_t) { return 0u; },
         .setCellFormat = [](CMCellAddr a, uint32_t code) { gFormats[a] = code; },
         .copyCellStyle = [](CMCellAddr target, CMCellAddr source) { gStyles.emplace_back(target, source); },
-        .currentCell = nullptr,
     };
     gFormats = {{At("D3"), 0x12}, {At("D5"), 0x22}};
     gStyles.clear();

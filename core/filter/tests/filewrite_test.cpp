@@ -41,12 +41,7 @@ uint32_t Capture(uint16_t type, const uint8_t* record, uint16_t length)
     return 0;
 }
 
-const CMSaveHooks kCapture = {.event = Capture,
-                              .eventAlt = nullptr,
-                              .labelWithPrefix = nullptr,
-                              .nameRecord = nullptr,
-                              .columnRecord = nullptr,
-                              .reservedName = nullptr};
+const CMSaveHooks kCapture = {.event = Capture};
 
 uint16_t Word(const std::string& s, size_t at) { return uint16_t(uint8_t(s[at]) | uint8_t(s[at + 1]) << 8); }
 uint64_t Bits(const std::string& s, size_t at)

@@ -516,7 +516,7 @@ TEST_F(DispatchTest, TheListenersHearACommandBeforeItRuns)
 
 TEST_F(DispatchTest, AFrameModeCommandRunsUnderTheFrameMode)
 {
-    static const TKToolServices services{.setPointerMode = SetPointerMode, .loadLanguageModule = nullptr};
+    static const TKToolServices services{.setPointerMode = SetPointerMode};
     TKSetToolServices(&services);
     gPointerMode = 3;
     TKExecuteCommand(box, nullptr, kFramed, nullptr, 0, 0, 0);

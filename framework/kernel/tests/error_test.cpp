@@ -229,7 +229,7 @@ TEST_F(ErrorTest, AbortEndsTheProcessOnlyWithNothingUnsaved)
     EXPECT_EQ(TKCatch([] { TKAssertFailed(0, "a", "b", 1, 0); }).code, kTKErrAbandon);
     W32QueueMessageBoxAnswer(IDRETRY);
     EXPECT_EQ(TKAlertFailed("a", "b", 1), IDIGNORE);
-    static const TKAssertServices saved{.debuggerAttached = nullptr, .workUnsaved = [] { return false; }};
+    static const TKAssertServices saved{.workUnsaved = [] { return false; }};
     TKSetAssertServices(&saved);
     EXPECT_EXIT(
         {

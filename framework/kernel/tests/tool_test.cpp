@@ -63,7 +63,7 @@ uint32_t SetPointerMode(uint32_t mode)
     return old;
 }
 
-const TKToolServices kServices{.setPointerMode = SetPointerMode, .loadLanguageModule = nullptr};
+const TKToolServices kServices{.setPointerMode = SetPointerMode};
 
 char* Text(const char* s) { return const_cast<char*>(s); }
 

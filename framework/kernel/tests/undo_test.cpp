@@ -538,8 +538,7 @@ void OnUndoItem(bool available, const char* description)
 
 TEST_F(UndoTest, TheUndoItemFollowsTheUndoableStep)
 {
-    TKUndoUiHooks hooks{
-        .undoItem = OnUndoItem, .repaintAll = nullptr, .refreshFrame = nullptr, .setFocus = nullptr};
+    TKUndoUiHooks hooks{.undoItem = OnUndoItem};
     TKUndoSetUiHooks(&hooks);
     undoItems.clear();
     TKUndoBeginStep(reinterpret_cast<uintptr_t>("Clear cells"), kTKStepUndoable, true);
@@ -715,10 +714,7 @@ TEST_F(UndoTest, FocusAfterARollBackAndTheDiscardingState)
     static int window = 0;
     static void* focused = nullptr;
     static bool discardingSeen = false;
-    static const TKUndoUiHooks hooks{
-        .undoItem = nullptr, .repaintAll = nullptr, .refreshFrame = nullptr, .setFocus = [](void* w) {
-            focused = w;
-        }};
+    static const TKUndoUiHooks hooks{.setFocus = [](void* w) { focused = w; }};
     TKUndoSetUiHooks(&hooks);
     focused = nullptr;
     discardingSeen = false;
