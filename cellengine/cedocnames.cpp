@@ -8,7 +8,6 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/formula/fmreftext.h"
-#include "core/system/cmerror.h"
 
 namespace {
 
@@ -109,12 +108,7 @@ CMRefHandle CEDocDefineRangeName(CLcFolder* doc, const char* text, const CMRefRe
     return name;
 }
 
-CMRefHandle CEDocMakeRangeName(CLcFolder*, CEcRefHolder* holder)
-{
-    CMRefHandle name = CEMakeHiddenName(holder);
-    if (!name) CEReportError(kCMErrOutOfMemory);
-    return name;
-}
+CMRefHandle CEDocMakeRangeName(CLcFolder*, CEcRefHolder* holder) { return CEMakeHiddenName(holder); }
 
 void CEDocDeleteName(CLcFolder*, CMRefHandle name) { Report(CMNameDelete(name, nullptr)); }
 
@@ -122,22 +116,6 @@ void CEDocDeleteNameText(CLcFolder* doc, const char* text)
 {
     CMRefHandle name = 0;
     if (CMLookupName(text, doc->fileId, &name) && name) CEDocDeleteName(doc, name);
-}
-
-CMRefHandle CEDocNameFromText(CLcFolder* doc, const char* text)
-{
-    CMRefHandle name = CMNameFromRefText(text, text, doc->fileId, 1);
-    if (!name) CEReportError(kCMErrOutOfMemory);
-    return name;
-}
-
-CMRefHandle CEDocHiddenNameFromText(CLcFolder* doc, const char* referenceText)
-{
-    char text[16];
-    CMNameMakeTempText(text);
-    CMRefHandle name = CMNameFromRefText(text, referenceText, doc->fileId, 0);
-    if (!name) CEReportError(kCMErrOutOfMemory);
-    return name;
 }
 
 CMRefHandle CMNameFromRefText(const char* text, const char* referenceText, int16_t file, uint32_t option)

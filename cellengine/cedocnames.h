@@ -32,14 +32,10 @@ uint32_t CERangeNameCheck(const char* text);
 CMRefHandle CEDocDefineHolderName(CLcFolder* doc, CEcRefHolder* holder, const char* text, bool anyKind);
 CMRefHandle CEDocDefineRangeName(CLcFolder* doc, const char* text, const CMRefRecord* range);
 // A new hidden name for the holder's target: its range for generated and defined names and
-// plain ranges, else its reference. 0x800cc101 is reported when none is made.
+// plain ranges, else its reference; 0 when none is made.
 CMRefHandle CEDocMakeRangeName(CLcFolder* doc, CEcRefHolder* holder);
 void CEDocDeleteName(CLcFolder* doc, CMRefHandle name);  // its reference becomes deleted
 void CEDocDeleteNameText(CLcFolder* doc, const char* text);  // the name of the file, when it has it
-// An indirect name for a reference text that is also its name; 0x800cc101 reported for none.
-CMRefHandle CEDocNameFromText(CLcFolder* doc, const char* text);
-// The same under a fresh hidden text.
-CMRefHandle CEDocHiddenNameFromText(CLcFolder* doc, const char* referenceText);
 // Parses the reference text in the file (from its first sheet) and defines the indirect name
 // (kind 12) for it (option 1: defined directly); the name's record, or 0 when the text is no
 // reference or no name could be made.

@@ -539,7 +539,7 @@ void CERangeObjAttach(RGcRange* range, uint16_t zone)
             if (!r || kind == kCMRefDefinedName || kind == kCMRefIndirectName || kind == kCMRefName) return;
             range->SwitchZone(zone);
             uint16_t kept = range->state;
-            CMRefHandle name = CEMakeHiddenName(&range->holder);
+            CMRefHandle name = CEDocMakeRangeName(range->document, &range->holder);
             if (!name) {
                 rc = kCMErrOutOfMemory;
                 return;

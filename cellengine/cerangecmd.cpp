@@ -177,7 +177,7 @@ void RGRangeFillFromFirst(RGcRange* range)
     if (r.first == r.last) return;
     CMRefRecord first = r;
     first.last = r.first;
-    Report(CMCopyRange(&first, &r, kCopyFlags));
+    Report(CMCopyWithDisplay(&first, &r));
     // The worksheet range of the first cell copies over the range what it carries beyond the
     // cell store.
     if (!range->document || !CEToolServes(kSHcRangeId)) return;

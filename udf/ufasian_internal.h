@@ -46,9 +46,8 @@ uint32_t UFAsianClockWords(UFAsianCountry country);
 // Korea, 'P' and 'Q' Taiwan.
 UFAsianCountry UFDigitsCountryOf(uint8_t subcode);
 
-// A text in a country's code page written in code page 1; false when it does not convert.
-bool UFWriteCountryText(UFOut& out, UFAsianCountry country, const char* text);
-// The same into a buffer of room bytes: the length, 0 when it does not convert or fit.
+// A text in a country's code page written in code page 1 into a buffer of room bytes: the
+// length, 0 when it does not convert or fit.
 uint32_t UFCountryTextToFirst(UFAsianCountry country, const char* text, char* out, uint32_t room);
 // A resource word of a country in code page 1 (room bytes): its length, 0 when it is missing.
 uint32_t UFAsianWord(uint32_t id, UFAsianCountry country, char* out, uint32_t room);

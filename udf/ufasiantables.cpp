@@ -111,15 +111,6 @@ uint32_t UFCountryTextToFirst(UFAsianCountry country, const char* text, char* ou
     return size;
 }
 
-bool UFWriteCountryText(UFOut& out, UFAsianCountry country, const char* text)
-{
-    char converted[kWordRoom];
-    uint32_t n = UFCountryTextToFirst(country, text, converted, sizeof converted);
-    if (!n && *text) return false;
-    out.Put(converted, n);
-    return true;
-}
-
 bool UFWriteAsianDigit(UFOut& out, UFAsianCountry country, UFAsianTable table, int index)
 {
     char entry[kWordRoom];

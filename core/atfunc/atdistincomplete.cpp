@@ -64,6 +64,5 @@ double ATNormalQuantileValue(double p)
 void AtGammaSeries(double a, double x) { ATPushValue(ATGammaLowerValue(a, x)); }
 void AtGammaContFrac(double a, double x) { ATPushValue(ATGammaUpperValue(a, x)); }
 void AtIncBetaEval(double a, double b, double x) { ATPushValue(ATIncBetaValue(a, b, x)); }
-void AtNormalCdfEval(double x) { ATPushValue(ATNormalCdfValue(x)); }
 
 void AtErfcEval() { ATReplaceNumberTop(ATErfcValue); }

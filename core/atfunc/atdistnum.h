@@ -47,5 +47,4 @@ void AtLnFactorialEval();  // top x -> ln(n!)
 void AtGammaSeries(double a, double x);  // pushes P(a, x)
 void AtGammaContFrac(double a, double x);  // pushes Q(a, x)
 void AtIncBetaEval(double a, double b, double x);  // pushes I_x(a, b)
-void AtNormalCdfEval(double x);  // pushes the standard normal distribution function at x
 void AtErfcEval();  // top x -> erfc(x)

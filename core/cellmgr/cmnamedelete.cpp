@@ -346,38 +346,6 @@ void CMNameRecheckAny(const char* text)
     }
 }
 
-uint32_t CMNameMoveRange(CMRefHandle entry, int32_t rows, int32_t columns)
-{
-    CMNameEntry* e = CMNameEntryOf(entry);
-    if (!e || (!rows && !columns)) return 0;
-    CMRefRecord range;
-    if (uint32_t rc = CMRefResolveToFile(CMNameRecord(e), &range, 2)) return rc;
-    int32_t r1 = int32_t(CMAddrRow(range.first)) + rows, r2 = int32_t(CMAddrRow(range.last)) + rows;
-    int32_t c1 = int32_t(CMAddrColumn(range.first)) + columns,
-            c2 = int32_t(CMAddrColumn(range.last)) + columns;
-    if (r1 < 0 || r2 > 65535 || c1 < 0 || c2 > 255) return kCMRefErrIterDone;
-    range.first = CMAddrMake(uint32_t(c1), uint32_t(r1), CMAddrSheet(range.first));
-    range.last = CMAddrMake(uint32_t(c2), uint32_t(r2), CMAddrSheet(range.last));
-    range.kind = kCMRefPlainRange;
-    char text[kCMNameKeyMax + 1];
-    std::strcpy(text, CMNameText(e));
-    int16_t file = CMNameFile(e);
-    if (CMNameKind(e) == kCMRefLocalName) {
-        if (Notice(file, kCEEventNameWithRange, text)) return 0;
-        CMRefHandle out;
-        uint32_t rc = CMNameCreate(text, &range, &out, 1);
-        Notice(file, kCEEventNameDefined, text);
-        return rc;
-    }
-    uint8_t kind = CMNameKind(e);
-    if (uint32_t rc = CMNameRelease(e, kind, kCMReleaseUndoable | kCMReleaseKeepDependants)) return rc;
-    if (file >= 0) CMNameRangeToGlobal(&range);
-    range.fileId = file;
-    CMNameDefSetRange(e, &range);
-    CMNameUsesChanged(e);
-    return 0;
-}
-
 uint32_t CMNamesFromLabels(int16_t file, const CMRefRecord* reference, int32_t columns, int32_t rows)
 {
     if (CMRefIsNotRange(reference)) return kCMNameErrNotRange;

@@ -100,8 +100,6 @@ uint32_t CMRefFree(CMRefHandle entry);  // undefined without journalling and fre
 // and formulas keep its range as an address. text may be null (the entry's own).
 uint32_t CMNameDelete(CMRefHandle entry, const char* text);
 uint32_t CMNameDeleteAll(int16_t file);  // every range name (kind 3) of the file
-// Moves a name's range by rows and columns: 0, or kCMRefErrIterDone when it would leave the grid.
-uint32_t CMNameMoveRange(CMRefHandle entry, int32_t rows, int32_t columns);
 // A name from each label of the range for the cell at the offsets from it, in the document of
 // file: 0 or an error (kCMNameErrNotRange, kCMNameErrFilePart, kCMRefErrAnalysis).
 uint32_t CMNamesFromLabels(int16_t file, const CMRefRecord* reference, int32_t columns, int32_t rows);
@@ -137,7 +135,6 @@ const char* CMRangeNameLookup(const CMRefRecord* range, int list);  // the first
 // answers stop it and are returned.
 using CMRangeNameFn = int32_t (*)(const CMRefRecord* range, const char* name, void* user);
 int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int list);
-void CMRangeNameMarkPurge(uint32_t ignored, int list);
 void CMRangeListsChanged();  // ranges of names moved: both lists sorted and purged again
 
 // Calls back for every name of the file in key order, with its text as first given and its

@@ -399,21 +399,6 @@ void Close(uint32_t unreached)
 
 }  // namespace
 
-void CMOrderUnlink(CMFormulaRecord* q)
-{
-    if (PositionOf(q) != kNone) Unlink(q->position);
-}
-
-void CMOrderPushFront(CMFormulaRecord* q)
-{
-    if (PositionOf(q) != kNone) PushFront(q->position);
-}
-
-void CMOrderPlace(CMFormulaRecord* p)
-{
-    if (PositionOf(p) != kNone) Place(p->position);
-}
-
 void CMOrderNoteRow(uint32_t sheet, uint32_t row)
 {
     uint8_t& b = gCMChain.largeRows[sheet & 0xFF];

@@ -166,11 +166,6 @@ int32_t CMRangeNameForEach(CMRangeNameFn callback, void* user, int list)
         &w, list);
 }
 
-void CMRangeNameMarkPurge(uint32_t, int list)
-{
-    if (CMSortedList* l = CMSortedListAt(list)) l->needsCompaction = 1;
-}
-
 void CMRangeNameWalk(CMNameWalkFn callback, void* user)
 {
     // The range names of list 0 in the list's order: ranges of one cell first, then by corners.

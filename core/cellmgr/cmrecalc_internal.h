@@ -134,9 +134,6 @@ bool CMColumnFormulaRows(uint32_t sheet, uint32_t column, uint32_t* first, uint3
 bool CMOrderOpen(uint32_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
 void CMOrderAbort();  // the chain whole again, marks cleared
-void CMOrderUnlink(CMFormulaRecord* q);  // out of the work list (head and tail kept)
-void CMOrderPushFront(CMFormulaRecord* q);  // to the head of the work list, to be visited next
-void CMOrderPlace(CMFormulaRecord* p);  // into the ordered list: behind its latest precedent or appended
 
 // The readers index (cmreaders.cpp). A natural-order pass gathers what every formula reads, at
 // the positions it opened with, and builds the index for the positions it closes with; until

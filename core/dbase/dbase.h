@@ -173,7 +173,6 @@ void DBCriteriaArgs(uint32_t count);
 // text as an owned copy; a blank is passed over), calling the accumulator, which pops it; the
 // number of values delivered. On failure the top entry is replaced by ERR and 1 is answered.
 uint32_t DBForEachFieldValue(void (*accumulator)());
-void DBSetKeepFlag(bool keep);  // a body's top argument stays when its selection fails
 // The database field operand (opcode 215) of a record formula: its value pushed (true), and the
 // cell it was read from; false for an operand the engine does not hold.
 bool DBFieldValue(uint32_t operand);

@@ -233,7 +233,6 @@ uint32_t DBNextFieldId();
 // a second relation when one is given; raises kDBErrNoField, kDBErrFilePart or kDBErrAmbiguous.
 DBFieldRef* DBLookupField(const char* name, TKChunkList* relations, DBRelation* second);
 DBFieldRef* DBFindById(uint32_t id, TKChunkList* fieldRefs);
-void DBRebindFields(TKChunkList* fields, TKChunkList* relations, bool sourceSide, bool byName);
 char* DBSplitAtBlank(char* text);
 // Field sets that the engine sets while it binds: the row offset a worksheet field is bound at.
 extern int32_t gDBBindRowOffset;
@@ -264,7 +263,6 @@ bool DBXferEqualAll(TKChunkList* a, TKChunkList* b);
 void DBXferCopy(TKChunkList* source, TKChunkList* target);
 void DBXferCopyElem(DBXElem* target, const DBXElem* source, TKPoolId pool);
 TKChunkList* DBXferDup(TKChunkList* source, TKPoolId pool);
-void DBXferReleaseTexts(TKChunkList* list);  // the elements' own texts freed
 void DBElemSetText(DBXElem* e, const char* text, uint8_t type, TKPoolId pool);  // an owned copy
 void DBElemPush(const DBXElem& e);  // the element's value on the evaluator stack (label: its text)
 // Pops the top into the element: a string as an owned copy in pool.
@@ -308,7 +306,6 @@ void DBTempFreeAll();
 DBTempFile* DBTempLiveHead();
 void DBTempFreeDownTo(DBTempFile* mark);  // the stores made since the head of the list was mark
 void DBTempUnlist(DBCursor* c);
-void DBTempRelist(DBCursor* c);
 void DBTempSort(DBCursor* c);
 bool DBTempIsUnique(const DBCursor* c);
 

@@ -501,11 +501,6 @@ DBRelation* DBExtNewRelation(CMRefRecord* reference, TKPoolId pool)
     return r;
 }
 
-DXNode* DBConnNode(DBRelation* r)
-{
-    return r && r->kind == &kDBExternalKind ? DXConnectionOf(r->table) : nullptr;
-}
-
 void DBExtLoadColumns(DXNode* table)
 {
     if (table->columns) return;

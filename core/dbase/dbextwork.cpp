@@ -85,11 +85,6 @@ uint32_t DBCommitAll()
 {
     return Step([] { DBEndWorkAll(false); });
 }
-uint32_t DBCommitIdle()
-{
-    if (gDBRun.running) return 0;
-    return Step([] { DBEndWorkAll(false); });
-}
 
 uint32_t DBConnectText(const CMRefRecord* reference, char* out)
 {

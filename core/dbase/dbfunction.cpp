@@ -27,7 +27,6 @@ struct Selection {
 TKPoolId gPool = 0;
 TKErrorReportHook gPreviousHook = nullptr;
 uint32_t gMark = 0;
-bool gKeep = false;
 std::vector<const Selection*> gOpened;  // taken and not yet walked
 
 // Raises when the outermost level's pool cannot be made; then nothing is entered.
@@ -232,16 +231,12 @@ uint32_t DBForEachFieldValue(void (*accumulator)())
     gDBRun.functionDepth = depth;
     Leave();
     if (caught && (caught.code != kDBErrNoMoreRecords || !c)) {
-        if (!gKeep) FMNStackDrop();
-        gKeep = false;
+        FMNStackDrop();
         FMNStackPushErr();
         return 1;
     }
-    gKeep = false;
     return delivered;
 }
-
-void DBSetKeepFlag(bool keep) { gKeep = keep; }
 
 bool DBFieldValue(uint32_t operand)
 {

@@ -99,31 +99,6 @@ DBFieldRef* DBFindById(uint32_t id, TKChunkList* fieldRefs)
     return nullptr;
 }
 
-void DBRebindFields(TKChunkList* fields, TKChunkList* relations, bool sourceSide, bool byName)
-{
-    TKChunkIter it;
-    DBChunkIterBegin(fields, &it);
-    while (auto* e = static_cast<DBXElem*>(DBChunkIterNext(&it))) {
-        const DBFieldRef* from = e->source ? e->source : e->target;
-        if (!from) continue;
-        DBFieldRef* match = nullptr;
-        for (uint32_t i = 0; i < DBCount(relations) && !match; ++i) {
-            DBRelation* r = DBRelationAt(relations, i);
-            TKChunkIter fi;
-            DBChunkIterBegin(r->fields, &fi);
-            while (auto* f = static_cast<DBFieldRef*>(DBChunkIterNext(&fi)))
-                if (byName ? SameName(f->name, from->name) && f->rowOffset == from->rowOffset
-                           : f->id == from->id) {
-                    match = f;
-                    break;
-                }
-        }
-        if (!match) continue;
-        (sourceSide ? e->source : e->target) = match;
-        e->flags |= match->flags;
-    }
-}
-
 char* DBSplitAtBlank(char* text)
 {
     char* blank = text ? std::strchr(text, ' ') : nullptr;

@@ -400,7 +400,6 @@ void DBTempFreeDownTo(DBTempFile* mark)
 }
 
 void DBTempUnlist(DBCursor* c) { Unlink(c->store); }
-void DBTempRelist(DBCursor* c) { Link(c->store); }
 bool DBTempIsUnique(const DBCursor* c) { return c->store && c->store->unique; }
 
 void DBTempSwapFiles(DBTempFile* a, DBTempFile* b)

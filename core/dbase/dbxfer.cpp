@@ -230,14 +230,6 @@ TKChunkList* DBXferDup(TKChunkList* source, TKPoolId pool)
     return out;
 }
 
-void DBXferReleaseTexts(TKChunkList* list)
-{
-    ForEach(list, [](DBXElem& e) {
-        if (e.owned) TKMemFree(const_cast<char*>(e.text));
-        e.owned = false;
-    });
-}
-
 void DBRemapComputed(TKChunkList* list)
 {
     TKPoolId pool = 0;

@@ -146,7 +146,6 @@ uint32_t DBRollbackNamed(const char* driver, const char* connection);
 uint32_t DBCommitNamed(const char* driver, const char* connection);
 uint32_t DBRollbackAll();
 uint32_t DBCommitAll();
-uint32_t DBCommitIdle();  // commits, unless a query operation runs
 // The connect text of an external table's reference into out (80 bytes): driver, database,
 // owner, table and the table's description; its length.
 uint32_t DBConnectText(const CMRefRecord* reference, char* out);

@@ -90,7 +90,6 @@ bool DXSameCodePage(uint16_t codePage);
 
 // --- The external kind ---
 struct DBExtCursor;
-DXNode* DBConnNode(DBRelation* r);
 void DBExtLoadColumns(DXNode* table);
 void DBExtFreeColumns(DXNode* table);
 void DBEndWork(DXNode* connection, bool rollback);

@@ -72,15 +72,6 @@ uint32_t CMFileCloseStream(TKcArchive** archive)
     return Silent([a] { CMFileStreamClose(a); });
 }
 
-uint32_t CMFileReadHeaderInfo(TKcArchive* archive, uint8_t* header, uint32_t* version)
-{
-    uint32_t kind = 0;
-    return Silent([&] {
-        CMFileStreamReadHeader(archive, header, &kind, version, 0);
-        CMFileSetCharSet(header[16]);
-    });
-}
-
 uint32_t CMFileCheckKind(TKcArchive* archive, uint32_t expected, uint8_t* header)
 {
     uint32_t kind = 0, version = 0;
@@ -110,17 +101,6 @@ uint32_t CMFileReadRange(TKcArchive* archive, const CMRefRecord* reference, int3
     context.rangeLast = reference->last;
     context.lastSheet = uint32_t(targetSheet);
     return ReadRecords(archive, &context);
-}
-
-uint32_t CMFileCheckPath(char* destination, const char* path)
-{
-    const size_t n = std::strlen(path);
-    const size_t kept = n < kCMLinkPathRoom ? n : kCMLinkPathRoom - 1;
-    std::memcpy(destination, path, kept);
-    destination[kept] = 0;
-    char full[kCMLinkPathRoom], name[kCMLinkNameRoom], extension[kCMLinkNameRoom];
-    if (n >= kCMLinkPathRoom || !CMFileSplitPath(path, full, name, extension)) return kCMRefErrFileName;
-    return 0;
 }
 
 uint32_t CMFileFindWithDefaultExt(const char* path, char* out)

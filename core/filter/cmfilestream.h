@@ -90,7 +90,6 @@ uint8_t CMFileCharSet();
 void CMFileSetLinkRefresh(uint16_t bits);
 uint32_t CMFileOpenStream(const char* path, TKcArchive** out);  // 0, or kCMLinkErrNotFound
 uint32_t CMFileCloseStream(TKcArchive** archive);  // 0; the pointer is cleared
-uint32_t CMFileReadHeaderInfo(TKcArchive* archive, uint8_t* header, uint32_t* version);
 // 0 when the file's kind is the one expected, else kCMLinkErrNoCells when kind 1 was expected and
 // kCMFileErrNotWorksheet otherwise.
 uint32_t CMFileCheckKind(TKcArchive* archive, uint32_t expected, uint8_t* header);
@@ -106,9 +105,6 @@ struct CMFileStamp {
     uint16_t times[6];
 };
 uint32_t CMFileReadStatus(const char* path, CMFileStamp* stamp);  // 0, or kCMLinkErrNotFound
-// Copies the path into destination (kCMLinkPathRoom bytes); 0, or kCMRefErrFileName when it is
-// not a file name.
-uint32_t CMFileCheckPath(char* destination, const char* path);
 // CMFileFind, and then the path with "." and the default workbook extension when it has none;
 // 0 with the path found in out, or kCMLinkErrNotFound.
 uint32_t CMFileFindWithDefaultExt(const char* path, char* out);

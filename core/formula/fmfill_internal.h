@@ -12,5 +12,4 @@ uint32_t CMFillClassifyText(const char* text, CMFillState* state);
 // padded) + suffix, by the case mode.
 std::string CMFillItemText(const CMFillState* state, int32_t position, bool padded);
 bool CMFillIsColumnName(const char* text);  // one or two letters naming a column A to IV
-uint32_t CMFillIsQuarter(const char* word);  // 1 for one of the three quarter words
 void CMFillFreeItems(CMFillState* state);  // the copies of the list's items

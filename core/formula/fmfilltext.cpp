@@ -274,8 +274,6 @@ uint32_t CMFillClassifyText(const char* text, CMFillState* s)
     return error;
 }
 
-uint32_t CMFillIsQuarter(const char* word) { return IsQuarterWord(word) ? 1 : 0; }
-
 std::string CMFillItemText(const CMFillState* s, int32_t position, bool padded)
 {
     std::string out = s->prefix;

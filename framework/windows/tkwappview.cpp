@@ -10,7 +10,6 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
-#include "framework/windows/tkwplatformtext.h"
 #include "platform/win32/w32shim.h"
 
 #include <cstring>
@@ -19,9 +18,7 @@ namespace {
 
 constexpr UINT kClassStyle = 0x5008;
 constexpr DWORD kWindowStyle = 0x02CF0000;
-constexpr size_t kTitleHookBytes = 255;
 
-TKTitleHook gTitleHook = nullptr;
 TKMenuStateHook gMenuStateHook = nullptr;
 
 }  // namespace
@@ -202,11 +199,6 @@ uint32_t TKcAppView::CreateHandle()
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, 0, menuPart.installed,
                         GetModuleHandleA(nullptr), nullptr);
     if (!nativeWindow) return kTKErrNotSupported;
-    if (gTitleHook) {
-        char converted[kTitleHookBytes + 1] = {};
-        TKStrConvertForPlatform(converted, title, sizeof converted);
-        gTitleHook(nativeWindow, converted);
-    }
     return 0;
 }
 
@@ -230,7 +222,6 @@ bool TKcAppView::RunMenuKey(uint32_t code, uint32_t states)
 }
 bool TKcAppView::RunMenuCommand(uint32_t id) { return TKMenuPartRunCommand(&menuPart, id); }
 
-void TKSetTitleHook(TKTitleHook hook) { gTitleHook = hook; }
 void TKSetMenuStateHook(TKMenuStateHook hook) { gMenuStateHook = hook; }
 
 void TKRunMenuStateHook()

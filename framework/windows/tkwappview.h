@@ -173,9 +173,6 @@ void TKAppViewClearStatusText(TKcAppView* view);
 // calls it, so whoever makes a view takes one use for it.
 void TKInstallKeyboardHook();
 void TKRemoveKeyboardHook();
-// The title hook: handed each view's title (platform code page, at most 255 bytes).
-using TKTitleHook = void (*)(HWND window, const char* title);
-void TKSetTitleHook(TKTitleHook hook);
 // The menu-state hook: brings the items whose state follows the selection and the clipboard up
 // to date before the application view's menu opens or its shortcut keys are looked up.
 using TKMenuStateHook = void (*)();
