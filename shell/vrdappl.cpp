@@ -408,13 +408,16 @@ void VRDcAppl::Init(uintptr_t commandLine)
     if (const char* script = VRDGetOption(&options, kVRDOptR)) VRDRunScriptFile(this, script, 1);
     if (const char* script = VRDGetOption(&options, kVRDOptX)) VRDRunScriptFile(this, script, 0);
 
-    bool opened = false;
+    // A file queued from the automatic-open folder counts as an opened document.
+    bool opened = viewDataClass == kTKcAppMDIViewDataId && VRDOpenAutoOpenFolder(this, prefs->autoOpenFolder);
     if (const char* file = VRDGetOption(&options, kVRDOptW)) {
-        opened = VRDQueueOpenDoc(this, file, kVRDOpenFile, false, nullptr);
+        if (VRDQueueOpenDoc(this, file, kVRDOpenFile, false, nullptr)) opened = true;
     } else if (const char* file = VRDGetOption(&options, kVRDOptQ)) {
-        opened = VRDQueueOpenDoc(this, file, kVRDOpenTemplate, false, VRDGetOption(&options, kVRDOptO));
+        if (VRDQueueOpenDoc(this, file, kVRDOpenTemplate, false, VRDGetOption(&options, kVRDOptO)))
+            opened = true;
     } else if (const char* file = VRDGetOption(&options, kVRDOptP)) {
-        opened = VRDQueueOpenDoc(this, file, kVRDOpenPrintQuit, false, VRDGetOption(&options, kVRDOptV));
+        if (VRDQueueOpenDoc(this, file, kVRDOpenPrintQuit, false, VRDGetOption(&options, kVRDOptV)))
+            opened = true;
     } else if (VRDHasOption(&options, kVRDOptEmbedding)) {
         TKToolFromId(toolRegistry, kTKOleToolId);
         opened = true;

@@ -18,6 +18,7 @@
 #include "platform/services/svcmemory.h"
 #include "platform/win32/w32path.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -99,6 +100,20 @@ TEST_F(OpenQueueTest, AddInsRunFirstThenTheStartupFolderThenTheRestInTheOrderQue
     EXPECT_EQ(log,
               (Log{"shown 8000C154 The file D:\\TOOLS.ADN could not be opened.",
                    "shown 8000C154 The file D:\\START.WK4 could not be opened.", missing, missing, missing}));
+}
+
+TEST_F(OpenQueueTest, TheStartupFolderIsQueuedAtStartAndCountsAsAnOpenedDocument)
+{
+    std::filesystem::create_directories(root + "/auto/SUB");
+    std::ofstream(root + "/auto/START.WK4") << "not a workbook";
+    const char folder[] = "D:\\auto";
+    W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\Paths\\AutoOpen", "", REG_SZ, folder,
+               sizeof folder);
+    W32SetDrive('D', root);
+    Start("", true);
+    // The folder's file, not its subfolder, and no untitled workbook besides.
+    EXPECT_EQ(Queued(), std::vector<std::string>{"D:\\auto\\START.WK4"});
+    W32SetDrive('D', {});
 }
 
 TEST_F(OpenQueueTest, OutOfMemoryGivesUpTheQueueAndANewRequestMakesAFreshTask)
