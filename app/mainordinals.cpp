@@ -107,6 +107,7 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwitems.h"
@@ -367,6 +368,7 @@ namespace {
     X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
     X(2127, RGRangePasteLink)                                                                        \
     X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2231, TKStringCompareOption2)         \
+    X(2183, TKActiveFrameState)                                                                      \
     X(2283, CEDatePartsToValue) X(2284, CETimePartsToValue) X(2285, CEValueToDateParts)              \
     X(2286, CEValueToTimeParts) X(2368, CEViewCurrentSheet) X(2382, CEAppendDecimal16)               \
     X(2369, CEIdToResIndex)                                                                          \
