@@ -55,6 +55,8 @@ struct ByCharCase {
     const char* b;
     uint32_t flags;
     int sign;
+    int32_t aLimit = -1;  // in characters
+    int32_t bLimit = -1;
     friend void PrintTo(const ByCharCase& c, std::ostream* os) { *os << c.id; }
 };
 
@@ -64,7 +66,7 @@ TEST_P(ComparingByChar, ComparesPairs)
 {
     const ByCharCase& c = GetParam();
     int sign = 99;
-    EXPECT_EQ(TKStrCompareByChar(c.a, -1, c.b, -1, &sign, c.flags, 1), kTKTextDone);
+    EXPECT_EQ(TKStrCompareByChar(c.a, c.aLimit, c.b, c.bLimit, &sign, c.flags, 1), kTKTextDone);
     EXPECT_EQ(sign, c.sign);
 }
 
@@ -79,8 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
                       ByCharCase{"question_one", "abc", "a?c", 8, 0},
                       ByCharCase{"question_then_differs", "abc", "a?d", 8, -1},
                       ByCharCase{"no_wildcards_without_flag", "abc", "a?c", 0, 1},
-                      ByCharCase{"double_byte_pairs", "\x10\x88\xA0x", "\x10\x88\xA0x", 3, 0}),
-    [](const ::testing::TestParamInfo<ByCharCase>& info) { return std::string(info.param.id); });
+                      ByCharCase{"double_byte_pairs", "\x10\x88\xA0x", "\x10\x88\xA0x", 3, 0},
+                      ByCharCase{"limits_end_both", "abcx", "abcd", 3, 0, 3, 3},
+                      ByCharCase{"limit_leaves_a_longer", "abcd", "abcd", 3, 1, 4, 3},
+                      ByCharCase{"limit_leaves_b_longer", "abcd", "abcd", 3, -1, 3, 4},
+                      ByCharCase{"limit_counts_characters", "\x10\x88\xA0x", "\x10\x88\xA0y", 3, 0, 1, 1},
+                      ByCharCase{"counted_zero_is_a_character", "a\0b", "a\0c", 3, -1, 3, 3},
+                      ByCharCase{"star_within_limit", "abc", "a*z", 8, 0, 3, 2},
+                      ByCharCase{
+    "limit_zero_is_empty", "abc", "", 0, 1, -1, 0}
+}),
+    [](const ::testing::TestParamInfo<ByCharCase>& info) {
+    return std::string(info.param.id); });
 
 TEST_F(TextTest, MatchWildIsAPrefixTest)
 {
