@@ -77,7 +77,7 @@ public:
         BKShutdown();
         TKSetAppToolRegistry(original_);
         delete bookTool_;
-        W32AttachModuleResources(bookTexts_, "/nonexistent");
+        W32UnregisterModule(bookTexts_);
         delete sheetTool_;
         delete engine_;
         CMSetUndoEnabled(undo_);

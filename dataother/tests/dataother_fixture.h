@@ -35,7 +35,7 @@ protected:
         delete set_;
         delete tool_;
         TKSetToolResModuleResolver(nullptr);
-        W32AttachModuleResources(texts_, "/nonexistent");
+        W32UnregisterModule(texts_);
         gTexts = 0;
         FolderTest::TearDown();
     }

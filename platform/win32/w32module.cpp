@@ -319,6 +319,17 @@ HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* ent
     return AddLocked(s, std::move(m));
 }
 
+bool W32UnregisterModule(HMODULE module)
+{
+    Modules& s = State();
+    std::unique_ptr<Module> gone;
+    std::lock_guard<std::recursive_mutex> lock(s.mutex);
+    Module* m = module ? GetLocked(s, module) : nullptr;
+    if (!m || !m->builtin || module == s.program) return false;
+    gone = std::move(s.slots[module]);
+    return true;
+}
+
 bool W32AttachModuleResources(HMODULE module, const std::string& linuxPath)
 {
     auto archive = W32ResourceArchive::Load(linuxPath);

@@ -53,6 +53,10 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 HMODULE W32RegisterModule(const std::string& fileName, const W32ModuleEntry* entries, size_t count,
                           const std::string& linuxPath = {});
 
+// Takes back a module that W32RegisterModule made (tests that register one for themselves);
+// false for a loaded library, the running program or no module.
+bool W32UnregisterModule(HMODULE module);
+
 // Gives a module its resources from an archive file (Linux path); false with the last
 // error when the file is missing or not a sound archive.
 bool W32AttachModuleResources(HMODULE module, const std::string& linuxPath);

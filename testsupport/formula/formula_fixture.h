@@ -52,7 +52,7 @@ protected:
         CMRefTableTerm();
         FMWordsReset();
         TKResourceTerm();
-        W32AttachModuleResources(module_, "/nonexistent");
+        W32UnregisterModule(module_);
         TKSetMainModule(0);
         StopLayers();
         TKSetErrorReportHook(quiet_);

@@ -21,7 +21,7 @@ protected:
     void TearDown() override
     {
         EngineTest::TearDown();
-        W32AttachModuleResources(texts_, "/nonexistent");
+        W32UnregisterModule(texts_);
         delete registry_;
     }
     // The engine goes first (its data set saves the preferences), then the tool.

@@ -141,7 +141,7 @@ protected:
         delete tools_;
         delete registry_;
         TKResourceTerm();
-        W32AttachModuleResources(texts_, "/nonexistent");
+        W32UnregisterModule(texts_);
         CESetIntlSettings(nullptr);
         EXPECT_EQ(FMNStackDepth(), 0u) << "entries left on the value stack";
         TKSetErrorReportHook(quiet_);

@@ -122,7 +122,7 @@ TestLanguage::~TestLanguage()
 {
     TKSetMainModule(0);
     TKResourceTerm();
-    W32AttachModuleResources(module, "/nonexistent");
+    W32UnregisterModule(module);
 }
 
 namespace {

@@ -75,7 +75,9 @@ protected:
         CMRefTableTerm();
         FMWordsReset();
         TKResourceTerm();
+        const uint32_t texts = TKGetMainModule();
         TKSetMainModule(0);
+        W32UnregisterModule(texts);
         CMStoreShutdown();
         TKMMTerm();
     }

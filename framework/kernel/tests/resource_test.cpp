@@ -206,5 +206,6 @@ TEST_F(ResourceTest, TheEnglishModuleHasATextForEveryListedCode)
     EXPECT_EQ(bytes[0], 12);
     EXPECT_EQ(bytes[6], 1);
     TKResourceTerm();
-    W32AttachModuleResources(module, "/nonexistent");
+    TKSetMainModule(0);
+    W32UnregisterModule(module);
 }

@@ -190,7 +190,7 @@ protected:
         delete app;
         TKSetMainModule(0);
         TKResourceTerm();
-        W32AttachModuleResources(module, "/nonexistent");
+        W32UnregisterModule(module);
         unlink(path.c_str());
         TKResetMemberRegistry();
         TKUndoTerminate();

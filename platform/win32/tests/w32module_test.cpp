@@ -45,6 +45,18 @@ TEST(W32Module, RegisteredModulesGiveEntriesByNameAndOrdinal)
     EXPECT_EQ(GetModuleHandleA("TESTMOD.DLL"), m);  // built-ins stay
 }
 
+TEST(W32Module, ARegisteredModuleTakenBackIsGone)
+{
+    HMODULE m = W32RegisterModule("GONE.DLL", kEntries, std::size(kEntries));
+    ASSERT_NE(m, 0u);
+    EXPECT_TRUE(W32UnregisterModule(m));
+    EXPECT_EQ(GetModuleHandleA("GONE.DLL"), 0u);
+    EXPECT_EQ(GetProcAddress(m, "SevenEntry"), nullptr);
+    EXPECT_FALSE(W32UnregisterModule(m));
+    EXPECT_FALSE(W32UnregisterModule(0));
+    EXPECT_FALSE(W32UnregisterModule(GetModuleHandleA(nullptr)));  // the running program stays
+}
+
 TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly)
 {
     W32TestDrive d;
@@ -53,6 +65,7 @@ TEST(W32Module, LoadsLibrariesFromTheSearchFoldersOnly)
     ASSERT_NE(m, 0u) << GetLastError();
     EXPECT_LT(m, 0x10000u);
     EXPECT_EQ(LoadLibraryA("libm.so.6"), m);  // counted again, same handle
+    EXPECT_FALSE(W32UnregisterModule(m));  // a loaded library goes by FreeLibrary
     auto cosine = reinterpret_cast<double (*)(double)>(GetProcAddress(m, "cos"));
     ASSERT_NE(cosine, nullptr);
     EXPECT_EQ(cosine(0.0), 1.0);

@@ -37,7 +37,7 @@ protected:
         WSMTerm(styles_);
         W32SetTextBackend(W32TextBackend::Pango);
         TKResourceTerm();
-        W32AttachModuleResources(module_, "/nonexistent");
+        W32UnregisterModule(module_);
         TKSetMainModule(0);
         TKSetErrorReportHook(quiet_);
         TKMMTerm();

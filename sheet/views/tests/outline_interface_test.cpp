@@ -200,7 +200,7 @@ protected:
     {
         TKSetMainModule(0);
         TKResourceTerm();
-        W32AttachModuleResources(module_, "/nonexistent");
+        W32UnregisterModule(module_);
         SheetView::TearDown();
     }
     HMODULE module_ = 0;

@@ -107,7 +107,7 @@ protected:
         for (WGLHPIXMAP p : outline_.loaded) WGLDestroyPixmap(p, 0);
         delete view_;
         TKWindowDestroy(frame_, 0);
-        W32AttachModuleResources(outline_.module, "/nonexistent");
+        W32UnregisterModule(outline_.module);
         DisplayStop();
         ViewsTest::TearDown();
     }

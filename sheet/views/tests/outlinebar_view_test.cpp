@@ -38,7 +38,7 @@ protected:
         SheetView::TearDown();
         TKSetMainModule(0);
         TKResourceTerm();
-        W32AttachModuleResources(module_, "/nonexistent");
+        W32UnregisterModule(module_);
         SHRangeUnregisterMembers();
         SHViewsShutdown();
     }
