@@ -88,11 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ByCharCase{"limit_counts_characters", "\x10\x88\xA0x", "\x10\x88\xA0y", 3, 0, 1, 1},
                       ByCharCase{"counted_zero_is_a_character", "a\0b", "a\0c", 3, -1, 3, 3},
                       ByCharCase{"star_within_limit", "abc", "a*z", 8, 0, 3, 2},
-                      ByCharCase{
-    "limit_zero_is_empty", "abc", "", 0, 1, -1, 0}
-}),
-    [](const ::testing::TestParamInfo<ByCharCase>& info) {
-    return std::string(info.param.id); });
+                      ByCharCase{"limit_zero_is_empty", "abc", "", 0, 1, -1, 0}),
+    [](const ::testing::TestParamInfo<ByCharCase>& info) { return std::string(info.param.id); });
 
 TEST_F(TextTest, MatchWildIsAPrefixTest)
 {
