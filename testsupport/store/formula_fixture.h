@@ -165,14 +165,11 @@ inline const CMFormulaHooks kTestFormulaHooks = {
                                                          : op == 41 ? -1
                                                                     : 0; },
     .valuesChanged = [](CMCellAddr, CMCellAddr) { gEngine.valueReports++; },
-    .setBarrier = nullptr,
-    .checkBreak = nullptr,
     .yield =
         [] {
             gEngine.yields++;
             return gEngine.inputWaiting;
         },
-    .recalcDone = nullptr,
     .recalcLoop = FMRecalcLoop,
 };
 
@@ -206,17 +203,7 @@ inline const CMStoreHooks kTestStoreHooks = {
             if (task == 1) gEngine.recalcReady++;
             if (task == 0) gEngine.relinkReady++;
         },
-    .allowChange = nullptr,
     .contentsChanged = [](CMCellAddr, CMCellAddr) { gEngine.contentReports++; },
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
-    .fileName = nullptr,
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 class FormulaTest : public StoreTest {

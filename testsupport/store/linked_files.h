@@ -19,18 +19,7 @@ inline int32_t LinkedDocumentName(uint16_t file, char* out, uint32_t room)
 }
 // Store hooks with only the document names.
 inline const CMStoreHooks kLinkedDocuments = {
-    .readyTask = nullptr,
-    .allowChange = nullptr,
-    .contentsChanged = nullptr,
-    .appSetMode = nullptr,
-    .peekQueue = nullptr,
     .fileName = LinkedDocumentName,
-    .visibleRows = nullptr,
-    .repaintRow = nullptr,
-    .labelAlign = nullptr,
-    .document = nullptr,
-    .documentNotice = nullptr,
-    .namesChanged = nullptr,
 };
 
 class LinkedFiles {

@@ -43,10 +43,6 @@ private:
     {
         shown().push_back({severity, code, std::string(text, length), flags});
     }
-    TKReportServices services_{.appExists = [] { return true; },
-                               .periodicPaint = nullptr,
-                               .setPeriodicPaint = nullptr,
-                               .noteErrorReported = nullptr,
-                               .clearUpdatePending = nullptr};
+    TKReportServices services_{.appExists = [] { return true; }};
     TKErrorReportHook previous_;
 };
