@@ -179,6 +179,13 @@ void SHCellRenderer::ForgetLaidStyles()
     measuredCount = 0;
 }
 
+int32_t SHCellRenderer::TextWidth(WGLHLAYOUT layout, const char* text)
+{
+    int32_t width = 0;
+    WGLGetTextWidthEx2(layout, &text, 1, &width);
+    return width;
+}
+
 int32_t SHCellRenderer::NumberTextWidth(const char* text, int32_t digits) const
 {
     const CEIntlSettingsRecord* intl = CEIntlSettings();

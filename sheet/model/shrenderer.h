@@ -34,7 +34,6 @@ struct SHStyleMeasures {
     uint32_t style = kSHStyleCacheNone;
     WGLHLAYOUT layout = 0;
     int32_t width9 = 0, widthParen = 0, widthDecimal = 0, widthThousands = 0, widthSlash = 0;
-    int32_t maxCharWidth = 0;
     uint32_t align = 0, color = 0;
 };
 
@@ -82,6 +81,11 @@ public:
     // The layout's style changed or its styles were edited: the next cell sets its style again
     // and measures it afresh.
     void ForgetLaidStyles();
+    // A text's width as the layout's style sets it.
+    static int32_t TextWidth(WGLHLAYOUT layout, const char* text);
+    // What a number's right end keeps free for the closing parenthesis of a negative one, which
+    // may reach one unit beyond the text's box.
+    int32_t ParenRoom() const { return widthParen - 1; }
     // SHNumberTextWidth: a number's width from its digit count and its punctuation.
     int32_t NumberTextWidth(const char* text, int32_t digits) const;
     // SHFitNumberText: lays a formatted number into rect, asterisks when it does not fit.
@@ -184,7 +188,6 @@ public:
     // Of the style on the layout; the measures of the styles of the current row are kept, since
     // neighbouring cells take turns between a few styles.
     uint32_t layoutAlign = 0;
-    int32_t layoutMaxCharWidth = 0;
     SHStyleMeasures measured[kSHMeasuredStyles];
     uint32_t measuredCount = 0, measuredNext = 0;
     uint32_t fixedWidth = 0;  // characters of the field in fixed-width output

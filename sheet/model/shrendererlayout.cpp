@@ -42,22 +42,20 @@ bool NeedsConversion(const char* text, int32_t length)
     return false;
 }
 
-// The general form of a number shortened until it fits: fewer decimals, then the exponential
-// form with fewer digits; empty when no form fits.
-std::string GeneralThatFits(const CECellValue& value, int32_t available, const SHCellRenderer& r)
+// The general form of a number shortened until its text fits the room: fewer decimals, then the
+// exponential form with fewer digits; empty when no form fits.
+std::string GeneralThatFits(const CECellValue& value, int32_t room, WGLHLAYOUT layout)
 {
     char buffer[kCETextRoom];
-    auto fits = [&](const char* text) {
-        return r.NumberTextWidth(text, int32_t(std::strlen(text))) <= available;
-    };
+    auto fits = [&](const char* text) { return SHCellRenderer::TextWidth(layout, text) <= room; };
     if (UFFormatGeneral(buffer, &value) && fits(buffer)) return buffer;
     int exponent = CEDecimalExponent(&value);
     for (int decimals = 14; decimals >= 0; --decimals) {
         char sign;
-        CEDigitLayout layout;
-        layout.decimals = decimals;
+        CEDigitLayout digits;
+        digits.decimals = decimals;
         if (exponent >= 15 || exponent < -decimals) break;
-        if (!CELayOutDigits(&value, buffer, sizeof buffer, layout, &sign)) continue;
+        if (!CELayOutDigits(&value, buffer, sizeof buffer, digits, &sign)) continue;
         if (fits(buffer)) return buffer;
     }
     for (int decimals = 14; decimals >= 0; --decimals) {
@@ -95,7 +93,7 @@ void SHCellRenderer::FitNumberText(const char* text, int32_t length, int32_t ava
         if (length > 0 && text[0] == '(') {
             rect.x2 += 1;
         } else {
-            rect.x2 -= layoutMaxCharWidth - 1;
+            rect.x2 -= ParenRoom();
             available -= widthParen;
         }
     }
@@ -113,7 +111,9 @@ void SHCellRenderer::ClassicNumber(const CECellValue& value, uint32_t code, int3
     uint32_t low = code & 0x7F;
     std::string text;
     if (low == kCEFmtGeneral || low == kCEFmtText || low == kCEFmtAutomatic || low == kCEFmtGeneral2) {
-        text = GeneralThatFits(value, available - widthParen, *this);  // room for a closing parenthesis
+        // The room the text gets in the layout, as FitNumberText gives it.
+        text =
+            GeneralThatFits(value, layoutAlign == kAlignRepeat ? available : available - ParenRoom(), layout);
         if (text.empty()) {
             FillAsterisks(rect, layout);
             return;
@@ -190,7 +190,6 @@ void SHCellRenderer::UseStyleMeasures(uint32_t style, WGLHLAYOUT layout)
                 widthDecimal,
                 widthThousands,
                 widthSlash,
-                attrs.word[WGL_LA_MAX_WIDTH],
                 uint32_t(attrs.word[WGL_LA_ALIGN]),
                 uint32_t(attrs.word[WGL_LA_COLOR])};
         m = &slot;
@@ -201,7 +200,6 @@ void SHCellRenderer::UseStyleMeasures(uint32_t style, WGLHLAYOUT layout)
     widthThousands = m->widthThousands;
     widthSlash = m->widthSlash;
     layoutAlign = m->align;
-    layoutMaxCharWidth = m->maxCharWidth;
     if (PaperDevice(layout) && m->color == WGL_COLOR_WINDOWTEXT) WGLSetLayoutTxtClr(layout, WGL_COLOR_AUTO);
 }
 
