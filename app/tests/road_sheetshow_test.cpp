@@ -7,6 +7,7 @@
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
+#include "testsupport/png/views_png.h"
 
 #include <string>
 
@@ -43,6 +44,33 @@ protected:
         WGLDestroyLayout(layout);
         return text;
     }
+    // The cells from A1 to the cell as the screen shows them.
+    ViewsPicture CellsUpTo(uint32_t column, uint32_t row)
+    {
+        ViewsPicture picture;
+        SHWorksheetViewBase* view = SheetView(Workbook());
+        SHcPane* cells = view ? view->FindPane(kSHPaneMain) : nullptr;
+        WGLBBOX first{}, last{};
+        std::vector<uint32_t> all;
+        int width = 0, height = 0;
+        if (!cells || !SHPaneCellRect(cells, 0, 0, &first) || !SHPaneCellRect(cells, column, row, &last) ||
+            !DisplayCapture(MainWindow(), &all, &width, &height))
+            return picture;
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(cells, &x, &y);
+        POINT origin{x, y};
+        ClientToScreen(cells->host->nativeWindow, &origin);
+        RECT frame{};
+        GetWindowRect(MainWindow(), &frame);
+        const int left = origin.x - frame.left + first.x, top = origin.y - frame.top + first.y;
+        picture.width = last.x + last.width - first.x;
+        picture.height = last.y + last.height - first.y;
+        for (int py = top; py < top + picture.height; ++py)
+            for (int px = left; px < left + picture.width; ++px)
+                picture.pixels.push_back(
+                    px < width && py < height ? all[size_t(py) * size_t(width) + size_t(px)] : 0);
+        return picture;
+    }
 };
 
 TEST_F(RoadShow, NumbersThatFitTheDefaultColumnAreShownAndLongerOnesShortened)
@@ -70,6 +98,22 @@ TEST_F(RoadShow, NumbersThatFitTheDefaultColumnAreShownAndLongerOnesShortened)
         Enter(c.typed);
         EXPECT_EQ(Shown(0, 0), c.shown) << c.typed;
     }
+}
+
+// The numbers as typed, shortened, and the asterisks of a number whose format no width fits.
+TEST_F(RoadShow, NumbersShownShortenedAndAsterisksLookAsTheyShould)
+{
+    ASSERT_TRUE(Start());
+    for (const char* typed : {"1234567", "3.14159265358979", "+1234567*1000", "12/25/24", "1e10"}) {
+        Enter(typed);
+        Stroke(VK_DOWN);
+    }
+    Stroke(VK_RIGHT);
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    const ViewsPicture shown = CellsUpTo(0, 4);
+    ASSERT_GT(shown.width, 0);
+    EXPECT_EQ(ViewsCompareReference(shown, "numbers_fit"), "");
 }
 
 }  // namespace
