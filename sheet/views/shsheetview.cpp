@@ -156,6 +156,7 @@ uint32_t SHWorksheetViewBase::Hook28(uintptr_t, uintptr_t, uintptr_t* out)
 void SHWorksheetViewBase::SetScale(uint32_t flags, double sx, double sy)
 {
     SHTableView::SetScale(flags, sx, sy);
+    SizeHeadings();
     rowHeightCache = {};
     columnWidthCache = {};
     band = {};

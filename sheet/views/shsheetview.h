@@ -138,6 +138,8 @@ public:
     // The panes the view shows at first: the main cell pane over the cell area, with the row
     // and column headings and their corner box when the view data's options ask for them.
     void CreatePanes(uint16_t zone);
+    // The headings sized for the view's context (after a scale change) and the bars placed again.
+    void SizeHeadings();
     // The cell area: the client rectangle less the row headings' width and the column
     // headings' height (missing panes count 0).
     void CellAreaOrigin(WGLRECT* rect);

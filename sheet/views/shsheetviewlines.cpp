@@ -174,6 +174,16 @@ void SHWorksheetViewBase::CreatePanes(uint16_t zone)
     SHViewLayoutOutlineBars(this);
 }
 
+void SHWorksheetViewBase::SizeHeadings()
+{
+    constexpr uint32_t kNoRedraw = 2;
+    if (SHcPane* rows = FindPane(kSHPaneRowHeadings))
+        rows->Resize(kRowHeadingChars * StdColumnIn(context), Height(rows), kNoRedraw);
+    if (SHcPane* columns = FindPane(kSHPaneColumnHeadings))
+        columns->Resize(Width(columns), StdRowIn(context), kNoRedraw);
+    SHViewLayoutOutlineBars(this);
+}
+
 void SHWorksheetViewBase::CellAreaOrigin(WGLRECT* rect)
 {
     *rect = {0, 0, width, height};

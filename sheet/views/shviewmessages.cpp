@@ -247,7 +247,7 @@ void Zoom(SHWorksheetViewBase* view, const double* scales)
 {
     SHViewDataBase* data = view->ViewData();
     if (!data || PageView(view)) return;
-    view->SetScale(0, scales[1], scales[0]);
+    view->SetScale(0x1, scales[1], scales[0]);
     SHViewRestoreSavedTitles(view);
     // The cells change size: nothing on screen stands where it was.
     InvalidateView(view);
