@@ -74,6 +74,10 @@ public:
     uint16_t shiftCount = 0;
     uint32_t rangeLow = 0, rangeHigh = 0;  // the stored range and position (tkwscrollrange.cpp)
     uint32_t position = 0;
+    // With a scale the native bar spans it, its thumb a page long, and the range only bounds
+    // the position.
+    bool scaled = false;
+    uint32_t scaleLow = 0, scaleHigh = 0, page = 0;
 };
 // The event bit of a scroll code, or 0 for codes above 8.
 uint32_t TKScrollCodeBit(uint32_t code);
@@ -83,6 +87,8 @@ void TKScrollBarGetRange(TKcScrollBar* bar, uint32_t* low, uint32_t* high);
 void TKScrollBarSetRange(TKcScrollBar* bar, uint32_t low, uint32_t high);
 uint32_t TKScrollBarGetPos(TKcScrollBar* bar);
 void TKScrollBarSetPos(TKcScrollBar* bar, uint32_t position);
+// The lines the native bar spans and how many of them one view shows (the thumb's length).
+void TKScrollBarSetScale(TKcScrollBar* bar, uint32_t low, uint32_t high, uint32_t page);
 // ShowScrollBar on a native window (bar kind SB_HORZ, SB_VERT or SB_CTL).
 BOOL TKShowScrollBar(HWND hwnd, INT bar, BOOL show);
 

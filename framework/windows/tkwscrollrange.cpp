@@ -30,11 +30,29 @@ void TKScrollBarSetRange(TKcScrollBar* bar, uint32_t low, uint32_t high)
     bar->rangeLow = low;
     bar->rangeHigh = high < low ? low : high;
     bar->position = Clamped(bar, bar->position);
-    if (bar->nativeWindow) {
+    if (!bar->nativeWindow) return;
+    if (!bar->scaled)
         SetScrollRange(bar->nativeWindow, SB_CTL, Place(bar, bar->rangeLow), Place(bar, bar->rangeHigh),
                        TRUE);
-        SetScrollPos(bar->nativeWindow, SB_CTL, Place(bar, bar->position), TRUE);
-    }
+    SetScrollPos(bar->nativeWindow, SB_CTL, Place(bar, bar->position), TRUE);
+}
+
+void TKScrollBarSetScale(TKcScrollBar* bar, uint32_t low, uint32_t high, uint32_t page)
+{
+    if (bar->scaled && bar->scaleLow == low && bar->scaleHigh == high && bar->page == page) return;
+    bar->scaled = true;
+    bar->scaleLow = low;
+    bar->scaleHigh = high < low ? low : high;
+    bar->page = page;
+    if (!bar->nativeWindow) return;
+    SCROLLINFO info{sizeof info,
+                    SIF_RANGE | SIF_PAGE | SIF_POS,
+                    Place(bar, bar->scaleLow),
+                    Place(bar, bar->scaleHigh),
+                    UINT(Place(bar, page)),
+                    Place(bar, bar->position),
+                    0};
+    SetScrollInfo(bar->nativeWindow, SB_CTL, &info, TRUE);
 }
 
 uint32_t TKScrollBarGetPos(TKcScrollBar* bar) { return bar->position; }

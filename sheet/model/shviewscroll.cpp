@@ -10,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kSideRight = 1, kSideBottom = 2;
-constexpr uint32_t kLeastColumns = 10, kLeastRows = 20;
 
 TKcScrollBar* BarOfSide(TKcWindow* frame, uint32_t side)
 {
@@ -91,8 +90,8 @@ void SHViewSyncScrollBars(SHWorksheetViewFields* view, uint32_t column, uint32_t
         auto raise = [&] {
             uint32_t ec = 0, er = 0;
             pane->ContentExtent(&ec, &er);
-            uc = AtLeast(uc, AtLeast(ec, kLeastColumns));
-            ur = AtLeast(ur, AtLeast(er, kLeastRows));
+            uc = AtLeast(uc, AtLeast(ec, kSHScrollLeastColumns));
+            ur = AtLeast(ur, AtLeast(er, kSHScrollLeastRows));
         };
         if (!ws || !ws->scrolled) {
             raise();

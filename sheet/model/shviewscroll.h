@@ -12,6 +12,10 @@ class TKcScrollBar;
 class TKcWindow;
 struct SHWorksheetViewFields;
 
+// The fewest columns and rows a view's scroll bars count: their ranges reach them, and their
+// pages are at least as long.
+inline constexpr uint32_t kSHScrollLeastColumns = 10, kSHScrollLeastRows = 20;
+
 // A pane of a worksheet view (the views keep it).
 class SHViewPane {
 public:

@@ -24,6 +24,7 @@ public:
         : TKcWindow(kTKStyleLightweight, parent, parent, nullptr, 0, 0, 0, 1, 1, kTKModeNotNew | kTKModeBase)
     {
         classTag = "SzTp";
+        CreateContext();  // the text is measured and drawn in a context of its own
         TKConstructed(this, kTKModeNotNew);
     }
     uint32_t OnPaint(TKEventRecord*) override
@@ -136,7 +137,7 @@ void SHViewShowSizeTip(SHWorksheetViewBase* view, uint32_t type, int32_t value)
     if (w != kept.x2 - kept.x1 || h != kept.y2 - kept.y1) tip->Resize(w, h, 0);
     view->tipRect = korea ? WGLRECT{x, y - 2 * unit, x + w, y + h - unit} : WGLRECT{x, y, x + w, y + h};
     if (!tip->Visible()) {
-        tip->PlaceBehind(TKWindowLastChild(view));
+        tip->PlaceBehind(nullptr);  // the top of its siblings, over the panes
         TKWindowShow(tip, 1);
     }
     tip->UpdateNow();

@@ -4,6 +4,7 @@
 #include "cellengine/cedoc.h"
 #include "core/cellmgr/cmaddr.h"
 #include "core/cellmgr/cmshift.h"
+#include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwornament.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shdragstep.h"
@@ -60,4 +61,17 @@ void SHViewUpdateScrollBars(SHWorksheetViewBase* view, bool forget)
     }
     fields.currentPane = &scroll;
     SHViewSyncScrollBars(&fields, 0, 0, 1);
+    SHcMVDS* ws = view->worksheet;
+    if (!ws || !ws->hasOwnRange) return;
+    const SHCellRange& sheet = ws->ownRange;
+    SHPaneCalcLayout(pane);
+    const auto shown = [](uint32_t first, uint32_t last, uint32_t least) {
+        return std::max(last >= first ? last - first + 1 : 0, least);
+    };
+    if (fields.horizontal.bar)
+        TKScrollBarSetScale(fields.horizontal.bar, sheet.firstColumn, sheet.lastColumn,
+                            shown(pane->firstColumn, pane->lastColumn, kSHScrollLeastColumns));
+    if (fields.vertical.bar)
+        TKScrollBarSetScale(fields.vertical.bar, sheet.firstRow, sheet.lastRow,
+                            shown(pane->firstRow, pane->lastRow, kSHScrollLeastRows));
 }

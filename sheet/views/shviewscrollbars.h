@@ -20,6 +20,8 @@ private:
 };
 
 // SHViewUpdateScrollBars: the pane's fields taken from the primary pane and the worksheet's
-// cell pointer, the bars found again (forget, or the view lies in another frame), then set for
-// the primary pane's first visible cell. Nothing while the frame holds another view.
+// cell pointer, the bars found again (forget, or the view lies in another frame), set for the
+// primary pane's first visible cell, and scaled to the sheet (SHViewSetupFrameScrollBars: the
+// bars span the columns and rows of the worksheet's own range, a page the columns, at least
+// 10, or the rows, at least 20, that the pane shows). Nothing while the frame holds another view.
 void SHViewUpdateScrollBars(SHWorksheetViewBase* view, bool forget = false);

@@ -237,8 +237,9 @@ TEST_F(HeadingMouse, TheSizeTipTakesItsWordsAndInKoreaIsRememberedHigherAndTalle
     EXPECT_EQ(SHSizeTipText(sheetView_), "Column AB");
     SHViewShowSizeTip(sheetView_, kSHTipRow, 4);
     EXPECT_EQ(SHSizeTipText(sheetView_), "Row 5");
-    TKcWindow* tip = TKWindowLastChild(sheetView_);
+    TKcWindow* tip = sheetView_->firstChild;  // shown over the panes
     ASSERT_NE(tip, nullptr);
+    EXPECT_STREQ(tip->classTag, "SzTp");
     EXPECT_TRUE(tip->Visible());
     const WGLRECT plain = sheetView_->tipRect;
     EXPECT_EQ(plain.x2 - plain.x1, tip->width);
