@@ -3,7 +3,10 @@
 // are used, and text keeps its margin from the cell pointer's edge.
 #include "road_fixture.h"
 
+#include "framework/windows/tkwitems.h"
 #include "platform/gfx/gfx.h"
+#include "platform/win32/w32metrics.h"
+#include "platform/win32/w32scrollbar.h"
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
@@ -44,32 +47,43 @@ protected:
         WGLDestroyLayout(layout);
         return text;
     }
-    // The cells from A1 to the cell as the screen shows them.
-    ViewsPicture CellsUpTo(uint32_t column, uint32_t row)
+    // A cell of a pane where the main frame's surface shows it; empty when it is not shown.
+    RECT OnScreen(uint16_t id, uint32_t column, uint32_t row)
     {
-        ViewsPicture picture;
         SHWorksheetViewBase* view = SheetView(Workbook());
-        SHcPane* cells = view ? view->FindPane(kSHPaneMain) : nullptr;
-        WGLBBOX first{}, last{};
-        std::vector<uint32_t> all;
-        int width = 0, height = 0;
-        if (!cells || !SHPaneCellRect(cells, 0, 0, &first) || !SHPaneCellRect(cells, column, row, &last) ||
-            !DisplayCapture(MainWindow(), &all, &width, &height))
-            return picture;
+        SHcPane* pane = view ? view->FindPane(id) : nullptr;
+        WGLBBOX box{};
+        if (!pane || !SHPaneCellRect(pane, column, row, &box)) return {};
         int32_t x = 0, y = 0;
-        TKWindowHostOffset(cells, &x, &y);
+        TKWindowHostOffset(pane, &x, &y);
         POINT origin{x, y};
-        ClientToScreen(cells->host->nativeWindow, &origin);
+        ClientToScreen(pane->host->nativeWindow, &origin);
         RECT frame{};
         GetWindowRect(MainWindow(), &frame);
-        const int left = origin.x - frame.left + first.x, top = origin.y - frame.top + first.y;
-        picture.width = last.x + last.width - first.x;
-        picture.height = last.y + last.height - first.y;
-        for (int py = top; py < top + picture.height; ++py)
-            for (int px = left; px < left + picture.width; ++px)
-                picture.pixels.push_back(
-                    px < width && py < height ? all[size_t(py) * size_t(width) + size_t(px)] : 0);
+        const LONG left = origin.x - frame.left + box.x, top = origin.y - frame.top + box.y;
+        return {left, top, left + box.width, top + box.height};
+    }
+    // What the main frame's surface shows in a rectangle.
+    ViewsPicture Picture(const RECT& r)
+    {
+        ViewsPicture picture;
+        std::vector<uint32_t> all;
+        int width = 0, height = 0;
+        if (r.right <= r.left || !DisplayCapture(MainWindow(), &all, &width, &height)) return picture;
+        picture.width = int(r.right - r.left);
+        picture.height = int(r.bottom - r.top);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                picture.pixels.push_back(x >= 0 && y >= 0 && x < width && y < height
+                                             ? all[size_t(y) * size_t(width) + size_t(x)]
+                                             : 0);
         return picture;
+    }
+    // The cells of the cell pane from A1 to the cell.
+    ViewsPicture CellsUpTo(uint32_t column, uint32_t row)
+    {
+        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, column, row);
+        return Picture({first.left, first.top, last.right, last.bottom});
     }
 };
 
@@ -114,6 +128,166 @@ TEST_F(RoadShow, NumbersShownShortenedAndAsterisksLookAsTheyShould)
     const ViewsPicture shown = CellsUpTo(0, 4);
     ASSERT_GT(shown.width, 0);
     EXPECT_EQ(ViewsCompareReference(shown, "numbers_fit"), "");
+}
+
+// The extent of the dark pixels of a picture, {width, height}: the text it shows.
+std::pair<int, int> Ink(const ViewsPicture& p)
+{
+    int left = p.width, right = -1, top = p.height, bottom = -1;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if ((p.pixels[size_t(y) * size_t(p.width) + size_t(x)] & 0xFF) < 0x60) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? std::make_pair(0, 0) : std::make_pair(right - left + 1, bottom - top + 1);
+}
+
+// Sheet > Zoom In shows a label and the headings' letters and numbers twice as large, as the
+// cells grow; 100% brings their size back.
+TEST_F(RoadShow, ZoomScalesTheTextOfCellsAndHeadings)
+{
+    ASSERT_TRUE(Start());
+    Enter("Sales");
+    Stroke(VK_DOWN);
+    Stroke(VK_RIGHT);
+    auto inks = [&] {
+        return std::vector<std::pair<int, int>>{Ink(Picture(OnScreen(kSHPaneMain, 0, 0))),
+                                                Ink(Picture(OnScreen(kSHPaneColumnHeadings, 0, 0))),
+                                                Ink(Picture(OnScreen(kSHPaneRowHeadings, 0, 0)))};
+    };
+    const auto actual = inks();
+    for (const auto& ink : actual) ASSERT_GT(ink.first * ink.second, 0);
+    W32QueueModalAction([](HWND) {
+        W32InputKey('Z', true);
+        W32InputKey('Z', false);
+    });
+    Stroke('S', true);
+    ASSERT_EQ(Workbook()->zoom, 200);
+    const auto zoomed = inks();
+    const RECT corner = OnScreen(kSHPaneRowHeadings, 0, 0), column = OnScreen(kSHPaneColumnHeadings, 1, 0),
+               cell = OnScreen(kSHPaneMain, 1, 1);
+    EXPECT_EQ(ViewsCompareReference(Picture({corner.left, column.top, cell.right, cell.bottom}), "zoom_200"),
+              "");
+    const char* names[] = {"the label", "the column letter", "the row number"};
+    for (size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(zoomed[i].first, 2 * actual[i].first, 3) << names[i];
+        EXPECT_NEAR(zoomed[i].second, 2 * actual[i].second, 3) << names[i];
+    }
+    W32QueueModalAction([](HWND) {
+        W32InputKey('1', true);
+        W32InputKey('1', false);
+    });
+    Stroke('S', true);
+    EXPECT_EQ(inks(), actual);
+}
+
+// The view's size tip while it shows, or null.
+TKcWindow* ShownTip(SHWorksheetViewBase* view)
+{
+    for (TKcWindow* w = view->firstChild; w; w = w->nextSibling)
+        if (w->classTag && std::string(w->classTag) == "SzTp" && w->Visible()) return w;
+    return nullptr;
+}
+
+// Pressing the vertical thumb and dragging it down shows the row it has reached in a tip over
+// the cells, which goes when the thumb is let go and the sheet has scrolled there.
+TEST_F(RoadShow, DraggingTheThumbShowsThePositionTip)
+{
+    ASSERT_TRUE(Start());
+    SHWorksheetViewBase* view = SheetView(Workbook());
+    ASSERT_NE(view, nullptr);
+    TKcScrollBar* bar = view->modelFields.vertical.bar;
+    ASSERT_TRUE(bar && bar->nativeWindow);
+    RECT r{};
+    GetWindowRect(bar->nativeWindow, &r);
+    const INT x = (r.left + r.right) / 2, y = r.top + GetSystemMetrics(SM_CYVSCROLL) + 4;
+    bool shown = false, inked = false;
+    W32QueueModalAction([&](HWND) { W32InputMouseMove(x, y + 150); });
+    W32QueueModalAction([&](HWND) {
+        Turn();
+        TKcWindow* tip = ShownTip(view);
+        shown = tip != nullptr;
+        if (tip) {
+            POINT origin{0, 0};
+            ClientToScreen(tip->nativeWindow, &origin);
+            RECT frame{};
+            GetWindowRect(MainWindow(), &frame);
+            const LONG left = origin.x - frame.left + tip->bounds.x1,
+                       top = origin.y - frame.top + tip->bounds.y1;
+            const ViewsPicture seen = Picture(
+                {left, top, left + tip->bounds.x2 - tip->bounds.x1, top + tip->bounds.y2 - tip->bounds.y1});
+            inked = Ink(seen).first > 0;
+        }
+        W32InputMouseButton(W32_BUTTON_LEFT, false, x, y + 150);
+    });
+    W32InputMouseButton(W32_BUTTON_LEFT, true, x, y);
+    Turn();
+    EXPECT_TRUE(shown) << "no tip while the thumb is dragged";
+    EXPECT_TRUE(inked) << "the tip is not seen over the cells";
+    EXPECT_EQ(ShownTip(view), nullptr) << "the tip stays after the thumb is let go";
+    EXPECT_GT(view->primary->firstRow, 0u) << "the sheet did not scroll";
+}
+
+// The vertical bar of an empty sheet spans the sheet's rows: after two pages down its thumb
+// stands near the top, with the shown rows as its page, and the rows below can be reached.
+TEST_F(RoadShow, TheScrollBarOfAnEmptySheetSpansTheSheet)
+{
+    ASSERT_TRUE(Start());
+    SHWorksheetViewBase* view = SheetView(Workbook());
+    ASSERT_NE(view, nullptr);
+    Stroke(VK_NEXT);
+    Stroke(VK_NEXT);
+    const uint32_t first = view->primary->firstRow;
+    ASSERT_GT(first, 20u);
+    TKcScrollBar* bar = view->modelFields.vertical.bar;
+    ASSERT_TRUE(bar && bar->nativeWindow);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(GetScrollInfo(bar->nativeWindow, SB_CTL, &info));
+    EXPECT_EQ(info.nPos, INT(first));
+    EXPECT_EQ(info.nMax, INT(view->worksheet->ownRange.lastRow));
+    EXPECT_GE(info.nPage, 20u);
+    EXPECT_LT(info.nPos + INT(info.nPage) - 1, info.nMax) << "the thumb is at the bottom";
+}
+
+// A selection over many pages, made with Shift and the keys and then cleared by a key or a
+// click, leaves nothing of itself on the screen: what shows is what a fresh paint shows.
+TEST_F(RoadShow, ALargeSelectionClearedLeavesNoTrace)
+{
+    const struct {
+        const char* name;
+        bool click;
+    } cases[] = {{"cleared by a key", false}, {"cleared by a click", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start()) << c.name;
+        W32InputKey(VK_SHIFT, true);
+        for (int i = 0; i < 9; ++i) Stroke(VK_RIGHT);
+        for (int i = 0; i < 12; ++i) Stroke(VK_NEXT);
+        W32InputKey(VK_SHIFT, false);
+        Turn();
+        if (c.click) {
+            const POINT at = CellPoint(Workbook(), 3, SheetView(Workbook())->primary->firstRow + 2);
+            W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+            Turn();
+            W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+            Turn();
+        } else {
+            Stroke(VK_LEFT);
+        }
+        const std::vector<uint32_t> after = BookPixels();
+        ASSERT_FALSE(after.empty()) << c.name;
+        RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        Turn();
+        const std::vector<uint32_t> fresh = BookPixels();
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < after.size() && i < fresh.size(); ++i)
+            if (after[i] != fresh[i] && !differ++) first = i;
+        EXPECT_EQ(differ, 0u) << c.name << ", from pixel " << first;
+        Stop();
+        DisplayStop();
+    }
 }
 
 }  // namespace
