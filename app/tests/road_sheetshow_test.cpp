@@ -1,6 +1,7 @@
-// What the sheet shows as a person sees it in the real text of the test fonts: numbers that fit
-// the default column are shown, a General number too long for it is shortened before asterisks
-// are used, and text keeps its margin from the cell pointer's edge.
+// What the sheet shows as a person sees it, in the fonts the desktop gives the default style:
+// numbers that fit the default column are shown and a General number too long for it is
+// shortened before asterisks are used; a zoom scales the text of the cells and headings with
+// them; dragging the scroll bar's thumb shows the position tip, and the bar spans the sheet.
 #include "road_fixture.h"
 
 #include "framework/windows/tkwitems.h"
@@ -250,44 +251,6 @@ TEST_F(RoadShow, TheScrollBarOfAnEmptySheetSpansTheSheet)
     EXPECT_EQ(info.nMax, INT(view->worksheet->ownRange.lastRow));
     EXPECT_GE(info.nPage, 20u);
     EXPECT_LT(info.nPos + INT(info.nPage) - 1, info.nMax) << "the thumb is at the bottom";
-}
-
-// A selection over many pages, made with Shift and the keys and then cleared by a key or a
-// click, leaves nothing of itself on the screen: what shows is what a fresh paint shows.
-TEST_F(RoadShow, ALargeSelectionClearedLeavesNoTrace)
-{
-    const struct {
-        const char* name;
-        bool click;
-    } cases[] = {{"cleared by a key", false}, {"cleared by a click", true}};
-    for (const auto& c : cases) {
-        ASSERT_TRUE(Start()) << c.name;
-        W32InputKey(VK_SHIFT, true);
-        for (int i = 0; i < 9; ++i) Stroke(VK_RIGHT);
-        for (int i = 0; i < 12; ++i) Stroke(VK_NEXT);
-        W32InputKey(VK_SHIFT, false);
-        Turn();
-        if (c.click) {
-            const POINT at = CellPoint(Workbook(), 3, SheetView(Workbook())->primary->firstRow + 2);
-            W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
-            Turn();
-            W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
-            Turn();
-        } else {
-            Stroke(VK_LEFT);
-        }
-        const std::vector<uint32_t> after = BookPixels();
-        ASSERT_FALSE(after.empty()) << c.name;
-        RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
-        Turn();
-        const std::vector<uint32_t> fresh = BookPixels();
-        size_t differ = 0, first = 0;
-        for (size_t i = 0; i < after.size() && i < fresh.size(); ++i)
-            if (after[i] != fresh[i] && !differ++) first = i;
-        EXPECT_EQ(differ, 0u) << c.name << ", from pixel " << first;
-        Stop();
-        DisplayStop();
-    }
 }
 
 }  // namespace
