@@ -20,8 +20,8 @@ namespace {
 constexpr uint32_t kRead = 16;
 // Interfaces that a selection answers for itself (with nothing), so that its members' are not
 // reached through it.
-constexpr TKClassId kOwnInterfaces[] = {0x0100A000, 0x0100B200, 0x01008600,
-                                        0x015C0200, 0x01001000, 0x01A01400};
+constexpr TKClassId kOwnInterfaces[] = {0x0100A000, 0x0100B200,        kDRDrawIface,
+                                        0x015C0200, kPRTraitPrintable, 0x01A01400};
 
 bool SameValue(const TKValue& a, const TKValue& b)
 {

@@ -22,8 +22,8 @@ struct ListKind {
     TKClassId index;
 };
 constexpr ListKind kListKinds[] = {
-    {1, 0x01160C00}, {2, 0x01221000}, {3, 0x01220E00}, {4, 0x01220C00},  {5, 0x01220A00},
-    {6, 0x01220800}, {8, 0x01620C00}, {9, 0x01223200}, {10, 0x01223400},
+    {1, kBKcNameIDXId}, {2, 0x01221000}, {3, 0x01220E00}, {4, 0x01220C00},  {5, 0x01220A00},
+    {6, 0x01220800},    {8, 0x01620C00}, {9, 0x01223200}, {10, 0x01223400},
 };
 
 const ListKind* KindOf(uint32_t kind)

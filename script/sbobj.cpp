@@ -18,27 +18,27 @@ namespace {
 
 // The default font map: the font's members onto the owner's text-style properties.
 constexpr SBBinding kFont[] = {
-    {kSBPropFontBold, 0x01000A04},  // TextBold
-    {0x01A00802, 0x01000A10},  // DoubleUnderline: TextDoubleUnder
-    {kSBPropFontItalic, 0x01000A05},  // TextItalic
-    {kSBPropFontSize, 0x01000A01},  // TextSize
+    {kSBPropFontBold, kSHPropTextBold},  // TextBold
+    {0x01A00802, kTKPropDoubleUnderline},  // DoubleUnderline: TextDoubleUnder
+    {kSBPropFontItalic, kSHPropTextItalic},  // TextItalic
+    {kSBPropFontSize, kCEFontSize},  // TextSize
     {0x01A00801, 0x01000A16},  // Case: TextAllCaps
     {kSBPropFontSmallCaps, 0x01000A15},  // TextSmallCaps
-    {0x01A00806, 0x01000A19},  // Strikethrough: TextStrikeThru
-    {0x01A00811, 0x01000A03},  // Normal: TextPlain
+    {0x01A00806, kSHPropTextStrikeThru},  // Strikethrough: TextStrikeThru
+    {0x01A00811, kCEFontOption},  // Normal: TextPlain
     {0x01A0080B, 0x01000A14},  // Subscript: TextSubScript
     {0x01A0080C, 0x01000A13},  // Superscript: TextSuperScript
-    {0x01A0080F, 0x01000A06},  // Underline: TextUnderline
+    {0x01A0080F, kSHPropTextUnderline},  // Underline: TextUnderline
     {0x01A0080E, 0x01000A12},  // WordUnderline: TextWordUnder
-    {0x01A00803, 0x01000A11},  // WideUnderline: TextWideUnder
-    {kSBPropFontColorVal, 0x01000A0D},  // TextFGColor
-    {kSBPropFontName, 0x01000A00},  // TextFont
+    {0x01A00803, kTKPropWideUnderline},  // WideUnderline: TextWideUnder
+    {kSBPropFontColorVal, kSHPropTextFGColor},  // TextFGColor
+    {kSBPropFontName, kCEFontName},  // TextFont
 };
 // The default background map: onto the owner's fill properties.
 constexpr SBBinding kBackground[] = {
-    {kSBPropBackColorVal, 0x01000802},  // FillBGColor
-    {kSBPropBorderColor, 0x01000801},  // ColorVal: FillFGColor
-    {kSBPropPattern, 0x01000800},  // FillPattern
+    {kSBPropBackColorVal, kSHPropFillBGColor},  // FillBGColor
+    {kSBPropBorderColor, kSHPropFillFGColor},  // ColorVal: FillFGColor
+    {kSBPropPattern, kSHPropFillPattern},  // FillPattern
 };
 // The colour objects' maps: both colour members bound to the holder's member.
 constexpr SBBinding kBackColorMap[] = {{kSBPropFrameColor2, kSBPropBackColorVal},

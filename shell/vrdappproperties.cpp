@@ -57,7 +57,7 @@ std::string ProgramFolder()
 // The first window of the document that answers the document-window interface.
 TKcObject* FirstDocWindow(TKcObject* document)
 {
-    TKcEnumIface* windows = VRDCollectionOf(document, 0x01007C2A);
+    TKcEnumIface* windows = VRDCollectionOf(document, kVRDDocWindows);
     TKcIterIface* it = windows ? windows->NewIterator() : nullptr;
     if (!it) return nullptr;
     TKcObject* found = nullptr;

@@ -296,7 +296,7 @@ uint32_t VRDCloseFileViews(VRDcAppl* app, TKcObject* file, const TKValue* option
         }
         if (check)
             if (TKcObject* embedding = TKFindChildById(app, 0x015C0600))
-                if (embedding->CastTo(0x01120400)) TKThrow(kVRDErrEmbeddedClose);
+                if (embedding->CastTo(kVRDcCNVardleId)) TKThrow(kVRDErrEmbeddedClose);
         const bool changed = Changed(doc);
         bool saveThis = saving;
         if (ask && changed) {

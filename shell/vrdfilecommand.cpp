@@ -55,13 +55,13 @@ uint32_t Index(uint32_t id) { return id - kVRDPropFileOptions; }
 bool IsText(uint32_t id)
 {
     switch (id) {
-    case 0x01001402:
+    case kVRDPropChosenSecond:
     case 0x01001403:
     case 0x01001406:
-    case 0x01001407:
+    case kVRDPropChosenName:
     case 0x0100140B:
-    case 0x0100140C:
-    case 0x0100140F:
+    case kVRDPropWorkingFolder:
+    case kVRDPropImportSeparator:
         return true;
     default:
         return false;
@@ -270,7 +270,7 @@ void VRDFileDialogSetup(VRDFileDialog* d)
     // An untitled document's generated name is no name of a file: it proposes none.
     const bool unsaved =
         !doc || !doc->fileName || doc->fileName->IsPlaceholder() || (doc->flags & kVRDDocFlagEmbedded);
-    if (d->kind->defaultNameProperty == 0x01007C01) {
+    if (d->kind->defaultNameProperty == kVRDDocShortName) {
         if (!unsaved && !*d->fileText) doc->fileName->CopyPath(d->fileText, sizeof d->fileText);
         if (d->kind->kind == 15) d->format = 36;
     } else if (d->kind->defaultNameProperty && app && !*d->fileText) {

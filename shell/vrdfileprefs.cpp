@@ -122,9 +122,9 @@ void PREFcFilePrefs::Hook()
 
 unsigned PREFFileFlagBitOf(uint32_t id)
 {
-    if (id >= 0x1740600 && id <= 0x1740606) return id - 0x1740600;
-    if (id == 0x1740608) return 7;
-    if (id == 0x1740609) return 8;
+    if (id >= kVRDFirstViewSetting && id <= kPREFPropDrawFlagA) return id - kVRDFirstViewSetting;
+    if (id == kPREFPropDrawFlagB) return 7;
+    if (id == kPREFPropToggleShown) return 8;
     return kPREFFileFlagCount;
 }
 

@@ -331,7 +331,7 @@ void VRDRequestQuitFor(VRDcAppl* app, TKcObject* object, const TKValue* argument
 {
     if (!app->quitTask) return;
     app->quitPending = 1;
-    app->quitTask->file = TKCastTo<TKcObject>(object, 0x01FE3000);
+    app->quitTask->file = TKCastTo<TKcObject>(object, kTKcAppViewDataId);
     app->quitTask->cancel = false;
     TKValueClear(&app->quitTask->document);
     if (Present(argument)) TKValueToArg(argument, &app->quitTask->document, nullptr, nullptr);

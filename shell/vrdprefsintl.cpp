@@ -39,21 +39,27 @@ struct Setting {
     Rule rule;
 };
 const Setting kSettings[] = {
-    {0x1740200, kCPLItemList, [](PREFIntlSettings& s) { return s.listSeparator; }, nullptr, nullptr},
-    {0x1740201, kCPLItemCountry, nullptr, [](PREFIntlSettings& s) { return &s.country; }, Plain},
+    {kCEPrefArgSeparator, kCPLItemList, [](PREFIntlSettings& s) { return s.listSeparator; }, nullptr,
+     nullptr},
+    {kCEIntlPropCountry, kCPLItemCountry, nullptr, [](PREFIntlSettings& s) { return &s.country; }, Plain},
     {0x1740202, kCPLItemMeasure, nullptr, [](PREFIntlSettings& s) { return &s.measure; }, Plus256},
     {0x1740203, kCPLItemNegCurrency, nullptr, [](PREFIntlSettings& s) { return &s.negativeParentheses; },
      Parentheses},
-    {0x1740204, kCPLItemDecimal, [](PREFIntlSettings& s) { return s.decimal; }, nullptr, nullptr},
-    {0x1740205, kCPLItemThousand, [](PREFIntlSettings& s) { return s.thousands; }, nullptr, nullptr},
-    {0x1740206, kCPLItemDigits, nullptr, [](PREFIntlSettings& s) { return &s.digits; }, Plain},
-    {0x174020B, kCPLItemDate, [](PREFIntlSettings& s) { return s.dateSeparator; }, nullptr, nullptr},
+    {kCEPrefDecimalChar, kCPLItemDecimal, [](PREFIntlSettings& s) { return s.decimal; }, nullptr, nullptr},
+    {kCEPrefThousandsChar, kCPLItemThousand, [](PREFIntlSettings& s) { return s.thousands; }, nullptr,
+     nullptr},
+    {kPREFPropNotNumberSetting, kCPLItemDigits, nullptr, [](PREFIntlSettings& s) { return &s.digits; },
+     Plain},
+    {kCEIntlPropDateSeparator, kCPLItemDate, [](PREFIntlSettings& s) { return s.dateSeparator; }, nullptr,
+     nullptr},
     {0x174020C, kCPLItemDateOrder, nullptr, [](PREFIntlSettings& s) { return &s.dateOrder; }, Plus256},
     {0x174020D, kCPLItemCentury, nullptr, [](PREFIntlSettings& s) { return &s.century; }, Plain},
     {0x174020E, kCPLItemTime, [](PREFIntlSettings& s) { return s.timeSeparator; }, nullptr, nullptr},
     {0x174020F, kCPLItemMorning, [](PREFIntlSettings& s) { return s.morning; }, nullptr, nullptr},
-    {0x1740210, kCPLItemAfternoon, [](PREFIntlSettings& s) { return s.afternoon; }, nullptr, nullptr},
-    {0x1740211, kCPLItemTimeFormat, nullptr, [](PREFIntlSettings& s) { return &s.timeFormat; }, Plus256},
+    {kPREFPropLastNumberSetting, kCPLItemAfternoon, [](PREFIntlSettings& s) { return s.afternoon; }, nullptr,
+     nullptr},
+    {kCEIntlPropTimeCycle, kCPLItemTimeFormat, nullptr, [](PREFIntlSettings& s) { return &s.timeFormat; },
+     Plus256},
 };
 
 const Setting* SettingOf(uint32_t property)

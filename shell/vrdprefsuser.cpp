@@ -26,12 +26,32 @@ struct FlagIds {
     uint32_t alias;
 };
 constexpr FlagIds kFlagIds[kPREFFlagCount] = {
-    {0x1740400, 0}, {0x1740401, 0}, {0x1740402, 0x174044B}, {0x1740403, 0}, {0x1740404, 0},
-    {0x1740405, 0}, {0x1740406, 0}, {0x1740407, 0},         {0x1740409, 0}, {0x174040A, 0},
-    {0x174040B, 0}, {0x174040C, 0}, {0x174040D, 0},         {0x174040E, 0}, {0x174040F, 0},
-    {0x1740410, 0}, {0x1740411, 0}, {0x1740412, 0},         {0x1740413, 0}, {0x1740414, 0},
-    {0x1740415, 0}, {0x1740416, 0}, {0x1740417, 0},         {0x1740449, 0}, {0x1740408, 0x174044A},
-    {0x1740450, 0},
+    {kVRDCmdFillListNames, 0},
+    {kVRDCmdFillList, 0},
+    {kVRDCmdFillCase, 0x174044B},
+    {kVRDCmdDeleteFillList, 0},
+    {kVRDCmdSetFillList, 0},
+    {kPREFPropAskBeforeReplace, 0},
+    {kTKPrefPanel0, 0},
+    {0x1740407, 0},
+    {kCEIntlPropYearWindow, 0},
+    {0x174040A, 0},
+    {kVRDEnableAutoExec, 0},
+    {0x174040C, 0},
+    {0x174040D, 0},
+    {0x174040E, 0},
+    {kTKEditConsoleProperty, 0},
+    {kTKStatusBarProperty, 0},
+    {kTKPropIconBarVisible, 0},
+    {0x1740412, 0},
+    {kTKPropIconBarShown, 0},
+    {0x1740414, 0},
+    {kCEPrefNumbersFirst, 0},
+    {kCEPrefBlanksLast, 0},
+    {0x1740417, 0},
+    {0x1740449, 0},
+    {0x1740408, 0x174044A},
+    {kVRDPrefAutoSave, 0},
 };
 
 // The number preferences: their registry records and the fields that hold them.
@@ -54,11 +74,11 @@ const NumberPref kNumbers[] = {
     {0x174041F, 45, [](TKDeskPrefs& p) { return Word(p.rowHeight); }},
     {0x1740429, 50, [](TKDeskPrefs& p) { return Word(p.tabReturnMovement); }},
     {0x174042A, 51, [](TKDeskPrefs& p) { return Word(p.classicMenuKey); }},
-    {0x174042C, 54, [](TKDeskPrefs& p) { return Word(p.iconSize); }},
+    {kTKPropIconSize, 54, [](TKDeskPrefs& p) { return Word(p.iconSize); }},
     {0x174042D, 55, [](TKDeskPrefs& p) { return Word(p.classicCharSet); }},
     {0x174042E, 56, [](TKDeskPrefs& p) { return Word(p.wk1Translation); }},
-    {0x1740448, 218, [](TKDeskPrefs& p) { return Word(p.defaultFileType); }},
-    {0x1740451, 53, [](TKDeskPrefs& p) { return Word(p.autoSaveInterval); }},
+    {kVRDDefaultFileType, 218, [](TKDeskPrefs& p) { return Word(p.defaultFileType); }},
+    {kVRDPrefAutoSaveInterval, 53, [](TKDeskPrefs& p) { return Word(p.autoSaveInterval); }},
     {0x1740452, 221, [](TKDeskPrefs& p) { return Word(p.kestraFormatOrder); }},
 };
 
@@ -75,11 +95,11 @@ constexpr uint16_t kRecordPeriodicPaint = 217;
 const TextPref kTexts[] = {
     {0x174041A, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
     {kPREFPropWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
-    {0x1740421, 28, true, true, [](TKDeskPrefs& p) { return &p.templateFolder; }},
+    {kTKPropZintMasterPath, 28, true, true, [](TKDeskPrefs& p) { return &p.templateFolder; }},
     {0x1740424, 29, true, true, [](TKDeskPrefs& p) { return &p.tourFolder; }},
     {0x1740425, 30, true, true, [](TKDeskPrefs& p) { return &p.addinFolder; }},
     {0x1740426, 47, true, false, [](TKDeskPrefs& p) { return &p.autoOpenFolder; }},
-    {0x1740427, 49, false, false, [](TKDeskPrefs& p) { return &p.defaultExtension; }},
+    {kCEPrefLinkPaths, 49, false, false, [](TKDeskPrefs& p) { return &p.defaultExtension; }},
     {0x174042B, 52, false, false, [](TKDeskPrefs& p) { return &p.templateFile; }},
 };
 

@@ -3,23 +3,24 @@
 // second start's command line to the running instance.
 #pragma once
 
+#include "platform/locks/lockmgr.h"
 #include "platform/win32/w32types.h"
 
 #include <cstdint>
 
-// Request codes.
+// Request codes: the lock listener's, by the tool's names.
 enum : uint32_t {
-    kVRDReqPing = 0x1000001,
-    kVRDReqOpen = 0x1000002,
-    kVRDReqTemplate = 0x1000003,
-    kVRDReqScript = 0x1000004,
-    kVRDReqActivate = 0x1000005,
-    kVRDReqPrint = 0x1000006,
-    kVRDReqPrintOn = 0x1000007,
-    kVRDReqTemplateNamed = 0x1000008,
+    kVRDReqPing = LOCK_REQ_PING,
+    kVRDReqOpen = LOCK_REQ_OPEN,
+    kVRDReqTemplate = LOCK_REQ_TEMPLATE,
+    kVRDReqScript = LOCK_REQ_SCRIPT,
+    kVRDReqActivate = LOCK_REQ_ACTIVATE,
+    kVRDReqPrint = LOCK_REQ_PRINT,
+    kVRDReqPrintOn = LOCK_REQ_PRINT_ON,
+    kVRDReqTemplateNamed = LOCK_REQ_TEMPLATE_NAMED,
 };
-inline constexpr uint32_t kVRDRequestTimeout = 180000;
-inline constexpr uint32_t kVRDTwoTextBytes = 512;
+inline constexpr uint32_t kVRDRequestTimeout = LOCK_TIMEOUT;
+inline constexpr uint32_t kVRDTwoTextBytes = LOCK_TWO_TEXTS;
 
 // The server window, made on first use; 0 when it cannot be made.
 HWND TKGetServerWindow();

@@ -21,8 +21,9 @@ struct StyleBit {
     uint32_t property;
 };
 // In the order the properties are set; bit 0 (plain) only ever alone.
-constexpr StyleBit kStyleBits[] = {{0x2, 0x1000A04},   {0x4, 0x1000A05},   {0x8, 0x1000A06},
-                                   {0x200, 0x1000A10}, {0x400, 0x1000A11}, {0x80, 0x1000A19}};
+constexpr StyleBit kStyleBits[] = {{0x2, kSHPropTextBold},        {0x4, kSHPropTextItalic},
+                                   {0x8, kSHPropTextUnderline},   {0x200, kTKPropDoubleUnderline},
+                                   {0x400, kTKPropWideUnderline}, {0x80, kSHPropTextStrikeThru}};
 
 void SetBool(TKcObject* object, uint32_t property, bool on)
 {

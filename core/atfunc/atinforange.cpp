@@ -37,50 +37,50 @@ struct PropertyRow {
 
 // By keyword index.
 constexpr PropertyRow kRows[44] = {
-    {Answer::kFlag, 0x01181402},  // 0 AlignOverColumns
+    {Answer::kFlag, kSHPropAlignOverColumns},  // 0 AlignOverColumns
     {},
-    {Answer::kWord16, 0x01000802},  // 2 FillBGColor
-    {Answer::kFlag, 0x01000A04},  // 3 TextBold
-    {Answer::kBorderStyle, 0x01180C10},  // 4 BottomBorderStyle
-    {Answer::kWord16, 0x01180C11},  // 5 BottomBorderColor
-    {},
-    {},
+    {Answer::kWord16, kSHPropFillBGColor},  // 2 FillBGColor
+    {Answer::kFlag, kSHPropTextBold},  // 3 TextBold
+    {Answer::kBorderStyle, kSHPropBottomBorderStyle},  // 4 BottomBorderStyle
+    {Answer::kWord16, kSHPropBottomBorderColor},  // 5 BottomBorderColor
     {},
     {},
     {},
     {},
     {},
-    {Answer::kText, 0x01000A00},  // 13 TextFont
-    {Answer::kWord16, 0x01000A01},  // 14 TextSize
     {},
     {},
-    {Answer::kHorizontal, 0x01000A0B},  // 17 TextHorizontalAlign
-    {Answer::kDimension, 0x01181400},  // 18 RowHeight
-    {Answer::kFlag, 0x01000A05},  // 19 TextItalic
-    {Answer::kBorderStyle, 0x01180C0A},  // 20 LeftBorderStyle
-    {Answer::kWord16, 0x01180C0B},  // 21 LeftBorderColor
-    {Answer::kOrientation, 0x01000A1B},  // 22 TextOrientation
-    {},
-    {Answer::kWord16, 0x01000800},  // 24 FillPattern
-    {Answer::kWord16, 0x01000801},  // 25 FillFGColor
-    {},
-    {Answer::kFlag, 0x0118080B},  // 27 IsProtected
-    {Answer::kBorderStyle, 0x01180C0C},  // 28 RightBorderStyle
-    {Answer::kWord16, 0x01180C0D},  // 29 RightBorderColor
-    {Answer::kWord32, 0x01000A17},  // 30 TextRotation
+    {Answer::kText, kCEFontName},  // 13 TextFont
+    {Answer::kWord16, kCEFontSize},  // 14 TextSize
     {},
     {},
+    {Answer::kHorizontal, kSHPropTextHorizontalAlign},  // 17 TextHorizontalAlign
+    {Answer::kDimension, kSHPropRangeRowHeight},  // 18 RowHeight
+    {Answer::kFlag, kSHPropTextItalic},  // 19 TextItalic
+    {Answer::kBorderStyle, kSHPropLeftBorderStyle},  // 20 LeftBorderStyle
+    {Answer::kWord16, kSHPropLeftBorderColor},  // 21 LeftBorderColor
+    {Answer::kOrientation, kSHPropTextOrientation},  // 22 TextOrientation
     {},
-    {Answer::kWord16, 0x01000A0D},  // 34 TextFGColor
-    {Answer::kBorderStyle, 0x01180C0E},  // 35 TopBorderStyle
-    {Answer::kWord16, 0x01180C0F},  // 36 TopBorderColor
+    {Answer::kWord16, kSHPropFillPattern},  // 24 FillPattern
+    {Answer::kWord16, kSHPropFillFGColor},  // 25 FillFGColor
+    {},
+    {Answer::kFlag, kSHPropIsProtected},  // 27 IsProtected
+    {Answer::kBorderStyle, kSHPropRightBorderStyle},  // 28 RightBorderStyle
+    {Answer::kWord16, kSHPropRightBorderColor},  // 29 RightBorderColor
+    {Answer::kWord32, kSHPropTextRotation},  // 30 TextRotation
     {},
     {},
     {},
-    {Answer::kUnderline, 0x01000A06},  // 40 TextUnderline, then TextDoubleUnder, TextWideUnder
+    {Answer::kWord16, kSHPropTextFGColor},  // 34 TextFGColor
+    {Answer::kBorderStyle, kSHPropTopBorderStyle},  // 35 TopBorderStyle
+    {Answer::kWord16, kSHPropTopBorderColor},  // 36 TopBorderColor
+    {},
+    {},
+    {},
+    {Answer::kUnderline, kSHPropTextUnderline},  // 40 TextUnderline, then TextDoubleUnder, TextWideUnder
     {Answer::kVertical, 0x01000A0C},  // 41 TextVerticalAlign
-    {Answer::kDimension, 0x01181401},  // 42 ColumnWidth
-    {Answer::kFlag, 0x01000A1C},  // 43 TextWrapped
+    {Answer::kDimension, kSHPropColumnWidth},  // 42 ColumnWidth
+    {Answer::kFlag, kSHPropTextWrapped},  // 43 TextWrapped
 };
 
 // The stored value of a number, integer or truth value as a word; false for other kinds.

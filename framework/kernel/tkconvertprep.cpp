@@ -89,11 +89,11 @@ uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t w
     if (!TKValueIsObjectType(value->type) || answer) return answer;
     if ((typeWord & kTKTypeNullOk) && !(value->flags & kTKValUnsupported)) return 0;
     switch (iid) {
-    case 0x01180200:
-    case 0x01181400:
-    case 0x01300800:
-    case 0x01301600:
-    case 0x01301800:
+    case kSHTraitSheetRange:
+    case kSHTraitRange:
+    case kCETraitRangeData:
+    case kCETraitRangeGeometry:
+    case kCETraitRangeNamesOf:
         Raise(kTKErrCoreUnusable);
     default:
         Raise(kTKErrNoInterface);

@@ -27,7 +27,7 @@ public:
 
 // The indexes that kinds of named object ask for, X(kind id, class id, order number).
 #define TK_INDEX_KINDS(X) \
-    X(0x01006003, 0x01020800, 10100) \
+    X(kVRDPropDocuments, kVRDcFileIDXId, 10100) \
     X(0x01007C23, 0x01220C00, 9700) \
     X(0x01007C24, 0x01220800, 9800) \
     X(0x01007C25, 0x01220E00, 9500) \

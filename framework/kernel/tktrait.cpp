@@ -198,13 +198,13 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
 {
     if (mode != kTKModeRead) return;
     switch (id) {
-    case 0x1009200: {
+    case kTKPropApplication: {
         TKcObject* app = TKDispatchHooks().application ? TKDispatchHooks().application() : nullptr;
         TKValueClear(value);
         if (app) TKValueSet(value, reinterpret_cast<uintptr_t>(app), kTKValReference);
         return;
     }
-    case 0x1009201: {
+    case kTKPropCompanion: {
         if (!object_->companion.object) {
             TKcObject* made = object_->CreateObject(kTKCompanionClass, 0, 0, 0, 0, false);
             if (auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId)) {
@@ -218,20 +218,20 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
                        kTKValReference);
         return;
     }
-    case 0x1009202:
-        SetTruth(value, object_->CastTo(TKMakeTraitId(0, 2)) != nullptr);
+    case kTKPropIsCopyable:
+        SetTruth(value, object_->CastTo(kTKTraitClipboardPart) != nullptr);
         return;
-    case 0x1009203:
+    case kTKPropIsView:
         SetTruth(value, object_->CastTo(kTKTraitViewIface) != nullptr);
         return;
-    case 0x1009204:
+    case kTKPropIsScriptObject:
         SetTruth(value, true);
         return;
-    case 0x1009205:
+    case kTKPropScriptVersion:
         TKValueClear(value);
         TKValueSet(value, 65537, kTKValLong);
         return;
-    case 0x100B001:
+    case kVRDDocDescription:
         TKValueClear(value);
         return;
     default:

@@ -233,7 +233,7 @@ void* TKcViewDSet::CastTo(TKClassId id)
 void* TKcViewDSet::QueryIface(TKClassId id)
 {
     if (void* part = CastTo(id)) return part;
-    if (id == 0x01002200) return nullptr;
+    if (id == kTKIfacePanelHost) return nullptr;
     for (int32_t i = 0, n = memberPart.Count(); i < n; ++i)
         if (TKcObject* member = memberPart.At(i))
             if (void* part = member->QueryIface(id)) return part;

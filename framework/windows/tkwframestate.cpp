@@ -25,7 +25,7 @@
 namespace {
 
 constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
-constexpr TKClassId kAttachingViewData[2] = {0x1020400, 0x15E1000};
+constexpr TKClassId kAttachingViewData[2] = {kTKcAppSDIViewDataId, kBKInPlaceViewDataClass};
 constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
                                     kTKNoticeDisabled, kTKNoticeUpdatePending,  kTKNoticeColours};
 // The frame manager's selection events (the second: the selection changed).

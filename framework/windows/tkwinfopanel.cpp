@@ -14,8 +14,17 @@
 namespace {
 
 // The ids the panel does not follow.
-constexpr uint32_t kIgnored[] = {0x01000A02, 0x01000A03, 0x01000A10, 0x01000A11, 0x01000A12, 0x01007C15,
-                                 0x01007C22, 0x0100AA02, 0x0118080B, 0x01181405, 0x01200200};
+constexpr uint32_t kIgnored[] = {kCEFontStyle,
+                                 kCEFontOption,
+                                 kTKPropDoubleUnderline,
+                                 kTKPropWideUnderline,
+                                 0x01000A12,
+                                 kVRDDocFormatProtected,
+                                 kVRDDocDataProtected,
+                                 kSHPropShowDrawLayer,
+                                 kSHPropIsProtected,
+                                 kSHPropStyleName,
+                                 0x01200200};
 
 TKcInfo* InfoOfPart(TKcDialogIface* panel)
 {

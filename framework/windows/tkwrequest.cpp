@@ -20,7 +20,10 @@ constexpr uint8_t kKeptFlags = kTKExchangeWriteFailed | kTKExchangeOther | kTKEx
 constexpr uint32_t kReadByGetter = 0x2;
 constexpr uint32_t kReadByInvoke = 0x4000;
 
-bool IsColourId(uint32_t id) { return id == 0x1000801 || id == 0x1000802 || id == 0x1000A0D; }
+bool IsColourId(uint32_t id)
+{
+    return id == kSHPropFillFGColor || id == kSHPropFillBGColor || id == kSHPropTextFGColor;
+}
 
 bool AnswersClass(TKcObject* target, uint32_t id) { return target && target->QueryIface(id & ~0x1FFu); }
 
@@ -98,9 +101,10 @@ uint16_t TKMemberTypeOf(const TKPropExchange*, uint32_t id)
 
 uint32_t TKFontGroupItem(uint32_t id)
 {
-    bool font = (id >= 0x1000A03 && id <= 0x1000A0A) || (id >= 0x1000A10 && id <= 0x1000A12) ||
-                id == 0x1000A19 || id == 0x1000A1A;
-    return font ? 0x1000A02 : 0;
+    bool font = (id >= kCEFontOption && id <= 0x1000A0A) ||
+                (id >= kTKPropDoubleUnderline && id <= 0x1000A12) || id == kSHPropTextStrikeThru ||
+                id == 0x1000A1A;
+    return font ? kCEFontStyle : 0;
 }
 
 void TKRequestReadValue(TKcRequestPart*, TKPropExchange* r)

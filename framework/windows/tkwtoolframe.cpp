@@ -134,7 +134,7 @@ uint32_t TKcToolFrame::OnFocus(TKEventRecord* e)
         return 1;
     }
     TKcNRoot* owner = viewData ? viewData->owner : nullptr;
-    if (owner && owner->QueryIface(0x01007C00)) {
+    if (owner && owner->QueryIface(kVRDTraitDocument)) {
         for (TKcWindow* c = firstChild; c; c = c->nextSibling)
             if (c->Visible() && !c->Disabled()) {
                 TKSetFocus(c, 0);

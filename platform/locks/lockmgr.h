@@ -56,11 +56,19 @@ private:
 };
 
 // Request codes the listener takes; others are refused with status 1.
-inline constexpr uint32_t LOCK_REQ_FIRST = 0x1000001;
-inline constexpr uint32_t LOCK_REQ_PING = 0x1000001;  // answered by the listener itself
-inline constexpr uint32_t LOCK_REQ_ACTIVATE = 0x1000005;
-inline constexpr uint32_t LOCK_REQ_LAST = 0x1000008;
-// Codes 0x1000007 and 0x1000008 carry two texts of 256 bytes each.
+enum : uint32_t {
+    LOCK_REQ_PING = 0x1000001,  // answered by the listener itself
+    LOCK_REQ_OPEN = 0x1000002,
+    LOCK_REQ_TEMPLATE = 0x1000003,
+    LOCK_REQ_SCRIPT = 0x1000004,
+    LOCK_REQ_ACTIVATE = 0x1000005,
+    LOCK_REQ_PRINT = 0x1000006,
+    LOCK_REQ_PRINT_ON = 0x1000007,
+    LOCK_REQ_TEMPLATE_NAMED = 0x1000008,
+    LOCK_REQ_FIRST = LOCK_REQ_PING,
+    LOCK_REQ_LAST = LOCK_REQ_TEMPLATE_NAMED,
+};
+// LOCK_REQ_PRINT_ON and LOCK_REQ_TEMPLATE_NAMED carry two texts of 256 bytes each.
 inline constexpr uint32_t LOCK_TWO_TEXTS = 512;
 inline constexpr uint32_t LOCK_TIMEOUT = 180000;
 

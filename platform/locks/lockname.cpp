@@ -35,17 +35,17 @@ bool LockPeerAllowed(uid_t peerUid) { return peerUid == geteuid(); }
 bool LockPayloadValid(uint32_t code, const std::string& data)
 {
     switch (code) {
-    case 0x1000001:
+    case LOCK_REQ_PING:
         return true;
-    case 0x1000005:
+    case LOCK_REQ_ACTIVATE:
         return data.size() >= 1;
-    case 0x1000007:
-    case 0x1000008:
+    case LOCK_REQ_PRINT_ON:
+    case LOCK_REQ_TEMPLATE_NAMED:
         return data.size() == LOCK_TWO_TEXTS && data[255] == '\0' && data[511] == '\0';
-    case 0x1000002:
-    case 0x1000003:
-    case 0x1000004:
-    case 0x1000006:
+    case LOCK_REQ_OPEN:
+    case LOCK_REQ_TEMPLATE:
+    case LOCK_REQ_SCRIPT:
+    case LOCK_REQ_PRINT:
         return !data.empty() && data.find('\0') != std::string::npos;
     default:
         return false;

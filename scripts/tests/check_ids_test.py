@@ -88,6 +88,12 @@ FAULTS = [
     ("a notice code in library code", "framework/windows/tkwapp.h",
      "inline constexpr uint32_t kTKNoticePlanted = 0x6000042;\n",
      r"framework/windows/tkwapp.h:\d+: kTKNoticePlanted defines an id outside the registry"),
+    ("a member written as its number", "framework/windows/tkwrequest.cpp",
+     "bool TKPlantedBold(uint32_t id) { return id == 0x1000A04; }\n",
+     r"framework/windows/tkwrequest.cpp:\d+: 0x1000A04 is the registry's kSHPropTextBold: name it"),
+    ("a trait written as its number", "sheet/model/shsheetprops.cpp",
+     "void* TKPlantedCast(TKcObject* o) { return o->QueryIface(0x01007C00); }\n",
+     r"sheet/model/shsheetprops.cpp:\d+: 0x01007C00 is the registry's \w+: name it"),
 ]
 
 
@@ -116,7 +122,9 @@ class CheckIdsTest(unittest.TestCase):
             append(os.path.join(tree, "framework/kernel/tkclass.h"),
                    "// kTKTraitPlanted = 0x01FC7E00 was its old value\n"
                    "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n"
-                   "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n")
+                   "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n"
+                   "inline constexpr uint32_t kTKPlantedFlags = 0x01000000 | 0x02000000 | 0x00180200;\n"
+                   "inline const char* kTKPlantedText = \"TRAITS 0x01007C00\";\n")
             result = self.run_check(tree)
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 

@@ -27,14 +27,14 @@ struct OptionBit {
     uint32_t property;
 };
 constexpr OptionBit kOptions[] = {
-    {kSHOptSheetFrame, kVRDIfaceDisplaySettings, 0, 0x100AA00},
-    {kSHOptGridLines, kVRDIfaceDisplaySettings, 1, 0x100AA01},
-    {kSHOptDrawLayer, kVRDIfaceDisplaySettings, 2, 0x100AA02},
-    {0x0100, kPREFIfaceView, 3, 0x1740603},
-    {0x0200, kPREFIfaceView, 4, 0x1740604},
-    {kSHOptContentsHidden, kPREFIfaceView, 5, 0x1740605},
-    {0x2000, kPREFIfaceView, 6, 0x1740606},
-    {0x4000, kPREFIfaceView, 7, 0x1740608},
+    {kSHOptSheetFrame, kVRDIfaceDisplaySettings, 0, kSHPropShowSheetFrame},
+    {kSHOptGridLines, kVRDIfaceDisplaySettings, 1, kSHPropShowGridLines},
+    {kSHOptDrawLayer, kVRDIfaceDisplaySettings, 2, kSHPropShowDrawLayer},
+    {0x0100, kPREFIfaceView, 3, kPREFPropMarkB},
+    {0x0200, kPREFIfaceView, 4, kPREFPropFormulaMarkers},
+    {kSHOptContentsHidden, kPREFIfaceView, 5, kPREFPropNoteMarkers},
+    {0x2000, kPREFIfaceView, 6, kPREFPropDrawFlagA},
+    {0x4000, kPREFIfaceView, 7, kPREFPropDrawFlagB},
 };
 constexpr uint32_t kGridColorElement = 18;
 

@@ -29,8 +29,8 @@ constexpr uint8_t kIconQuestion = 1;
 struct StepIds {
     uint32_t group, ungroup, collapse, expand, showLevels;
 };
-constexpr StepIds kColumnSteps{0x1180B02, 0x1180B00, 0x180B04, 0x180B06, 0x180701};
-constexpr StepIds kRowSteps{0x1180B03, 0x1180B01, 0x180B05, 0x180B07, 0x180702};
+constexpr StepIds kColumnSteps{kSHMethodDemoteColumn, kSHMethodPromoteColumn, 0x180B04, 0x180B06, 0x180701};
+constexpr StepIds kRowSteps{kSHMethodDemoteRow, kSHMethodPromoteRow, 0x180B05, 0x180B07, 0x180702};
 const StepIds& StepsOf(const SHDimensionList* list)
 {
     return list->kind == kSHRowList ? kRowSteps : kColumnSteps;

@@ -209,12 +209,13 @@ void TellStyleChange(SHcMVDS* ws, uint32_t id)
     uint32_t notice = 0;
     if (id == kSHPropFillBGColor)
         notice = kSHNoticeFillColor;
-    else if (id == 0x01000A0B)
+    else if (id == kSHPropTextHorizontalAlign)
         notice = kSHNoticeTextAlign;
-    else if (id == 0x01000A0D)
+    else if (id == kSHPropTextFGColor)
         notice = kSHNoticeTextColor;
-    else if ((id >= 0x01000A03 && id <= 0x01000A0A) || (id >= 0x01000A10 && id <= 0x01000A12) ||
-             id == 0x01000A15 || id == 0x01000A16 || id == 0x01000A19 || id == 0x01000A1D || id == 0x01000A20)
+    else if ((id >= kCEFontOption && id <= 0x01000A0A) ||
+             (id >= kTKPropDoubleUnderline && id <= 0x01000A12) || id == 0x01000A15 || id == 0x01000A16 ||
+             id == kSHPropTextStrikeThru || id == kCEFontInternalName || id == kCEFontInternalSize)
         notice = kSHNoticeTextStyle;
     if (notice) ws->PostNotice(notice, id);
 }
