@@ -7,10 +7,10 @@
 
 #include "core/formula/fmsheetname.h"
 #include "core/formula/fmsheetset.h"
+#include "framework/ids/ids.h"
 
 #include <cstdint>
 
-inline constexpr uint32_t kFMSheetsChanged = 1796;  // the sheet-change event of a file
 // The cell engine hears of every insertion and deletion here; null hears nothing.
 using FMSheetEventHook = void (*)(uint32_t event, int32_t file);
 void FMSetSheetEventHook(FMSheetEventHook hook);

@@ -88,6 +88,15 @@ FAULTS = [
     ("a notice code in library code", "framework/windows/tkwapp.h",
      "inline constexpr uint32_t kTKNoticePlanted = 0x6000042;\n",
      r"framework/windows/tkwapp.h:\d+: kTKNoticePlanted defines an id outside the registry"),
+    ("a notice code posted under a name of any form", "sheet/model/shlayer.h",
+     "enum : uint32_t { kSHPlantedGone = 7 };\n"
+     "inline void SHPlantedPost(TKcLinkIface* link) { link->PostNotice(kSHPlantedGone, 0); }\n",
+     r"sheet/model/shlayer.h:\d+: kSHPlantedGone defines a notice code outside the registry"),
+    ("a notice code a listener switches on", "sheet/views/shcellpane.cpp",
+     "constexpr uint32_t kPlantedHeard = 0x42;\n"
+     "uint32_t SHPlantedListener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)\n{\n"
+     "    switch (code) {\n    case kPlantedHeard:\n        return 1;\n    }\n    return 0;\n}\n",
+     r"sheet/views/shcellpane.cpp:\d+: kPlantedHeard defines a notice code outside the registry"),
     ("a member written as its number", "framework/windows/tkwrequest.cpp",
      "bool TKPlantedBold(uint32_t id) { return id == 0x1000A04; }\n",
      r"framework/windows/tkwrequest.cpp:\d+: 0x1000A04 is the registry's kSHPropTextBold: name it"),

@@ -33,13 +33,6 @@ enum : uint32_t {
     kSHDimOutlineAndHidden = 0x001EFFFF,
 };
 
-// Notices of a list.
-enum : uint32_t {
-    kSHDimNoticeBand = 1,  // a band record, before and after a change and on its undo
-    kSHDimNoticeChanged = 2,
-    kSHDimNoticeEntry = 3,
-    kSHDimNoticeWhole = 4,
-};
 // Operations of a band record.
 enum : uint32_t { kSHBandSheets = 1, kSHBandInserted = 2, kSHBandDeleted = 3, kSHBandWhole = 4 };
 

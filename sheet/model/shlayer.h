@@ -12,11 +12,6 @@
 
 #include <cstdint>
 
-enum : uint32_t {
-    kSHNoticeBlock = 0,
-    kSHNoticeStructure = 1,
-};
-
 // Kinds of SHComponentInsert and SHComponentDelete.
 enum : uint32_t {
     kSHInsertRows = 0,

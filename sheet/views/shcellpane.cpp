@@ -77,7 +77,7 @@ TKcObject* SHcCellPaneListener::GetNamedObject() { return pane_; }
 uint32_t SHcCellPaneListener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
 {
     switch (code) {
-    case kSHNoticeRangeChanged: {
+    case kCEEventValuesChanged: {
         // The changed block as {first column, row, sheet, last column, row, sheet}.
         auto* block = reinterpret_cast<const uint16_t*>(data);
         if (block) pane_->InvalidateRangeFrame(block[0], block[1], block[3], block[4]);
@@ -130,7 +130,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
         range->AddRef(0);
         spillStart = own.firstColumn;
         spillEnd = own.lastColumn;
-        rangeLink = range->AddLink(&listener, kSHNoticeRangeChanged, 0);
+        rangeLink = range->AddLink(&listener, kCEEventValuesChanged, 0);
     }
     if (!(flags & kSHOptGridLines) || (options & kSHViewNoGrid)) SHPaneSetGridMode(this, kSHGridNone);
     showMarkA = (flags & kSHSheetShowMarkA) && !(options & kSHViewNoMarks);
@@ -280,5 +280,5 @@ void SHCellPaneResubscribe(SHcCellPane* pane, int16_t flag)
     if (zone) TKUndoSavePointer(reinterpret_cast<void**>(&pane->rangeLink), zone);
     if (pane->rangeLink) pane->range->RemoveLink(pane->rangeLink, zone);
     pane->rangeLink = nullptr;
-    if (flag != -1) pane->rangeLink = pane->range->AddLink(&pane->listener, kSHNoticeRangeChanged, zone);
+    if (flag != -1) pane->rangeLink = pane->range->AddLink(&pane->listener, kCEEventValuesChanged, zone);
 }

@@ -24,10 +24,6 @@ class SHcMVDS;
 class SHcRange;
 class SHcViewData;
 
-// Notices the cell pane listens to.
-enum : uint32_t {
-    kSHNoticeRangeChanged = 0x5,  // the worksheet range's cells changed
-};
 // The sheet's display flags that a cell pane reads besides the grid lines (kSHOptGridLines).
 enum : uint32_t {
     kSHSheetShowMarkA = 0x80,
