@@ -72,6 +72,3 @@ enum BKForeignErrorCode : uint32_t {
     BK_FOREIGN_ERROR_CODES(BK_ERROR_ENUM)
 #undef BK_ERROR_ENUM
 };
-
-// The first of the page-name index's three names in the tool's resource library.
-inline constexpr uint32_t kBKTextIndexName = 0x00050103;

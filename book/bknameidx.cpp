@@ -2,6 +2,7 @@
 #include "book/bknameidx.h"
 
 #include "framework/kernel/tkresource.h"
+#include "resources/bookstringids.h"
 
 BKcNameIDX::BKcNameIDX(TKcNRoot* owner, uint16_t mode) : TKcNameIndexObj(owner, kTKModeBase)
 {

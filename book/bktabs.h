@@ -11,8 +11,6 @@
 class BKViewWindow;
 class TKEventRecord;
 
-inline constexpr uint32_t kBKTabMenu = 0x68002;  // the popup menu of a tab
-
 // The window's notice slot: 1 when the notice was handled.
 uint32_t BKViewOnNotice(BKViewWindow* window, TKEventRecord* event);
 // Page Up and Page Down with Ctrl step to the next (Page Up) or previous visible page, with

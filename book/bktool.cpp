@@ -7,6 +7,7 @@
 #include "book/bkpageview.h"
 #include "book/bksplit.h"
 #include "book/bkview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tklistener.h"
 #include "framework/kernel/tkmemory.h"
@@ -18,8 +19,6 @@
 namespace {
 
 TKcNRoot* NamedRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
-
-constexpr uint32_t kWindowMenu = 0x804D;
 
 TKcMenuBar* BarOf(TKcTool* tool) { return tool ? static_cast<TKcMenuBar*>(tool->menuBar.object) : nullptr; }
 
@@ -93,7 +92,7 @@ void BKAttachMenus(BKcMViewDSet* book, TKcListenerPart* owner)
     // Over the owner's bar, so that the states its items took stay; the workbook's items come
     // where that bar leaves the framework's as they are. The Window menu is the workbook's
     // own: the framework's, which the desktop hides while no document is open, gives way.
-    TKCmdStateRefresh(shown, kWindowMenu);
+    TKCmdStateRefresh(shown, kTKMenuTopItem);
     TKcMenuBar* content = BarOf(ContentTool());
     TKcMenuBar* menus =
         content ? new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(own, content, kTKAllocUnmanaged) : own;

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kStandardMenuBar = 0x8000;
-constexpr uint32_t kCellsPopup = 0x68003;
 constexpr uint8_t kEntryHidden = 0x02;  // an entry that opens a submenu, left out
 
 // The menu that each kind of GetMenuPosition asks for (kinds 1 to 6).
@@ -94,7 +92,7 @@ int32_t VRDAppMenuPosition(VRDcAppl* app, int32_t kind)
 void VRDResetMenuBar(VRDcAppl* app)
 {
     if (TKUndoAlloc(RefreshAllMenuBars, nullptr, 1, true)) TKUndoCommit();
-    TKSetCurrentCustomItem(kStandardMenuBar, kTKUndoMode);
+    TKSetCurrentCustomItem(kVRDMenuStandardBar, kTKUndoMode);
     TKRefreshAllMenuBars();
     app->PostNotice(kVRDMenuBarReset, 0);
 }
@@ -120,7 +118,7 @@ bool VRDAppMenuCommand(VRDcAppl* app, TKMemberCall& call)
             SetObject(call.value, proxy, kTKValObject);
         return true;
     case kVRDGetRangeShortCutMenu:
-        if (call.value) SetObject(call.value, NewProxy(app, kCellsPopup, 0), kTKValObject);
+        if (call.value) SetObject(call.value, NewProxy(app, kSHPopupCells, 0), kTKValObject);
         return true;
     default:
         return false;

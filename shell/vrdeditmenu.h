@@ -8,13 +8,6 @@
 
 class VRDcAppl;
 
-// The items of the Edit menu and the clipboard commands they run.
-enum : uint32_t {
-    kVRDItemCut = 0x8041,
-    kVRDItemCopy = 0x8042,
-    kVRDItemPaste = 0x8044,
-};
-
 // Cut and Copy available while a command of the clipboard trait finds a target, Paste while it
 // does and the clipboard holds text (what every copy carries and every clipboard part takes);
 // grayed otherwise. Not undoable: the states follow the selection, not the document.

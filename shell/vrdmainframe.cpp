@@ -81,8 +81,7 @@ uint32_t ViewCount(TKcMViewDSet* model)
 }
 
 // The File menu's Close, Save and Save As.
-constexpr uint32_t kDocumentItems[] = {0x8040, 0x800D, 0x800E};
-constexpr uint32_t kWindowMenu = 0x804D;  // Cascade, Tile and Arrange of the document windows
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs};
 
 }  // namespace
 
@@ -214,7 +213,7 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         // A document on show can be closed and saved from the main frame's File menu, and its
         // windows arranged from the Window menu.
         for (uint32_t id : kDocumentItems) TKMenuGrayItem(&mainView->menuOwner, id, 1);
-        TKMenuEnableItem(&mainView->menuOwner, kWindowMenu, 1);
+        TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }
     window->Show(1);
     // With a second window onto the document, every window's caption names its view.

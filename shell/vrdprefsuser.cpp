@@ -28,29 +28,29 @@ struct FlagIds {
 constexpr FlagIds kFlagIds[kPREFFlagCount] = {
     {kVRDCmdFillListNames, 0},
     {kVRDCmdFillList, 0},
-    {kVRDCmdFillCase, 0x174044B},
+    {kVRDCmdFillCase, kPREFPropVedoZevevoRerazir},
     {kVRDCmdDeleteFillList, 0},
     {kVRDCmdSetFillList, 0},
     {kPREFPropAskBeforeReplace, 0},
     {kTKPrefPanel0, 0},
-    {0x1740407, 0},
+    {kPREFPropShowDataLossDlg, 0},
     {kCEIntlPropYearWindow, 0},
-    {0x174040A, 0},
+    {kPREFPropShowWelcomeScreen, 0},
     {kVRDEnableAutoExec, 0},
-    {0x174040C, 0},
-    {0x174040D, 0},
-    {0x174040E, 0},
+    {kPREFPropShowMaximized, 0},
+    {kPREFPropFitRowHeightToFont, 0},
+    {kPREFPropEnableClassicMenu, 0},
     {kTKEditConsoleProperty, 0},
     {kTKStatusBarProperty, 0},
     {kTKPropIconBarVisible, 0},
-    {0x1740412, 0},
+    {kPREFPropHoverHelpOn, 0},
     {kTKPropIconBarShown, 0},
-    {0x1740414, 0},
+    {kPREFPropVynPartsOn, 0},
     {kCEPrefNumbersFirst, 0},
     {kCEPrefBlanksLast, 0},
-    {0x1740417, 0},
-    {0x1740449, 0},
-    {0x1740408, 0x174044A},
+    {kPREFPropUseOSDefaultColors, 0},
+    {kPREFPropAutoZintFill, 0},
+    {kPREFPropDateTo21stCentury, kPREFPropUseSlidingYear},
     {kVRDPrefAutoSave, 0},
 };
 
@@ -67,19 +67,19 @@ uint32_t* Word(T& field)
     return reinterpret_cast<uint32_t*>(&field);
 }
 const NumberPref kNumbers[] = {
-    {0x174041B, 41, [](TKDeskPrefs& p) { return Word(p.fontSize); }},
-    {0x174041C, 42, [](TKDeskPrefs& p) { return Word(p.textColor); }},
-    {0x174041D, 43, [](TKDeskPrefs& p) { return Word(p.backColor); }},
-    {0x174041E, 44, [](TKDeskPrefs& p) { return Word(p.columnWidth); }},
-    {0x174041F, 45, [](TKDeskPrefs& p) { return Word(p.rowHeight); }},
-    {0x1740429, 50, [](TKDeskPrefs& p) { return Word(p.tabReturnMovement); }},
-    {0x174042A, 51, [](TKDeskPrefs& p) { return Word(p.classicMenuKey); }},
+    {kPREFPropDefaultFontSize, 41, [](TKDeskPrefs& p) { return Word(p.fontSize); }},
+    {kPREFPropDefaultTextColor, 42, [](TKDeskPrefs& p) { return Word(p.textColor); }},
+    {kPREFPropDefaultBGColor, 43, [](TKDeskPrefs& p) { return Word(p.backColor); }},
+    {kPREFPropInitialColWidth, 44, [](TKDeskPrefs& p) { return Word(p.columnWidth); }},
+    {kPREFPropInitialRowHeight, 45, [](TKDeskPrefs& p) { return Word(p.rowHeight); }},
+    {kPREFPropTabReturnKeyMovement, 50, [](TKDeskPrefs& p) { return Word(p.tabReturnMovement); }},
+    {kPREFPropClassicMenuActivationKey, 51, [](TKDeskPrefs& p) { return Word(p.classicMenuKey); }},
     {kTKPropIconSize, 54, [](TKDeskPrefs& p) { return Word(p.iconSize); }},
-    {0x174042D, 55, [](TKDeskPrefs& p) { return Word(p.classicCharSet); }},
-    {0x174042E, 56, [](TKDeskPrefs& p) { return Word(p.wk1Translation); }},
+    {kPREFPropClassicCharSet, 55, [](TKDeskPrefs& p) { return Word(p.classicCharSet); }},
+    {kPREFPropWK1CharacterTranslation, 56, [](TKDeskPrefs& p) { return Word(p.wk1Translation); }},
     {kVRDDefaultFileType, 218, [](TKDeskPrefs& p) { return Word(p.defaultFileType); }},
     {kVRDPrefAutoSaveInterval, 53, [](TKDeskPrefs& p) { return Word(p.autoSaveInterval); }},
-    {0x1740452, 221, [](TKDeskPrefs& p) { return Word(p.kestraFormatOrder); }},
+    {kPREFPropKestraFormatOrder, 221, [](TKDeskPrefs& p) { return Word(p.kestraFormatOrder); }},
 };
 
 // The text and folder preferences: their registry places (a value record, or a key whose
@@ -93,14 +93,14 @@ struct TextPref {
 };
 constexpr uint16_t kRecordPeriodicPaint = 217;
 const TextPref kTexts[] = {
-    {0x174041A, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
+    {kPREFPropDefaultFontName, 40, false, false, [](TKDeskPrefs& p) { return &p.fontName; }},
     {kPREFPropWorkingFolder, 25, true, true, [](TKDeskPrefs& p) { return &p.workingFolder; }},
     {kTKPropZintMasterPath, 28, true, true, [](TKDeskPrefs& p) { return &p.templateFolder; }},
-    {0x1740424, 29, true, true, [](TKDeskPrefs& p) { return &p.tourFolder; }},
-    {0x1740425, 30, true, true, [](TKDeskPrefs& p) { return &p.addinFolder; }},
-    {0x1740426, 47, true, false, [](TKDeskPrefs& p) { return &p.autoOpenFolder; }},
+    {kPREFPropTourPath, 29, true, true, [](TKDeskPrefs& p) { return &p.tourFolder; }},
+    {kPREFPropDefaultAddinPath, 30, true, true, [](TKDeskPrefs& p) { return &p.addinFolder; }},
+    {kPREFPropAutoOpenPath, 47, true, false, [](TKDeskPrefs& p) { return &p.autoOpenFolder; }},
     {kCEPrefLinkPaths, 49, false, false, [](TKDeskPrefs& p) { return &p.defaultExtension; }},
-    {0x174042B, 52, false, false, [](TKDeskPrefs& p) { return &p.templateFile; }},
+    {kPREFPropZintMasterFile, 52, false, false, [](TKDeskPrefs& p) { return &p.templateFile; }},
 };
 
 const TextPref* TextOf(uint32_t id)

@@ -1,10 +1,11 @@
-// The member table of the SYSTEM tool: %ApplOptions (class index 1, 0x014C02xx), %System
-// (class index 2, 0x014C04xx) and %Debug (class index 3, 0x014C06xx). The system's
-// properties are not marked read-only: setting one changes nothing and hands back its value.
+// The member table of the SYSTEM tool: %ApplOptions (class index 1), %System (class index 2)
+// and %Debug (class index 3), each member at its registry id. The system's properties are not
+// marked read-only: setting one changes nothing and hands back its value.
 #include "shell/vrdsystemtool.h"
 
 #include "framework/kernel/tkmember.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -21,82 +22,96 @@ constexpr TKCommandRecord kNone[] = {{0, 0, nullptr}};
 constexpr TKCommandRecord kText1[] = {{0, 1, kOneText}};
 constexpr TKCommandRecord kText2[] = {{0, 2, kTwoTexts}};
 
-constexpr TKCommandEntry kOptionCommands[] = {
-    {"ResetSystemMenu", 0, kNone, 1, 0, 0},
-    {"ResetSystemIconSet", 0, kNone, 1, 0, 0},
-    {"ResetAllOptions", 0, kNone, 1, 0, 0},
-    {"ApplOptions", 0, kNone, 1, 0, 0},
+constexpr TKCommandRow kOptionCommandsRows[] = {
+    {kVRDOptCmdResetSystemMenu, {"ResetSystemMenu", 0, kNone, 1, 0, 0}},
+    {kVRDOptCmdResetSystemIconSet, {"ResetSystemIconSet", 0, kNone, 1, 0, 0}},
+    {kVRDOptCmdResetAllOptions, {"ResetAllOptions", 0, kNone, 1, 0, 0}},
+    {kVRDOptCmdApplOptions, {"ApplOptions", 0, kNone, 1, 0, 0}},
 };
-constexpr TKPropertyEntry kOptionProperties[] = {
-    {"WorkDir", 0, {kReadable, kText}, 0},
-    {"StartupDir", 0, {kReadable, kText}, 0},
-    {"AddinsDir", 0, {kReadable, kText}, 0},
-    {"IconsDir", 0, {kReadable, kText}, 0},
-    {"CurrentDir", 0, {kReadable, kText}, 0},
-    {"ProductDir", 0, {kReadable, kText}, 0},
-    {"LoadPicture", 0, {kReadable, kText}, 0},
-    {"ProductMenu", 0, {kReadable, kText}, 0},
-    {"ProductIconSet", 0, {kReadable, kText}, 0},
-    {"StartupAddins", 0, {kReadable, kText}, 0},
-    {"UndoOption", 0, {kReadable, kShort}, 0},
-    {"UndoLevel", 0, {kReadable, kShort}, 0},
-    {"LearnOption", 0, {kReadable, kShort}, 0},
-    {nullptr, 0, {0, kShort}, 0},
-    {nullptr, 0, {0, kShort}, 0},
-    {nullptr, 0, {0, kShort}, 0},
-    {"ProductName", 0, {kReadable, kText}, 0},
-    {"ProductVersion", 0, {kReadable, kText}, 0},
+constexpr auto kOptionCommands = TKMemberTable<kOptionCommandsRows>();
+constexpr TKPropertyRow kOptionPropertiesRows[] = {
+    {kVRDOptWorkDir, {"WorkDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptStartupDir, {"StartupDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptAddinsDir, {"AddinsDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptIconsDir, {"IconsDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptCurrentDir, {"CurrentDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptProductDir, {"ProductDir", 0, {kReadable, kText}, 0}},
+    {kVRDOptLoadPicture, {"LoadPicture", 0, {kReadable, kText}, 0}},
+    {kVRDOptProductMenu, {"ProductMenu", 0, {kReadable, kText}, 0}},
+    {kVRDOptProductIconSet, {"ProductIconSet", 0, {kReadable, kText}, 0}},
+    {kVRDOptStartupAddins, {"StartupAddins", 0, {kReadable, kText}, 0}},
+    {kVRDOptUndoOption, {"UndoOption", 0, {kReadable, kShort}, 0}},
+    {kVRDOptUndoLevel, {"UndoLevel", 0, {kReadable, kShort}, 0}},
+    {kVRDOptLearnOption, {"LearnOption", 0, {kReadable, kShort}, 0}},
+    {kVRDOptReserved1, {nullptr, 0, {0, kShort}, 0}},
+    {kVRDOptReserved2, {nullptr, 0, {0, kShort}, 0}},
+    {kVRDOptReserved3, {nullptr, 0, {0, kShort}, 0}},
+    {kVRDOptProductName, {"ProductName", 0, {kReadable, kText}, 0}},
+    {kVRDOptProductVersion, {"ProductVersion", 0, {kReadable, kText}, 0}},
 };
+constexpr auto kOptionProperties = TKMemberTable<kOptionPropertiesRows>();
 
-constexpr TKCommandEntry kSystemCommands[] = {
-    {"Beep", 0, kNone, 1, 0, 0},
-    {"System", 0, kText1, 1, 0, 0},
-    {"ExitSystem", 0, kNone, 1, 0, 0},
-    {"Launch", 0, kText2, 1, kTKValBool, 0},
-    {"AvailDiskSpace", 0, kText1, 1, kTKValLong, 0},
-    {"SystemObject", 0, kNone, 1, 0, 0},
-    {"LaunchDefaultBrowser", 0, kText1, 1, 0, 0},
-    {"AddtoRecentHyperFiles", 0, kText1, 1, 0, 0},
-    {"AddtoRecentHyperURLs", 0, kText1, 1, 0, 0},
-    {"AddtoRecentHyperObjects", 0, kText1, 1, 0, 0},
+constexpr TKCommandRow kSystemCommandsRows[] = {
+    {kVRDSysCmdBeep, {"Beep", 0, kNone, 1, 0, 0}},
+    {kVRDSysCmdSystem, {"System", 0, kText1, 1, 0, 0}},
+    {kVRDSysCmdExitSystem, {"ExitSystem", 0, kNone, 1, 0, 0}},
+    {kVRDSysCmdLaunch, {"Launch", 0, kText2, 1, kTKValBool, 0}},
+    {kVRDSysCmdAvailDiskSpace, {"AvailDiskSpace", 0, kText1, 1, kTKValLong, 0}},
+    {kVRDSysCmdSystemObject, {"SystemObject", 0, kNone, 1, 0, 0}},
+    {kVRDSysCmdLaunchDefaultBrowser, {"LaunchDefaultBrowser", 0, kText1, 1, 0, 0}},
+    {kVRDSysCmdAddtoRecentHyperFiles, {"AddtoRecentHyperFiles", 0, kText1, 1, 0, 0}},
+    {kVRDSysCmdAddtoRecentHyperURLs, {"AddtoRecentHyperURLs", 0, kText1, 1, 0, 0}},
+    {kVRDSysCmdAddtoRecentHyperObjects, {"AddtoRecentHyperObjects", 0, kText1, 1, 0, 0}},
 };
-constexpr TKPropertyEntry kSystemProperties[] = {
-    {"SystemTime", 0, {kReadable, kLong}, 0},      {"MachineType", 0, {kReadable, kText}, 0},
-    {"OSType", 0, {kReadable, kText}, 0},          {"TotalMemory", 0, {kReadable, kLong}, 0},
-    {"AvailableMemory", 0, {kReadable, kLong}, 0}, {"PercentMemory", 0, {kReadable, kLong}, 0},
-    {"PrintLog", 0, {kReadable, kText}, 0},        {"ScreenHeight", 0, {kReadable, kLong}, 0},
-    {"ScreenWidth", 0, {kReadable, kLong}, 0},     {"WindowsDirectory", 0, {kReadable, kText}, 0},
-    {"Release", 0, {kReadable, kText}, 0},         {"RecentHyperFiles", 0, {kReadable, kText}, 0},
-    {"RecentHyperURLs", 0, {kReadable, kText}, 0}, {"RecentHyperObjects", 0, {kReadable, kText}, 0},
+constexpr auto kSystemCommands = TKMemberTable<kSystemCommandsRows>();
+constexpr TKPropertyRow kSystemPropertiesRows[] = {
+    {kVRDSysSystemTime, {"SystemTime", 0, {kReadable, kLong}, 0}},
+    {kVRDSysMachineType, {"MachineType", 0, {kReadable, kText}, 0}},
+    {kVRDSysOSType, {"OSType", 0, {kReadable, kText}, 0}},
+    {kVRDSysTotalMemory, {"TotalMemory", 0, {kReadable, kLong}, 0}},
+    {kVRDSysAvailableMemory, {"AvailableMemory", 0, {kReadable, kLong}, 0}},
+    {kVRDSysPercentMemory, {"PercentMemory", 0, {kReadable, kLong}, 0}},
+    {kVRDSysPrintLog, {"PrintLog", 0, {kReadable, kText}, 0}},
+    {kVRDSysScreenHeight, {"ScreenHeight", 0, {kReadable, kLong}, 0}},
+    {kVRDSysScreenWidth, {"ScreenWidth", 0, {kReadable, kLong}, 0}},
+    {kVRDSysWindowsDirectory, {"WindowsDirectory", 0, {kReadable, kText}, 0}},
+    {kVRDSysRelease, {"Release", 0, {kReadable, kText}, 0}},
+    {kVRDSysRecentHyperFiles, {"RecentHyperFiles", 0, {kReadable, kText}, 0}},
+    {kVRDSysRecentHyperURLs, {"RecentHyperURLs", 0, {kReadable, kText}, 0}},
+    {kVRDSysRecentHyperObjects, {"RecentHyperObjects", 0, {kReadable, kText}, 0}},
 };
+constexpr auto kSystemProperties = TKMemberTable<kSystemPropertiesRows>();
 
-constexpr TKCommandEntry kDebugCommands[] = {
-    {"DCh", 0, kNone, 1, 0, 0},
-    {"DIndex", 0, kNone, 1, 0, 0},
-    {"DTrait", 0, kText1, 1, 0, 0},
-    {"DTool", 0, kNone, 1, 0, 0},
-    {"DFile", 0, kNone, 1, 0, 0},
-    {"DebugObject", 0, kNone, 1, 0, 0},
-    {"FlushStep", 0, kNone, 1, 0, 0},
-    {"FlushStack", 0, kNone, 1, 0, 0},
-    {"CountUndoSteps", 0, kNone, 1, 0, 0},
-    {"CountUndoRecords", 0, kNone, 1, 0, 0},
-    {"ShowUndoStackSize", 0, kNone, 1, 0, 0},
-    {"ShowUndoBufferInfo", 0, kNone, 1, 0, 0},
+constexpr TKCommandRow kDebugCommandsRows[] = {
+    {kVRDDbgCmdDCh, {"DCh", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdDIndex, {"DIndex", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdDTrait, {"DTrait", 0, kText1, 1, 0, 0}},
+    {kVRDDbgCmdDTool, {"DTool", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdDFile, {"DFile", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdDebugObject, {"DebugObject", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdFlushStep, {"FlushStep", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdFlushStack, {"FlushStack", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdCountUndoSteps, {"CountUndoSteps", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdCountUndoRecords, {"CountUndoRecords", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdShowUndoStackSize, {"ShowUndoStackSize", 0, kNone, 1, 0, 0}},
+    {kVRDDbgCmdShowUndoBufferInfo, {"ShowUndoBufferInfo", 0, kNone, 1, 0, 0}},
 };
+constexpr auto kDebugCommands = TKMemberTable<kDebugCommandsRows>();
 
-template <typename T, size_t N>
-constexpr uint16_t Count(const T (&)[N])
+template <typename Table>
+constexpr uint16_t Count(const Table& table)
 {
-    return uint16_t(N);
+    return uint16_t(table.size());
 }
 
 constexpr TKClassTable kClasses[] = {
-    {kOptionCommands, Count(kOptionCommands), kOptionProperties, Count(kOptionProperties), nullptr, 0},
-    {kSystemCommands, Count(kSystemCommands), kSystemProperties, Count(kSystemProperties), nullptr, 0},
-    {kDebugCommands, Count(kDebugCommands), nullptr, 0, nullptr, 0},
+    {kOptionCommands.data(), Count(kOptionCommands), kOptionProperties.data(), Count(kOptionProperties),
+     nullptr, 0},
+    {kSystemCommands.data(), Count(kSystemCommands), kSystemProperties.data(), Count(kSystemProperties),
+     nullptr, 0},
+    {kDebugCommands.data(), Count(kDebugCommands), nullptr, 0, nullptr, 0},
 };
-constexpr TKToolTable kTool{Count(kClasses), kClasses};
+constexpr TKToolTable kTool{uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-enum class VYNIdKind : uint8_t { Tool, Class, Trait, Member, Notice, Message };
+enum class VYNIdKind : uint8_t { Tool, Class, Trait, Member, Notice, Message, Menu };
 
 struct VYNIdName {
     uint32_t value;
@@ -22,6 +22,7 @@ inline constexpr VYNIdName kVYNIdNames[] = {
 #define VYN_MEMBER(name, trait, number, folder) {name, VYNIdKind::Member, #name, folder},
 #define VYN_NOTICE(name, value, source, folder) {name, VYNIdKind::Notice, #name, folder},
 #define VYN_MESSAGE(name, value, folder) {name, VYNIdKind::Message, #name, folder},
+#define VYN_MENU(name, value, folder) {name, VYNIdKind::Menu, #name, folder},
 #include "framework/ids/ids.inc"
 };
 

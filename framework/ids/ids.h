@@ -12,4 +12,5 @@
 #define VYN_MEMBER(name, trait, number, folder) inline constexpr uint32_t name = (trait) + (number);
 #define VYN_NOTICE(name, value, source, folder) inline constexpr uint32_t name = value;
 #define VYN_MESSAGE(name, value, folder) inline constexpr uint32_t name = value;
+#define VYN_MENU(name, value, folder) inline constexpr uint32_t name = value;
 #include "framework/ids/ids.inc"

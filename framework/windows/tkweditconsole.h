@@ -15,7 +15,6 @@
 class TKcStateMachine;
 
 inline constexpr uint16_t kTKEditConsoleId = 507;
-inline constexpr uint32_t kTKEditConsoleCommand = 0x80BA;
 
 // A layout rectangle in the console's client coordinates.
 struct TKLayoutRect {

@@ -18,11 +18,6 @@
 class TKcWindow;
 class TKcFrameState;
 
-// Menu ids with a role of their own.
-inline constexpr uint32_t kTKMenuTopItem = 0x804D;  // installed with the top menu
-inline constexpr uint32_t kTKMenuToggleItem = 0x80C6;
-inline constexpr uint32_t kTKMenuCloseItem = 0x805C;
-inline constexpr uint32_t kTKMenuCurrentItem = 0x80F5;
 // Kinds answered by the proxy's "get kind".
 enum : uint32_t { kTKMenuKindItem = 256, kTKMenuKindSeparator = 257, kTKMenuKindSubMenu = 258 };
 

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr uint32_t kContainerPopup = 0x80F3;
 constexpr char kEditClasses[] = "Tesk.KVEDITD40";
 
 TKcObject* DocumentOf(TKcViewData* view)
@@ -206,7 +205,7 @@ LRESULT TKcToolFrame::WindowProc(TKMessageRecord* r)
     case WM_NCRBUTTONUP:
         if (r->wParam == HTCAPTION || sizeState.IsMinimised()) {
             TKcNRoot* owner = viewData ? viewData->owner : nullptr;
-            if (owner && owner->CastTo(kTKcCONTAINERId)) TKShowPopupMenu(0, kContainerPopup, 0);
+            if (owner && owner->CastTo(kTKcCONTAINERId)) TKShowPopupMenu(0, kTKMenuContainerPopup, 0);
             if (TKcWindow* target = r->window) TKSetFocus(target, 0);
             return 0;
         }

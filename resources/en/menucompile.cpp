@@ -2,10 +2,10 @@
 // id and its template) and resource 306 (the template data: the shortcut table, the entry
 // tables of the popups and the actions). Lines:
 //   @menus ID SLOTS      the resource id (the tool's group number + 1) and the item-slot count
-//   item ID WORDS...     one item; ID is its command id
+//   item ID WORDS...     one item; ID is its command id, a number or a menu of the id registry
 // WORDS, in the order the template gets them:
 //   text=S help=S        the item's text and help text: string ids, or names of the .strings files
-//   entries=ID,ID,-,...  the entries of the popup the item opens; - is a separator
+//   entries=ID,ID,-,...  the entries of the popup the item opens (ids as the item's); - is a separator
 //   call=CMD[:N...]      the action: the command with the integers N
 //   deliver=CMD          the action: the command delivered to the window with the focus
 //   set=V                the action: the property the item's command id names is set to V
@@ -54,6 +54,18 @@ bool MemberId(const std::string& name, uint32_t& value)
 {
     for (const VYNIdName& row : kVYNIdNames)
         if (row.kind == VYNIdKind::Member && name == row.name) {
+            value = row.value;
+            return true;
+        }
+    return false;
+}
+
+// An item's id: a number, or the name of a menu of the id registry.
+bool ItemId(const std::string& text, uint32_t& value)
+{
+    if (Number(text, value)) return true;
+    for (const VYNIdName& row : kVYNIdNames)
+        if (row.kind == VYNIdKind::Menu && text == row.name) {
             value = row.value;
             return true;
         }
@@ -162,7 +174,7 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         uint32_t n = 0;
         while (std::getline(list, part, ',')) {
             bool separator = part == "-";
-            if (!separator && !Number(part, v)) return Fail(where, "an entry is a command id or -");
+            if (!separator && !ItemId(part, v)) return Fail(where, "an entry is an item id or -");
             Put32(m.data, separator ? 0 : v);
             Put32(m.data, separator ? 1 : 0);
             ++n;
@@ -247,7 +259,7 @@ bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names
         }
         if (head != "item" || !(words >> text)) return Fail(where, "an item line or @menus");
         uint32_t command = 0;
-        if (!Number(text, command)) return Fail(where, "an item starts with its command id");
+        if (!ItemId(text, command)) return Fail(where, "an item starts with its id");
         std::vector<uint8_t> t;
         while (words >> text)
             if (!Word(where, text, command, names, m, t)) return false;

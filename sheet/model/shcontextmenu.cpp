@@ -25,10 +25,6 @@ constexpr ClassRow kClasses[] = {
 };
 constexpr uint32_t kClassMask = 0xF30F0000;
 
-// Items of the cell menu that the active view's state decides.
-constexpr uint32_t kItemPasteA = 0x68035, kItemPasteB = 0x68036;
-constexpr uint32_t kItemToggleOn = 0x6807A, kItemToggleOff = 0x6807B;
-
 void Enable(TKcObject* view, uint32_t id, bool on)
 {
     TKCmdItemUpdate(view, id, on ? kTKCmdEnable : kTKCmdDisable, nullptr, nullptr, 0, 0, 0, 0, 0, nullptr, 0);
@@ -58,26 +54,26 @@ bool ReadWord(TKcObject* view, uint32_t id, uint32_t given, uint32_t* out)
 // The items of the cell menu in the active view's menu set.
 void UpdateCellItems(TKcObject* view)
 {
-    Enable(view, kItemPasteA, false);
-    Enable(view, kItemPasteB, false);
+    Enable(view, kSHItemPasteA, false);
+    Enable(view, kSHItemPasteB, false);
     uint32_t word = 0;
     if (view->CastTo(kVRDIfaceHyperlinkable) && ReadWord(view, kVRDIfaceHyperlinkable, 0, &word) &&
         word != 256) {
-        Enable(view, kItemPasteA, true);
-        Enable(view, kItemPasteB, true);
+        Enable(view, kSHItemPasteA, true);
+        Enable(view, kSHItemPasteB, true);
     }
-    Enable(view, kItemToggleOn, false);
-    Enable(view, kItemToggleOff, false);
+    Enable(view, kSHItemToggleOn, false);
+    Enable(view, kSHItemToggleOff, false);
     if (!view->CastTo(kSHIfaceToggle) || !ReadWord(view, kSHPropToggleState, 1, &word) || !(word & 0x2))
         return;
     const bool on = word & 0x10;
-    const uint32_t enabled = on ? kItemToggleOn : kItemToggleOff;
+    const uint32_t enabled = on ? kSHItemToggleOn : kSHItemToggleOff;
     Enable(view, enabled, true);
     if (word & 0x20) {
         if (TKcMenuPart* part = TKMenuPartOf(view); part && part->bar) TKCmdStateRefresh(part->bar, enabled);
     } else {
-        SetText(view, kItemToggleOn, on ? kStrToggleOnSet : kStrToggleOnClear);
-        SetText(view, kItemToggleOff, on ? kStrToggleOffSet : kStrToggleOffClear);
+        SetText(view, kSHItemToggleOn, on ? kStrToggleOnSet : kStrToggleOnClear);
+        SetText(view, kSHItemToggleOff, on ? kStrToggleOffSet : kStrToggleOffClear);
     }
 }
 

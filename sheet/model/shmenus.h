@@ -28,19 +28,6 @@ enum : uint32_t {
     kSHSelChart = 0x00000010,
     kSHSelChartSecond = 0x00000020,
 };
-// The SHEET tool's popup menus and the items the context menus change.
-enum : uint32_t {
-    kSHPopupCells = 0x68003,
-    kSHPopupDrawing = 0x68004,
-    kSHPopupColumns = 0x68005,
-    kSHPopupRows = 0x68006,
-    kSHPopupSheet = 0x68007,
-    kSHPopupDrawingBands = 0x68008,
-    kSHPopupChartSecond = 0x68009,
-    kSHPopupChart = 0x6800A,
-    kSHItemColumnsChecked = 0x68012,
-    kSHItemRowsChecked = 0x68014,
-};
 
 // SHSelectionClass: the word's class bits (first match of the masked word), 0x40 added for
 // several ranges.

@@ -9,8 +9,6 @@
 
 class TDcRange;
 
-inline constexpr uint32_t kSHItemFastFormat = 0x0006802F;  // the worksheet's command item
-
 // Either method: while the mode is off, the range becomes its source (held by a counted
 // reference) and the mode begins; while it is on, the source is let go and the mode ends. The
 // menu item of the range's worksheet is checked while the mode is on and runs the method that

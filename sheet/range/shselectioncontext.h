@@ -4,6 +4,8 @@
 // and of the selection's shape (mask 0xF30F0000); each request bit names a template.
 #pragma once
 
+#include "framework/ids/ids.h"
+
 #include <cstdint>
 
 // Groups of the selection-kind flags that the decision reads.
@@ -18,8 +20,7 @@ enum : uint32_t {
     kSHKindNone = 0x10000000,  // no comparable previous selection
     kSHKindOneCell = 0x20000000,
 };
-// The command item whose text follows the selection, and the texts it takes.
-inline constexpr uint32_t kSHItemSelectionText = 0x68047;
+// The texts that the command item kSHItemSelectionText takes.
 
 // A template to run, with its argument.
 struct SHTemplateRun {

@@ -4,6 +4,7 @@
 // every change of it. The SHEET tool keeps one editor, bound to one window at a time.
 #pragma once
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwsys.h"
 #include "sheet/views/shcellpointer.h"
@@ -22,16 +23,6 @@ enum : uint32_t {
     kSHEditChanged = 0x100,
     kSHEditScrolledH = 0x4000,
     kSHEditScrolledV = 0x8000,
-};
-
-// The SHEET tool's menu items of the editor's context menu (popup 0x6807C), whose texts the
-// cell menu's edit commands take while an edit is open.
-enum : uint32_t {
-    kSHEditMenu = 0x6807C,
-    kSHEditItemCut = 0x6807D,
-    kSHEditItemCopy = 0x6807E,
-    kSHEditItemPaste = 0x6807F,
-    kSHEditItemClear = 0x68080,
 };
 
 // Horizontal alignments that decide how the editor grows (style element 12).

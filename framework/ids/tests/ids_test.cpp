@@ -49,6 +49,7 @@ TEST(Ids, NamesAreFoundByKindAndValue)
     EXPECT_STREQ(VYNIdNameOf(VYNIdKind::Trait, 0x01004E00), "kTKIfaceView");
     EXPECT_STREQ(VYNIdNameOf(VYNIdKind::Member, 0x01000200), "kTKPropName");
     EXPECT_STREQ(VYNIdRow(VYNIdKind::Trait, kTKIfaceObject)->folder, "framework/kernel");
+    EXPECT_STREQ(VYNIdNameOf(VYNIdKind::Menu, 0x68003), "kSHPopupCells");
     EXPECT_EQ(VYNIdNameOf(VYNIdKind::Class, 0x01004E00), nullptr);
     EXPECT_EQ(VYNIdNameOf(VYNIdKind::Trait, 0x01FFFE00), nullptr);
 }
