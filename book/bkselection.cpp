@@ -6,6 +6,7 @@
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bkview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkreport.h"

@@ -6,6 +6,7 @@
 #include "book/bksplit.h"
 #include "book/bkwindow.h"
 #include "cellengine/cefolder.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"

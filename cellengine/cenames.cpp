@@ -30,9 +30,7 @@
 
 namespace {
 
-constexpr uint32_t kReservedTexts = 0xC0900;
 constexpr uint32_t kDataRangeText = 788747;
-constexpr uint32_t kQualifierOpen = 788998, kQualifierClose = 788999;
 constexpr uint32_t kMaxItem = 254;
 constexpr uint32_t kItemCountWord = 5;
 
@@ -186,8 +184,8 @@ void CENameDefineFromValue(CLcFolder* doc, const char* text, RGcRange* range, ui
 void CENameDeleteText(CLcFolder* doc, const char* text)
 {
     char open[8], close[8];
-    LoadText(kQualifierOpen, open, sizeof open);
-    LoadText(kQualifierClose, close, sizeof close);
+    LoadText(kStrQualifierOpen, open, sizeof open);
+    LoadText(kStrQualifierClose, close, sizeof close);
     const char* name = text;
     if (const char* end = *close ? std::strstr(text, close) : nullptr) {
         const char* file = text;
@@ -329,7 +327,7 @@ void CLcFolder::NamesIface::Invoke(TKMemberCall& call)
 
 void CEReservedNameText(uint32_t id, char* out)
 {
-    LoadText(kReservedTexts + CEIdToResIndex(id), out, kCENameRoom);
+    LoadText(kStrReservedNames + CEIdToResIndex(id), out, kCENameRoom);
 }
 
 void CEReservedNameProperty(CLcFolder* doc, TKValue* value, uint32_t id, uint16_t mode)

@@ -2,6 +2,7 @@
 // setting and copying back to the owner by id.
 #include "script/sbobj.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

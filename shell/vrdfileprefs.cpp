@@ -3,6 +3,7 @@
 // settings; its load from the document's stream. And the label synonyms' object.
 #include "shell/vrdfileprefs.h"
 
+#include "framework/ids/ids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrddeskprefs.h"

@@ -3,6 +3,7 @@
 // a document's file preferences (class index 3) and the display values (class index 4).
 #include "shell/vrdprefstool.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkmember.h"
 
 #include <array>

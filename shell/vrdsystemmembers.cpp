@@ -3,6 +3,7 @@
 // marked read-only: setting one changes nothing and hands back its value.
 #include "shell/vrdsystemtool.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkmember.h"
 
 #include <array>

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "resources/stringids.h"
 #include "shell/base/vrdprefobject.h"
 
 #include <algorithm>
@@ -32,8 +33,6 @@ uint32_t Silent(Body&& body)
     });
     return caught ? caught.code : 0;
 }
-
-constexpr uint32_t kRefOpen = 788998, kRefClose = 788999;  // the file-reference delimiters
 
 uint32_t ReadRecords(TKcArchive* archive, CMLoadContext* context)
 {
@@ -158,9 +157,9 @@ uint32_t CMFileRefText(int32_t number, uint32_t, uint32_t delimiters, char* dest
     std::string text = name;
     if (delimiters) {
         uint16_t n = 0;
-        const char* open = TKLoadString(kRefOpen, &n);
+        const char* open = TKLoadString(kStrQualifierOpen, &n);
         std::string before = open ? std::string(open, n) : "";
-        const char* close = TKLoadString(kRefClose, &n);
+        const char* close = TKLoadString(kStrQualifierClose, &n);
         text = before + text + (close ? std::string(close, n) : "");
     }
     // The terminator takes the place of the last character when the text does not fit.

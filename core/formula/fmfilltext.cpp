@@ -9,6 +9,7 @@
 #include "core/system/cmpool.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
+#include "resources/sheetstringids.h"
 #include "shell/base/vrdfilllists.h"
 #include "shell/base/vrdprefobject.h"
 
@@ -22,11 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kListFourFirst = 0x6022B;  // four texts
-constexpr uint32_t kListNineFirst = 0x60234;  // nine texts
-constexpr uint32_t kQuarterWordFirst = 0x6022F;  // three words
-constexpr uint32_t kUpperLetters = 0x60232;
-constexpr uint32_t kLowerLetters = 0x60233;
 constexpr uint32_t kMaxDigits = 5;
 constexpr int32_t kMaxNumber = 65535;
 constexpr uint32_t kNameLists = 6;
@@ -63,7 +59,7 @@ std::vector<std::string> NameList(uint32_t list)
         if (list >= 2 && items.size() == 7) items.insert(items.begin(), items.back()), items.pop_back();
         return items;
     }
-    const uint32_t first = list == 4 ? kListFourFirst : kListNineFirst;
+    const uint32_t first = list == 4 ? kStrFillListFour : kStrFillListNine;
     const uint32_t count = list == 4 ? 4 : 9;
     for (uint32_t i = 0; i < count; ++i) items.push_back(ResourceText(first + i));
     return items;
@@ -74,7 +70,7 @@ bool IsQuarterWord(std::string word)
     while (!word.empty() && IsBlank(word.back())) word.pop_back();
     while (!word.empty() && IsBlank(word.front())) word.erase(0, 1);
     for (uint32_t i = 0; i < 3; ++i)
-        if (SameNoCase(word, ResourceText(kQuarterWordFirst + i))) return true;
+        if (SameNoCase(word, ResourceText(kStrFillQuarterWord + i))) return true;
     return false;
 }
 
@@ -184,7 +180,7 @@ uint32_t TextList(const std::string& text, CMFillState* s, uint32_t* error)
     if (at != std::string::npos) {
         const char letter = text[at];
         const std::string alphabet =
-            ResourceText(letter >= 'a' && letter <= 'z' ? kLowerLetters : kUpperLetters);
+            ResourceText(letter >= 'a' && letter <= 'z' ? kStrFillLowerLetters : kStrFillUpperLetters);
         const size_t index = alphabet.find(letter);
         if (index != std::string::npos) {
             std::vector<std::string> items;

@@ -2,6 +2,7 @@
 // saved and loaded with their scope.
 #include "framework/kernel/tkindexhost.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdset_internal.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"

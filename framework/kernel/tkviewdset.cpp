@@ -2,6 +2,7 @@
 // and script part, names made of the members' names, and saving and loading the members.
 #include "framework/kernel/tkviewdset.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"

@@ -2,6 +2,8 @@
 // property value.
 #include "framework/windows/tkwframemodes.h"
 
+#include "framework/ids/ids.h"
+
 namespace {
 
 // The frame modes: flags (bit 0 a status mode, bit 2 can be shown), indicator, name string,

@@ -3,6 +3,7 @@
 // which it follows the command the user is at (ignored and mapped ids, busy pages).
 #include "framework/windows/tkwinfo.h"
 
+#include "framework/ids/ids.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwqcomponent_internal.h"

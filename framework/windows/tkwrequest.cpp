@@ -2,6 +2,7 @@
 // of a member's allowed values, with the check against the states in progress.
 #include "framework/windows/tkwrequest.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

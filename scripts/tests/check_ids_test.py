@@ -2,7 +2,7 @@
 """The id check against a copy of the tree's registry, floor table, library sources and menus.
 
 Each case copies the root CMakeLists.txt, the registry's tables, the sources of every floor
-table folder and the English menus into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
+table folder and the English menus and texts into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
 the unchanged copy passes, each fault fails with a finding that names it. The scratch folder goes
 with the case.
 Usage: check_ids_test.py [source root]
@@ -33,7 +33,7 @@ def copy_tree(target):
     menus = os.path.join(ROOT, "resources", "en")
     os.makedirs(os.path.join(target, "resources", "en"))
     for name in os.listdir(menus):
-        if name.endswith(".menus"):
+        if name.endswith((".menus", ".strings")):
             shutil.copy(os.path.join(menus, name), os.path.join(target, "resources", "en"))
 
 
@@ -109,6 +109,12 @@ FAULTS = [
     ("a menu item of no registry row", "resources/en/shell.menus",
      "item kTKMenuPlanted entries=0x8030\n",
      r"resources/en/shell.menus:\d+: the item kTKMenuPlanted names no menu of the registry"),
+    ("a named string id copied as a hex constant", "shell/vrdappl.h",
+     "inline constexpr uint32_t kVRDPlantedText = 0x0006022B;\n",
+     r"shell/vrdappl.h:\d+: kVRDPlantedText copies the string id kStrFillListFour: name it"),
+    ("a named string id copied as a decimal constant", "cellengine/cenotify.h",
+     "inline constexpr uint32_t kCEPlantedOpen = 788998;\n",
+     r"cellengine/cenotify.h:\d+: kCEPlantedOpen copies the string id kStrQualifierOpen: name it"),
     ("a member written as its number", "framework/windows/tkwrequest.cpp",
      "bool TKPlantedBold(uint32_t id) { return id == 0x1000A04; }\n",
      r"framework/windows/tkwrequest.cpp:\d+: 0x1000A04 is the registry's kSHPropTextBold: name it"),

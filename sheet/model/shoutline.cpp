@@ -3,6 +3,7 @@
 // settings with the outline frames, clearing, and the outline trait's properties.
 #include "sheet/model/shoutline.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwmsgbox.h"

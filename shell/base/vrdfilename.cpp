@@ -11,6 +11,7 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/win32/w32path.h"
+#include "resources/stringids.h"
 #include "shell/base/vrdapphooks.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdlanguage.h"
@@ -24,8 +25,6 @@
 namespace {
 
 constexpr uint32_t kUniqueBaseText = 782;
-constexpr uint32_t kOpeningMarkText = 0x000C0A06;
-constexpr uint32_t kClosingMarkText = 0x000C0A07;
 constexpr uint32_t kUniqueCandidates = 512;
 constexpr TKCodePage kInterfaceCodePage = 1;
 constexpr TKCodePage kPlatformCodePage = 2;
@@ -607,7 +606,7 @@ void VRDFileName::DecoratedName(char* buffer, uint32_t size, uint32_t decoration
         middle = fullPath;
     else
         return CopyOut("", buffer, size);
-    std::string text = ShellText(kOpeningMarkText) + middle + ShellText(kClosingMarkText);
+    std::string text = ShellText(kStrQualifierOpen) + middle + ShellText(kStrQualifierClose);
     CheckLength(text.size());
     CopyOut(text, buffer, size);
 }
