@@ -7,8 +7,10 @@
 #include "shell/vrdhyperlink.h"
 #include "shell/vrdsystemtool.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/windows/tkwplatform.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32process.h"
@@ -131,6 +133,38 @@ TEST_F(SystemObjectsTest, TheSystemsFactsAreReadOnlyAndASetHandsBackTheValue)
     EXPECT_STREQ(TKValueText(&value), "UNKNOWN");
     EXPECT_EQ(Text(facts.get(), kVRDSysMachineType), "UNKNOWN");
     TKValueClear(&value);
+}
+
+TEST_F(SystemObjectsTest, TheSystemAndPreferenceToolsServeEachMemberAtItsRegistryId)
+{
+    // Rows from either end of each table, the members named twice, and a fill-list command that
+    // shares its id with a flag.
+    const struct {
+        uint32_t id;
+        const char* name;
+        bool command;
+    } cases[] = {
+        {kVRDOptCmdResetSystemMenu, "ResetSystemMenu", true},
+        {kVRDOptCmdApplOptions, "ApplOptions", true},
+        {kVRDOptProductVersion, "ProductVersion", false},
+        {kVRDSysCmdLaunchDefaultBrowser, "LaunchDefaultBrowser", true},
+        {kVRDSysRecentHyperObjects, "RecentHyperObjects", false},
+        {kVRDDbgCmdShowUndoBufferInfo, "ShowUndoBufferInfo", true},
+        {kVRDCmdFillListNames, "ZintMasterOn", false},
+        {kVRDCmdSetFillList, "SetZintFillList", true},
+        {kPREFPropDateTo21stCentury, "UseSlidingYear", false},
+        {kPREFPropUseSlidingYear, "UseSlidingYear", false},
+        {kPREFPropKestraFormatOrder, "KestraFormatOrder", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(c.command ? TKCommandName(c.id) : TKMemberName(c.id), c.name);
+    }
+    EXPECT_EQ(TKMemberName(kVRDOptReserved1), nullptr);
+    EXPECT_EQ(TKMemberTypeWord(kVRDOptReserved3), TKTypeWord(1, 3)) << "the reserved members keep their type";
+    EXPECT_EQ(TKMemberTypeWord(kPREFViewShowManualPageBreaks), TKTypeWord(1, 5));
+    EXPECT_NE(TKGetMemberDesc(kPREFIntlMorningString)->flags & kTKMemberReadOnly, 0u);
+    EXPECT_EQ(TKGetMemberDesc(kVRDPrefMatchAccent)->flags & kTKMemberReadOnly, 0u);
 }
 
 TEST(OSTypeText, TheKernelReleaseGivesMajorAndTwoDigitMinor)
