@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The id check against a copy of the tree's registry, floor table, library sources and menus.
 
-Each case copies the root CMakeLists.txt, the registry's tables, the sources of every floor
-table folder and the English menus and texts into a scratch folder, plants one fault, and runs scripts/check-ids over the copy:
-the unchanged copy passes, each fault fails with a finding that names it. The scratch folder goes
-with the case.
+The cases share one scratch copy of the root CMakeLists.txt, the registry's tables, the sources
+of every floor table folder and the English menus and texts; each plants one fault, runs
+scripts/check-ids over the copy and takes the fault out again. The unchanged copy passes, each
+fault fails with a finding that names it; the scratch folder goes with the test class.
 Usage: check_ids_test.py [source root]
 """
 
+import contextlib
 import os
 import re
 import shutil
@@ -125,46 +126,63 @@ FAULTS = [
 
 
 class CheckIdsTest(unittest.TestCase):
-    def run_check(self, tree):
-        return subprocess.run([sys.executable, CHECK, tree], capture_output=True, text=True)
+    """One scratch copy for the cases; each case plants its fault and takes it out again."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = tempfile.TemporaryDirectory()
+        cls.tree = cls.scratch.name
+        copy_tree(cls.tree)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.scratch.cleanup()
+
+    def run_check(self):
+        return subprocess.run([sys.executable, CHECK, self.tree], capture_output=True, text=True)
+
+    @contextlib.contextmanager
+    def planted(self, path, text):
+        target = os.path.join(self.tree, path)
+        with open(target, encoding="utf-8") as f:
+            before = f.read()
+        append(target, text)
+        try:
+            yield
+        finally:
+            with open(target, "w", encoding="utf-8") as f:
+                f.write(before)
 
     def test_the_tree_passes(self):
-        with tempfile.TemporaryDirectory() as tree:
-            copy_tree(tree)
-            result = self.run_check(tree)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        result = self.run_check()
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_each_fault_fails(self):
         for what, path, text, finding in FAULTS:
-            with self.subTest(what), tempfile.TemporaryDirectory() as tree:
-                copy_tree(tree)
-                append(os.path.join(tree, path), text)
-                result = self.run_check(tree)
+            with self.subTest(what), self.planted(path, text):
+                result = self.run_check()
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertRegex(result.stdout, finding)
 
     def test_a_comment_a_use_or_a_request_code_is_no_definition(self):
-        with tempfile.TemporaryDirectory() as tree:
-            copy_tree(tree)
-            append(os.path.join(tree, "framework/kernel/tkclass.h"),
-                   "// kTKTraitPlanted = 0x01FC7E00 was its old value\n"
-                   "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n"
-                   "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n"
-                   "inline constexpr uint32_t kTKPlantedFlags = 0x01000000 | 0x02000000 | 0x00180200;\n"
-                   "inline const char* kTKPlantedText = \"TRAITS 0x01007C00\";\n")
-            result = self.run_check(tree)
+        with self.planted("framework/kernel/tkclass.h",
+                          "// kTKTraitPlanted = 0x01FC7E00 was its old value\n"
+                          "inline bool TKIsPlanted(uint32_t id) { return id == 0x01FC7E00; }\n"
+                          "inline constexpr uint32_t kTKPlantedRequest = 0x1000003;\n"
+                          "inline constexpr uint32_t kTKPlantedFlags = 0x01000000 | 0x02000000 | 0x00180200;\n"
+                          "inline const char* kTKPlantedText = \"TRAITS 0x01007C00\";\n"):
+            result = self.run_check()
             self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
 
     def test_a_folder_of_the_upper_floors_is_checked_too(self):
         # The workbook's folder stands on the top floor; its ids are held to the registry as well.
         for text, name in [("inline constexpr uint32_t kBKPlanted = 0x01200600;\n", "kBKPlanted"),
                            ("enum : uint32_t { kBKMsgPlanted = 0x270400 };\n", "kBKMsgPlanted")]:
-            with self.subTest(name), tempfile.TemporaryDirectory() as tree:
-                copy_tree(tree)
-                append(os.path.join(tree, "book/bkids.h"), text)
-                result = self.run_check(tree)
+            with self.subTest(name), self.planted("book/bkids.h", text):
+                result = self.run_check()
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertRegex(result.stdout, r"book/bkids.h:\d+: %s defines an id outside the registry" % name)
+
 
 if __name__ == "__main__":
     unittest.main()
