@@ -2,6 +2,7 @@
 #include "platform/display/display_internal.h"
 
 #include "platform/win32/w32dialog.h"
+#include "platform/win32/w32msgbox.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,7 @@ DisplayKind DisplayStartKind(DisplayKind kind)
         runningKind = DisplayKind::Headless;
     }
     W32SetDisplayBackend(running.get());
+    W32SetMessageBoxScreen(W32ShowMessageBox);
     // A user at an SDL2 window answers modal dialogs and menus; headless, nobody will.
     W32SetInteractiveInput(runningKind == DisplayKind::Sdl);
     return runningKind;
@@ -51,6 +53,7 @@ void DisplayStop()
 {
     if (!running) return;
     W32SetDisplayBackend(nullptr);
+    W32SetMessageBoxScreen(nullptr);
     W32SetInteractiveInput(false);
     running.reset();
     runningKind = DisplayKind::None;

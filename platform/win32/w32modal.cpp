@@ -1,16 +1,14 @@
-// Modal loops: taking their messages, the queued test actions and the interactive flag.
+// Modal loops: taking their messages and the queued test actions.
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox_internal.h"
 
-#include <atomic>
 #include <deque>
 #include <mutex>
 
 namespace {
 
-std::atomic<bool> interactive{false};
 std::mutex actionsMutex;
 std::deque<std::function<void(HWND)>> queued;
 
@@ -25,10 +23,6 @@ std::vector<std::string> DrainActions()
 }
 
 }  // namespace
-
-bool W32InteractiveInput() { return interactive.load(); }
-
-void W32SetInteractiveInput(bool on) { interactive.store(on); }
 
 void W32QueueModalAction(std::function<void(HWND window)> action)
 {
@@ -63,7 +57,7 @@ W32ModalTake W32ModalTakeMessage(MSG* msg, HWND window, bool actions)
             next(window);
             return W32ModalTake::Again;
         }
-        if (!interactive.load()) return W32ModalTake::NoInput;
+        if (!W32InteractiveInput()) return W32ModalTake::NoInput;
         WaitMessage();
     }
 }

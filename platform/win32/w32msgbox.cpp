@@ -22,6 +22,7 @@ struct Prompts {
     std::vector<W32MessageBoxCall> calls;
     std::vector<std::string> unexpected;
     std::vector<W32PromptDrain> drains;
+    W32MessageBoxScreen screen = nullptr;
 };
 
 Prompts& State()
@@ -74,15 +75,21 @@ void W32ReportUnexpectedPrompt(std::string what)
     State().unexpected.push_back(std::move(what));
 }
 
+void W32SetMessageBoxScreen(W32MessageBoxScreen show)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().screen = show;
+}
+
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     W32MessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type, 0};
     Prompts& s = State();
     std::unique_lock<std::mutex> lock(s.mutex);
-    if (s.answers.empty() && W32InteractiveInput()) {
+    if (W32MessageBoxScreen screen = s.screen; s.answers.empty() && screen && W32InteractiveInput()) {
         // A user answers it; a queued answer, when one waits, still answers in tests.
         lock.unlock();
-        call.answer = W32ShowMessageBox(owner, call.text, call.caption, type);
+        call.answer = screen(owner, call.text, call.caption, type);
         lock.lock();
         s.calls.push_back(call);
         return call.answer;

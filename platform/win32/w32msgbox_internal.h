@@ -14,6 +14,3 @@ void W32RegisterPromptDrain(W32PromptDrain drain);
 // answer presses, recorded as a call of the box; 0 (recorded as unexpected) when none fits.
 INT W32TakeBoxDialogAnswer(HWND dialog, const std::string& text, const std::string& caption,
                            const INT controls[8]);
-// The box shown to a user (W32InteractiveInput): the pressed button's id, 0 when it could not
-// be shown.
-int W32ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);

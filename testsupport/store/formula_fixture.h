@@ -154,9 +154,55 @@ inline void TestEvaluate(const uint8_t* code, CMCellAddr cell, CMEvalValue* out)
     *out = {error || depth != 1 ? kCMValueErr : kCMValueNumber, depth ? stack[depth - 1] : 0, nullptr};
 }
 
-// The engine's walk of the chain runs the store's driver here too, over the test evaluator (its
-// header brings the engine's code helpers, which clash with the ones above).
-uint32_t FMRecalcLoop(uint32_t flags);
+// The walk of the chain that the engine lends the store's driver, over the test evaluator: from
+// the store's start position the dirty and forced formulas, and under the dependency state those
+// that read marked cells, are evaluated; one passes its effects on where its value changed, it
+// always reports or the pass is full. Sliced (flag 0x02), it stops where the store says so.
+inline bool TestEvaluateOne(CMFormulaRecord* p)
+{
+    uint32_t changed = CMFormulaEvaluate(p);
+    uint8_t& flags = CMFormulaFlags(p);
+    if (!(flags & kCMFormulaKeptDirty)) flags &= uint8_t(~kCMFormulaDirty);
+    bool full = CMRecalcFullPass(), always = flags & kCMFormulaReport;
+    if (changed || (always && !full)) CMExtendValueExtent(p->address);
+    if (!changed && !full && !always) return false;
+    if (flags & kCMFormulaMarking) {
+        CMCellMarkSet(p->address);
+        CMRecalcStateSet(kCMStateDependency | kCMStateCellMarks);
+    }
+    CMFormulaWakeDependant(p);
+    return (flags & kCMFormulaForceNext) != 0;
+}
+
+inline uint32_t TestRecalcLoop(uint32_t loopFlags)
+{
+    bool force;
+    CMFormulaRecord* p = CMRecalcPassStart(&force);
+    bool waitShown = CMRecalcWaitShown();
+    while (p) {
+        if (!force && !(CMFormulaFlags(p) & kCMFormulaDirty)) {
+            uint32_t passed;
+            if (!(p = CMRecalcNextDue(p, &passed))) break;
+        }
+        bool due = force || (CMFormulaFlags(p) & kCMFormulaDirty) ||
+                   ((CMRecalcState() & kCMStateDependency) && CMFormulaDependsOnMarks(p));
+        force = due && TestEvaluateOne(p);
+        if (CMFormulaFlags(p) & kCMFormulaDirty) CMRecalcPassLeftDirty(p);
+        CMFormulaRecord* next = CMChainNext(p);  // after the evaluation, which may change the chain
+        if (!next) break;
+        bool stop = !CMRecalcPassInProgress();
+        if (!stop && (loopFlags & 0x02)) {
+            if (waitShown) CMRepaintVisibleRows();
+            stop = CMRecalcMustStop();
+        }
+        if (stop) {
+            CMRecalcPassStop(next, force);
+            return 1;
+        }
+        p = next;
+    }
+    return CMRecalcPassEnd();
+}
 
 inline const CMFormulaHooks kTestFormulaHooks = {
     .evaluate = TestEvaluate,
@@ -170,7 +216,7 @@ inline const CMFormulaHooks kTestFormulaHooks = {
             gEngine.yields++;
             return gEngine.inputWaiting;
         },
-    .recalcLoop = FMRecalcLoop,
+    .recalcLoop = TestRecalcLoop,
 };
 
 // Compiles "=<number>" only.

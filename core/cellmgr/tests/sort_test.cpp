@@ -1,22 +1,49 @@
-// The generic quicksort and the data sort: keys ascending and descending, the order of kinds
-// with and without the options, several keys, two-byte labels, formulas moving with their rows,
-// undo of long cycles, refusals and allocation failures.
+// The generic quicksort and the data sort: keys ascending and descending, several keys, two-byte
+// labels, formulas moving with their rows, undo of long cycles, refusals and allocation failures.
 #include "core/cellmgr/cmsort.h"
 #include "core/cellmgr/cmworksheet.h"
 #include "core/cellmgr/tests/store_cells.h"
 #include "core/string/cmstring.h"
-#include "framework/kernel/tkcodepage.h"
-#include "testsupport/store/formula_fixture.h"
+#include "testsupport/store/sort_fixture.h"
 
 #include <algorithm>
 #include <numeric>
 #include <random>
 
-// The formula engine's order of values, which the engine registers at its start-up.
-int32_t FMSortCompareValues(const CMCellView* top, const CMCellView* second, uint32_t plainOrder,
-                            uint32_t blanksLast, uint32_t numbersFirst);
-
 namespace {
+
+// An order of values of the store's own in place of the one the formula engine lends the sort:
+// kinds blank < text < NA < number < ERR, texts by the ranks the sort gave them (else by the
+// collation), numbers by value.
+int32_t TestOrder(const CMCellView* top, const CMCellView* second, uint32_t, uint32_t, uint32_t)
+{
+    auto rank = [](const CMCellView& v) {
+        switch (v.kind) {
+        case kCMViewLabel:
+        case kCMViewString:
+            return 1;
+        case kCMViewNA:
+            return 2;
+        case kCMViewNumber:
+            return 3;
+        case kCMViewErr:
+            return 4;
+        default:
+            return 0;
+        }
+    };
+    int t = rank(*top), s = rank(*second);
+    if (t != s) return t > s ? 1 : -1;
+    if (t == 1 && top->word && second->word) return top->word < second->word ? -1 : top->word > second->word;
+    if (t == 1) return CMStrCompare(top->text ? top->text : "", second->text ? second->text : "", 1);
+    if (t == 3) return top->number < second->number ? -1 : top->number > second->number;
+    return 0;
+}
+
+class SortTest : public DataSortTest {
+protected:
+    CMSortValueCompare Order() const override { return TestOrder; }
+};
 
 struct Sorted {
     explicit Sorted(std::vector<int> v) : values(std::move(v)) {}
@@ -79,72 +106,6 @@ TEST(QuickSortTest, ASwapAnswerStopsTheSort)
     EXPECT_EQ(s.swaps, 3u);
 }
 
-class SortTest : public FormulaTest {
-protected:
-    void SetUp() override
-    {
-        FormulaTest::SetUp();
-        ASSERT_EQ(TKSetUpCodePages(1, 0, "", 1252, ""), 0);
-        CMSortSetCompare(FMSortCompareValues);
-        CMSortSetOptions(nullptr);
-    }
-    void TearDown() override
-    {
-        CMSortSetCompare(nullptr);
-        CMSortSetOptions(nullptr);
-        FormulaTest::TearDown();
-    }
-    static uint32_t Sort(CMCellAddr first, CMCellAddr last, std::vector<uint8_t> keys)
-    {
-        CMRefRecord range;
-        CMRefMakeRange(&range, first, last);
-        const uint8_t* table = keys.data();
-        return CMDataSort(&range, &table, uint32_t(keys.size() / 2));
-    }
-    // The column as text: numbers, labels without prefix, blanks "_", "ERR", "NA".
-    static std::vector<std::string> Column(uint32_t c, uint32_t first, uint32_t last)
-    {
-        std::vector<std::string> out;
-        for (uint32_t r = first; r <= last; ++r) {
-            CMCellView v;
-            CMCellViewAt(A(c, r), &v);
-            switch (v.kind) {
-            case kCMViewNumber:
-                out.push_back(std::to_string(int(v.number)));
-                break;
-            case kCMViewPacked:  // plain integers here: no scale in the low bits
-                out.push_back(std::to_string(int(v.word >> 6)));
-                break;
-            case kCMViewLabel:
-                out.push_back(v.text);
-                break;
-            case kCMViewErr:
-                out.push_back("ERR");
-                break;
-            case kCMViewNA:
-                out.push_back("NA");
-                break;
-            default:
-                out.push_back("_");
-            }
-        }
-        return out;
-    }
-    static void PutLabel(CMCellAddr a, const char* text) { ASSERT_EQ(CMPutLabel(a, text, '\''), 0u); }
-    // The mixed column of the kind cases: rows 0 to 7.
-    static void PutKinds(uint32_t c)
-    {
-        PutNumber(A(c, 0), 5);
-        PutLabel(A(c, 1), "pear");
-        ASSERT_EQ(CMPutError(A(c, 2), kCMValueErr), 0u);
-        PutNumber(A(c, 3), -2);
-        ASSERT_EQ(CMPutError(A(c, 4), kCMValueNA), 0u);
-        // row 5 blank
-        PutLabel(A(c, 6), "Apple");
-        ASSERT_EQ(CMPutPacked(A(c, 7), 3u << 6), 0u);  // the packed integer 3
-    }
-};
-
 TEST_F(SortTest, OneKeyAscendingAndDescending)
 {
     const double values[] = {4, 1, 3, 5, 2};
@@ -158,42 +119,6 @@ TEST_F(SortTest, OneKeyAscendingAndDescending)
     ASSERT_EQ(Sort(A(0, 0), A(1, 4), {1, kCMSortDescending}), 0u);
     EXPECT_EQ(Column(0, 0, 4), (std::vector<std::string>{"5", "4", "3", "2", "1"}));
 }
-
-struct KindCase {
-    const char* name;
-    uint8_t order;
-    uint32_t blanksLast, numbersFirst;
-    std::vector<std::string> expected;
-};
-
-uint32_t gBlanksLast, gNumbersFirst;
-
-class SortKindsTest : public SortTest, public ::testing::WithParamInterface<KindCase> {};
-
-TEST_P(SortKindsTest, KindsSortInTheirOrder)
-{
-    const KindCase& c = GetParam();
-    gBlanksLast = c.blanksLast;
-    gNumbersFirst = c.numbersFirst;
-    CMSortSetOptions([](uint32_t* blanksLast, uint32_t* numbersFirst) {
-        *blanksLast = gBlanksLast;
-        *numbersFirst = gNumbersFirst;
-    });
-    PutKinds(0);
-    ASSERT_EQ(Sort(A(0, 0), A(0, 7), {0, c.order}), 0u);
-    EXPECT_EQ(Column(0, 0, 7), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, SortKindsTest,
-    ::testing::Values(
-        KindCase{"ascending", 0, 0, 0, {"_", "Apple", "pear", "NA", "-2", "3", "5", "ERR"}},
-        KindCase{"descending", 1, 0, 0, {"ERR", "5", "3", "-2", "NA", "pear", "Apple", "_"}},
-        KindCase{"blanks_last", 0, 1, 0, {"Apple", "pear", "NA", "-2", "3", "5", "ERR", "_"}},
-        KindCase{"blanks_last_descending", 1, 1, 0, {"ERR", "5", "3", "-2", "NA", "pear", "Apple", "_"}},
-        KindCase{"numbers_first", 0, 0, 1, {"_", "-2", "3", "5", "Apple", "pear", "NA", "ERR"}},
-        KindCase{"both", 0, 1, 1, {"-2", "3", "5", "Apple", "pear", "NA", "ERR", "_"}}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SortTest, SeveralKeysBreakTiesInTheirOrder)
 {

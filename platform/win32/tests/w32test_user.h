@@ -1,5 +1,6 @@
 // Test support for dialogs that a user answers on screen: a user "sits at the screen" while a
-// W32TestUser lives (modal loops wait for input), and the input that user gives.
+// W32TestUser lives (modal loops wait for input, message boxes show on screen), and the input
+// that user gives.
 #pragma once
 
 #include "platform/win32/w32shim.h"
@@ -13,6 +14,7 @@ class W32TestUser {
 public:
     W32TestUser()
     {
+        W32SetMessageBoxScreen(W32ShowMessageBox);
         W32SetInteractiveInput(true);
         timer_ = SetTimer(0, 0, 5000, [](HWND, UINT, UINT_PTR, DWORD) { W32SetInteractiveInput(false); });
     }
@@ -20,6 +22,7 @@ public:
     {
         KillTimer(0, timer_);
         W32SetInteractiveInput(false);
+        W32SetMessageBoxScreen(nullptr);
     }
     W32TestUser(const W32TestUser&) = delete;
     W32TestUser& operator=(const W32TestUser&) = delete;
