@@ -2,7 +2,7 @@
 #include "platform/display/display_internal.h"
 
 #include "platform/win32/w32dialog.h"
-#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32msgboxscreen.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The tick count, local time, file times and the test clock.
 #include "platform/win32/w32clock.h"
 
-#include "platform/win32/w32queue.h"
+#include "platform/win32/w32clock_internal.h"
 
 #include <atomic>
 #include <ctime>
@@ -9,12 +9,18 @@
 
 namespace {
 
+std::atomic<void (*)()> wakeQueues{nullptr};
 std::atomic<bool> testMode{false};
 std::atomic<DWORD> testTick{0};
 std::mutex testMutex;
 // The test's local time as 100 ns units since 1601 at the tick given to W32ClockSetTest.
 unsigned long long testLocalStart = 0;
 DWORD testTickStart = 0;
+
+void WakeQueues()
+{
+    if (auto wake = wakeQueues.load()) wake();
+}
 
 constexpr unsigned long long kUnitsPerMs = 10000;
 constexpr unsigned long long kUnitsPerDay = 86400ull * 1000 * kUnitsPerMs;
@@ -113,6 +119,8 @@ BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* systemTime)
     return TRUE;
 }
 
+void W32ClockSetWake(void (*wake)()) { wakeQueues.store(wake); }
+
 void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart)
 {
     {
@@ -123,19 +131,19 @@ void W32ClockSetTest(DWORD tick, const SYSTEMTIME* localStart)
         testTick.store(tick);
         testMode.store(true);
     }
-    W32QueueWakeAll();
+    WakeQueues();
 }
 
 void W32ClockStep(DWORD milliseconds)
 {
     testTick.fetch_add(milliseconds);
-    W32QueueWakeAll();
+    WakeQueues();
 }
 
 void W32ClockUseSystem()
 {
     testMode.store(false);
-    W32QueueWakeAll();
+    WakeQueues();
 }
 
 bool W32ClockIsTest() { return testMode.load(); }

@@ -3,6 +3,7 @@
 
 #include "platform/win32/w32modal_internal.h"
 #include "platform/win32/w32msgbox_internal.h"
+#include "platform/win32/w32msgboxscreen.h"
 
 #include <cstdio>
 #include <deque>

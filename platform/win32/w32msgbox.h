@@ -55,14 +55,6 @@ inline constexpr int IDNO = 7;
 // button's id, or 0 when the box could not be shown (headless: no answer was queued).
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
-// The box a user answers on screen comes from the layer that gives the user a screen: the
-// display sets it when it starts (W32ShowMessageBox), so that a program whose boxes only take
-// queued answers does not reach the drawing. Null: no box is shown on screen.
-using W32MessageBoxScreen = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
-void W32SetMessageBoxScreen(W32MessageBoxScreen show);
-// The box shown to a user, a modal dialog: the pressed button's id, 0 when it could not be shown.
-int W32ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);
-
 // One box as it was asked for.
 struct W32MessageBoxCall {
     HWND owner;

@@ -1,11 +1,12 @@
 // The message box a user answers on screen: a modal dialog sized to its text, with the
 // buttons of its type.
-#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32msgboxscreen.h"
 
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32dialogbuilder.h"
 #include "platform/win32/w32gdi.h"
+#include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32paint.h"
 #include "platform/win32/w32static.h"
 #include "platform/win32/w32text.h"

@@ -3,8 +3,10 @@
 #include "platform/win32/w32queue.h"
 
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32clock_internal.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32paint_internal.h"
+#include "platform/win32/w32thread_internal.h"
 #include "platform/win32/w32window_internal.h"
 
 #include <atomic>
@@ -14,7 +16,6 @@ namespace {
 
 std::mutex registryMutex;
 std::unordered_map<DWORD, std::shared_ptr<W32Queue>> registry;
-std::atomic<DWORD> nextThreadId{0x100};
 
 struct QueueHolder;
 thread_local QueueHolder* madeHolder = nullptr;  // the calling thread's holder, once made
@@ -25,8 +26,11 @@ struct QueueHolder {
     bool ended = false;
     QueueHolder()
     {
+        // The test clock wakes the queues, and a thread the layer started ends its queue.
+        static const bool lent = (W32ClockSetWake(W32QueueWakeAll), W32ThreadSetQueueEnd(W32EndCurrentQueue), true);
+        (void)lent;
         queue = std::make_shared<W32Queue>();
-        queue->threadId = nextThreadId.fetch_add(1);
+        queue->threadId = GetCurrentThreadId();
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
         madeHolder = this;
@@ -200,8 +204,6 @@ void W32QueueWakeAll()
         q->changed.notify_all();
     }
 }
-
-DWORD GetCurrentThreadId() { return W32CurrentQueue().threadId; }
 
 BOOL PostMessageA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -3,7 +3,9 @@
 
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32message.h"
-#include "platform/win32/w32queue.h"
+#include "platform/win32/w32thread_internal.h"
+
+#include <atomic>
 
 #include <chrono>
 #include <condition_variable>
@@ -22,6 +24,9 @@ struct W32Thread {
     DWORD threadId = 0;
     INT priority = THREAD_PRIORITY_NORMAL;
 };
+
+std::atomic<DWORD> nextThreadId{0x100};
+std::atomic<void (*)()> endQueue{nullptr};
 
 constexpr HANDLE kCurrentThread = 0xFFFFFFFEu;
 constexpr HANDLE kCurrentProcess = 0xFFFFFFFFu;
@@ -79,7 +84,7 @@ HANDLE CreateThread(LPVOID, size_t, LPTHREAD_START_ROUTINE start, LPVOID param, 
             t->threadId = GetCurrentThreadId();
             started->set_value(t->threadId);
             DWORD result = start(param);
-            W32EndCurrentQueue();
+            if (auto end = endQueue.load()) end();
             {
                 std::lock_guard<std::mutex> lock(t->mutex);
                 t->exitCode = result;
@@ -162,6 +167,14 @@ void Sleep(DWORD milliseconds)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
+
+DWORD GetCurrentThreadId()
+{
+    thread_local const DWORD id = nextThreadId.fetch_add(1);
+    return id;
+}
+
+void W32ThreadSetQueueEnd(void (*end)()) { endQueue.store(end); }
 
 BOOL CloseHandle(HANDLE handle)
 {

@@ -3,6 +3,7 @@
 // that user gives.
 #pragma once
 
+#include "platform/win32/w32msgboxscreen.h"
 #include "platform/win32/w32shim.h"
 
 #include <string>

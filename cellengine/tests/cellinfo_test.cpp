@@ -1,8 +1,8 @@
 // Cell information by keyword: every keyword for labels, numbers, blanks, formulas and
 // protected cells against a least-form worksheet range object, the cells of a second file, the
 // short format texts of every kind of code, and the range objects released on every path.
-#include "core/atfunc/tests/engine_func_fixture.h"
-#include "core/atfunc/tests/least_sheet.h"
+#include "cellengine/tests/engine_func_fixture.h"
+#include "cellengine/tests/least_sheet.h"
 #include "testsupport/engine/format_fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Text @functions: the case table, text in the Japanese code page's own double-byte group, and
 // bodies called directly (as the sibling libraries do) with counts they do not take or with
 // texts longer than a result may be.
-#include "core/atfunc/tests/text_fixture.h"
+#include "cellengine/tests/text_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 

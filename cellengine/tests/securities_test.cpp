@@ -1,7 +1,7 @@
 // Securities: the case tables of the coupon bonds, the securities paying at maturity, the day
 // counts and month shifts, the discount securities and the coupon schedule, with the engine's
 // dates and a stand-in of the format catalogue for date texts.
-#include "core/atfunc/tests/engine_func_fixture.h"
+#include "cellengine/tests/engine_func_fixture.h"
 #include "testsupport/engine/format_fixture.h"
 
 namespace {

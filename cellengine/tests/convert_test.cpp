@@ -1,6 +1,6 @@
 // Number and text conversion @functions: the case table, the numerals of each country, and
 // bodies called directly with counts they do not take.
-#include "core/atfunc/tests/text_fixture.h"
+#include "cellengine/tests/text_fixture.h"
 
 #include "cellengine/ceformatintl.h"
 

@@ -1,8 +1,8 @@
 // Workbook and application information: the case table over published values, open files and
 // range names; files on disk; a cell's value as the range name's argument; links to another
 // application over blocks of the least-form worksheet; and the settings accessors.
-#include "core/atfunc/tests/engine_func_fixture.h"
-#include "core/atfunc/tests/least_sheet.h"
+#include "cellengine/tests/engine_func_fixture.h"
+#include "cellengine/tests/least_sheet.h"
 #include "platform/win32/w32path.h"
 #include "testsupport/scratchfolder.h"
 

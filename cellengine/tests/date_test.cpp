@@ -1,7 +1,7 @@
 // Date and time @functions: the case table over the cells of the working-day cases, with the
 // engine's dates and a stand-in of the format catalogue for date and time texts; the clock; the
 // long date texts of the countries; and the holiday lists' memory on every path.
-#include "core/atfunc/tests/engine_func_fixture.h"
+#include "cellengine/tests/engine_func_fixture.h"
 #include "platform/win32/w32clock.h"
 #include "testsupport/engine/format_fixture.h"
 

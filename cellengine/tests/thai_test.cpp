@@ -1,6 +1,6 @@
 // Thai-language @functions: the case table (formulas and texts in UTF-8), the count argument that
 // is ERR or NA, and the bodies called directly with counts they do not take.
-#include "core/atfunc/tests/engine_func_fixture.h"
+#include "cellengine/tests/engine_func_fixture.h"
 
 #include "testsupport/kernel/utf8_text.h"
 
