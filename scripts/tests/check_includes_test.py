@@ -53,6 +53,14 @@ FAULTS = [
      lambda m: f"{m.group(1)}{int(m.group(2)) + 1}{m.group(3)}", r"README.md:\d+: the layout lists framework/kernel"),
     ("a README layout without a row", "README.md", r"^\s*\d+\s+platform/win32/.*\n", "",
      r"README.md: the layout does not list platform/win32"),
+    ("a test program linking up", "core/system/CMakeLists.txt", r"vyn_add_test\(system",
+     "vyn_add_test(system DEPENDS vyn_book",
+     r"core/system/CMakeLists.txt: its test program vyn_system_tests links vyn_book \(floor \d+\), not below"),
+    ("a fuzz program linking up", "core/formula/CMakeLists.txt", r"(SOURCES fuzz/compile_fuzz.cpp DEPENDS)",
+     r"\1 vyn_cellengine", r"its fuzz program core/formula/fuzz/compile_fuzz.cpp links vyn_cellengine \(floor \d+\)"),
+    ("a test program linking up through a kit", "testsupport/formula/CMakeLists.txt",
+     r"(vyn_add_testkit\(formula DEPENDS)", r"\1 vyn_udf",
+     r"core/formula/CMakeLists.txt: its test program vyn_formula_tests links vyn_udf \(floor \d+\)"),
 ]
 
 # (what is planted, the file that includes, the header it includes, what the finding says)
@@ -98,14 +106,6 @@ class CheckIncludesTest(unittest.TestCase):
                 result = self.run_check(tree)
                 self.assertEqual(result.returncode, 1, result.stdout + result.stderr)
                 self.assertRegex(result.stdout, re.escape(path) + ":1: " + finding)
-
-    def test_a_test_linking_up_is_a_note(self):
-        with tempfile.TemporaryDirectory() as tree:
-            copy_build_files(tree)
-            edit(os.path.join(tree, "core/system/CMakeLists.txt"), r"vyn_add_test\(system", "vyn_add_test(system DEPENDS vyn_book")
-            result = self.run_check(tree)
-            self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
-            self.assertRegex(result.stdout, r"note: core/system/CMakeLists.txt: its test program vyn_system_tests links vyn_book")
 
 
 if __name__ == "__main__":

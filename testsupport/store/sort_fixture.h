@@ -1,20 +1,25 @@
-// The store's data sort with an order of values lent to it: sorting a range by keys, and the
-// column as text.
+// The store's data sort with an order of values lent to it, over a fixture that started the
+// store (Started): sorting a range of the first sheet by keys, and the column as text.
 #pragma once
 
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmsort.h"
 #include "framework/kernel/tkcodepage.h"
-#include "testsupport/store/formula_fixture.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-class DataSortTest : public FormulaTest {
+template <class Started>
+class DataSortTest : public Started {
 protected:
     virtual CMSortValueCompare Order() const = 0;  // the order of values the sort is lent
     void SetUp() override
     {
-        FormulaTest::SetUp();
+        Started::SetUp();
         ASSERT_EQ(TKSetUpCodePages(1, 0, "", 1252, ""), 0);
         CMSortSetCompare(Order());
         CMSortSetOptions(nullptr);
@@ -23,8 +28,9 @@ protected:
     {
         CMSortSetCompare(nullptr);
         CMSortSetOptions(nullptr);
-        FormulaTest::TearDown();
+        Started::TearDown();
     }
+    static CMCellAddr At(uint32_t column, uint32_t row) { return CMAddrMake(column, row, 0); }
     static uint32_t Sort(CMCellAddr first, CMCellAddr last, std::vector<uint8_t> keys)
     {
         CMRefRecord range;
@@ -38,7 +44,7 @@ protected:
         std::vector<std::string> out;
         for (uint32_t r = first; r <= last; ++r) {
             CMCellView v;
-            CMCellViewAt(A(c, r), &v);
+            CMCellViewAt(At(c, r), &v);
             switch (v.kind) {
             case kCMViewNumber:
                 out.push_back(std::to_string(int(v.number)));
@@ -62,16 +68,17 @@ protected:
         return out;
     }
     static void PutLabel(CMCellAddr a, const char* text) { ASSERT_EQ(CMPutLabel(a, text, '\''), 0u); }
+    static void PutValue(CMCellAddr a, double d) { ASSERT_EQ(CMPutNumber(a, &d), 0u); }
     // The mixed column of the kind cases: rows 0 to 7.
     static void PutKinds(uint32_t c)
     {
-        PutNumber(A(c, 0), 5);
-        PutLabel(A(c, 1), "pear");
-        ASSERT_EQ(CMPutError(A(c, 2), kCMValueErr), 0u);
-        PutNumber(A(c, 3), -2);
-        ASSERT_EQ(CMPutError(A(c, 4), kCMValueNA), 0u);
+        PutValue(At(c, 0), 5);
+        PutLabel(At(c, 1), "pear");
+        ASSERT_EQ(CMPutError(At(c, 2), kCMValueErr), 0u);
+        PutValue(At(c, 3), -2);
+        ASSERT_EQ(CMPutError(At(c, 4), kCMValueNA), 0u);
         // row 5 blank
-        PutLabel(A(c, 6), "Apple");
-        ASSERT_EQ(CMPutPacked(A(c, 7), 3u << 6), 0u);  // the packed integer 3
+        PutLabel(At(c, 6), "Apple");
+        ASSERT_EQ(CMPutPacked(At(c, 7), 3u << 6), 0u);  // the packed integer 3
     }
 };

@@ -4,6 +4,7 @@
 #include "core/cellmgr/cmworksheet.h"
 #include "core/cellmgr/tests/store_cells.h"
 #include "core/string/cmstring.h"
+#include "testsupport/store/formula_fixture.h"
 #include "testsupport/store/sort_fixture.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int32_t TestOrder(const CMCellView* top, const CMCellView* second, uint32_t, uin
     return 0;
 }
 
-class SortTest : public DataSortTest {
+class SortTest : public DataSortTest<FormulaTest> {
 protected:
     CMSortValueCompare Order() const override { return TestOrder; }
 };

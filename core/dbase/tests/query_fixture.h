@@ -6,8 +6,8 @@
 
 #include "testsupport/atfunc/sheet_fixture.h"
 
-#include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"
+#include "core/dbase/tests/plain_values.h"
 #include "core/dbase/dbase_internal.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        FMSetValueConvHooks(CEValueConvHooks());
+        FMSetValueConvHooks(&kPlainValues);
         FMSetEvalHooks(&kHooks);
         Put({"B2 'Name",    "C2 'Region", "D2 'Amount", "E2 'Units", "B3 'apple", "C3 'east",    "D3 5",
              "E3 1",        "B4 'pear",   "C4 'west",   "D4 'text",  "E4 2",      "B5 'plum",    "C5 'east",

@@ -2,8 +2,8 @@
 // through the database count @function over a table of every kind of field value.
 #include "testsupport/atfunc/sheet_fixture.h"
 
-#include "cellengine/ceconvert.h"
 #include "core/dbase/dbase.h"
+#include "core/dbase/tests/plain_values.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
 
@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         SheetTest::SetUp();
-        FMSetValueConvHooks(CEValueConvHooks());
+        FMSetValueConvHooks(&kPlainValues);
         FMSetEvalHooks(&kHooks);
         // Field values B2..B11: texts, numbers, a text that reads as one, ERR, NA and an empty
         // text, which counts as a value.

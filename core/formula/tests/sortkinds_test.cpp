@@ -1,6 +1,7 @@
 // The formula engine's order of values as the store's data sort uses it: the kinds in their
 // order, with and without the options that put blanks last and numbers first.
 #include "core/formula/fmstack.h"
+#include "testsupport/formula/formula_fixture.h"
 #include "testsupport/store/sort_fixture.h"
 
 namespace {
@@ -14,7 +15,7 @@ struct KindCase {
 
 uint32_t gBlanksLast, gNumbersFirst;
 
-class SortKindsTest : public DataSortTest, public ::testing::WithParamInterface<KindCase> {
+class SortKindsTest : public DataSortTest<FormulaTest>, public ::testing::WithParamInterface<KindCase> {
 protected:
     CMSortValueCompare Order() const override { return FMSortCompareValues; }
 };
@@ -29,7 +30,7 @@ TEST_P(SortKindsTest, KindsSortInTheirOrder)
         *numbersFirst = gNumbersFirst;
     });
     PutKinds(0);
-    ASSERT_EQ(Sort(A(0, 0), A(0, 7), {0, c.order}), 0u);
+    ASSERT_EQ(Sort(At(0, 0), At(0, 7), {0, c.order}), 0u);
     EXPECT_EQ(Column(0, 0, 7), c.expected);
 }
 
