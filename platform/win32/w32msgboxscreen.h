@@ -7,7 +7,8 @@
 
 #include <string>
 
-using W32MessageBoxScreen = int (*)(HWND owner, const std::string& text, const std::string& caption, UINT type);
+using W32MessageBoxScreen = int (*)(HWND owner, const std::string& text, const std::string& caption,
+                                    UINT type);
 void W32SetMessageBoxScreen(W32MessageBoxScreen show);  // null: no box is shown on screen
 // The box shown to a user, a modal dialog: the pressed button's id, 0 when it could not be shown.
 int W32ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type);

@@ -27,7 +27,8 @@ struct QueueHolder {
     QueueHolder()
     {
         // The test clock wakes the queues, and a thread the layer started ends its queue.
-        static const bool lent = (W32ClockSetWake(W32QueueWakeAll), W32ThreadSetQueueEnd(W32EndCurrentQueue), true);
+        static const bool lent =
+            (W32ClockSetWake(W32QueueWakeAll), W32ThreadSetQueueEnd(W32EndCurrentQueue), true);
         (void)lent;
         queue = std::make_shared<W32Queue>();
         queue->threadId = GetCurrentThreadId();

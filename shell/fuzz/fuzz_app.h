@@ -2,7 +2,7 @@
 // started once per fuzzing process as bootstrap starts it, kept for the process's inputs.
 #pragma once
 
-#include "shell/tests/app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "platform/win32/w32msgbox.h"
 #include "testsupport/scratchfolder.h"

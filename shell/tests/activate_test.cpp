@@ -1,6 +1,6 @@
 // The running instance's activation by a second start: its main frame shown, restored from an
 // icon and given the focus, or made first when it has none.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdserver.h"
 

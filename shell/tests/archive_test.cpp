@@ -1,6 +1,6 @@
 // The record-stream archive and the file-password cipher: block writes, groups, references,
 // enciphered payloads read back in stream order, and passwords checked against their block.
-#include "archive_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrdarchive.h"
 #include "shell/vrdcipher.h"

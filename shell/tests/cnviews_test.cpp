@@ -4,9 +4,9 @@
 
 #include "shell/vrdframeworktool.h"
 
-#include "archive_fixture.h"
 #include "shell/vrdarchive.h"
 #include "shell/vrdstreamrecords.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"

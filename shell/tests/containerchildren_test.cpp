@@ -1,8 +1,8 @@
 // A document container's children: its document made from the stored class on first use, the
 // walk over the document, its children and the collection's items by filter, the search by
 // name and the type name.
-#include "app_fixture.h"
-#include "page_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"

@@ -2,7 +2,7 @@
 // container whose file it names, a new file name replaces the old one, and the containers are
 // listed in the application's file index; its captions are pieces of its file name, its name
 // is not set by property, and its Description is read and set by id.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdprefobject.h"

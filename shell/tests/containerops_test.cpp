@@ -2,7 +2,7 @@
 // saving to the own file, opening from a named file, a protected file opened with its
 // password only and kept protected, copies under a name, and the refusals and questions of
 // a save.
-#include "page_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 #include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcontainerops.h"

@@ -1,9 +1,9 @@
 // A workbook's own part of its file: saved and opened again, its windows keep their placement,
 // number and caption, its display settings and counters come back with its content; a stream
 // damaged inside that part leaves the container as it was.
-#include "app_fixture.h"
-#include "archive_fixture.h"
-#include "page_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 
 #include "shell/base/vrdprefobject.h"
 #include "shell/vrdcontainerops.h"

@@ -1,6 +1,6 @@
 // The deferred reports of file operations: the warning shown at the scheduler's next turn, and
 // the log editor's question, its two editor commands and their failure.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrderror.h"
 #include "shell/vrddeferredtasks.h"

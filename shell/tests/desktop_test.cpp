@@ -1,6 +1,6 @@
 // Desktop services: documents found by name and by external file references, the file
 // navigation of the current window, the first shown view data, and preferences by id.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddesktop.h"

@@ -1,6 +1,6 @@
 // The record bag: private copies of records, lookups in order by data, name or class and
 // kind, and removal.
-#include "archive_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrddirtbag.h"
 

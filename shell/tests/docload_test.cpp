@@ -1,8 +1,8 @@
 // Loading a native document: the root object made by its class id and loaded, the password
 // checked, the container's flags around the load, and damaged or foreign streams refused
 // with nothing of them left behind.
-#include "archive_fixture.h"
-#include "page_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 
 #include "shell/vrddocload.h"
 

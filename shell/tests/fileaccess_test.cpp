@@ -1,6 +1,6 @@
 // The File menu's operations: a new document without the template dialog, a recent file
 // opened with the report hook given back, and the test over the items of a collection.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdfileaccess.h"

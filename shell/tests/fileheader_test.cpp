@@ -1,6 +1,6 @@
 // The worksheet file header: the version table with its release checks, files without a
 // header, the second record, the made-up header of type-32 files and the loading classes.
-#include "archive_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"

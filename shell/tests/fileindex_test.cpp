@@ -1,6 +1,6 @@
 // The file index of the open documents: iterators that pass over the documents without a
 // shown window, their counts, and the open document a path or a bare name names.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"

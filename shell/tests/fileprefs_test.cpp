@@ -1,8 +1,8 @@
 // A document's file preferences: flags and the zoom by property id with undo and notices, what
 // the worksheet reads of them, and their load from a stream, older streams taking the table
 // borders from the desktop.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrdarchive.h"
 #include "shell/vrddeskprefs.h"

@@ -1,6 +1,6 @@
 // The custom fill lists: written, listed, read and deleted through the preferences' commands,
 // and the lookup the fill series ask, over the registry as the user left it.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilllists.h"
 

@@ -1,7 +1,7 @@
 // Finding and replacing through the SPELLFIND data set over searchable objects made here:
 // the kinds searched and the match options, replacements that contain the search text or
 // that the object changes, the messages, and the walk over a data set's children.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrddesktop.h"
 #include "shell/vrdspellfind.h"

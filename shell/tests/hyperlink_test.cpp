@@ -2,7 +2,7 @@
 // back, and presses: the owner's Click event through the "Button Press" task, web addresses
 // through the default-browser launch, files handed to the desktop's opener as one argument,
 // programs refused, files opened only after the user agrees.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdarchive.h"
 #include "shell/vrdhyperlink.h"

@@ -1,6 +1,6 @@
 // The NewDocument command: the checked file name, and an empty document with its window and
 // its name, entered in the file index and handed back.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"

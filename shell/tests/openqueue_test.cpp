@@ -1,7 +1,7 @@
 // The document open queue: requests processed one a run in priority order, a failing add-in or
 // start-up folder file reported once by name without holding up the rest, the untitled
 // document of a bare start, and names made into the names stored on disk.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdprefobject.h"

@@ -1,7 +1,7 @@
 // The user preferences of the desktop preferences: the first run's defaults, flags and numbers
 // set by property id through the application, read back after a restart, undone, and what a
 // registry that refuses the write does.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdprefobject.h"

@@ -1,7 +1,7 @@
 // The international settings of the desktop preferences: read from the user's locale at
 // creation, answered by property id through the application, told when a new read changes
 // them, and the day-part designators' rules.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdintl.h"

@@ -1,7 +1,7 @@
 // Recent lists: the recently used files of the preferences, read from their registry value,
 // newest first within the capacity, the count held to the menu's eight entries, written back
 // at the end; the recent-entry lists, noted newest last, the oldest dropped when full.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddeskprefs.h"

@@ -1,7 +1,7 @@
 // Attached-script holder: its records written and read back, the empty holder's records, a
 // document load that replaces a held script, an add-in that keeps no source, damaged sizes.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 #include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"

@@ -2,7 +2,7 @@
 // selected, Hunspell's suggestions offered, a word added to the user dictionary accepted from
 // then on, repeats, the replace-all list, the words not flagged, the language choice and the
 // user dictionary's absence.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"

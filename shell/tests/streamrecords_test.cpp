@@ -1,6 +1,6 @@
 // The records of a native workbook's stream: header, password, container and window records,
 // a protected container file opened with the right password only, and damaged records refused.
-#include "archive_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrdstreamrecords.h"
 

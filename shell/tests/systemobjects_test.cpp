@@ -1,8 +1,8 @@
 // The SYSTEM tool's objects by id: the application options and their reset, the system's
 // read-only facts, program starts from an argument list and only after the user agrees, the
 // default browser's task and the addresses it refuses, and the debugging reports.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrdhyperlink.h"
 #include "shell/vrdsystemtool.h"

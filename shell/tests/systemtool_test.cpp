@@ -1,7 +1,7 @@
 // The SYSTEM tool: its plain allocation, its factory of four classes, and the dialog manager's
 // parts and dialogs.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/vrdsystemtool.h"
 #include "shell/vrdviewdata.h"

@@ -1,7 +1,7 @@
 // The tool registry: the built-in table, ids, flags, the cache and missing lists.
-#include "main_module.h"
 #include "shell/vrdconfig.h"
 #include "shell/vrdtoolreg.h"
+#include "testsupport/shell/main_module.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"

@@ -1,6 +1,6 @@
 // The small routines the application lends: names with a counter, the local time of day, a
 // document's file name and notices about objects.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdtime.h"

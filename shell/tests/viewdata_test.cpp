@@ -1,7 +1,7 @@
 // Application view data: the null variants that make no window, the hidden one passed over
 // when a window asks for its view data, names by class, the last reference that takes a
 // view data from its owner, and the desktop's initial menu states.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdmenus.h"
 

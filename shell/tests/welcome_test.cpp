@@ -1,6 +1,6 @@
 // The start dialog: wanted at start-up, but with no dialog manager to serve its command the
 // start goes on without it, with an untitled workbook, and shows no error.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"

@@ -2,8 +2,8 @@
 // task and leaves the document open, the last window closes the document, an auxiliary window
 // goes alone; poll tasks tell the dependants their slot's event at each tick; the save question
 // answers save, discard or cancel.
-#include "app_fixture.h"
-#include "page_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 
 #include "shell/vrddocclose.h"
 #include "shell/vrdpolltasks.h"

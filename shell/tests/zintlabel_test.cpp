@@ -2,7 +2,7 @@
 // through to the registry, synonyms, deletion with the last label moved into the gap, undo, the
 // refusals with their argument flag, the lookup the label entry asks, loading in number order
 // and the renumbering when the lists end.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdzintlabel.h"

@@ -1,9 +1,8 @@
 // What the shell's start-up tests share: runtime and configuration folders of their own
 // (0700), so that tests run side by side never meet, the language resources of the build,
-// and the cell engine as the core layer.
+// and the core layer of the program's layers.
 #pragma once
 
-#include "cellengine/cecorelayer.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -12,7 +11,9 @@
 #include "shell/base/vrdlanguage.h"
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdservices.h"
+#include "testsupport/shell/main_module.h"
 
+#include "platform/win32/w32module.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32registry.h"
@@ -51,7 +52,11 @@ protected:
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         W32RegSetMachineDir(root + "/machine");
         VRDSetLanguageFolder(BuildResources());
-        VRDSetCoreLayer(CECoreLayer());
+        // A fixture of the formula engine that ran before in the program leaves the kernel's
+        // English module registered without texts, which the start-up would take as loaded.
+        if (HMODULE kernelTexts = GetModuleHandleA("TKEN.DLL"))
+            W32AttachModuleResources(kernelTexts, BuildResources() + "/en/tken.dll");
+        VRDSetCoreLayer(TestCoreLayer());
         W32TakeMessageBoxCalls();
         W32TakeUnexpectedPrompts();
         GetCurrentDirectoryA(sizeof currentDirectory, currentDirectory);

@@ -7,8 +7,8 @@
 #include "testsupport/atfunc/sheet_fixture.h"
 
 #include "core/dbase/dbase.h"
-#include "core/dbase/tests/plain_values.h"
 #include "core/dbase/dbase_internal.h"
+#include "core/dbase/tests/plain_values.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
 #include "core/system/cmundo.h"

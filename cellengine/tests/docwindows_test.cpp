@@ -1,7 +1,7 @@
 // Document windows in the main frame: where each new one opens (the cascade rule, the
 // default size in a small client, a saved placement), cascading, tiling and closing them, and
 // the main frame's placement kept from one run to the next through the registry.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdmainframe.h"
 

@@ -4,8 +4,8 @@
 // called only by the handles their registration gave; the flags its commands set; CloseAll;
 // the position of a menu in the bar, new menus as proxies, the current menu bar and its reset;
 // a document's Goto and the document list's neighbours.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocumentlist.h"

@@ -2,8 +2,8 @@
 // every read; a range pick in the active document window ends with Enter (the selection when
 // it is a range) or Escape (none) and answers at once without a window; the application's
 // Windows collection walks, counts and finds the windows of every open document in order.
-#include "app_fixture.h"
-#include "archive_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/archive_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdfileindex.h"

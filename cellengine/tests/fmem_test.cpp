@@ -1,7 +1,7 @@
 // The FMEM object's operations over two open workbooks: file names in their forms, within the
 // buffer or not at all; the change mark with undo; sheets, the next file, the current file and
 // files found by name through the application's file index.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocprops.h"

@@ -2,7 +2,7 @@
 // through the save dialog, closed, opened again through the open dialog into the file index;
 // a save that fails part-way leaves the previous file whole; quitting asks for each changed
 // document and saves, drops or cancels as answered; the dialog's texts and refusals.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"

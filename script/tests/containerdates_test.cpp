@@ -1,7 +1,7 @@
 // A document's CreationDate and ModifiedDate: date-time objects made once and kept, bound to its
 // date values: read as numbers and a leap-year flag, set through to the document, their
 // difference in seconds; the properties themselves are not set.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"

@@ -3,7 +3,7 @@
 // state give them), items that run their commands when chosen, menu commands swallowed while
 // the frame manager is modal, F1 in the frame's menus asking for their help, and closing the
 // frame that quits the application.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tklink.h"

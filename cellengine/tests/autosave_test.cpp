@@ -1,8 +1,8 @@
 // The "Auto-Save" task: switched on and re-timed by the preferences, run at its period as the
 // test clock is stepped, the backup copy before the first save, and a save that fails part-way
 // leaving the previous file whole, with auto-save switched off.
-#include "app_fixture.h"
-#include "page_fixture.h"
+#include "testsupport/shell/app_fixture.h"
+#include "testsupport/shell/page_fixture.h"
 
 #include "shell/base/vrdappmode.h"
 #include "shell/vrdautosave.h"

@@ -4,7 +4,6 @@
 // framework tool reachable by its entry in the main library (main_module.h), and the way back.
 #pragma once
 
-#include "main_module.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdbootstrap.h"
@@ -13,6 +12,7 @@
 #include "shell/vrdopenqueue.h"
 #include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
+#include "testsupport/shell/main_module.h"
 #include "testsupport/shell/shell_fixture.h"
 
 #include "framework/kernel/tkerror.h"

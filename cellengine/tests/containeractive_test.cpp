@@ -1,7 +1,7 @@
 // A document's active object: CopySelection and CutSelection run the clipboard commands on the
 // document's active view, or, while another document's view is active, on the one it
 // remembers; ExecuteAction tells the application's dependants of its value and word.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdeditmenu.h"
 #include "shell/vrdframeworktool.h"

@@ -2,7 +2,7 @@
 // and zoom, accent matching), the session settings (the current folder, the find texts), and
 // the cell engine's calculation object hearing the preferences' notices in the running
 // application.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "cellengine/cecalc.h"
 #include "cellengine/cedoc.h"

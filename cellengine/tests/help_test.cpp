@@ -1,7 +1,7 @@
 // Help: the file and window of each context id, the calls into a help library that records
 // them, the search for a help file, the help commands without a help library (as on this
 // system) and the tour's failures.
-#include "app_fixture.h"
+#include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdhelp.h"

@@ -1,0 +1,23 @@
+// What the cell engine lends the start-up of the shell's tests that run here: its tool entry,
+// its text module and the core layer.
+#include "testsupport/shell/main_module.h"
+
+#include "cellengine/cecorelayer.h"
+#include "cellengine/cetool.h"
+
+#include <iterator>
+
+namespace {
+
+TKcTool* CellEngineToolCt(uint32_t module) { return CEToolCt(module); }
+
+const W32ModuleEntry kEngineEntries[] = {
+    {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
+};
+// The cell engine's texts come with the language module; its own library only has to be there.
+[[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);
+
+}  // namespace
+
+uint32_t TestMainModule() { return TestRegisterMainModule(kEngineEntries, std::size(kEngineEntries)); }
+const VRDCoreLayer* TestCoreLayer() { return CECoreLayer(); }
