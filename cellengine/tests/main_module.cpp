@@ -17,7 +17,10 @@ const W32ModuleEntry kEngineEntries[] = {
 // The cell engine's texts come with the language module; its own library only has to be there.
 [[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);
 
+// Registered as the program starts, as the main library is there before any test.
+const uint32_t kMain = TestRegisterMainModule(kEngineEntries, std::size(kEngineEntries));
+
 }  // namespace
 
-uint32_t TestMainModule() { return TestRegisterMainModule(kEngineEntries, std::size(kEngineEntries)); }
+uint32_t TestMainModule() { return kMain; }
 const VRDCoreLayer* TestCoreLayer() { return CECoreLayer(); }

@@ -19,6 +19,7 @@ std::unordered_map<DWORD, std::shared_ptr<W32Queue>> registry;
 
 struct QueueHolder;
 thread_local QueueHolder* madeHolder = nullptr;  // the calling thread's holder, once made
+thread_local bool makingHolder = false;  // the holder asks for the thread's id as it is made
 
 // The thread's queue lives as long as the thread; posts to it fail afterwards.
 struct QueueHolder {
@@ -26,12 +27,10 @@ struct QueueHolder {
     bool ended = false;
     QueueHolder()
     {
-        // The test clock wakes the queues, and a thread the layer started ends its queue.
-        static const bool lent =
-            (W32ClockSetWake(W32QueueWakeAll), W32ThreadSetQueueEnd(W32EndCurrentQueue), true);
-        (void)lent;
         queue = std::make_shared<W32Queue>();
+        makingHolder = true;
         queue->threadId = GetCurrentThreadId();
+        makingHolder = false;
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
         madeHolder = this;
@@ -57,6 +56,16 @@ QueueHolder& Holder()
     thread_local QueueHolder holder;
     return holder;
 }
+
+// Where the queues are part of the program, a thread has its queue once it knows its id, the
+// test clock wakes the queues, and a thread the layer started ends its queue.
+[[maybe_unused]] const bool kLent = (W32ClockSetWake(W32QueueWakeAll),
+                                     W32ThreadSetQueue(
+                                         [] {
+                                             if (!makingHolder) (void)Holder();
+                                         },
+                                         W32EndCurrentQueue),
+                                     true);
 
 bool InRange(UINT message, UINT first, UINT last)
 {

@@ -26,6 +26,7 @@ struct W32Thread {
 };
 
 std::atomic<DWORD> nextThreadId{0x100};
+std::atomic<void (*)()> makeQueue{nullptr};
 std::atomic<void (*)()> endQueue{nullptr};
 
 constexpr HANDLE kCurrentThread = 0xFFFFFFFEu;
@@ -171,10 +172,19 @@ void Sleep(DWORD milliseconds)
 DWORD GetCurrentThreadId()
 {
     thread_local const DWORD id = nextThreadId.fetch_add(1);
+    thread_local bool queued = false;  // set first: making the queue asks for the id again
+    if (!queued) {
+        queued = true;
+        if (auto make = makeQueue.load()) make();
+    }
     return id;
 }
 
-void W32ThreadSetQueueEnd(void (*end)()) { endQueue.store(end); }
+void W32ThreadSetQueue(void (*make)(), void (*end)())
+{
+    makeQueue.store(make);
+    endQueue.store(end);
+}
 
 BOOL CloseHandle(HANDLE handle)
 {

@@ -220,7 +220,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return 0;
     }
     auto w = std::make_shared<W32Window>();
-    w->threadId = W32CurrentQueue().threadId;  // a thread's first window makes its queue
+    w->threadId = GetCurrentThreadId();
     w->cls = cls;
     w->proc = cls->info.lpfnWndProc;
     w->style = style & ~WS_VISIBLE;

@@ -20,7 +20,10 @@ const W32ModuleEntry kEntries[] = {
 // The cell engine's texts come with the language module; its own library only has to be there.
 [[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);
 
+// Registered as the program starts, as the main library is there before any test.
+const uint32_t kMain = TestRegisterMainModule(kEntries, std::size(kEntries));
+
 }  // namespace
 
-uint32_t TestMainModule() { return TestRegisterMainModule(kEntries, std::size(kEntries)); }
+uint32_t TestMainModule() { return kMain; }
 const VRDCoreLayer* TestCoreLayer() { return CECoreLayer(); }

@@ -13,7 +13,10 @@ const VRDCoreLayer kWindowLayer = {
     .parseNumber = nullptr,
 };
 
+// Registered as the program starts, as the main library is there before any test.
+const uint32_t kMain = TestRegisterMainModule(nullptr, 0);
+
 }  // namespace
 
-uint32_t TestMainModule() { return TestRegisterMainModule(nullptr, 0); }
+uint32_t TestMainModule() { return kMain; }
 const VRDCoreLayer* TestCoreLayer() { return &kWindowLayer; }
