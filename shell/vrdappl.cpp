@@ -238,7 +238,7 @@ TKcObject* VRDcApplTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
 uint32_t VRDcApplTool::HandleRequest(uint32_t code, uintptr_t requester, const void* data, uint32_t size)
 {
     VRDcAppl* app = VRDGetApp();
-    if (!app || !VRDRequestPayloadValid(code, data, size) || (Busy(app) && code != kVRDReqPing)) {
+    if (!app || !LockPayloadValid(code, data, size) || (Busy(app) && code != kVRDReqPing)) {
         ReplyReq(1, nullptr, 0, requester, kVRDRequestTimeout);
         return 1;
     }

@@ -14,7 +14,6 @@
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32window.h"
 
-#include <cstring>
 
 namespace {
 
@@ -80,25 +79,4 @@ int TKRequestDispatch(uint32_t code, uintptr_t requester, uintptr_t data, uintpt
     TKQuietSection quiet;
     if (TKCatch([&] { tool = TKToolFromId(app->toolRegistry, code & kRequestToolMask); }) || !tool) return 0;
     return int(tool->HandleRequest(code, requester, reinterpret_cast<const void*>(data), uint32_t(size)));
-}
-
-bool VRDRequestPayloadValid(uint32_t code, const void* data, uint32_t size)
-{
-    const auto* bytes = static_cast<const char*>(data);
-    switch (code) {
-    case kVRDReqPing:
-        return true;
-    case kVRDReqActivate:
-        return size >= 1;
-    case kVRDReqPrintOn:
-    case kVRDReqTemplateNamed:
-        return size == kVRDTwoTextBytes && bytes[255] == 0 && bytes[511] == 0;
-    case kVRDReqOpen:
-    case kVRDReqTemplate:
-    case kVRDReqScript:
-    case kVRDReqPrint:
-        return size > 1 && std::memchr(bytes, 0, size) != nullptr && bytes[0] != 0;
-    default:
-        return false;
-    }
 }

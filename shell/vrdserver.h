@@ -31,8 +31,6 @@ UINT VRDQuitRequestMessage();
 // Hands a request to the tool that owns the code (the code with its low 18 bits cleared);
 // 0 when no tool answers it.
 int TKRequestDispatch(uint32_t code, uintptr_t requester, uintptr_t data, uintptr_t size);
-// Whether a request's payload has the form its code asks for, against the received size.
-bool VRDRequestPayloadValid(uint32_t code, const void* data, uint32_t size);
 
 // Senders (a second start): each waits at most 180000 ms for the reply.
 enum : int {

@@ -40,10 +40,6 @@ std::string LockFileName(const std::string& name);
 // Whether a peer of these credentials may send requests: only our own user.
 bool LockPeerAllowed(uid_t peerUid);
 
-// Whether a request's data has the form its code asks for: a zero-ended text for the
-// names, one byte for activation, two zero-ended 256-byte halves for the two-text codes.
-bool LockPayloadValid(uint32_t code, const std::string& data);
-
 // Starts listening on a new socket for the window; null when the socket cannot be made.
 // The socket path is written to *socketPath.
 std::unique_ptr<LockServer> LockServerStart(HWND window, uint32_t lockId, std::string* socketPath);

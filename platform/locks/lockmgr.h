@@ -10,6 +10,7 @@
 
 #include "platform/win32/w32types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -71,6 +72,11 @@ enum : uint32_t {
 // LOCK_REQ_PRINT_ON and LOCK_REQ_TEMPLATE_NAMED carry two texts of 256 bytes each.
 inline constexpr uint32_t LOCK_TWO_TEXTS = 512;
 inline constexpr uint32_t LOCK_TIMEOUT = 180000;
+
+// Whether a request's data has the form its code asks for: a non-empty zero-ended text for
+// the names, one byte for activation, two zero-ended 256-byte halves for the two-text codes.
+// The listener checks it on receipt and the instance again before it acts.
+bool LockPayloadValid(uint32_t code, const void* data, size_t size);
 
 // Sends a request to the published server (server 0: the one found; else the server
 // window of that number) and waits at most timeoutMs for its reply. The reply buffer

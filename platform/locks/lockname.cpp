@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 #include <cstdio>
+#include <cstring>
 
 std::string LockFileName(const std::string& name)
 {
@@ -32,21 +33,22 @@ std::string LockFileName(const std::string& name)
 
 bool LockPeerAllowed(uid_t peerUid) { return peerUid == geteuid(); }
 
-bool LockPayloadValid(uint32_t code, const std::string& data)
+bool LockPayloadValid(uint32_t code, const void* data, size_t size)
 {
+    const auto* bytes = static_cast<const char*>(data);
     switch (code) {
     case LOCK_REQ_PING:
         return true;
     case LOCK_REQ_ACTIVATE:
-        return data.size() >= 1;
+        return size >= 1;
     case LOCK_REQ_PRINT_ON:
     case LOCK_REQ_TEMPLATE_NAMED:
-        return data.size() == LOCK_TWO_TEXTS && data[255] == '\0' && data[511] == '\0';
+        return size == LOCK_TWO_TEXTS && bytes[255] == 0 && bytes[511] == 0;
     case LOCK_REQ_OPEN:
     case LOCK_REQ_TEMPLATE:
     case LOCK_REQ_SCRIPT:
     case LOCK_REQ_PRINT:
-        return !data.empty() && data.find('\0') != std::string::npos;
+        return size > 1 && bytes[0] != 0 && std::memchr(bytes, 0, size) != nullptr;
     default:
         return false;
     }

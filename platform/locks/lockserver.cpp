@@ -37,7 +37,8 @@ void Serve(LockServer* server, int fd)
         close(fd);
         return;
     }
-    if (h.code < LOCK_REQ_FIRST || h.code > LOCK_REQ_LAST || !LockPayloadValid(h.code, data)) {
+    if (h.code < LOCK_REQ_FIRST || h.code > LOCK_REQ_LAST ||
+        !LockPayloadValid(h.code, data.data(), data.size())) {
         LockSendReply(fd, 1, nullptr, 0, kReadTimeoutMs);
         return;
     }

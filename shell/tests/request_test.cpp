@@ -158,8 +158,7 @@ TEST(RequestPayload, IsCheckedAgainstWhatWasReceived)
         {kVRDReqTemplateNamed + 1, nullptr, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VRDRequestPayloadValid(c.code, c.data, c.size), c.valid)
-            << std::hex << c.code << " " << c.size;
+        EXPECT_EQ(LockPayloadValid(c.code, c.data, c.size), c.valid) << std::hex << c.code << " " << c.size;
 }
 
 // The running instance's application tool answering through its server window.

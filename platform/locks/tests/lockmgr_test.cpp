@@ -148,6 +148,7 @@ TEST_F(Locks, PayloadsMustHaveTheirCodesForm)
         {0x1000001, "", true},
         {0x1000002, std::string("BOOK.WK4\0", 9), true},
         {0x1000002, "BOOK.WK4", false},  // no terminator inside the data
+        {0x1000002, std::string("\0", 1), false},  // an empty name
         {0x1000004, "", false},
         {0x1000005, std::string("\1", 1), true},
         {0x1000005, "", false},
@@ -157,7 +158,8 @@ TEST_F(Locks, PayloadsMustHaveTheirCodesForm)
         {0x1000009, std::string("x\0", 2), false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LockPayloadValid(c.code, c.data), c.valid) << std::hex << c.code << " " << c.data.size();
+        EXPECT_EQ(LockPayloadValid(c.code, c.data.data(), c.data.size()), c.valid)
+            << std::hex << c.code << " " << c.data.size();
 }
 
 }  // namespace
