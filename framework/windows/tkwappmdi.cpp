@@ -214,6 +214,7 @@ uint32_t TKcAppMDIView::OnFrameChange(TKEventRecord* e)
         PostRaised(this, kTKNoticeFrameSized);
     } else if (change == (kTKChangeSized | kTKChangeMaximised) ||
                change == (kTKChangeSized | kTKChangeRestored)) {
+        if (TKcFrameState* state = TKFrameStateOf(this)) TKStateBarsFrameSized(state);
         TKAppViewFitClient(this);
         if (client) ::InvalidateRect(client, nullptr, TRUE);
         PostRaised(this, kTKNoticeFrameSized);

@@ -101,6 +101,7 @@ void TKcBar::UpdateMenuItem()
 void TKcBar::ColoursChanged() {}
 void TKcBar::ShowContext(uintptr_t, uintptr_t) {}
 void TKcBar::PositionsReset() {}
+void TKcBar::FrameSized() {}
 
 void TKcBar::Detach(uint32_t)
 {

@@ -91,6 +91,7 @@ void* TDcEditConsole::CastTo(TKClassId id)
 
 void TDcEditConsole::FrameModeChanged(uint32_t, bool) {}
 void TDcEditConsole::FrameActivated() {}
+void TDcEditConsole::LayOut() {}
 void TDcEditConsole::RefreshBar(uint32_t) {}
 
 void TDcEditConsole::ClaimedBorder(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
@@ -126,6 +127,7 @@ void TDcEditConsole::Bar::SpaceUsed(int32_t* left, int32_t* top, int32_t* right,
     console->ClaimedBorder(left, top, right, bottom);
 }
 
+void TDcEditConsole::Bar::FrameSized() { console->LayOut(); }
 void TDcEditConsole::Bar::Discard() { TKWindowDestroy(console, 0); }
 
 TDcEditConsole* TKFrameCreateEditConsole(TKcFrameState* state)

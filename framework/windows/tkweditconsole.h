@@ -35,6 +35,7 @@ public:
         void Refresh() override;
         void UpdateStates(TKcObject* changed) override;
         void SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) override;
+        void FrameSized() override;  // the console lays out again
         void Discard() override;  // the console goes, with its bar part
         TDcEditConsole* console;
     };
@@ -53,6 +54,7 @@ public:
     // The frame-bar operations; the bar base's answers here (nothing, no space claimed).
     virtual void FrameModeChanged(uint32_t mode, bool on);
     virtual void FrameActivated();
+    virtual void LayOut();  // fits the console to the frame's client
     virtual void RefreshBar(uint32_t notice);  // notice 0: a plain refresh
     virtual void ClaimedBorder(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 

@@ -415,6 +415,11 @@ void TKStateBarsContext(TKcFrameState* s, uintptr_t a, uintptr_t b)
     ForEachBar(s, [&](TKcBar* bar) { Guarded([&] { bar->ShowContext(a, b); }); });
 }
 
+void TKStateBarsFrameSized(TKcFrameState* s)
+{
+    ForEachBar(s, [&](TKcBar* bar) { Guarded([&] { bar->FrameSized(); }); });
+}
+
 void TKStateRefreshIconBar(TKcFrameState* s)
 {
     if (s->iconBar) s->iconBar->Refresh();

@@ -113,6 +113,7 @@ public:
     virtual void ColoursChanged();  // 22: nothing
     virtual void ShowContext(uintptr_t a, uintptr_t b);  // 23: nothing
     virtual void PositionsReset();  // 24: nothing
+    virtual void FrameSized();  // the frame's client changed size: nothing here
     // The state detaches: the bar lets go of it (it is discarded next).
     virtual void Detach(uint32_t value);
     // The state is done with the bar: deletes it; a bar that is a part of a window destroys
@@ -182,6 +183,8 @@ bool TKStateTakeCommandSource(TKcFrameState* state);
 
 // --- Bars ---
 void TKStateBarsSpace(TKcFrameState* state, int32_t sums[4]);  // left, top, right, bottom
+// Every bar fits itself to the frame's new size, errors handled as in TKBarRefresh.
+void TKStateBarsFrameSized(TKcFrameState* state);
 // Every bar's context operation with (a, b) (the broadcast), errors handled as in TKBarRefresh.
 void TKStateBarsContext(TKcFrameState* state, uintptr_t a, uintptr_t b);
 void TKStateRefreshIconBar(TKcFrameState* state);

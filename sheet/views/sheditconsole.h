@@ -61,7 +61,7 @@ public:
     void FrameActivated() override;  // refreshes a visible console
     void RefreshBar(uint32_t notice) override;  // the address and contents boxes
     void ClaimedBorder(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) override;
-    void LayOut();  // fits the console to the frame's client width
+    void LayOut() override;  // fits the console to the frame's client width
     void Command(uint32_t n);  // 1 shows, 2 hides, 3 repaints at once
     int32_t BarHeight();  // 0 while hidden
     void Abandon();  // cancels an entry in the contents editor
