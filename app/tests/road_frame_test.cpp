@@ -1,6 +1,8 @@
 // The main frame as a person sizes it: the edit line spans the frame's client at every size,
-// and a frame maximised with its own maximise box opens maximised at the next start.
+// and a frame maximised or restored with its own maximise box opens so at the next start.
 #include "road_fixture.h"
+
+#include "platform/win32/w32metrics.h"
 
 #include <functional>
 
@@ -15,7 +17,7 @@ POINT MaximiseBox(HWND frame)
     const int y = outer.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
     int left = -1, right = -1;
     for (int x = outer.left; x < outer.right; ++x) {
-        if (SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTMAXBUTTON) continue;
+        if (SendMessageA(frame, WM_NCHITTEST, 0, LPARAM((y << 16) | (x & 0xFFFF))) != HTMAXBUTTON) continue;
         if (left < 0) left = x;
         right = x;
     }
@@ -61,8 +63,9 @@ TEST_F(RoadTest, TheEditLineSpansTheFrameAtEverySize)
         std::function<bool()> act;
         bool zoomed;
     } cases[] = {
-        {"maximised by its box", [&] { return ClickMaximiseBox(*this); }, true},
         {"restored by its box", [&] { return ClickMaximiseBox(*this); }, false},
+        {"maximised by its box", [&] { return ClickMaximiseBox(*this); }, true},
+        {"restored again", [&] { return ClickMaximiseBox(*this); }, false},
         {"made narrower", [&] { return bool(MoveWindow(MainWindow(), 10, 10, 700, 500, TRUE)); }, false},
         {"made wider", [&] { return bool(MoveWindow(MainWindow(), 0, 0, 1100, 650, TRUE)); }, false},
     };
@@ -78,34 +81,34 @@ TEST_F(RoadTest, TheEditLineSpansTheFrameAtEverySize)
     }
 }
 
-// What the frame was when the application ended is what it is at the next start.
-TEST_F(RoadTest, TheFrameOpensAsItWasLeftByItsMaximiseBox)
+// What the frame was when the application ended is what it is at the next start: the first
+// start opens maximised, and each run switches it with the maximise box before it quits.
+TEST_F(RoadTest, TheFrameOpensAsItsMaximiseBoxLeftIt)
 {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(IsZoomed(MainWindow())) << "the first start";
+    RECT restored{};
     const struct {
         const char* step;
-        int clicks;
         bool zoomed;
-    } cases[] = {{"maximised", 1, true}, {"maximised and restored", 2, false}};
+    } cases[] = {{"restored", false}, {"maximised", true}, {"restored again", false}};
     for (const auto& c : cases) {
-        ASSERT_TRUE(Start()) << c.step;
-        WINDOWPLACEMENT before{};
-        before.length = sizeof before;
-        GetWindowPlacement(MainWindow(), &before);
-        for (int i = 0; i < c.clicks; ++i) ASSERT_TRUE(ClickMaximiseBox(*this)) << c.step;
+        ASSERT_TRUE(ClickMaximiseBox(*this)) << c.step;
         ASSERT_EQ(bool(IsZoomed(MainWindow())), c.zoomed) << c.step;
+        if (!c.zoomed) GetWindowRect(MainWindow(), &restored);
         Enter("55");  // a change, so that quitting asks about it and is answered No
         Stop();
         ASSERT_TRUE(Start()) << c.step;
         EXPECT_EQ(bool(IsZoomed(MainWindow())), c.zoomed) << c.step << ": the frame at the next start";
-        WINDOWPLACEMENT after{};
-        after.length = sizeof after;
-        GetWindowPlacement(MainWindow(), &after);
-        const RECT &was = before.rcNormalPosition, &is = after.rcNormalPosition;
-        EXPECT_TRUE(was.left == is.left && was.top == is.top && was.right == is.right &&
-                    was.bottom == is.bottom)
+        WINDOWPLACEMENT place{};
+        place.length = sizeof place;
+        GetWindowPlacement(MainWindow(), &place);
+        const RECT& is = place.rcNormalPosition;
+        EXPECT_TRUE(is.left == restored.left && is.top == restored.top && is.right == restored.right &&
+                    is.bottom == restored.bottom)
             << c.step << ": the restored place " << is.left << "," << is.top << "," << is.right << ","
-            << is.bottom << " was " << was.left << "," << was.top << "," << was.right << "," << was.bottom;
-        Stop();
+            << is.bottom << " was " << restored.left << "," << restored.top << "," << restored.right << ","
+            << restored.bottom;
     }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }

@@ -149,7 +149,10 @@ uint32_t TKcAppMDIView::CreateHandle()
     if (placed) {
         WINDOWPLACEMENT p{};
         p.length = sizeof p;
-        p.showCmd = (native & WS_VISIBLE) ? SW_SHOWNOACTIVATE : SW_HIDE;
+        // Shown as restored, a frame that opens maximised would lose its state.
+        p.showCmd = !(native & WS_VISIBLE)   ? SW_HIDE
+                    : (native & WS_MAXIMIZE) ? SW_MAXIMIZE
+                                             : SW_SHOWNOACTIVATE;
         p.ptMinPosition = {saved->minimised[0], saved->minimised[1]};
         p.ptMaxPosition = {saved->maximised[0], saved->maximised[1]};
         p.rcNormalPosition = {saved->rect[0], saved->rect[1], saved->rect[2], saved->rect[3]};
