@@ -14,7 +14,6 @@
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32window.h"
 
-
 namespace {
 
 constexpr const char* kServerClass = "VRDServerWindow";
