@@ -6,6 +6,7 @@
 #include "cellengine/cetool.h"
 #include "core/dbase/dqc/dqc.h"
 #include "dataother/dataother.h"
+#include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/win32/w32module.h"
 #include "script/script.h"
@@ -29,6 +30,7 @@ VYN_EXPORT TKcTool* CELLENGINEToolCt(uint32_t module) { return ::CEToolCt(module
 VYN_EXPORT TKcTool* UDFToolCt(uint32_t module) { return ::UDFToolCt(module); }
 VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(module); }
 VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
+VYN_EXPORT TKcTool* DRAWToolCt(uint32_t module) { return ::DRAWToolCt(module); }
 VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 VYN_EXPORT TKcTool* PREFSToolCt(uint32_t module) { return ::PREFSToolCt(module); }
@@ -110,6 +112,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"UDFToolCt", 0, reinterpret_cast<FARPROC>(&UDFToolCt)},
     {"DATAOTHERToolCt", 0, reinterpret_cast<FARPROC>(&DATAOTHERToolCt)},
     {"SHEETToolCt", 0, reinterpret_cast<FARPROC>(&SHEETToolCt)},
+    {"DRAWToolCt", 0, reinterpret_cast<FARPROC>(&DRAWToolCt)},
     {"BOOKToolCt", 0, reinterpret_cast<FARPROC>(&BOOKToolCt)},
     {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(&VARDLEToolCt)},
     {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(&PREFSToolCt)},

@@ -1,7 +1,8 @@
-// What the drawing offers the tools it serves: drawn objects and their anchoring to cells, the
-// drawing model of a worksheet with the anchors that keep its objects on the cells, designer
-// frames around ranges, objects carried with cells, the text page that a listing prints on,
-// and the start-up that lends all of it to the worksheet.
+// What the drawing offers the tools it serves: the DRAW tool and its factory, drawn objects with
+// their geometry and their anchoring to cells, the drawing model of a worksheet with the
+// anchors that keep its objects on the cells, designer frames around ranges, objects carried
+// with cells, the text page that a listing prints on, and the start-up that lends all of it to
+// the worksheet.
 #pragma once
 
 #include "draw/dranchoring.h"
@@ -9,10 +10,12 @@
 #include "draw/drdesignerframe.h"
 #include "draw/drdesignerframeprops.h"
 #include "draw/drdesignerframesave.h"
+#include "draw/drgeometry.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetmodel.h"
 #include "draw/drstartup.h"
 #include "draw/drtextpage.h"
+#include "draw/drtool.h"
 #include "draw/drtypes.h"

@@ -57,7 +57,7 @@ void DRCarryDrawings(TDcRange* range, const uint16_t s[6], TDcRange* target, con
     SHcMVDS* to = SHRangeOwnerSheet(target);
     for (uint32_t sheet = s[2]; sheet <= s[5] && from && to; ++sheet) {
         SHCopyDesignerFrames(range, from, s, target, to, move);
-        if (DRcDrawModel* model = SHSheetDrawModel(from))
+        if (DRcDrawMViewDSet* model = SHSheetDrawModel(from))
             DRMoveAnchoredObjects(SHGetSheetDrawModel(to), model, Rect(from, s), Rect(to, t), move);
         from = SHSiblingSheet(from, true);
         to = SHSiblingSheet(to, true);

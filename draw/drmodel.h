@@ -1,42 +1,92 @@
-// The drawing model (class 0x01220200) of a worksheet: the top collection of drawn objects in
-// drawing order, the extent they may occupy and the anchor service its owner lends, looked up
-// once. Objects kept first (designer frames) stay together at the start of the collection.
+// The drawing model (DRcDrawMViewDSet) of a worksheet layer, made by the DRAW tool's factory as
+// the layer (class 0x01220200, layer flag 1), a layout (0x01220400, layer flag 0) or a listing
+// (0x01222E00): the top collection of drawn objects in drawing order, designer frames kept
+// together at its start; the extent objects may occupy, the display (hide) flags, the unit kind
+// and units per point, the default named styles and their manager, protection, the names' next
+// numbers, and the anchor service its owner lends, looked up once.
 #pragma once
 
 #include "draw/dranchoring.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
+#include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 
 class DRcDrawObject;
+class DRcDrawTool;
 
-class DRcDrawModel : public TKcBasicObject {
+// What the factory makes under one class.
+enum class DRModelVariant { Layer, Layout, Listing };
+
+class DRcDrawMViewDSet : public TKcBasicObject {
 public:
-    DRcDrawModel(TKcObject* owner, uint16_t mode);  // empty, the whole extent
-    ~DRcDrawModel() override;  // deletes its objects
+    // DRModelCtor: empty, the whole extent, unit kind 1, shape style 0x4000 without fill.
+    DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelVariant variant, uint16_t mode);
+    ~DRcDrawMViewDSet() override;  // deletes its objects and a style manager of its own
 
-    void* CastTo(TKClassId id) override;  // kDRDrawModelClass and 0
-    TKClassId GetClassId() override { return kDRDrawModelClass; }
+    void* CastTo(TKClassId id) override;  // kDRDrawModelClass (every variant) and 0
+    TKClassId GetClassId() override;  // 0x01220200 with the layer flag, the layout's or the listing's
+    // "DrawLayer", "Layout" or "Listing": at most min(size - 1, 9) characters and a terminator.
+    void GetTypeName(char* buffer, uint32_t size) const;
 
     // The owner's anchor service (interface 0x01FC3A00), or null when it anchors nothing.
     DRAnchorService* AnchorService();
     // DRModelAddObject: at the end of the collection, or one kept first after the last such one.
     void AddObject(DRcDrawObject* object, uint16_t zone);
     void RemoveObject(DRcDrawObject* object, uint16_t zone);  // out of the collection, anchors kept
-    // The bounds operation: the extent objects may occupy (recorded for undo in zone 0x2000).
-    void SetExtent(const DRRect& extent, uint16_t zone);
+    // DRModelClear: every object goes (undoably when the model journals).
+    void Clear();
     uint32_t Count() const { return objects.Count(); }
     DRcDrawObject* At(uint32_t index) const;
 
+    // DRModelSetExtent: the extent objects may occupy (recorded for undo in zone 0x2000).
+    void SetExtent(const DRRect& extent, uint16_t zone);
+    bool ExtentContains(int32_t x, int32_t y) const;  // edges included
+    // DRModelClampRect: the rectangle of the two corners moved whole, its size kept, into the
+    // extent: left, then right, top, bottom, so that one larger than the extent ends at its
+    // right and bottom edges.
+    void ClampRect(WGLPOINT* first, WGLPOINT* second) const;
+    // DRSetDisplayFlags: clears (clear) or sets the hide bits, undoably when journaling.
+    void SetDisplayFlags(uint32_t bits, bool clear);
+    void SetUnitKind(uint8_t kind);  // units per point: 1 -> 20, 2 -> 256, else 1
+
+    // The named-style manager: the owner's document's, else one of its own.
+    uint32_t StyleManager();
+    // DRModelCheckProtection: whether the object may change; *error (when given) gets
+    // 0x8006C102 while the state bit 0x400000 is set, 0x803FC166 under 0x200000 for an
+    // ordinary object that is no ghost, else 0.
+    bool CheckProtection(const DRcDrawObject* object, uint32_t* error) const;
+    // DRModelNextNameNumber: the next number of the default names of the kind's family.
+    int32_t NextNameNumber(TKClassId kind);
+
+    DRcDrawTool* tool;
     TKcObject* owner;
+    int32_t layerFlag;
+    bool listing;
+    int32_t listingWidth = 100800;  // a listing's page width
+    int32_t runningY = 0;  // the top of a listing's next line
+    uint8_t unitKind = 1;
+    uint16_t unitsPerPoint = 20;
+    uint16_t shapeStyle = kDRStyleNone;
+    uint16_t docFrameStyle = kDRStyleNone;
+    uint16_t controlStyle = kDRStyleNone;
     DRRect extent{0, 0, kDRWholeExtent, kDRWholeExtent};
+    int32_t journaling = 1;
+    uint32_t displayFlags =
+        0;  // bit 0 ordinary objects, 1 versions, 2 designer frames, 3 tables, 4 data frames
+    int32_t refreshPending = 0;
+    int32_t noticesSuppressed = 0;
+    uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
 
 private:
     TKcPtrArray objects;
     DRAnchorService* service_ = nullptr;
     bool serviceLooked_ = false;
+    uint32_t styleManager_ = 0;
+    bool ownsStyleManager_ = false;
+    int32_t nameNumbers_[7] = {};
 };
 
 // The rectangle of a range's cells in drawing units on the worksheet that owns a model; the
@@ -47,11 +97,11 @@ void DRSetRangeRectangle(DRRangeRectFn fn);
 // DRCreateRangeFrame, the model's command 0x01008714: a designer frame over the range's
 // rectangle on the model's worksheet, added and anchored at its corner cells, undoably.
 // Null when the range has no place on that worksheet.
-DRcDrawObject* DRCreateRangeFrame(DRcDrawModel* model, TKcObject* range);
+DRcDrawObject* DRCreateRangeFrame(DRcDrawMViewDSet* model, TKcObject* range);
 
 // DRMoveAnchoredObjects: the objects of the source model that lie within the source rectangle
 // go (move) or are copied to the target rectangle of the target model, their places scaled
 // from one rectangle to the other, and are anchored there. Designer frames are left to the
 // sheet, which carries them by their cells.
-void DRMoveAnchoredObjects(DRcDrawModel* target, DRcDrawModel* source, const DRRect& from, const DRRect& to,
-                           bool move);
+void DRMoveAnchoredObjects(DRcDrawMViewDSet* target, DRcDrawMViewDSet* source, const DRRect& from,
+                           const DRRect& to, bool move);

@@ -32,8 +32,8 @@ DRRect Placed(const DRRect& r, const DRRect& from, const DRRect& to)
 
 }  // namespace
 
-void DRMoveAnchoredObjects(DRcDrawModel* target, DRcDrawModel* source, const DRRect& from, const DRRect& to,
-                           bool move)
+void DRMoveAnchoredObjects(DRcDrawMViewDSet* target, DRcDrawMViewDSet* source, const DRRect& from,
+                           const DRRect& to, bool move)
 {
     std::vector<DRcDrawObject*> carried;
     for (uint32_t i = 0; i < source->Count(); ++i) {
@@ -50,8 +50,9 @@ void DRMoveAnchoredObjects(DRcDrawModel* target, DRcDrawModel* source, const DRR
             object->ReleaseAnchors(kTKUndoMode);
             source->RemoveObject(object, kTKUndoMode);
         }
-        moved->MoveTo(place.left, place.top, kTKUndoMode);
-        moved->SetCorner(place.right, place.bottom, kTKUndoMode);
+        // Placed whole; its anchors are made once it is in the target.
+        TKUndoSaveBlock(&moved->bounds, sizeof moved->bounds, true);
+        moved->bounds = place;
         if (moved->model != target) target->AddObject(moved, kTKUndoMode);
         moved->UpdateAnchors(kTKUndoMode);
     }

@@ -1,26 +1,67 @@
-// Drawn objects: anchoring to the cells, following the anchors, geometry and frame values.
+// The root level of drawn objects: construction, deletion, flags, visibility, named styles and
+// names.
 #include "draw/drobject.h"
 
+#include "draw/drerror.h"
 #include "draw/drmodel.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "platform/gfx/wsm.h"
+#include "resources/drawstringids.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
-bool Lost(const TKcAnchor* anchor) { return anchor && (anchor->flags & kDRAnchorLostBits); }
+constexpr uint32_t kNameBuffer = 850;  // a name holds at most 849 characters
+constexpr int16_t kGhostRenderBits = 0x1088;
+
+struct TypeName {
+    TKClassId kind;
+    uint32_t text;
+};
+const TypeName kTypeNames[] = {
+    {0x29130012, kStrTypeRectangle},
+    {0x29130013, kStrTypeArc},
+    {0x29130014, kStrTypeEllipse},
+    {0x29130015, kStrTypeButton},
+    {0x29130016, kStrTypeText},
+    {0x29130017, kStrTypeFreehand},
+    {0x29130018, kStrTypeLine},
+    {0x29130019, kStrTypeGroup},
+    {0x2913001A, kStrTypeMap},
+    {0x2913001B, kStrTypePicture},
+    {0x2913001C, kStrTypePolyline},
+    {0x2913001D, kStrTypePolygon},
+    {0x2913000D, kStrTypeVersion},
+    {kDRDesignerKind, kStrTypeDesigner},
+    {kDRDataFrameKind, kStrTypeDataFrame},
+};
 
 }  // namespace
 
-DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode)
-    : TKcBasicObject(mode), kind(kind), bounds(bounds)
+DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode, uint16_t style)
+    : TKcBasicObject(mode), kind(kind), style(style), bounds(bounds)
 {
     classTag = "DRob";
 }
 
-DRcDrawObject::~DRcDrawObject() { ReleaseAnchors(0); }
+DRcDrawObject::~DRcDrawObject()
+{
+    ReleaseAnchors(0);
+    TKMemFree(name);
+}
 
 void DRcDrawObject::UndoableDelete()
 {
     ReleaseAnchors(kTKUndoMode);
+    TKUndoSaveWord(&anchoring, kTKUndoMode);
+    anchoring = kDRFree;
     if (model) {
         model->RemoveObject(this, kTKUndoMode);
         TKUndoSavePointer(reinterpret_cast<void**>(&model), kTKUndoMode);
@@ -38,106 +79,249 @@ void* DRcDrawObject::CastTo(TKClassId id)
 
 DRcDrawObject* DRcDrawObject::Clone() const
 {
-    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0);
+    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    copy->flags = flags & ~kDRFlagAnchorsLost;
+    copy->lineWidth = lineWidth;
+    copy->renderBits = renderBits;
     copy->anchoring = anchoring;
-    copy->drawFlags = drawFlags & ~kDRFlagAnchorsLost;
+    copy->scaleX = scaleX;
+    copy->scaleY = scaleY;
+    copy->scaleOrigin = scaleOrigin;
+    copy->flipBits = flipBits;
+    copy->rotation = rotation;
+    copy->rotationCentre = rotationCentre;
+    copy->translation = translation;
+    copy->handleMask = handleMask;
     copy->frameStyle = frameStyle;
     copy->frameColour = frameColour;
     return copy;
 }
 
-DRAnchorService* DRcDrawObject::Service() const { return model ? model->AnchorService() : nullptr; }
-
-void DRcDrawObject::Release(TKcAnchor** anchor, uint16_t zone)
+DRcDrawObject* DRcDrawObject::MakeGhost()
 {
-    if (!*anchor) return;
-    TKUndoSavePointer(reinterpret_cast<void**>(anchor), zone);
-    TKcAnchor* gone = *anchor;
-    *anchor = nullptr;
-    if (DRAnchorService* service = Service()) service->ReleaseAnchor(gone, zone);
+    if (IsProtected()) return nullptr;
+    auto* ghost = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    ghost->flags =
+        (flags | kDRFlagEditable | kDRFlagGhost | kDRFlagShown) & ~(kDRFlagDrawn | kDRFlagJournals);
+    ghost->lineWidth = lineWidth;
+    ghost->renderBits = int16_t(renderBits | kGhostRenderBits);
+    ghost->anchoring = anchoring;
+    ghost->scaleX = scaleX;
+    ghost->scaleY = scaleY;
+    ghost->scaleOrigin = scaleOrigin;
+    ghost->flipBits = flipBits;
+    ghost->rotation = rotation;
+    ghost->rotationCentre = rotationCentre;
+    ghost->translation = translation;
+    ghost->handleMask = handleMask;
+    ghost->model = model;  // it reads the model's styles, never joins its collection
+    return ghost;
 }
 
-void DRcDrawObject::ReleaseAnchors(uint16_t zone)
+void DRcDrawObject::SetFlag(uint32_t bit, bool on)
 {
-    Release(&first, zone);
-    Release(&second, zone);
+    if (bool(flags & bit) == on) return;
+    unsigned index = 0;
+    while (!(bit >> index & 1)) ++index;
+    if (UndoZone()) TKUndoSaveBit(&flags, index, UndoZone());
+    flags ^= bit;
 }
 
-void DRcDrawObject::UpdateAnchors(uint16_t zone)
+void DRcDrawObject::SetJournaling(bool on)
 {
-    if (drawFlags & kDRFlagAnchorsLost) return;
-    DRAnchorService* service = Service();
-    if (!service) return;
-    Release(&first, zone);
-    if (anchoring == kDRMoveAndSize || anchoring == kDRMoveOnly) {
-        uint32_t edges = anchoring == kDRMoveAndSize ? kDRAnchorFirstMoveSize : kDRAnchorFirstMove;
-        TKcAnchor* made = service->CreateAnchor(bounds.left, bounds.top, kind, this, edges, zone);
-        TKUndoSavePointer(reinterpret_cast<void**>(&first), zone);
-        first = made;
+    if (on)
+        flags |= kDRFlagJournals;
+    else
+        flags &= ~kDRFlagJournals;
+}
+
+bool DRcDrawObject::IsVisible() const
+{
+    constexpr uint32_t need = kDRFlagShown | kDRFlagDisplayable;
+    if ((flags & need) != need || (flags & kDRFlagAnchorsLost)) return false;
+    if ((flags & kDRFlagGhost) || !model) return true;
+    return !(GetDisplayClass() & model->displayFlags);
+}
+
+uint32_t DRcDrawObject::GetDisplayClass() const
+{
+    switch (kind) {
+    case kDRVersionFrameKind:
+        return 2;
+    case kDRDesignerKind:
+        return 4;
+    case kDRDataLinkTableKind:
+        return 8;
+    case kDRDataFrameKind:
+        return 16;
+    case kDRQueryTableKind:
+    case kDRWebTableKind:
+        return 0;
+    default:
+        return 1;
     }
-    Release(&second, zone);
-    if (anchoring == kDRMoveAndSize) {
-        TKcAnchor* made =
-            service->CreateAnchor(bounds.right, bounds.bottom, kind, this, kDRAnchorSecond, zone);
-        TKUndoSavePointer(reinterpret_cast<void**>(&second), zone);
-        second = made;
+}
+
+void DRcDrawObject::SetDisplayable(bool on) { SetFlag(kDRFlagDisplayable, on); }
+
+void DRcDrawObject::Show(bool on)
+{
+    if (flags & kDRFlagEditable) SetFlag(kDRFlagShown, on);
+}
+
+void DRcDrawObject::Lock(bool on)
+{
+    SetFlag(kDRFlagEditable, !on);
+    SetFlag(kDRFlagLockPair, !on);
+}
+
+bool DRcDrawObject::IsProtected() const
+{
+    if (!(flags & kDRFlagEditable)) return true;
+    return model && !model->CheckProtection(this, nullptr);
+}
+
+bool DRcDrawObject::IsSelectableAlone() const
+{
+    // The top collection, the only parent so far, selects its members alone.
+    return (flags & kDRFlagSelectable) && model;
+}
+
+void DRcDrawObject::SetCellPlacement(uint32_t placement)
+{
+    TKUndoSaveWord(&anchoring, UndoZone());
+    anchoring = placement;
+    UpdateAnchors(UndoZone());
+}
+
+uint16_t DRcDrawObject::GetDefaultStyleId() const { return model ? model->shapeStyle : kDRStyleNone; }
+
+uint16_t DRcDrawObject::GetStyleId()
+{
+    if (style == kDRStyleDefault) style = GetDefaultStyleId();
+    return style;
+}
+
+void DRcDrawObject::SetStyleId(uint16_t id)
+{
+    if (!(flags & kDRFlagEditable)) return;
+    TKUndoSaveShort(&style, UndoZone());
+    style = id;
+    if (model) WSMSubscribe(model->StyleManager(), id, 1);
+    RefreshStyleCache();
+}
+
+intptr_t DRcDrawObject::GetStyleProperty(uint16_t element)
+{
+    intptr_t value = model ? WSMElemQuery(model->StyleManager(), GetStyleId(), element) : 0;
+    return element == kDRElemLineWidth && value ? value - 1 : value;
+}
+
+intptr_t DRcDrawObject::SetStyleProperty(uint16_t element, intptr_t value)
+{
+    if (!(flags & kDRFlagEditable) || !model) return 0;
+    WSMHANDLE manager = model->StyleManager();
+    TKUndoSaveShort(&style, UndoZone());
+    uint16_t id = GetStyleId();
+    intptr_t old = WSMElemQuery(manager, id, element);
+    if (element == kDRElemLineWidth) {
+        old = old ? old - 1 : 1;
+        value += 1;
+    }
+    WSMElemSet(manager, &id, element, value, 0);
+    style = id;
+    RefreshStyleCache();
+    return old;
+}
+
+void DRcDrawObject::RefreshStyleCache()
+{
+    if (!model) return;
+    WSMHANDLE manager = model->StyleManager();
+    lineWidth = int16_t(WSMElemQuery(manager, GetStyleId(), kDRElemLineWidth));
+    if (lineWidth == 0) lineWidth = 1;
+    if (WSMElemQuery(manager, style, kDRElemFill))
+        flags |= kDRFlagFilled;
+    else
+        flags &= ~kDRFlagFilled;
+}
+
+int32_t DRcDrawObject::GetNameNumber()
+{
+    if (nameNumber == 0 && (flags & kDRFlagPersistent) && model) {
+        TKUndoSaveWord(reinterpret_cast<uint32_t*>(&nameNumber), UndoZone());
+        nameNumber = model->NextNameNumber(kind);
+    }
+    return nameNumber;
+}
+
+void DRcDrawObject::GetTypeName(char* buffer, uint32_t size) const
+{
+    if (size == 0) return;
+    buffer[0] = 0;
+    for (const TypeName& t : kTypeNames) {
+        if (t.kind != kind) continue;
+        uint16_t length = 0;
+        if (const char* text = TKLoadString(t.text, &length)) {
+            std::snprintf(buffer, size, "%s", text);
+            TKResourceRelease(text);
+        }
+        return;
     }
 }
 
-void DRcDrawObject::FollowAnchors(uint16_t zone)
+void DRcDrawObject::MakeDefaultName(char* buffer)
 {
-    if (!first && !second) return;
-    if (zone == kTKUndoMode) TKUndoSaveBlock(&bounds, sizeof bounds, true);
-    bool lost = Lost(first) && (!second || Lost(second));
-    if (!lost) {
-        if (first) MoveTo(first->x, first->y, 0);
-        if (second) SetCorner(second->x, second->y, 0);
+    char type[64];
+    GetTypeName(type, sizeof type);
+    std::snprintf(buffer, kNameBuffer, "%s %d", type, GetNameNumber());
+}
+
+const char* DRcDrawObject::GetName()
+{
+    if (!name) SetName(nullptr, false);
+    return name;
+}
+
+void DRcDrawObject::SetName(const char* text, bool keepNumber)
+{
+    // Refused before the old name goes, so that a refusal keeps it even outside an undo step.
+    if (text && !*text) TKReportError(kDRErrNameEmpty, nullptr, nullptr, nullptr, 0, 0);
+    if (text && std::strlen(text) >= kNameBuffer)
+        TKReportError(kDRErrNameTooLong, nullptr, nullptr, nullptr, 0, 0);
+    uint16_t zone = UndoZone();
+    auto* buffer =
+        static_cast<char*>(TKMemAlloc(kTKGeneralPool, kNameBuffer, kTKMemZeroFill, kTKCleanupKeep));
+    if (text) {
+        std::memcpy(buffer, text, std::strlen(text));
+        if (!keepNumber) {
+            TKUndoSaveWord(reinterpret_cast<uint32_t*>(&nameNumber), zone);
+            nameNumber = -1;
+        }
+    } else if (flags & kDRFlagPersistent) {
+        MakeDefaultName(buffer);
+    } else {
+        std::memcpy(buffer, "Unknown", 7);
     }
-    if (bool(drawFlags & kDRFlagAnchorsLost) != lost) {
-        TKUndoSaveWord(&drawFlags, zone);
-        drawFlags ^= kDRFlagAnchorsLost;
-    }
+    TKUndoSavePointer(reinterpret_cast<void**>(&name), zone);
+    if (zone && !TKUndoIsSuspended()) TKUndoLogAlloc(buffer);
+    if (name) TKUndoFree(name, zone);
+    name = buffer;
 }
 
-void DRcDrawObject::MoveTo(int32_t x, int32_t y, uint16_t zone)
+void DRcDrawObject::CopyName(char* buffer, uint32_t size)
 {
-    Offset(x - bounds.left, y - bounds.top, zone);
-}
-
-void DRcDrawObject::Offset(int32_t dx, int32_t dy, uint16_t zone)
-{
-    if (zone == kTKUndoMode) TKUndoSaveBlock(&bounds, sizeof bounds, true);
-    bounds = {bounds.left + dx, bounds.top + dy, bounds.right + dx, bounds.bottom + dy};
-}
-
-void DRcDrawObject::SetCorner(int32_t x, int32_t y, uint16_t zone)
-{
-    if (zone == kTKUndoMode) TKUndoSaveBlock(&bounds, sizeof bounds, true);
-    bounds.right = x;
-    bounds.bottom = y;
-}
-
-int32_t DRcDrawObject::Value(uint32_t id) const
-{
-    if (id == kDRValueFrameStyle) return frameStyle;
-    if (id == kDRValueFrameColour) return frameColour;
-    return 0;
-}
-
-void DRcDrawObject::SetValue(uint32_t id, int32_t value, uint16_t zone)
-{
-    int32_t* field = id == kDRValueFrameStyle    ? &frameStyle
-                     : id == kDRValueFrameColour ? &frameColour
-                                                 : nullptr;
-    if (!field) return;
-    TKUndoSaveWord(reinterpret_cast<uint32_t*>(field), zone);
-    *field = value;
+    if (size == 0) return;
+    const char* text = GetName();
+    size_t n = std::min<size_t>(std::strlen(text), size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = 0;
 }
 
 DRcDrawObject* DRNewDesignerFrame(const DRRect& inner)
 {
     auto* frame = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kDRDesignerKind, inner, 0);
-    frame->drawFlags |= kDRFlagKeptFirst;
+    frame->flags |= kDRFlagKeptFirst;
     frame->frameStyle = 1;
     return frame;
 }

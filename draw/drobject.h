@@ -1,61 +1,165 @@
-// A drawn object (DRcDrawObject, class id 0x01221600): its kind, its bounds in drawing units,
-// how it follows the cells under it (anchoring mode and the two cell anchors the anchor
-// service keeps for it) and the frame values of a designer frame. It answers its follower
-// part (trait 0x01FC3C00), through which the anchor service moves it with the cells.
+// A drawn object (DRcDrawObject, class id 0x01221600), at its root and bounded levels: its kind,
+// flags word, model, name and name number, named style with the line width and fill cached from
+// it, cell placement (anchoring mode) and transform (scale about an origin, rotation and flips
+// about a centre, translation; no stored matrix); its bounds in drawing units before the
+// transform, its selection handles and the two cell anchors the owner's anchor service keeps
+// for it; and the frame values of a designer frame. It answers its follower part (trait
+// 0x01FC3C00), through which the anchor service moves it with the cells.
 #pragma once
 
 #include "draw/dranchoring.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
+#include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 
-class DRcDrawModel;
+class DRcDrawMViewDSet;
 
 class DRcDrawObject : public TKcBasicObject, public DRAnchorFollower {
 public:
-    DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode);
-    ~DRcDrawObject() override;  // its anchors go outright
+    // Flags 0x942D41 and journaling, render bits 3, scales 1.0, handles 0 to 7.
+    DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode, uint16_t style = kDRStyleDefault);
+    ~DRcDrawObject() override;  // its anchors and name go outright
 
-    // Detaches it (its anchors released, taken out of its model) and hands it to the undo log,
-    // so that undo puts it back in place with its anchors.
+    // Detaches it (anchors released, placement free, taken out of its model) and hands it to the
+    // undo log, so that undo puts it back in place with its anchors.
     void UndoableDelete() override;
     void* CastTo(TKClassId id) override;  // kDRDrawObjectClass and 0 itself, the follower part
     TKClassId GetClassId() override { return 0; }
     void AnchorsMoved(uint16_t zone) override { FollowAnchors(zone); }
 
-    // A copy of its kind, bounds, mode and values, not yet in a model and without anchors;
-    // undo deletes it again.
+    // A copy of its kind, bounds, handles, style, transform, flags and values, not yet in a
+    // model, without anchors, name or name number; undo deletes it again.
     DRcDrawObject* Clone() const;
+    // A clone marked as a tracking copy (editable, not drawn, shown, not journaling, render bits
+    // with 0x1088), or null for a protected object. The caller deletes it.
+    DRcDrawObject* MakeGhost();
+
+    // --- Root level ---
+    uint16_t UndoZone() const { return flags & kDRFlagJournals ? 0x2000 : 0; }  // DRGetUndoZone
+    void SetJournaling(bool on);  // DRSetJournaling
+    // Shown, displayable and not lost; then a ghost, outside a model or of a display class the
+    // model does not hide.
+    bool IsVisible() const;
+    uint32_t GetDisplayClass() const;  // by kind: 1 ordinary, 2 version, 4 designer, 16 data frames
+    void SetDisplayable(bool on);
+    void Show(bool on);  // only when editable
+    void Lock(bool on);  // clears (true) or sets the editable bit and its pair
+    bool IsProtected() const;  // not editable, or its model refuses the change
+    bool IsSelectableAlone() const;
+    void SetCellPlacement(uint32_t placement);  // logged, then the anchors follow it
+
+    uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
+    uint16_t GetStyleId();  // 0xFFFF is replaced by the default and stored
+    void SetStyleId(uint16_t id);  // only when editable; subscribed in the model's manager
+    // The element of its style; the line width (16) is stored plus one.
+    intptr_t GetStyleProperty(uint16_t element);
+    // Sets the element (the line width stored plus one) and answers the old value; only when
+    // editable and in a model.
+    intptr_t SetStyleProperty(uint16_t element, intptr_t value);
+    void RefreshStyleCache();  // DRRefreshStyleCache: the line width and the filled bit
+
+    // The name; the default one is made first when it has none.
+    const char* GetName();
+    // Raises 0x8008C100 for 850 characters or more and 0x8008C101 for an empty name before
+    // anything changes; without a name, a persistent object gets its default name, any other
+    // "Unknown".
+    void SetName(const char* name, bool keepNumber);
+    // At most size - 1 characters and the terminator; nothing for size 0.
+    void CopyName(char* buffer, uint32_t size);
+    int32_t GetNameNumber();  // DRGetNameNumber: taken from the model when still 0
+    void GetTypeName(char* buffer, uint32_t size) const;  // the kind's type name
+
+    // --- Geometry (transform, hit and rectangle tests) ---
+    void BuildMatrix(WGLMATRIX* m, bool parents) const;
+    void BuildInverseMatrix(WGLMATRIX* m, bool parents) const;
+    WGLPOINT TransformPoint(WGLPOINT p, bool parents) const;
+    WGLPOINT InverseTransformPoint(WGLPOINT p, bool parents) const;
+    DRRect TransformPoints(WGLPOINT* points, int32_t count, bool parents) const;  // answers their box
+    DRRect TransformRect(const DRRect& r, bool parents) const;
+    DRRect TransformRectKeepSize(const DRRect& r, bool parents) const;
+    DRRect GetTransformedBounds(bool parents) const;
+    bool IsTransformed() const { return flags & kDRFlagTransformed; }
+    void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
+    void Scale(double sx, double sy);  // keeps the origin in place
+    void Flip(bool horizontal, bool vertical);
+    void Offset(int32_t dx, int32_t dy);  // adds to the translation
+    void SetScaleOrigin();
+    void SetRotationCentre();
+    void ResetTransform();
+    void ApplyTransform(bool horizontal, bool vertical, int32_t rotation, double sx, double sy,
+                        WGLPOINT offset);
+    WGLPOINT GetHandlePoint(uint32_t handle) const;  // on the transformed bounds; 8 and above the centre
+    DRRect InflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
+    DRRect DeflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
+    // Itself when the point lies within 3 points of what it draws (*distance gets the distance),
+    // else null. The hit context is the DRAW tool's; view gives the device units.
+    DRcDrawObject* HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view);
+    bool InRect(WGLHCTX view, const DRRect& r, bool intersect, bool force);
+    bool IsInCellRect(const DRRect& r) const;
+    void Draw(WGLHCTX ctx);  // when visible: Paint under its transform; clears the dirty bit
+
+    // --- Bounded level ---
+    WGLPOINT GetOrigin() const;  // the first corner of the transformed bounds
+    WGLPOINT GetCorner() const;  // the second
+    // DRBoundedMoveTo: the origin to the point; then the anchors follow.
+    void MoveTo(int32_t x, int32_t y, uint16_t zone);
+    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
+    DRRect GetBounds(bool normalise) const;  // a ghost's as they are
+    uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
+    // One point per set bit (bit 8 takes an entry this level leaves unwritten); answers the count.
+    uint32_t GetHandlePoints(WGLPOINT* out, bool transformed) const;
+    uint32_t HandleOfIndex(uint32_t n) const;  // the n-th shown handle, 9 when none
+    // Moves one handle to the point (only when its points are editable) and answers the handle
+    // it became.
+    uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
+    uint32_t ResizeByHandle(uint32_t handle, WGLPOINT point, uint16_t zone);  // DRResizeByHandle
     // DRUpdateAnchors: new anchors at the corners of its bounds, as its mode asks (mode 0 both
-    // corners, 1 the first, 2 none); nothing for an object whose anchors are lost, one outside
-    // a model or a model whose owner lends no anchor service.
+    // corners, 1 the first, 2 none); nothing for an object whose anchors are lost, a ghost, one
+    // outside a model or a model whose owner lends no anchor service.
     void UpdateAnchors(uint16_t zone);
     void ReleaseAnchors(uint16_t zone);  // DRReleaseAnchors
     // DRFollowAnchors: the origin to the first anchor's point, the far corner to the second's;
     // when both are lost (the cells under them are gone) it stays and is hidden.
     void FollowAnchors(uint16_t zone);
-    void MoveTo(int32_t x, int32_t y, uint16_t zone);  // DRBoundedMoveTo: the origin to the point
-    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
-    void Offset(int32_t dx, int32_t dy, uint16_t zone);
     // The value getter and setter: 80 the frame style, 81 the frame colour; others read 0.
     int32_t Value(uint32_t id) const;
     void SetValue(uint32_t id, int32_t value, uint16_t zone);
-    bool IsShown() const { return !(drawFlags & kDRFlagAnchorsLost); }
+    bool IsShown() const { return !(flags & kDRFlagAnchorsLost); }
 
     TKClassId kind;
+    uint32_t flags = kDRNewObjectFlags | kDRFlagJournals;
+    DRcDrawMViewDSet* model = nullptr;  // the model whose top collection holds it
+    char* name = nullptr;  // general pool, 850 bytes; null until named
+    int32_t nameNumber = 0;  // 0 not yet drawn, -1 given explicitly
+    uint16_t style;
+    int16_t lineWidth = 0;  // style element 16, stored plus one; at least 1 in a model
+    int16_t renderBits = 3;  // 1 edge, 2 fill
+    uint32_t anchoring = kDRMoveAndSize;  // cell placement
+    double scaleX = 1.0, scaleY = 1.0;
+    WGLPOINT scaleOrigin{0, 0};
+    uint32_t flipBits = 0;  // 1 horizontal, 2 vertical
+    int32_t rotation = 0;  // tenths of a degree
+    WGLPOINT rotationCentre{0, 0};
+    WGLPOINT translation{0, 0};
     DRRect bounds;
-    uint32_t anchoring = kDRMoveAndSize;
-    uint32_t drawFlags = 0;
-    DRcDrawModel* model = nullptr;  // the model whose top collection holds it
     TKcAnchor* first = nullptr;
     TKcAnchor* second = nullptr;
+    uint32_t handleMask = 255;
     int32_t frameStyle = 0;
     int32_t frameColour = kDRDefaultColour;
+
+protected:
+    // What the kind draws, in drawing units with its named style; this level draws nothing.
+    virtual void Paint(WGLHCTX) {}
 
 private:
     DRAnchorService* Service() const;
     void Release(TKcAnchor** anchor, uint16_t zone);
+    void MakeDefaultName(char* buffer);
+    void SetFlag(uint32_t bit, bool on);  // logged bit by bit
+    void BoundedMoveTo(WGLPOINT point, uint16_t zone);
 };
 
 // A new designer frame (kind 0x01222C00) over the rectangle: kept at the start of its model's

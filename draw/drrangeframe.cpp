@@ -11,7 +11,7 @@ DRRangeRectFn rangeRect = nullptr;
 
 void DRSetRangeRectangle(DRRangeRectFn fn) { rangeRect = fn; }
 
-DRcDrawObject* DRCreateRangeFrame(DRcDrawModel* model, TKcObject* range)
+DRcDrawObject* DRCreateRangeFrame(DRcDrawMViewDSet* model, TKcObject* range)
 {
     DRRect inner{};
     if (!rangeRect || !range || !rangeRect(range, model->owner, &inner)) return nullptr;

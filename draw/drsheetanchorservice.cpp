@@ -192,7 +192,7 @@ void SHcAnchorList::AnchorsInColumns(uint32_t firstColumn, uint32_t lastColumn,
 
 void SHAnchorsSheetBounds(SHcMVDS* ws)
 {
-    DRcDrawModel* model = SHSheetDrawModel(ws);
+    DRcDrawMViewDSet* model = SHSheetDrawModel(ws);
     if (!model) return;
     int32_t x = 0, y = 0;
     SHCellOffset(ws, &x, &y, uint16_t(kSHLastColumn), uint16_t(kSHLastRow), 0, 0);

@@ -4,12 +4,12 @@
 #include "draw/drmodel.h"
 #include "sheet/model/shdrawlayer.h"
 
-DRcDrawModel* SHGetSheetDrawModel(SHcMVDS* ws)
+DRcDrawMViewDSet* SHGetSheetDrawModel(SHcMVDS* ws)
 {
-    return TKCastTo<DRcDrawModel>(SHDrawLayerModel(ws, true), kDRDrawModelClass);
+    return TKCastTo<DRcDrawMViewDSet>(SHDrawLayerModel(ws, true), kDRDrawModelClass);
 }
 
-DRcDrawModel* SHSheetDrawModel(SHcMVDS* ws)
+DRcDrawMViewDSet* SHSheetDrawModel(SHcMVDS* ws)
 {
-    return TKCastTo<DRcDrawModel>(SHDrawLayerModel(ws, false), kDRDrawModelClass);
+    return TKCastTo<DRcDrawMViewDSet>(SHDrawLayerModel(ws, false), kDRDrawModelClass);
 }

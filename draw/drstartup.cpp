@@ -7,6 +7,7 @@
 #include "draw/drdesignerframesave.h"
 #include "draw/drmodel.h"
 #include "draw/drsheetanchor.h"
+#include "draw/drtool.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shcadbgroup.h"
 #include "sheet/model/shworksheetsave.h"
@@ -19,8 +20,10 @@ const SHDrawLayerHooks kLayer = {
     .makeAnchors = [](SHcMVDS* ws) -> SHAnchorKeeper* {
         return new (kTKAllocUnmanaged, kTKObjectsPool) SHcAnchorList(ws, 0);
     },
+    // Through the DRAW tool's factory, as every class of the tool is made.
     .makeModel = [](SHcMVDS* ws) -> TKcObject* {
-        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(ws, 0);
+        DRcDrawTool* tool = DRGetTool();
+        return tool ? tool->CreateObject(kDRDrawModelClass, ws, nullptr, 0) : nullptr;
     },
 };
 

@@ -19,9 +19,41 @@ inline constexpr int32_t kDRWholeExtent = 0x7FFFFFF;
 
 // Bits of a drawn object's flags word.
 enum : uint32_t {
+    kDRFlagDrawn = 1u << 0,  // drawn in a view: changes repaint it
+    kDRFlagGeometryDirty = 1u << 1,  // cached outlines and bounds must be rebuilt
+    kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
+    kDRFlagGroupOnly = 1u << 4,  // a group whose members are selected only through it
+    kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
+    kDRFlagFilled = 1u << 7,  // style element 21 is not 0
+    kDRFlagPersistent = 1u << 8,  // written by a save
+    kDRFlagHitsInside = 1u << 9,  // a point inside a filled object hits it at distance 0
+    kDRFlagSelectable = 1u << 10,  // selectable on its own
+    kDRFlagPointsEditable = 1u << 11,
+    kDRFlagShown = 1u << 13,
+    kDRFlagJournals = 1u << 14,  // changes are logged for undo
+    kDRFlagInRectAlways = 1u << 17,  // taken by a rectangle selection even when not selectable
+    kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
+    kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
+    kDRFlagDisplayable = 1u << 20,
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
+    kDRFlagNeedsRefresh = 1u << 27,  // its anchors are remade at the model's next change notice
 };
+// The flags of a new object: drawn, editable, persistent, selectable, points editable, shown,
+// the lock pair, displayable and named; journaling is added by the constructor.
+inline constexpr uint32_t kDRNewObjectFlags = 0x942D41;
+
+// Named-style ids: the model's default, and no style.
+inline constexpr uint16_t kDRStyleDefault = 0xFFFF;
+inline constexpr uint16_t kDRStyleNone = 0x4000;
+// Style elements the drawing caches: the line width (stored plus one) and the fill.
+inline constexpr uint16_t kDRElemLineWidth = 16;
+inline constexpr uint16_t kDRElemFill = 21;
+
+// Kinds of drawn objects that are not plain shapes.
+inline constexpr TKClassId kDRDataLinkTableKind = 0x29130025;
+inline constexpr TKClassId kDRQueryTableKind = 0x29130026;
+inline constexpr TKClassId kDRWebTableKind = 0x29130078;
 
 // Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
 enum : uint32_t {

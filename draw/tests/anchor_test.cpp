@@ -26,6 +26,7 @@ protected:
         EngineDocumentTest::SetUp();
         SHViewsStartup();
         DRStartup();
+        drawTool_ = DRAWToolCt(0);  // the factory of the worksheets' drawing models
         book_ = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
         cadb_ = OpenSheetViews(folder_->record, 1, book_, &sheets_);
         ws_ = sheets_[0];
@@ -35,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        delete drawTool_;
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
         delete book_;
@@ -85,8 +87,9 @@ protected:
     SHcCADB* cadb_ = nullptr;
     std::vector<SHcMVDS*> sheets_;
     SHcMVDS* ws_ = nullptr;
-    DRcDrawModel* model_ = nullptr;
+    DRcDrawMViewDSet* model_ = nullptr;
     SHcAnchorList* list_ = nullptr;
+    DRcDrawTool* drawTool_ = nullptr;
 };
 
 TEST_F(AnchorTest, AnAnchorKeepsItsCellAndTheFractionOfIt)

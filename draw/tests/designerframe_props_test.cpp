@@ -8,6 +8,7 @@
 #include "draw/drdesignerframesave.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drstartup.h"
+#include "draw/drtool.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tknotice.h"
@@ -28,10 +29,12 @@ protected:
         FormatTest::SetUp();
         SHRangeStartup();
         DRStartup();
+        drawTool_ = DRAWToolCt(0);  // the factory of the worksheets' drawing models
         VRDRegisterMemberTables();
     }
     void TearDown() override
     {
+        delete drawTool_;
         VRDWithdrawMemberTables();
         FormatTest::TearDown();
         DRShutdown();
@@ -76,6 +79,7 @@ protected:
         uint16_t b[6] = {block[0], block[1], sheet, block[3], block[4], sheet};
         return SHFindDesignerFrame(nullptr, sheets_[sheet], b) != nullptr;
     }
+    DRcDrawTool* drawTool_ = nullptr;
 };
 
 TEST_F(DesignerFrameProps, ShowingAndHidingWorkOnEverySheet)

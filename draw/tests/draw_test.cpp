@@ -53,8 +53,10 @@ protected:
     {
         TKMMInit();
         TKUndoCreate();
-        model_ = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(&owner_, 0);
-        other_ = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawModel(&owner_, 0);
+        model_ = new (kTKAllocUnmanaged, kTKObjectsPool)
+            DRcDrawMViewDSet(nullptr, &owner_, DRModelVariant::Layer, 0);
+        other_ = new (kTKAllocUnmanaged, kTKObjectsPool)
+            DRcDrawMViewDSet(nullptr, &owner_, DRModelVariant::Layer, 0);
     }
     void TearDown() override
     {
@@ -62,7 +64,7 @@ protected:
         delete other_;
         TKUndoTerminate();
     }
-    DRcDrawObject* Add(DRRect r, uint32_t mode = kDRMoveAndSize, DRcDrawModel* m = nullptr)
+    DRcDrawObject* Add(DRRect r, uint32_t mode = kDRMoveAndSize, DRcDrawMViewDSet* m = nullptr)
     {
         m = m ? m : model_;
         auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
@@ -73,8 +75,8 @@ protected:
     }
 
     Owner owner_;
-    DRcDrawModel* model_ = nullptr;
-    DRcDrawModel* other_ = nullptr;
+    DRcDrawMViewDSet* model_ = nullptr;
+    DRcDrawMViewDSet* other_ = nullptr;
 };
 
 bool Same(const DRRect& a, const DRRect& b)

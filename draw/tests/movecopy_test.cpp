@@ -28,9 +28,11 @@ protected:
         RangeMethodTest::SetUp();
         SHRangeStartup();
         DRStartup();
+        drawTool_ = DRAWToolCt(0);  // the factory of the worksheets' drawing models
     }
     void TearDown() override
     {
+        delete drawTool_;
         RangeMethodTest::TearDown();
         DRShutdown();
         SHRangeShutdown();
@@ -79,6 +81,7 @@ protected:
         o->UpdateAnchors(0);
         return o;
     }
+    DRcDrawTool* drawTool_ = nullptr;
 };
 
 TEST_F(MoveCopy, AMoveByIdTakesTheFormulasThatReferToItItsFormatsAndDrawings)
@@ -175,7 +178,7 @@ TEST_F(MoveCopy, TheFillFromTheFirstCellCopiesTheFirstCellsDrawingOverTheRange)
     Drawing({X(0), Y(0), X(1), Y(1)});
     Command([&] { RGRangeFillFromFirst(Range({0, 0, 0, 0, 2, 0})); });
     EXPECT_EQ(Entries(0, 0, 0, 2), "7|7|7|");
-    DRcDrawModel* model = SHGetSheetDrawModel(ws_);
+    DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws_);
     ASSERT_EQ(model->Count(), 2u);
     DRcDrawObject* copy = model->At(1);
     EXPECT_EQ(copy->bounds.top, Y(0));

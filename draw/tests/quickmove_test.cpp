@@ -27,9 +27,11 @@ protected:
         RangeTest::SetUp();
         SHRangeStartup();
         DRStartup();
+        drawTool_ = DRAWToolCt(0);  // the factory of the worksheets' drawing models
     }
     void TearDown() override
     {
+        delete drawTool_;
         RangeTest::TearDown();
         DRShutdown();
         SHRangeShutdown();
@@ -72,6 +74,7 @@ protected:
         SHCellOffset(ws_, &x, &y, 0, row, 1, 0);
         return y;
     }
+    DRcDrawTool* drawTool_ = nullptr;
 };
 
 const std::pair<int32_t, int32_t> kNoFrame{0, 239};
@@ -123,7 +126,7 @@ TEST_F(QuickMove, AFrameReachingBeyondTheBlockStaysWhereItIs)
 
 TEST_F(QuickMove, DrawingsOverTheBlockAreCarriedWithIt)
 {
-    DRcDrawModel* model = SHGetSheetDrawModel(ws_);
+    DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws_);
     auto* inside =
         new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {X(1), Y(1), X(2), Y(2)}, 0);
     auto* outside =

@@ -5,6 +5,7 @@
 // empty for the next request.
 #include "draw/drsheetanchor.h"
 #include "draw/drstartup.h"
+#include "draw/drtool.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkviewdset.h"
@@ -33,10 +34,12 @@ protected:
         SHRangeStartup();  // the range's member tables
         SBStartup();  // the sub-objects' member tables and the ranges' sub-objects
         DRStartup();  // designer frames keep their anchors
+        drawTool_ = DRAWToolCt(0);  // the factory of the worksheets' drawing models
         VRDRegisterMemberTables();
     }
     void TearDown() override
     {
+        delete drawTool_;
         VRDWithdrawMemberTables();
         TKSetAppToolRegistry(previous_);
         delete tool_;
@@ -114,6 +117,7 @@ protected:
     TKToolRegistry* previous_ = nullptr;
     char library_[8] = "SBOBJ", name_[8] = "SBOBJ";
     TKToolEntry entry_{TKToolIdOfGroup(kSBToolGroup), kTKToolIdGiven, library_, name_, nullptr, nullptr};
+    DRcDrawTool* drawTool_ = nullptr;
 };
 
 TEST_F(SubObjects, TheSameBorderTwiceIsOneObjectBoundToItsKind)

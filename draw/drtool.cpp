@@ -1,0 +1,104 @@
+// The DRAW tool object, its class factory, its hit-test context and the cursor set.
+#include "draw/drtool.h"
+
+#include "draw/drmodel.h"
+#include "framework/kernel/tknew.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxpixmap.h"
+#include "platform/win32/w32cursor.h"
+
+namespace {
+
+// The tool made last and still alive.
+DRcDrawTool* g_tool;
+DRCursorSet g_cursors;
+
+constexpr WORD kSystemCursors[4] = {IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_NO};
+constexpr uint32_t kToolCursors[12] = {0x803F0011, 0x803F0013, 0x803F0018, 0x803F0019,
+                                       0x803F001A, 0x803F0010, 0x803F0004, 0x803F0005,
+                                       0x803F0006, 0x803F0007, 0x803F0012, 0x803F0014};
+constexpr uint32_t kPixmaps[4] = {10000, 10002, 10004, 10001};
+constexpr uint32_t kHitDeviceType = 0x802;  // a memory pixmap
+
+}  // namespace
+
+DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBase)
+{
+    classTag = "DRTl";
+    g_tool = this;
+    TKConstructed(this, zone);
+}
+
+DRcDrawTool::~DRcDrawTool()
+{
+    if (hitContext) WGLDestroyContext(hitContext);
+    if (g_tool == this) g_tool = nullptr;
+}
+
+TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    DRModelVariant variant;
+    if (classId == kDRDrawModelClass)
+        variant = DRModelVariant::Layer;
+    else if (classId == kDRDrawLayoutClass)
+        variant = DRModelVariant::Layout;
+    else if (classId == kDRListingClass)
+        variant = DRModelVariant::Listing;
+    else
+        return nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool) DRcDrawMViewDSet(this, owner, variant, mode);
+}
+
+void DRcDrawTool::Initialise()
+{
+    // The first system cursor marks the set as loaded, by any tool object of the process.
+    if (g_cursors.system[0]) return;
+    for (int i = 0; i < 4; ++i) g_cursors.system[i] = LoadCursorA(0, MAKEINTRESOURCEA(kSystemCursors[i]));
+    for (int i = 0; i < 12; ++i) g_cursors.tool[i] = TKLoadToolCursor(kToolCursors[i]);
+    uint32_t resources = resourceModule ? resourceModule : module;
+    for (int i = 0; i < 4; ++i)
+        g_cursors.pixmaps[i] = WGLLoadResPixmap(kPixmaps[i], HINSTANCE(uintptr_t(resources)), 0);
+}
+
+const DRCursorSet& DRCursors() { return g_cursors; }
+
+DRcDrawTool* DRAWToolCt(uint32_t module)
+{
+    return new (kTKAllocTracked, kTKGeneralPool) DRcDrawTool(module, 0);
+}
+
+DRcDrawTool* DRGetTool()
+{
+    if (g_tool) return g_tool;
+    TKToolRegistry* registry = TKAppToolRegistry();
+    if (!registry) return nullptr;
+    for (uint16_t i = 0; i < registry->toolCount; ++i)
+        if (registry->tools[i].toolId == kDRToolId)
+            return static_cast<DRcDrawTool*>(TKLoadTool(registry, &registry->tools[i]));
+    return nullptr;
+}
+
+WGLHCTX DRGetHitTestContext(DRcDrawTool* tool, HDC parent)
+{
+    if (tool->hitDC) return tool->hitContext;
+    const WGLDEVSIZE size{7, 7, 1};
+    WGLHDC dc = WGLCreateDC(&size, 0, kHitDeviceType, parent, nullptr, 2);
+    if (!dc) return 0;
+    tool->hitDC = dc;
+    tool->hitContext = WGLCreateContext(dc, 0, 2);
+    if (tool->hitContext) WGLSetDrawMode(tool->hitContext, 1);
+    return tool->hitContext;
+}
+
+HCURSOR TKLoadToolCursor(uint32_t resourceId)
+{
+    TKToolRegistry* registry = TKAppToolRegistry();
+    if (!registry) return 0;
+    TKClassId toolId = TKToolIdOfGroup((resourceId >> 16) & 0x3FFFu);
+    TKcTool* tool = toolId == kTKFrameworkToolId ? registry->frameworkTool : nullptr;
+    for (uint16_t i = 0; !tool && i < registry->toolCount; ++i)
+        if (registry->tools[i].toolId == toolId) tool = TKLoadTool(registry, &registry->tools[i]);
+    if (!tool) return 0;
+    uint32_t module = tool->resourceModule ? tool->resourceModule : tool->module;
+    return LoadCursorA(HINSTANCE(uintptr_t(module)), MAKEINTRESOURCEA(resourceId & 0xFFFF));
+}

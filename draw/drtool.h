@@ -1,0 +1,49 @@
+// The DRAW tool (DRcDrawTool): the tool object that its exported entry makes, its class factory
+// (the drawing model as layer, layout and listing by class id), the hit-test context that every
+// drawing view shares, and the process-wide set of drawing cursors and tool pixmaps.
+#pragma once
+
+#include "framework/kernel/tktool.h"
+#include "platform/gfx/gfxtypes.h"
+#include "platform/win32/w32types.h"
+
+#include <cstdint>
+
+class DRcDrawTool final : public TKcTool {
+public:
+    DRcDrawTool(uint32_t module, uint16_t zone);
+    ~DRcDrawTool() override;  // DRDrawToolDtor: the hit-test context goes; the cursor set stays
+
+    // kDRDrawModelClass, kDRDrawLayoutClass and kDRListingClass; null for any other id,
+    // drawn objects included (the model makes those by kind).
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+    // DRDrawToolInit: loads the cursor and pixmap set unless it is loaded already.
+    void Initialise() override;
+
+    WGLHDC hitDC = 0;  // made on the first DRGetHitTestContext; never destroyed by the tool
+    WGLHCTX hitContext = 0;
+    uint16_t unitsPerPoint = 20;  // of the drawing being tracked
+};
+
+// The cursors and pixmaps of drawing, loaded by the first tool and kept for the process: the
+// arrow, cross, text beam and no-entry cursors, twelve cursors of the framework tool by id,
+// and four pixmaps of the DRAW tool's resource module.
+struct DRCursorSet {
+    HCURSOR system[4];
+    HCURSOR tool[12];
+    WGLHPIXMAP pixmaps[4];
+};
+const DRCursorSet& DRCursors();
+
+// The tool's entry, exported by name: the new tool over its module, or null.
+DRcDrawTool* DRAWToolCt(uint32_t module);
+// The DRAW tool: the one made last and still alive, else the registry's (loaded on first use);
+// null when there is none.
+DRcDrawTool* DRGetTool();
+// The tool's hit-test context: a 7 x 7 memory context in draw mode 1 over the parent device,
+// made on the first call.
+WGLHCTX DRGetHitTestContext(DRcDrawTool* tool, HDC parent);
+// The cursor of a resource id: the tool named by bits 16 to 29, the cursor number in the low 16
+// bits, from that tool's resource module; 0 when the tool or the cursor is not there.
+HCURSOR TKLoadToolCursor(uint32_t resourceId);
