@@ -207,7 +207,7 @@ void DRcDrawObject::SetScaleOrigin()
 {
     if (scaleX == 1.0 && scaleY == 1.0) {
         DRRect b = GetBounds(false);
-        TKUndoSaveBlock(&scaleOrigin, sizeof scaleOrigin, true);
+        if (UndoZone()) TKUndoSaveBlock(&scaleOrigin, sizeof scaleOrigin, true);
         scaleOrigin = {b.left, b.top};
     }
     flags |= kDRFlagGeometryDirty;

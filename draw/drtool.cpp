@@ -20,6 +20,11 @@ constexpr uint32_t kToolCursors[12] = {0x803F0011, 0x803F0013, 0x803F0018, 0x803
 constexpr uint32_t kPixmaps[4] = {10000, 10002, 10004, 10001};
 constexpr uint32_t kHitDeviceType = 0x802;  // a memory pixmap
 
+// The DRAW state table: the editing group (states 0 to 9) and the creating group (0x100 to
+// 0x104). The trackers bring their states' transitions; until then no event is taken.
+const TKSMGroup kDrawStateGroups[2] = {{0, 0, nullptr, 0, nullptr, nullptr},
+                                       {0, 0, nullptr, 0, nullptr, nullptr}};
+
 }  // namespace
 
 DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBase)
@@ -31,6 +36,7 @@ DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKMo
 
 DRcDrawTool::~DRcDrawTool()
 {
+    delete machine;
     if (hitContext) WGLDestroyContext(hitContext);
     if (g_tool == this) g_tool = nullptr;
 }
@@ -51,6 +57,11 @@ TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObj
 
 void DRcDrawTool::Initialise()
 {
+    if (!machine) {
+        machine = new (kTKAllocTracked, kTKGeneralPool) TKcStateMachine(2, kDrawStateGroups, 0);
+        machine->notifyContext = reinterpret_cast<uintptr_t>(this);
+        TKStateMachineStart(machine, 0, 0, 0);
+    }
     // The first system cursor marks the set as loaded, by any tool object of the process.
     if (g_cursors.system[0]) return;
     for (int i = 0; i < 4; ++i) g_cursors.system[i] = LoadCursorA(0, MAKEINTRESOURCEA(kSystemCursors[i]));

@@ -1,8 +1,10 @@
 // The DRAW tool (DRcDrawTool): the tool object that its exported entry makes, its class factory
-// (the drawing model as layer, layout and listing by class id), the hit-test context that every
-// drawing view shares, and the process-wide set of drawing cursors and tool pixmaps.
+// (the drawing model as layer, layout and listing by class id), the state machine of the
+// interactive drawing tools, the hit-test context that every drawing view shares, and the
+// process-wide set of drawing cursors and tool pixmaps.
 #pragma once
 
+#include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tktool.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
@@ -12,14 +14,18 @@
 class DRcDrawTool final : public TKcTool {
 public:
     DRcDrawTool(uint32_t module, uint16_t zone);
-    ~DRcDrawTool() override;  // DRDrawToolDtor: the hit-test context goes; the cursor set stays
+    // DRDrawToolDtor: the state machine and the hit-test context go; the cursor set stays.
+    ~DRcDrawTool() override;
 
     // kDRDrawModelClass, kDRDrawLayoutClass and kDRListingClass; null for any other id,
     // drawn objects included (the model makes those by kind).
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
-    // DRDrawToolInit: loads the cursor and pixmap set unless it is loaded already.
+    // DRDrawToolInit: makes the state machine over the DRAW state table (its owner the tool) and
+    // starts it in the editing group, then loads the cursor and pixmap set unless it is loaded.
     void Initialise() override;
+
+    TKcStateMachine* machine = nullptr;
 
     WGLHDC hitDC = 0;  // made on the first DRGetHitTestContext; never destroyed by the tool
     WGLHCTX hitContext = 0;
