@@ -102,6 +102,46 @@ TEST_F(DrawTest, TheModeDecidesWhichCornersAreAnchored)
     EXPECT_EQ(owner_.live.size(), 3u);
 }
 
+TEST_F(DrawTest, ChangingThePlacementRemakesTheAnchors)
+{
+    DRcDrawObject* o = Add({10, 20, 110, 220});
+    o->SetJournaling(false);
+    struct {
+        uint32_t placement;
+        size_t anchors;
+    } cases[] = {{kDRMoveOnly, 1}, {kDRFree, 0}, {kDRMoveAndSize, 2}};
+    for (const auto& c : cases) {
+        o->SetCellPlacement(c.placement);
+        EXPECT_EQ(owner_.live.size(), c.anchors) << c.placement;
+        EXPECT_EQ(o->first != nullptr, c.anchors > 0) << c.placement;
+        EXPECT_EQ(o->second != nullptr, c.anchors > 1) << c.placement;
+    }
+    // A ghost never holds anchors of its own.
+    DRcDrawObject* ghost = o->MakeGhost();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_TRUE(ghost->flags & kDRFlagGhost);
+    EXPECT_FALSE(ghost->flags & (kDRFlagDrawn | kDRFlagJournals));
+    ghost->UpdateAnchors(0);
+    EXPECT_EQ(ghost->first, nullptr);
+    EXPECT_EQ(owner_.live.size(), 2u);
+    delete ghost;
+}
+
+TEST_F(DrawTest, ClearingTheModelIsOneUndoableStep)
+{
+    Add({0, 0, 5, 5});
+    Add({10, 10, 20, 20});
+    TKUndoBeginStep(uintptr_t("clear"), kTKStepUndoable, true);
+    model_->Clear();
+    TKUndoEndStep();
+    EXPECT_EQ(model_->Count(), 0u);
+    EXPECT_TRUE(owner_.live.empty());
+    TKUndoPerform(nullptr);
+    ASSERT_EQ(model_->Count(), 2u);
+    for (uint32_t i = 0; i < 2; ++i)
+        EXPECT_TRUE(model_->At(i)->first && model_->At(i)->second) << "its anchors are its own again";
+}
+
 TEST_F(DrawTest, AnOwnerWithoutAnchoringLeavesObjectsFree)
 {
     owner_.anchoring = false;

@@ -6,6 +6,8 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxmatrix.h"
 #include "platform/gfx/wsm.h"
 #include "platform/services/svcframe.h"
@@ -362,6 +364,27 @@ TEST_F(DrawObjectTest, AFilledObjectIsHitAtZeroAndNothingDrawnIsNoHit)
     loose->flags |= kDRFlagFilled | kDRFlagHitsInside;
     EXPECT_EQ(loose->HitTest({-61, 50}, &distance, hit, hit), loose);
     delete loose;
+}
+
+TEST_F(DrawObjectTest, TheLineWidthWidensInDevicePixelsTheToleranceInDrawingUnits)
+{
+    // A view in graphic units: one device pixel is several drawing units.
+    const WGLDEVSIZE size{64, 64, 1};
+    WGLHCTX view = WGLCreateContext(WGLCreateDC(&size, 0, 0x802, 0, nullptr, 2), 0, 2);
+    ASSERT_NE(view, 0u);
+    WGLSetMapMode(view, 1);
+    const int32_t unit = DRDeviceUnit(view).x;
+    ASSERT_GT(unit, 1);
+    DRcDrawObject* o = Make({0, 0, 1000, 1000});
+    o->SetStyleProperty(kDRElemLineWidth, 2);  // stored as 3
+    o->SetStyleProperty(kDRElemFill, 1);
+    o->flags |= kDRFlagHitsInside;
+    WGLHCTX hit = DRGetHitTestContext(tool_, 0);
+    uint16_t distance = 0;
+    const int32_t reach = 3 * unit + 60;
+    EXPECT_EQ(o->HitTest({-reach, 500}, &distance, hit, view), o) << unit;
+    EXPECT_EQ(o->HitTest({-reach - 1, 500}, &distance, hit, view), nullptr) << unit;
+    WGLDestroyContext(view);
 }
 
 TEST_F(DrawObjectTest, RectangleTestsTakeTheWidenedBounds)
