@@ -70,14 +70,11 @@ public:
     uint8_t unitKind = 1;
     uint16_t unitsPerPoint = 20;
     uint16_t shapeStyle = kDRStyleNone;
-    uint16_t docFrameStyle = kDRStyleNone;
-    uint16_t controlStyle = kDRStyleNone;
     DRRect extent{0, 0, kDRWholeExtent, kDRWholeExtent};
     int32_t journaling = 1;
-    uint32_t displayFlags =
-        0;  // bit 0 ordinary objects, 1 versions, 2 designer frames, 3 tables, 4 data frames
-    int32_t refreshPending = 0;
-    int32_t noticesSuppressed = 0;
+    // Hide bits by display class: 1 ordinary objects, 2 versions, 4 designer frames, 8 tables,
+    // 16 data frames.
+    uint32_t displayFlags = 0;
     uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
 
 private:

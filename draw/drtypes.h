@@ -22,7 +22,6 @@ enum : uint32_t {
     kDRFlagDrawn = 1u << 0,  // drawn in a view: changes repaint it
     kDRFlagGeometryDirty = 1u << 1,  // cached outlines and bounds must be rebuilt
     kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
-    kDRFlagGroupOnly = 1u << 4,  // a group whose members are selected only through it
     kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
     kDRFlagFilled = 1u << 7,  // style element 21 is not 0
     kDRFlagPersistent = 1u << 8,  // written by a save
@@ -37,7 +36,6 @@ enum : uint32_t {
     kDRFlagDisplayable = 1u << 20,
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
-    kDRFlagNeedsRefresh = 1u << 27,  // its anchors are remade at the model's next change notice
 };
 // The flags of a new object: drawn, editable, persistent, selectable, points editable, shown,
 // the lock pair, displayable and named; journaling is added by the constructor.
