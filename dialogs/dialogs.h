@@ -2,4 +2,8 @@
 #pragma once
 
 #include "dialogs/dlgfactory.h"
+#include "dialogs/dlgitems.h"
+#include "dialogs/dlgrangefill.h"
+#include "dialogs/dlgsortkeys.h"
+#include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"

@@ -1,18 +1,123 @@
-// The dialog factory: the dialogs of this subsystem by their ids.
+// The dialog factory: the template search over the tools of the context and the dialog made
+// by the table's row of the id.
 #include "dialogs/dlgfactory.h"
 
+#include "dialogs/dlgrangefill.h"
+#include "dialogs/dlgsortkeys.h"
+#include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"
+#include "shell/vrdappl.h"
 
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tktool.h"
+#include "platform/win32/w32resource.h"
 
-UIMScDialog* DLGCreateDialog(uint32_t dialogId, TKcWindow* parent, TKcObject* owner, uintptr_t procedure,
-                             uint16_t mode)
+namespace {
+
+constexpr uint16_t kPlainStyle = kTKDlgModal;
+constexpr uint16_t kFrameModeStyle = kTKDlgNoMinimizeBox;
+
+// The tool that made the object, or null.
+TKcTool* ToolOf(TKcObject* object)
 {
-    switch (dialogId) {
-    case kDLGZintStartDialog:
-        return new (kTKAllocUnmanaged, kTKGeneralPool)
-            DLGcZintMasterStart(parent, owner, procedure, dialogId, mode);
-    default:
-        return nullptr;
+    TKToolRegistry* registry = TKAppToolRegistry();
+    const TKClassId id = object ? object->GetClassId() : 0;
+    if (!registry || !id) return nullptr;
+    TKcTool* tool = nullptr;
+    TKCatch([&] { tool = TKToolFromId(registry, TKToolIdOf(id)); });
+    return tool;
+}
+
+bool Holds(uint32_t module, uint32_t dialogId)
+{
+    return module &&
+           FindResourceA(HMODULE(uintptr_t(module)), MAKEINTRESOURCEA(dialogId), MAKEINTRESOURCEA(RT_DIALOG));
+}
+
+bool InTool(TKcObject* object, uint32_t dialogId, uint32_t* module)
+{
+    TKcTool* tool = ToolOf(object);
+    if (!tool) return false;
+    for (uint32_t m : {tool->module, tool->resourceModule})
+        if (Holds(m, dialogId)) {
+            *module = m;
+            return true;
+        }
+    return false;
+}
+
+TKcObject* OwnerOf(TKcObject* object)
+{
+    auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId);
+    return named ? named->owner : nullptr;
+}
+
+}  // namespace
+
+bool DLGFindDialogTemplate(uint32_t dialogId, uint32_t contextCommand, TKcObject** context, uint32_t* module)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!*context && dialogId >= kDLGContextBlockStart) TKThrow(kTKErrListIndex);
+    TKcObject* target = contextCommand && app ? app->CommandTarget(contextCommand) : nullptr;
+    if (!*context) *context = target ? target : app;
+    TKcObject* document = TKAppActiveObject();
+    for (TKcObject* object : {*context, OwnerOf(*context), target, document, static_cast<TKcObject*>(app)})
+        if (InTool(object, dialogId, module)) return true;
+    *module = 0;
+    return Holds(TKGetMainModule(), dialogId);
+}
+
+UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* context, uintptr_t extra,
+                             uint32_t* hasClass)
+{
+    uint32_t own = 1;
+    if (!hasClass) hasClass = &own;
+    *hasClass = 1;
+    const DLGTableRow* row = DLGTableRowOf(dialogId);
+    const DLGMaker maker = row ? row->maker : DLGMaker::Plain;
+    if (maker == DLGMaker::NoObject) return nullptr;
+    uint32_t module = 0;
+    if (!DLGFindDialogTemplate(dialogId, row ? row->contextCommand : 0, &context, &module))
+        TKReportError(kTKErrNoDialogTemplate, nullptr, nullptr, nullptr, 0, 0);
+    UIMScDialog* dialog = nullptr;
+    switch (maker) {
+    case DLGMaker::ZintStart:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcZintMasterStart(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::SortKeys:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcSortKeysDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::RangeFill:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeFillDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::Items: {
+        *hasClass = 0;
+        static const TKDlgValueTable kNone{0, nullptr, nullptr};
+        const auto* table = extra ? reinterpret_cast<const TKDlgValueTable*>(extra) : &kNone;
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            UIMScDialog(owner, context, 0, 0, *table, kPlainStyle, kTKAllocUnmanaged);
+        break;
     }
+    case DLGMaker::FrameModeNone:
+        *hasClass = 0;
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            UIMScDialog(owner, context, 0, 0, kFrameModeStyle, kTKFrameModeNone, kTKAllocUnmanaged);
+        break;
+    default:
+        *hasClass = 0;
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            UIMScDialog(owner, context, 0, 0, kPlainStyle, kTKFrameModeDefault, kTKAllocUnmanaged);
+        break;
+    }
+    if (!*hasClass) UIMScDialogBindTemplate(dialog, module, dialogId);
+    return dialog;
 }

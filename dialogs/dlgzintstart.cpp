@@ -7,11 +7,11 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwtop.h"
 
-DLGcZintMasterStart::DLGcZintMasterStart(TKcWindow* parent, TKcObject* owner, uintptr_t procedure,
+DLGcZintMasterStart::DLGcZintMasterStart(TKcWindow* parent, TKcObject* owner, uint32_t module,
                                          uint32_t dialogId, uint16_t mode)
     : ZintMasterListDialog(parent, owner, kTKModeBase)
 {
-    TKDlgRegister(this, procedure, dialogId);
+    UIMScDialogBindTemplate(this, module, dialogId);
     TKConstructed(this, mode);
 }
 

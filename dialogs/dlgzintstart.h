@@ -14,8 +14,8 @@ inline constexpr uint32_t kDLGZintStartDialog = 6147;
 
 class DLGcZintMasterStart : public ZintMasterListDialog {
 public:
-    // Registered with the component under the procedure and dialog id.
-    DLGcZintMasterStart(TKcWindow* parent, TKcObject* owner, uintptr_t procedure, uint32_t dialogId,
+    // Registered with the component over the template of the module and dialog id.
+    DLGcZintMasterStart(TKcWindow* parent, TKcObject* owner, uint32_t module, uint32_t dialogId,
                         uint16_t mode);
     ~DLGcZintMasterStart() override;  // its list goes with it
     void Show(uint32_t on) override;

@@ -2,6 +2,8 @@
 // application object's initialisation, commands, aggregation and end.
 #include "shell/vrdappl.h"
 
+#include "shell/vrdsystemtool.h"
+
 #include "shell/base/vrdapphooks.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/vrddeskprefs.h"
@@ -18,6 +20,7 @@
 #include "shell/vrdrecentfiles.h"
 #include "shell/vrdscriptobjects.h"
 #include "shell/vrdserver.h"
+#include "shell/vrdsystemtool.h"
 #include "shell/vrdtasks.h"
 
 #include "framework/kernel/tkargs.h"
@@ -330,6 +333,7 @@ VRDcAppl::~VRDcAppl()
     TKNameRegistryTerm();
     delete windows;
     delete dialogs;
+    delete dialogManager;
     TKPtrHolderDtor(&colors, 0);
     TKObjListRemoveById(&collection, kPREFcDeskPrefsId, 0);
     delete prefs;
@@ -348,6 +352,11 @@ void* VRDcAppl::CastTo(TKClassId id)
     if (id == kVRDIfaceHelp) return static_cast<TKcMemberIface*>(&help);
     if (id == kCETraitScriptHolder) return &scripts;
     if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&collection);
+    if (id == kTKIfaceAppDialogs) {
+        if (!dialogManager)
+            dialogManager = SYSTEMToolCreateObject(nullptr, kDLGcMgrId, nullptr, kTKAllocUnmanaged);
+        return dialogManager->CastTo(id);
+    }
     return TKcAppl::CastTo(id);
 }
 
@@ -510,18 +519,18 @@ uint32_t VRDcAppl::CallAppCommand(uint32_t a, uint32_t b, uint32_t c)
     args.SetLong(0, int32_t(a));
     args.SetLong(1, int32_t(b));
     args.SetLong(2, int32_t(c));
-    TKExecuteCommand(this, nullptr, kTKCmdAppDialog, args.Records(), 4, 0, 0);
+    TKExecuteCommand(this, nullptr, kTKCmdShowDialog, args.Records(), 4, 0, 0);
     return uint32_t(args[3].payload) & 0xFFFF;
 }
 
-uint32_t VRDcAppl::OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dialogFlags)
+uint32_t VRDcAppl::OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t context)
 {
-    TKArgList args(7);
+    TKArgList args(4);
     args.SetLong(0, int32_t(dialogId));
     args.SetObject(1, owner);
-    args.SetLong(2, int32_t(dialogFlags));
-    TKExecuteCommand(this, nullptr, kTKCmdOpenDialog, args.Records(), 7, 0, 0);
-    return uint32_t(args[6].payload);
+    args.SetLong(2, int32_t(context));
+    TKExecuteCommand(this, nullptr, kTKCmdShowDialog, args.Records(), 4, 0, 0);
+    return uint32_t(args[3].payload) & 0xFFFF;
 }
 
 void VRDcAppl::SetCommandValue(TKcObject* target, TKcObject* object, uint32_t id, uint32_t commandValue,

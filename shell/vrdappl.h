@@ -110,7 +110,7 @@ public:
     void ExecuteCommand(TKcObject* target, TKcObject* owner, uint32_t id, TKValue* args, uint32_t count,
                         uint32_t flags) override;
     TKClassId AggregateClassFor(TKClassId iface, TKClassId ownerKind) override;
-    // Command 0x01006D03 with three integers and a result; the result's low 16 bits.
+    // The dialog manager's ShowDialog with three integers and a result; the result's low 16 bits.
     uint32_t CallAppCommand(uint32_t a, uint32_t b, uint32_t c) override;
     // By the member's value type: the truth value flipped (toggle), or the value set as a
     // text (its digits), an integer or a truth value; errors are swallowed. Without a target
@@ -120,8 +120,8 @@ public:
     // Opens the window of a document's view in the main frame: its saved placement when it
     // has one, else the cascade rule; its caption; shown.
     void OpenViewWindow(TKcViewData* view);
-    // Command 0x01006D02 (dialog id, owner, flags and four more, the last the result).
-    uint32_t OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t dialogFlags);
+    // The dialog manager's ShowDialog (dialog id, owner, context word: 0 for none): the end code.
+    uint32_t OpenDialog(uint32_t dialogId, TKcObject* owner, uint32_t context);
 
     VRDcApplTool* tool;
     VRDToolRegistry registry;
@@ -172,6 +172,7 @@ public:
     // drop word its commands set.
     VRDcAppWindows* windows = nullptr;
     TKcNRoot* dialogs = nullptr;
+    TKcObject* dialogManager = nullptr;  // the SYSTEM tool's DLGcMgr, made on first use
     TKPtrCell colors{};  // counted
     uint32_t zoomPane = 0;
     uint32_t dropWord = 0;

@@ -9,6 +9,7 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwsys.h"
 
 #include <memory>
 
@@ -79,19 +80,65 @@ void* DLGcMgr::CastTo(TKClassId id)
     return TKcDSet::CastTo(id);
 }
 
-uint16_t DLGcMgr::RunDialog(uint32_t dialogId, TKcObject* owner, const char* helpText, uint32_t initial,
-                            uint32_t focus)
+namespace {
+
+void Place(UIMScDialog* dialog, const char* text, int32_t left, int32_t top)
 {
-    UIMScDialog* dialog =
-        gFactory ? gFactory(dialogId, TKGetActiveFrame(), owner, 0, kTKAllocUnmanaged) : nullptr;
-    if (!dialog) TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);
-    if (helpText) UIMScDialogSetText(dialog, helpText);
-    UIMScDialogSetContextValues(dialog, initial != kDLGKeep ? initial : dialog->context1,
-                                focus != kDLGKeep ? focus : dialog->context2);
-    uint32_t selfEnded = 0;
-    const uint16_t code = UIMScDialogRunModal(dialog, kTKEndCodeNone, &selfEnded);
-    if (!selfEnded) delete dialog;
+    if (text) UIMScDialogSetText(dialog, text);
+    if (left != kDLGPlaceDefault) {
+        dialog->x = left;
+        dialog->placement |= kTKDlgXGiven;
+    }
+    if (top != kDLGPlaceDefault) {
+        dialog->y = top;
+        dialog->placement |= kTKDlgYGiven;
+    }
+}
+
+UIMScDialog* Make(TKcWindow* owner, uint32_t dialogId, TKcObject* context, uintptr_t extra,
+                  uint32_t* hasClass)
+{
+    if (!gFactory) TKReportError(kTKErrNotSupported, nullptr, nullptr, nullptr, 0, 0);
+    return gFactory(owner, dialogId, context, extra, hasClass);
+}
+
+}  // namespace
+
+void DLGcMgr::RunDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra,
+                        const char* text, int32_t left, int32_t top, uint16_t* endCode)
+{
+    if (dialogId == kDLGFrameOwnPanel) return;
+    uint32_t hasClass = 0;
+    UIMScDialog* dialog = Make(owner, dialogId, context, extra, &hasClass);
+    if (!dialog) return;
+    Place(dialog, text, left, top);
+    uint16_t code;
+    if (hasClass) {
+        code = UIMScDialogRunUntilAccepted(dialog);
+    } else {
+        uint32_t selfEnded = 0;
+        code = UIMScDialogRunModal(dialog, kTKEndCodeNone, &selfEnded);
+        if (!selfEnded) delete dialog;
+    }
+    if (endCode) *endCode = code;
+}
+
+uint16_t DLGcMgr::ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context)
+{
+    uint16_t code = kTKEndCodeNone;
+    RunDialog(dialogId, owner, context, 0, nullptr, kDLGPlaceDefault, kDLGPlaceDefault, &code);
     return code;
+}
+
+UIMScDialog* DLGcMgr::LaunchModeless(uint32_t dialogId, TKcWindow* owner, TKcObject* context,
+                                     const char* text, int32_t left, int32_t top)
+{
+    uint32_t hasClass = 0;
+    UIMScDialog* dialog = Make(owner, dialogId, context, 0, &hasClass);
+    if (!dialog) return nullptr;
+    Place(dialog, text, left, top);
+    dialog->iface.ShowHost(1);
+    return dialog;
 }
 
 HWND DLGcMgr::Creation::ViewHandle(const TKPtrCell* cell)
@@ -102,13 +149,68 @@ HWND DLGcMgr::Creation::ViewHandle(const TKPtrCell* cell)
     return view && view->CastTo(kTKcAppViewId) ? view->nativeWindow : 0;
 }
 
+namespace {
+
+// An argument that names an object, else null.
+TKcObject* ObjectArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count) return nullptr;
+    const TKValue& v = call.args[index];
+    return v.type == kTKValObject || v.type == kTKValIdentity ? reinterpret_cast<TKcObject*>(v.payload)
+                                                              : nullptr;
+}
+
+// The owner window: a window object, or a window's system handle as a number.
+TKcWindow* OwnerArg(const TKMemberCall& call, uint32_t index)
+{
+    if (TKcObject* object = ObjectArg(call, index)) return TKCastTo<TKcWindow>(object, kTKcWindowId);
+    if (index >= call.count || !call.args[index].payload) return nullptr;
+    return TKWindowFromHandle(HWND(uintptr_t(uint32_t(call.args[index].payload))));
+}
+
+int32_t LongArg(const TKMemberCall& call, uint32_t index, int32_t absent)
+{
+    if (index >= call.count || (call.args[index].flags & (kTKValMissing | kTKValEmpty))) return absent;
+    return TKValueLong(&call.args[index]);
+}
+
+const char* TextArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count || call.args[index].type != kTKValText) return nullptr;
+    return TKValueText(&call.args[index]);
+}
+
+}  // namespace
+
 void DLGcMgr::Commands::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand || call.id != kTKCmdOpenDialog || call.count < 7)
+    if (call.reason != kTKCallCommand || call.count < 1)
         TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
-    TKcObject* dialogOwner =
-        call.args[1].type == kTKValObject ? reinterpret_cast<TKcObject*>(call.args[1].payload) : nullptr;
-    const uint16_t code =
-        owner->RunDialog(uint32_t(call.args[0].payload), dialogOwner, nullptr, kDLGKeep, kDLGKeep);
-    TKValueSet(&call.args[6], code, kTKValLong);
+    const uint32_t dialogId = uint32_t(LongArg(call, 0, 0)) & 0xFFFF;
+    switch (call.id) {
+    case kTKCmdShowDialog: {
+        const uint16_t code = owner->ShowDialog(dialogId, OwnerArg(call, 1), ObjectArg(call, 2));
+        if (call.count >= 4) {
+            TKValueClear(&call.args[3]);
+            TKValueSet(&call.args[3], int16_t(code), kTKValShort);
+        }
+        return;
+    }
+    case kTKCmdLaunchModeless: {
+        UIMScDialog* dialog =
+            owner->LaunchModeless(dialogId, OwnerArg(call, 1), ObjectArg(call, 2), TextArg(call, 3),
+                                  LongArg(call, 4, kDLGPlaceDefault), LongArg(call, 5, kDLGPlaceDefault));
+        if (call.count >= 7) {
+            TKValueClear(&call.args[6]);
+            TKValueSet(&call.args[6], reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(dialog)),
+                       kTKValObject);
+        }
+        return;
+    }
+    case kTKCmdCloseModeless:
+        if (auto* dialog = TKCastTo<UIMScDialog>(ObjectArg(call, 0), kUIMScDialogId)) dialog->EndDialog(0);
+        return;
+    default:
+        TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
+    }
 }

@@ -23,10 +23,6 @@ class TKcWindow;
 class UIMScDialog;
 
 inline constexpr uint32_t kSYSTEMToolGroup = 19;
-// The dialog manager's command part and its open-dialog command (dialog id, owner, flags,
-// three more, the result).
-inline constexpr uint32_t kDLGKeep = 0xFFFFFFFF;  // a context value the dialog keeps
-
 class SYSTEMcTool : public TKcTool {
 public:
     explicit SYSTEMcTool(uint32_t module);
@@ -48,27 +44,41 @@ bool SYSTEMWithSystemPart(const std::function<void(VRDSystemIface* part)>& use);
 void SYSTEMRegisterMembers();
 void SYSTEMWithdrawMembers();
 
-// What makes a dialog of an id, for its parent and owner; null for an id it does not make.
-using DLGDialogFactory = UIMScDialog* (*)(uint32_t dialogId, TKcWindow* parent, TKcObject* owner,
-                                          uintptr_t procedure, uint16_t mode);
+// DLGCreateDialog: the dialog of an id for its owner window (null: the active child) over its
+// context (null: the one its template search settles on), with the caller's extra argument;
+// hasClass is 1 when a dialog class serves the id, 0 for a plain dialog. Null when the
+// allocation failed; a missing template is reported and raised.
+using DLGDialogFactory = UIMScDialog* (*)(TKcWindow* owner, uint32_t dialogId, TKcObject* context,
+                                          uintptr_t extra, uint32_t* hasClass);
 // Registered by the main library at start-up (null: none).
 void DLGSetDialogFactory(DLGDialogFactory factory);
 
-// The dialog manager: a data set with its command part.
+inline constexpr uint32_t kDLGFrameOwnPanel = 11008;  // shown by the owner's frame, no dialog object
+inline constexpr int32_t kDLGPlaceDefault = -1;  // a left or top the dialog chooses itself
+
+// The dialog manager: a data set with its dialog-manager part (the DlgMgr commands).
 class DLGcMgr : public TKcDSet {
 public:
     DLGcMgr(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
-    // The command part for 0x01006C00, then the data set's.
+    // The dialog-manager part for 0x01006C00, then the data set's.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kDLGcMgrId; }
-    // Makes the dialog of the id for the active frame, gives it the help text and the two
-    // context values (kDLGKeep leaves one), runs it modally and deletes it unless it ended
-    // itself; its end code. Without a factory or a dialog of the id: kTKErrNotSupported.
-    virtual uint16_t RunDialog(uint32_t dialogId, TKcObject* owner, const char* helpText, uint32_t initial,
-                               uint32_t focus);
+    // The modal run: the dialog made by the factory with the extra argument, given its text,
+    // left and top (null and kDLGPlaceDefault keep its own), run until it ends; its 16-bit end
+    // code into endCode. A plain dialog runs once with the end code -1; a dialog of a class
+    // runs again while it neither ends itself nor accepts its end code (CanEnd). 11008 makes
+    // no dialog and leaves endCode. Without a factory: kTKErrNotSupported.
+    virtual void RunDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra,
+                           const char* text, int32_t left, int32_t top, uint16_t* endCode);
+    // "ShowDialog": the modal run without extra, text or place; -1 when the run sets no code.
+    uint16_t ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context);
+    // "LaunchModelessDialog": made, given text and place, shown; null when it could not be made.
+    UIMScDialog* LaunchModeless(uint32_t dialogId, TKcWindow* owner, TKcObject* context, const char* text,
+                                int32_t left, int32_t top);
 
-    // The command part: the open-dialog command, its result the dialog's end code.
+    // The DlgMgr commands (0x01006D00 to 0x01006D03; the popup panel is refused), their
+    // result in the record after the last argument.
     class Commands : public TKcMemberIface {
     public:
         explicit Commands(DLGcMgr* manager) : owner(manager) {}

@@ -46,6 +46,7 @@
     X(kTKErrNoToolEntry, 0x803FC127) /* a tool's library has no constructor entry */ \
     X(kTKErrNoToolObject, 0x803FC128) /* a tool's constructor entry returned no tool */ \
     X(kTKErrLibraryLoad, 0x803FC129) /* a library cannot be loaded */ \
+    X(kTKErrNoDialogTemplate, 0x803FC12A) /* no module of the searched tools holds the dialog's template */ \
     X(kTKErrOutOfBounds, 0x803FC12B) /* a value outside the bounds of its argument */ \
     X(kTKErrCannotConvert, 0x803FC12C) /* a value of a type that cannot be converted or checked */ \
     X(kTKErrListPosition, 0x803FC12E) /* a position beyond the entries of a value list */ \

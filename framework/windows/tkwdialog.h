@@ -12,6 +12,7 @@
 #include "framework/windows/tkwsys.h"
 
 #include <cstdint>
+#include <vector>
 
 class TKcEventTask;
 
@@ -116,6 +117,7 @@ struct TKDlgValueTable {
     uint16_t count;
     const TKDlgValueEntry* entries;
     const char* const* texts;  // the texts of text entries, by entry index
+    const uint16_t* ids = nullptr;  // the item id of each entry; null: entry i is item i + 1
 };
 
 class UIMScDialog : public TKcNewDialog {
@@ -145,7 +147,8 @@ public:
     virtual uint32_t NotifyItem(TKDlgItemRequest* item);
     virtual uint32_t CommandItem(TKDlgItemRequest* item);
 
-    // The item value of an id (id AND 0x7F), or null without an array or past its end.
+    // The item value of an item id (the full id: template ids go up to 511), or null when the
+    // dialog keeps none for it.
     TKValue* ItemValue(uint32_t id);
 
     // The interface part: the dialog's answers to the component.
@@ -176,6 +179,8 @@ public:
     uint32_t shown = 0;
     TKValue* values = nullptr;
     uint32_t valueCount = 0;  // elements of the array, element 0 unused
+    std::vector<uint16_t> valueIds;  // the item id of each element after 0; empty: element i is item i
+    uint32_t templateModule = 0;  // the resource module of its template; 0: the main module
     TKUndoStep* undoStep = nullptr;
     TKUndoStep* trialStep = nullptr;
     char text[kTKDialogTextBytes] = {};
@@ -193,9 +198,15 @@ private:
 // component, then centred across and a third down the screen unless the position was given,
 // and handed to the help library, which may move it.
 void TKDialogPlace(UIMScDialog* dialog);
-// Registers the dialog with the dialog and panel component (request 15).
+// Registers the dialog with the dialog and panel component (request 15), its template read
+// from its template module.
 void TKDlgRegister(UIMScDialog* dialog, uintptr_t procedure, uint32_t dialogId);
+// UIMScDialog::BindTemplate: the dialog keeps the template's module and id and registers
+// with the component over that template.
+void UIMScDialogBindTemplate(UIMScDialog* dialog, uint32_t module, uint32_t dialogId);
 // The end code; selfEnded tells whether the dialog ended itself (its opener must not delete it).
+// Without a user (headless), the test's queued modal actions drive the dialog once the queue
+// is empty; when none is left the dialog is an unexpected prompt and ends with Cancel (2).
 uint16_t UIMScDialogRunModal(UIMScDialog* dialog, uint16_t initialCode, uint32_t* selfEnded);
 // Runs until the dialog ends itself or CanEnd accepts the end code; deletes it when accepted.
 uint16_t UIMScDialogRunUntilAccepted(UIMScDialog* dialog);

@@ -16,9 +16,12 @@
 #include "framework/windows/tkwrgedit.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,6 +53,27 @@ public:
             TKWindowDestroy(d, 0);
         }
         TKTaskDestroy(this);
+    }
+    UIMScDialog* dialog;
+};
+
+// Plays the test's queued modal actions into a modal dialog whenever its messages are done;
+// with none left the dialog waits for input that cannot come, so it is reported and cancelled.
+class TKcHeadlessPlayer final : public TKcTask {
+public:
+    explicit TKcHeadlessPlayer(UIMScDialog* d)
+        : TKcTask("DlgPlayer", nullptr, 254, 0, 1, kTKModeBase), dialog(d)
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        MSG m;
+        if (!dialog->modalTask || PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE)) return;
+        if (W32RunQueuedModalAction(dialog->nativeWindow)) return;
+        W32ReportUnexpectedPrompt("dialog " + std::to_string(dialog->iface.dialogId) + " waited for input");
+        dialog->iface.SetEndCode(2);
+        dialog->iface.EndModal();
     }
     UIMScDialog* dialog;
 };
@@ -100,6 +124,10 @@ UIMScDialog::UIMScDialog(TKcWindow* p, TKcObject* target, uintptr_t procedure, u
     TKValueInitRecord(&values[0]);
     for (uint16_t i = 0; i < table.count; ++i)
         FillValue(&values[i + 1], table.entries[i], table.texts ? table.texts[i] : nullptr);
+    if (table.ids) {
+        valueIds.assign(1, 0);
+        valueIds.insert(valueIds.end(), table.ids, table.ids + table.count);
+    }
     flags |= kTKDlgOwnsValues;
     Init(target, procedure, dialogId, kTKFrameModeDefault);
     TKConstructed(this, mode);
@@ -158,8 +186,11 @@ void* UIMScDialog::CastTo(TKClassId id)
 
 TKValue* UIMScDialog::ItemValue(uint32_t id)
 {
-    uint32_t index = id & 0x7F;
-    return (values && index && index < valueCount) ? &values[index] : nullptr;
+    if (!values || !id) return nullptr;
+    if (valueIds.empty()) return id < valueCount ? &values[id] : nullptr;
+    for (uint32_t i = 1; i < valueIds.size() && i < valueCount; ++i)
+        if (valueIds[i] == id) return &values[i];
+    return nullptr;
 }
 
 void UIMScDialog::Show(uint32_t on)
@@ -237,7 +268,10 @@ uint16_t UIMScDialogRunModal(UIMScDialog* dialog, uint16_t initialCode, uint32_t
 {
     dialog->iface.SetEndCode(initialCode);
     dialog->iface.ShowHost(1);
+    TKcHeadlessPlayer* player =
+        W32InteractiveInput() ? nullptr : new (kTKAllocUnmanaged, kTKGeneralPool) TKcHeadlessPlayer(dialog);
     TKRunModalEventTask(&dialog->modalTask);
+    if (player) TKTaskDestroy(player);
     dialog->modalTask = nullptr;
     uint16_t code = dialog->endCode;
     uint32_t self = (dialog->flags & kTKDlgSelfEnding) ? 1 : 0;
@@ -405,6 +439,12 @@ void UIMScDialog::Iface::SetSelfEnding(uint32_t on)
 TKcWindow* UIMScDialog::Iface::HostWindow() { return dialog; }
 uint32_t UIMScDialog::Iface::HostShown() { return dialog->shown; }
 
+void UIMScDialogBindTemplate(UIMScDialog* dialog, uint32_t module, uint32_t dialogId)
+{
+    dialog->templateModule = module;
+    TKDlgRegister(dialog, 0, dialogId);
+}
+
 void TKDlgRegister(UIMScDialog* dialog, uintptr_t procedure, uint32_t dialogId)
 {
     TKcModeScope busy(0, dialog, true);
@@ -413,7 +453,8 @@ void TKDlgRegister(UIMScDialog* dialog, uintptr_t procedure, uint32_t dialogId)
     part->dialogId = dialogId;
     TKcPanelManager* manager = TKAppGetPanelManager();
     if (!manager->started) TKQandelStart(manager);
-    TKQRegisterRecord record{dialogId, procedure, 0, dialog->nativeWindow, part, 0, 0x40000000, part};
+    TKQRegisterRecord record{dialogId, procedure,  0,    dialog->nativeWindow,  part,
+                             0,        0x40000000, part, dialog->templateModule};
     TKQandelSend(manager, kTKQRegister, &record, 1);
     if (!dialog->Modal()) {
         TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, uintptr_t(part));

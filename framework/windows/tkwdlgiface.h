@@ -339,6 +339,7 @@ struct TKQRegisterRecord {
     uint32_t zero;
     uint32_t flags;  // 0x40000000 a dialog, 2 a popup
     TKcDialogIface* part2;
+    uint32_t module = 0;  // the resource module of its template; 0: the main module
 };
 struct TKQShowRecord {
     TKcDialogIface* part;

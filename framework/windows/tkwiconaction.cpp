@@ -142,7 +142,7 @@ void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit)
             TKValueSet(&args[1], bar->frame ? bar->frame->nativeWindow : 0, kTKValLong);
             TKValueSet(&args[2], reinterpret_cast<uintptr_t>(&action), kTKValLong);
             TKCaught failed =
-                TKCatch([&] { app->ExecuteCommand(app, nullptr, kTKCmdAppDialog, args, 4, 0); });
+                TKCatch([&] { app->ExecuteCommand(app, nullptr, kTKCmdShowDialog, args, 4, 0); });
             for (TKValue& a : args) TKValueClear(&a);
             if (failed) TKThrow(failed.code);
         }

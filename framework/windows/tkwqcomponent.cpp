@@ -72,7 +72,7 @@ namespace {
 uintptr_t Register(const TKQRegisterRecord* r)
 {
     if (!r->part || !r->window || TKQClientOfPart(r->part)) return 0;
-    auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false, false};
+    auto* client = new TKDlgClient{r->part, r->window, r->dialogId, nullptr, {}, false, false, r->module};
     if (r->flags & kPopupHost) {
         // A popup gets a window of its own, owned by the anchor's.
         static const ATOM popupClass = [] {

@@ -60,7 +60,7 @@ UIMScDialog* TKRunDialogCommand(TKcRangeDialogLink* link, uint32_t dialogId, TKc
     args.SetText(3, text ? text : "");
     args.SetLong(4, int32_t(value5));
     args.SetLong(5, int32_t(value6));
-    app->ExecuteCommand(app, nullptr, kTKCmdRunDialog, args.Records(), args.Count(), 0);
+    app->ExecuteCommand(app, nullptr, kTKCmdLaunchModeless, args.Records(), args.Count(), 0);
     const TKValue& answer = args[6];
     const bool object = answer.type == kTKValObject || answer.type == kTKValIdentity;
     auto* made = object ? reinterpret_cast<TKcObject*>(answer.payload) : nullptr;

@@ -373,7 +373,7 @@ void TKRgEditNamesList(TKcRgEditProxy* p)
             TKValueSet(&args[0], kNamesListDialog, kTKValLong);
             TKcWindow* window = p->owner ? p->owner->HostWindow() : nullptr;
             TKValueSet(&args[1], window ? uintptr_t(window->nativeWindow) : 0, kTKValLong);
-            app->ExecuteCommand(app, nullptr, kTKCmdAppDialog, args, 4, 0);
+            app->ExecuteCommand(app, nullptr, kTKCmdShowDialog, args, 4, 0);
             for (TKValue& a : args) TKValueClear(&a);
         }
     });

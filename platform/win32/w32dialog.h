@@ -148,9 +148,14 @@ LONG GetDialogBaseUnits();
 // message left, with that loop's window (the dialog, or the menu's owner); actions run
 // in the order queued, one each time the loop is idle.
 void W32QueueModalAction(std::function<void(HWND window)> action);
+// Runs the next queued modal action with the window: false when none is queued. For modal
+// loops of higher layers that take their messages themselves.
+bool W32RunQueuedModalAction(HWND window);
 // Presses a control of the open modal dialog: BM_CLICK to the item with the id.
 void W32QueueDialogPress(INT id);
 // Says whether a user can give input (the SDL2 display sets it). Without one, a modal loop
 // that is idle with no action queued is an unexpected prompt (W32TakeUnexpectedPrompts):
 // a dialog ends with IDCANCEL, a menu closes without a choice.
 void W32SetInteractiveInput(bool interactive);
+// Whether a user can give input; without one nothing will come once the queue is empty.
+bool W32InteractiveInput();

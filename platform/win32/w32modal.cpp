@@ -37,6 +37,19 @@ void W32QueueDialogPress(INT id)
     W32QueueModalAction([id](HWND dialog) { SendDlgItemMessageA(dialog, id, BM_CLICK, 0, 0); });
 }
 
+bool W32RunQueuedModalAction(HWND window)
+{
+    std::function<void(HWND)> next;
+    {
+        std::lock_guard<std::mutex> lock(actionsMutex);
+        if (queued.empty()) return false;
+        next = std::move(queued.front());
+        queued.pop_front();
+    }
+    next(window);
+    return true;
+}
+
 W32ModalTake W32ModalTakeMessage(MSG* msg, HWND window, bool actions)
 {
     for (;;) {

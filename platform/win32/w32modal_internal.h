@@ -2,11 +2,8 @@
 // they take messages, and what they do when none is left.
 #pragma once
 
+#include "platform/win32/w32dialog.h"
 #include "platform/win32/w32message.h"
-
-// Whether a user can give input (W32SetInteractiveInput); without one nothing will come
-// once the queue is empty.
-bool W32InteractiveInput();
 
 enum class W32ModalTake {
     Message,  // msg holds the next message

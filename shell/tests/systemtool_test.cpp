@@ -60,18 +60,21 @@ TEST_F(SystemToolTest, TheDialogManagerAnswersItsCommandPartAndTheDataSets)
     EXPECT_EQ(manager->QueryIface(0x01234400), nullptr);
 }
 
-UIMScDialog* NoDialog(uint32_t, TKcWindow*, TKcObject*, uintptr_t, uint16_t) { return nullptr; }
+UIMScDialog* NoDialog(TKcWindow*, uint32_t, TKcObject*, uintptr_t, uint32_t*) { return nullptr; }
 
-TEST_F(SystemToolTest, ADialogThatCannotBeMadeIsRefused)
+TEST_F(SystemToolTest, WithoutAFactoryARunIsRefusedAndADialogNotMadeRunsNothing)
 {
     Owned<TKcTool> tool(SYSTEMToolCt(0));
     Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
     auto* manager = static_cast<DLGcMgr*>(made.get());
-    EXPECT_EQ(Raised([&] { manager->RunDialog(6147, nullptr, nullptr, kDLGKeep, kDLGKeep); }),
+    uint16_t code = 77;
+    EXPECT_EQ(Raised([&] { manager->RunDialog(6147, nullptr, nullptr, 0, nullptr, -1, -1, &code); }),
               kTKErrNotSupported);
     DLGSetDialogFactory(NoDialog);
-    EXPECT_EQ(Raised([&] { manager->RunDialog(6147, nullptr, nullptr, kDLGKeep, kDLGKeep); }),
-              kTKErrNotSupported);
+    EXPECT_EQ(Raised([&] { manager->RunDialog(6147, nullptr, nullptr, 0, nullptr, -1, -1, &code); }), 0u);
+    EXPECT_EQ(code, 77u);
+    EXPECT_EQ(manager->ShowDialog(6147, nullptr, nullptr), kTKEndCodeNone);
+    EXPECT_EQ(manager->LaunchModeless(6147, nullptr, nullptr, nullptr, -1, -1), nullptr);
 }
 
 // Runs once while the modal dialog waits.
@@ -89,10 +92,29 @@ public:
     std::function<void()> act;
 };
 
+// A plain dialog, or one of a class that accepts its end code only at the second run.
 UIMScDialog* gMade = nullptr;
-UIMScDialog* PlainDialog(uint32_t, TKcWindow* parent, TKcObject* owner, uintptr_t, uint16_t mode)
+int gCanEndCalls = 0;
+class Reluctant final : public UIMScDialog {
+public:
+    Reluctant(TKcWindow* parent, TKcObject* owner, uint16_t mode)
+        : UIMScDialog(parent, owner, kTKDlgModal, kTKModeBase)
+    {
+        TKConstructed(this, mode);
+    }
+    uint32_t CanEnd(TKValue*, uint16_t) override { return ++gCanEndCalls >= 2; }
+};
+UIMScDialog* PlainDialog(TKcWindow* parent, uint32_t, TKcObject* owner, uintptr_t, uint32_t* hasClass)
 {
-    gMade = new (kTKAllocUnmanaged, kTKGeneralPool) UIMScDialog(parent, owner, kTKDlgModal, mode);
+    *hasClass = 0;
+    gMade =
+        new (kTKAllocUnmanaged, kTKGeneralPool) UIMScDialog(parent, owner, kTKDlgModal, kTKAllocUnmanaged);
+    return gMade;
+}
+UIMScDialog* ClassDialog(TKcWindow* parent, uint32_t, TKcObject* owner, uintptr_t, uint32_t* hasClass)
+{
+    *hasClass = 1;
+    gMade = new (kTKAllocUnmanaged, kTKGeneralPool) Reluctant(parent, owner, kTKAllocUnmanaged);
     return gMade;
 }
 
@@ -103,53 +125,117 @@ protected:
         AppTest::SetUp();
         Start();
         DLGSetDialogFactory(PlainDialog);
+        gCanEndCalls = 0;
     }
     void TearDown() override
     {
         DLGSetDialogFactory(nullptr);
         AppTest::TearDown();
     }
+    // Ends the modal run that waits with the code.
+    static void EndWith(uint16_t code)
+    {
+        new (kTKAllocUnmanaged, kTKGeneralPool) Driver([code] {
+            gMade->iface.SetEndCode(code);
+            gMade->iface.EndModal();
+        });
+    }
 };
 
-TEST_F(DialogManagerRunTest, ADialogRunsModallyWithItsTextAndValuesAndIsDeleted)
+TEST_F(DialogManagerRunTest, APlainDialogRunsOnceWithItsTextAndPlaceAndIsDeleted)
 {
     Owned<TKcTool> tool(SYSTEMToolCt(0));
     Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
     auto* manager = static_cast<DLGcMgr*>(made.get());
     std::string text;
-    uint32_t values[2] = {};
+    int32_t left = 0;
+    uint8_t placement = 0;
     new (kTKAllocUnmanaged, kTKGeneralPool) Driver([&] {
         text = gMade->text;
-        values[0] = gMade->context1;
-        values[1] = gMade->context2;
+        left = gMade->x;
+        placement = gMade->placement;
         gMade->iface.SetEndCode(7);
         gMade->iface.EndModal();
     });
-    EXPECT_EQ(manager->RunDialog(6147, nullptr, "Pick one", 3, kDLGKeep), 7u);
+    uint16_t code = 0;
+    manager->RunDialog(6147, nullptr, nullptr, 0, "Pick one", 40, -1, &code);
+    EXPECT_EQ(code, 7u);
     EXPECT_EQ(text, "Pick one");
-    EXPECT_EQ(values[0], 3u);
-    EXPECT_EQ(values[1], kDLGKeep);
+    EXPECT_EQ(left, 40);
+    EXPECT_EQ(placement & (kTKDlgXGiven | kTKDlgYGiven), kTKDlgXGiven);
+    // The frame's own panel makes no dialog and leaves the code.
+    gMade = nullptr;
+    code = 5;
+    manager->RunDialog(kDLGFrameOwnPanel, nullptr, nullptr, 0, nullptr, -1, -1, &code);
+    EXPECT_EQ(code, 5u);
+    EXPECT_EQ(gMade, nullptr);
+    EXPECT_EQ(manager->ShowDialog(kDLGFrameOwnPanel, nullptr, nullptr), kTKEndCodeNone);
 }
 
-TEST_F(DialogManagerRunTest, TheOpenDialogCommandAnswersTheEndCodeInItsLastArgument)
+TEST_F(DialogManagerRunTest, ADialogOfAClassRunsAgainUntilItAcceptsItsEndCode)
 {
     Owned<TKcTool> tool(SYSTEMToolCt(0));
     Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
     auto* manager = static_cast<DLGcMgr*>(made.get());
-    new (kTKAllocUnmanaged, kTKGeneralPool) Driver([&] {
-        gMade->iface.SetEndCode(2);
+    DLGSetDialogFactory(ClassDialog);
+    int runs = 0;
+    std::function<void()> end = [&] {
+        ++runs;
+        gMade->iface.SetEndCode(1);
         gMade->iface.EndModal();
-    });
-    TKArgList args(7);
+        if (runs < 2) new (kTKAllocUnmanaged, kTKGeneralPool) Driver(end);
+    };
+    new (kTKAllocUnmanaged, kTKGeneralPool) Driver(end);
+    EXPECT_EQ(manager->ShowDialog(8065, nullptr, nullptr), 1u);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(gCanEndCalls, 2);
+}
+
+TEST_F(DialogManagerRunTest, TheShowDialogCommandAnswersTheEndCodeAfterItsArguments)
+{
+    Owned<TKcTool> tool(SYSTEMToolCt(0));
+    Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
+    auto* manager = static_cast<DLGcMgr*>(made.get());
+    EndWith(2);
+    TKArgList args(4);
     args.SetLong(0, 6147);
     args.SetObject(1, app);
-    args.SetLong(2, 0);
-    TKMemberCall call{kTKCallCommand, 0, kTKCmdOpenDialog, args.Records(), 7, nullptr, 0, 0, 0};
+    TKMemberCall call{kTKCallCommand, 0, kTKCmdShowDialog, args.Records(), 4, nullptr, 0, 0, 0};
     manager->commands.Invoke(call);
-    EXPECT_EQ(uint32_t(args[6].payload), 2u);
-    // Another command of the part is refused.
-    call.id = kTKCmdOpenDialog + 1;
+    EXPECT_EQ(uint32_t(args[3].payload), 2u);
+    // The application reaches the same manager: its OpenDialog answers the code.
+    EndWith(1);
+    EXPECT_EQ(app->OpenDialog(6147, nullptr, 0), 1u);
+    // The popup panel is not served.
+    call.id = kTKCmdShowPopupPanel;
     EXPECT_EQ(Raised([&] { manager->commands.Invoke(call); }), kTKErrBadCommand);
+}
+
+TEST_F(DialogManagerRunTest, AModelessDialogIsShownAtItsPlaceAndClosedByItsCommand)
+{
+    Owned<TKcTool> tool(SYSTEMToolCt(0));
+    Owned<TKcObject> made(tool->CreateObject(kDLGcMgrId, nullptr, nullptr, kTKAllocUnmanaged));
+    auto* manager = static_cast<DLGcMgr*>(made.get());
+    TKArgList args(7);
+    args.SetLong(0, 6147);
+    args.SetText(3, "Where");
+    args.SetLong(4, 30);
+    args.SetLong(5, 20);
+    TKMemberCall call{kTKCallCommand, 0, kTKCmdLaunchModeless, args.Records(), 7, nullptr, 0, 0, 0};
+    manager->commands.Invoke(call);
+    auto* dialog = TKCastTo<UIMScDialog>(reinterpret_cast<TKcObject*>(args[6].payload), kUIMScDialogId);
+    ASSERT_EQ(dialog, gMade);
+    EXPECT_STREQ(dialog->text, "Where");
+    EXPECT_EQ(dialog->x, 30);
+    EXPECT_EQ(dialog->y, 20);
+    EXPECT_EQ(dialog->shown, 1u);
+    TKArgList close(1);
+    close.SetObject(0, dialog);
+    TKMemberCall closing{kTKCallCommand, 0, kTKCmdCloseModeless, close.Records(), 1, nullptr, 0, 0, 0};
+    manager->commands.Invoke(closing);
+    EXPECT_EQ(dialog->shown, 0u);
+    EXPECT_NE(dialog->deleteTask, nullptr);  // goes at the scheduler's next turn
+    delete dialog;
 }
 
 TEST_F(DialogManagerRunTest, ItsCreationPartAnswersTheWindowOfTheViewDataACellHolds)

@@ -274,7 +274,7 @@ TEST_F(RangeFields, PointingWithTheDialogOptionOpensTheRangeDialogThatTheEndOfPo
     app->Init(0);
     std::vector<uint32_t> opened;
     app->onCommand = [&](uint32_t id, TKValue* args, uint32_t count) {
-        if (id != kTKCmdRunDialog || count != 7) return;
+        if (id != kTKCmdLaunchModeless || count != 7) return;
         const uint32_t dialogId = uint32_t(TKValueLong(&args[0]));
         opened.push_back(dialogId);
         auto* made = new (kTKAllocUnmanaged, kTKGeneralPool)

@@ -1,0 +1,217 @@
+// The dialogs as a person meets them: Data > Sort... sorts the selected rows by the key column
+// chosen in the sort dialog and Ctrl+Z puts them back; Data > Fill... fills the selection with
+// the series typed into the fill dialog; every id of the factory's table opens over its
+// template and ends when its Cancel is pressed, and an id without a template is refused.
+#include "road_fixture.h"
+
+#include "cellengine/cecellvalue.h"
+#include "dialogs/dialogs.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32listbox.h"
+#include "platform/win32/w32window.h"
+#include "shell/vrdsystemtool.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Step = std::function<void(HWND dialog)>;
+
+// The entry of the value chosen in a list of the dialog, as a click on it tells the dialog.
+Step Choose(int list, LPARAM value)
+{
+    return [list, value](HWND dialog) {
+        HWND box = GetDlgItem(dialog, list);
+        const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i)
+            if (SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0) == value)
+                SendMessageA(box, LB_SETCURSEL, WPARAM(i), 0);
+        SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
+    };
+}
+// A click on a button of the dialog.
+Step Press(int button)
+{
+    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
+}
+// The text typed over what a field of the dialog holds.
+Step TypeInto(int field, const char* text)
+{
+    return [field, text](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, field);
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, WM_CLEAR, 0, 0);
+        if (*text) W32InputText(text);
+    };
+}
+// Enter in the field with the focus: the dialog's OK.
+Step Confirm()
+{
+    return [](HWND) {
+        W32InputKey(VK_RETURN, true);
+        W32InputKey(VK_RETURN, false);
+    };
+}
+
+class RoadDialogs : public RoadTest {
+protected:
+    void SetCell(uint16_t column, uint16_t row, double value)
+    {
+        const CECellValue v = CENumberValue(value);
+        CESetCellValue(Workbook()->folder->record, &v, column, row, 0);
+    }
+    // A press of the left button on one cell and its release on another.
+    void DragOver(uint16_t c1, uint16_t r1, uint16_t c2, uint16_t r2)
+    {
+        const POINT from = CellPoint(Workbook(), c1, r1), to = CellPoint(Workbook(), c2, r2);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+        W32InputMouseMove(to.x, to.y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+        Turn();
+    }
+    // The Data menu's item picked by its key, the dialog it opens driven by the steps.
+    void FromDataMenu(char item, const std::vector<Step>& steps)
+    {
+        W32QueueModalAction([item](HWND) {
+            W32InputKey(item, true);
+            W32InputKey(item, false);
+        });
+        for (const Step& s : steps) W32QueueModalAction(s);
+        Stroke('D', true);
+        Turn();
+    }
+    std::vector<double> Column(uint16_t column, uint16_t rows)
+    {
+        std::vector<double> out;
+        for (uint16_t r = 0; r < rows; ++r) out.push_back(CellNumber(Workbook(), column, r));
+        return out;
+    }
+};
+
+TEST_F(RoadDialogs, SortingTheSelectionByColumnBDescendingMovesItsRowsAndUndoPutsThemBack)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Workbook(), nullptr);
+    const std::vector<double> b = {1, 8, 6, 4, 2, 9, 7, 5, 3};
+    for (uint16_t r = 0; r < 9; ++r) {
+        SetCell(0, r, r + 1);
+        SetCell(1, r, b[r]);
+        SetCell(2, r, (r + 1) * 10);
+    }
+    Turn();
+    DragOver(0, 0, 2, 8);
+    FromDataMenu('S', {Choose(kDLGSortAvailable, 1), Press(kDLGSortAdd), Press(kDLGSortOrder), Confirm()});
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(Column(1, 9), (std::vector<double>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
+    EXPECT_EQ(Column(0, 9), (std::vector<double>{6, 2, 7, 3, 8, 4, 9, 5, 1})) << "each row moves whole";
+    EXPECT_EQ(Column(2, 9), (std::vector<double>{60, 20, 70, 30, 80, 40, 90, 50, 10}));
+
+    Stroke('Z', false, true);
+    EXPECT_EQ(Column(1, 9), b);
+    EXPECT_EQ(Column(0, 9), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(RoadDialogs, CancellingTheSortDialogLeavesTheRowsAsTheyWere)
+{
+    ASSERT_TRUE(Start());
+    for (uint16_t r = 0; r < 3; ++r) SetCell(0, r, 3 - r);
+    Turn();
+    DragOver(0, 0, 0, 2);
+    FromDataMenu('S', {Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Press(2)});
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(Column(0, 3), (std::vector<double>{3, 2, 1}));
+}
+
+TEST_F(RoadDialogs, FillingTheSelectionFromOneByTwoGivesOddNumbers)
+{
+    ASSERT_TRUE(Start());
+    DragOver(4, 0, 4, 4);
+    FromDataMenu('F', {TypeInto(kDLGFillStartText, "1"), TypeInto(kDLGFillStepText, "2"),
+                       TypeInto(kDLGFillStopText, ""), Confirm()});
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(Column(4, 6), (std::vector<double>{1, 3, 5, 7, 9, -1}));
+}
+
+TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
+{
+    ASSERT_TRUE(Start());
+    DragOver(4, 0, 4, 2);
+    FromDataMenu('F', {TypeInto(kDLGFillStartText, "5"), TypeInto(kDLGFillStepText, ""), Confirm(),
+                       TypeInto(kDLGFillStepText, "-1"), Confirm()});
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(Column(4, 3), (std::vector<double>{5, 4, 3}));
+}
+
+// How the factory makes each kind of row.
+struct Made {
+    uint32_t hasClass;
+    uint16_t styleBit;
+    uint8_t frameMode;
+};
+Made Expected(DLGMaker maker)
+{
+    switch (maker) {
+    case DLGMaker::ZintStart:
+    case DLGMaker::SortKeys:
+    case DLGMaker::RangeFill:
+        return {1, kTKDlgModal, 3};
+    case DLGMaker::FrameModeNone:
+        return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};
+    default:
+        return {0, kTKDlgModal, 3};
+    }
+}
+
+TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
+{
+    ASSERT_TRUE(Start());
+    DragOver(0, 0, 1, 1);
+    app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    for (const DLGTableRow& row : DLGFactoryTable())
+        for (uint32_t id = row.first; id <= row.last; ++id) {
+            SCOPED_TRACE(id);
+            uint32_t hasClass = 7;
+            UIMScDialog* dialog = DLGCreateDialog(nullptr, id, nullptr, 0, &hasClass);
+            if (row.maker == DLGMaker::NoObject) {
+                EXPECT_EQ(dialog, nullptr);
+                EXPECT_EQ(manager->ShowDialog(id, nullptr, nullptr), kTKEndCodeNone);
+                continue;
+            }
+            ASSERT_NE(dialog, nullptr);
+            const Made made = Expected(row.maker);
+            EXPECT_EQ(hasClass, made.hasClass);
+            EXPECT_TRUE(dialog->dialogStyle & made.styleBit);
+            EXPECT_EQ(dialog->frameMode, made.frameMode);
+            EXPECT_NE(dialog->iface.client, nullptr) << "the component made its controls";
+            delete dialog;
+            W32QueueDialogPress(2);
+            EXPECT_EQ(manager->ShowDialog(id, nullptr, nullptr), 2u);
+            EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+        }
+}
+
+TEST_F(RoadDialogs, AnIdWithoutATemplateIsReportedAndNothingIsMade)
+{
+    ASSERT_TRUE(Start());
+    W32QueueMessageBoxAnswer(IDOK);
+    const size_t before = TKPoolBytesInUse(kTKGeneralPool);
+    uint32_t hasClass = 7;
+    const TKCaught caught = TKCatch([&] { DLGCreateDialog(nullptr, 5000, nullptr, 0, &hasClass); });
+    EXPECT_EQ(caught.code, kTKErrNoDialogTemplate);
+    EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+    const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("dialog box cannot be found"), std::string::npos);
+    // An id past the blocks that need a context, given none.
+    EXPECT_EQ(TKCatch([&] { DLGCreateDialog(nullptr, 20800, nullptr, 0, &hasClass); }).code, kTKErrListIndex);
+}
+
+}  // namespace

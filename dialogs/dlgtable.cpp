@@ -1,0 +1,72 @@
+// The factory's table. The classes named beside the rows serve their ids once they are built;
+// until then the id is a plain dialog over its template.
+#include "dialogs/dlgtable.h"
+
+#include "framework/ids/ids.h"
+
+#include <iterator>
+
+namespace {
+
+using enum DLGMaker;
+
+constexpr DLGTableRow kRows[] = {
+    {5504, 5504, Plain, 0},  // DLGcPasteOptionsDlg
+    {5505, 5505, Plain, 0},  // DLGcClearOptionsDlg
+    {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
+    {6018, 6018, Plain, 0},  // DLGcOpenFollowUpDlg
+    {6019, 6019, Items, 0},
+    {6020, 6020, Plain, 0},  // DLGcPrintFileDlg
+    {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
+    {6147, 6147, ZintStart, 0},
+    {6656, 6657, Plain, 0},  // DLGcRangeNameDlg, DLGcGoToDocumentDlg
+    {6720, 6720, Plain, 0},  // DLGcAddinDlg
+    {7105, 7107, Plain, 0},  // DLGcShowSheetsDlg, DLGcSheetRangeDlg, DLGcTwoSheetsDlg
+    {kDLGSortKeysDialog, kDLGSortKeysDialog, SortKeys, kCEDocSortDefineKey},
+    {9280, 9284, Plain, 0},  // the preference dialogs, DLGcZintLabelDlg
+    {10176, 10176, Plain, 0},  // DLGcAnalysisRangesDlg
+    {10368, 10374, Plain, 0},  // the file choices, the mail-routing dialogs
+    {10880, 10881, Plain, 0},  // DLGcFindDlg, DLGcSpellCheckDlg
+    {11008, 11008, NoObject, 0},
+    {11009, 11014, Plain, 0},  // keywords, @functions, range selector, item action, paste function
+    {11520, 11521, Plain, 0},  // DLGcFileChoiceDlg2, DLGcShortcutKeyDlg
+    {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
+    {12099, 12099, Plain, 0},  // DLGcPasswordDlg
+    {12162, 12162, Plain, 0},  // DLGcOpenFollowUpDlg2
+    {12163, 12163, Items, 0},
+    {kDLGRangeFillDialog, kDLGRangeFillDialog, RangeFill, kSHMethodRangeFill},
+    {12166, 12166, Plain, 0},  // DLGcVersionNameDlg
+    {12167, 12167, Plain, 0},  // DLGcAnalysisRangesDlg
+    {12168, 12168, Plain, 0},  // DLGcVersionSettingsDlg
+    {12170, 12171, Plain, 0},  // DLGcVersionListDlg
+    {12173, 12177, Plain, 0},  // the version dialogs
+    {12178, 12178, Plain, 0},  // DLGcAnalysisRangesDlg
+    {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
+    {12181, 12181, Items, 0},
+    {12672, 12672, Plain, 0},  // DLGcPositiveNumberDlg
+    {12674, 12674, Plain, 0},  // DLGcGoToObjectDlg
+    {12928, 12928, Plain, 0},  // DLGcAnalysisRangesDlg
+    {13696, 13696, Plain, 0},  // DLGcRangeEntryDlg
+    {13697, 13697, Plain, 0},  // DLGcAnalysisRangesDlg
+    {17280, 17285, Plain, 0},  // DLGcAnalysisRangesDlg
+    {17286, 17287, FrameModeNone, 0},
+    {17472, 17475, Plain, 0},  // DLGcAnalysisRangesDlg
+    {17481, 17482, Plain, 0},  // DLGcAnalysisRangesDlg
+    {18112, 18112, Plain, 0},  // DLGcAnalysisRangesDlg
+    {18368, 18369, Plain, 0},  // DLGcAnalysisRangesDlg
+    {19968, 19968, Plain, 0},  // DLGcHyperlinkDlg
+    {20160, 20161, Plain, 0},  // DLGcWebRefreshDlg, DLGcFileNameRangeDlg
+    {20224, 20224, Plain, 0},  // DLGcPublishWhatDlg
+    {20226, 20228, Plain, 0},  // the publishing pages
+};
+
+}  // namespace
+
+std::span<const DLGTableRow> DLGFactoryTable() { return kRows; }
+
+const DLGTableRow* DLGTableRowOf(uint32_t dialogId)
+{
+    for (const DLGTableRow& row : kRows)
+        if (dialogId >= row.first && dialogId <= row.last) return &row;
+    return nullptr;
+}
