@@ -473,6 +473,21 @@ const TKPropertyEntry kPersistentProperties[] = {
     {"Description", 0, {kReadable, kText}, 0},
 };
 
+// Class 55, 0x01006C00: DlgMgr, the dialog manager's commands (shell/vrdsystemtool.h), in
+// the order of their ids; each takes a record for its answer after its arguments. A modal
+// dialog's changes are one step to undo; opening or closing a modeless one is none.
+constexpr uint32_t kDialogArgs[] = {kLong, kAny, kAny, kAny, kAny, kAny, kAny};
+const TKCommandRecord kLaunchModeless[] = {{kNoUndoStep, 7, kDialogArgs}, {kNoUndoStep, 1, kDialogArgs}};
+const TKCommandRecord kCloseModeless[] = {{kNoUndoStep, 1, kDialogArgs + 1}};
+const TKCommandRecord kShowPopupPanel[] = {{kNoUndoStep, 7, kDialogArgs}};
+const TKCommandRecord kShowDialog[] = {{0, 4, kDialogArgs}, {0, 1, kDialogArgs}};
+const TKCommandEntry kDialogManagerCommands[] = {
+    {"LaunchModelessDialog", 0, kLaunchModeless, 2, 0, 0},
+    {"CloseModelessDialog", 0, kCloseModeless, 1, 0, 0},
+    {"ShowPopupPanel", 0, kShowPopupPanel, 1, 0, 0},
+    {"ShowDialog", 0, kShowDialog, 2, 0, 0},
+};
+
 constexpr uint16_t kClassCount = 118;
 
 const TKToolTable* Table()
@@ -510,6 +525,8 @@ const TKToolTable* Table()
                                              uint16_t(kDocumentProperties.size()),
                                              nullptr,
                                              0};
+        c[TKClassSlot(kTKIfaceAppDialogs)] = {
+            kDialogManagerCommands, uint16_t(std::size(kDialogManagerCommands)), nullptr, 0, nullptr, 0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

@@ -184,8 +184,9 @@ const char* TextArg(const TKMemberCall& call, uint32_t index)
 
 void DLGcMgr::Commands::Invoke(TKMemberCall& call)
 {
-    if (call.reason != kTKCallCommand || call.count < 1)
-        TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
+    // A menu asking whether the command is available is answered by the dispatch: it is.
+    if (call.reason != kTKCallCommand) return;
+    if (call.count < 1) TKReportError(kTKErrBadCommand, nullptr, nullptr, nullptr, 0, 0);
     const uint32_t dialogId = uint32_t(LongArg(call, 0, 0)) & 0xFFFF;
     switch (call.id) {
     case kTKCmdShowDialog: {

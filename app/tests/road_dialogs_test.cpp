@@ -107,7 +107,7 @@ TEST_F(RoadDialogs, SortingTheSelectionByColumnBDescendingMovesItsRowsAndUndoPut
     Turn();
     DragOver(0, 0, 2, 8);
     FromDataMenu('S', {Choose(kDLGSortAvailable, 1), Press(kDLGSortAdd), Press(kDLGSortOrder), Confirm()});
-    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_EQ(Column(1, 9), (std::vector<double>{9, 8, 7, 6, 5, 4, 3, 2, 1}));
     EXPECT_EQ(Column(0, 9), (std::vector<double>{6, 2, 7, 3, 8, 4, 9, 5, 1})) << "each row moves whole";
     EXPECT_EQ(Column(2, 9), (std::vector<double>{60, 20, 70, 30, 80, 40, 90, 50, 10}));
@@ -124,7 +124,7 @@ TEST_F(RoadDialogs, CancellingTheSortDialogLeavesTheRowsAsTheyWere)
     Turn();
     DragOver(0, 0, 0, 2);
     FromDataMenu('S', {Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Press(2)});
-    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_EQ(Column(0, 3), (std::vector<double>{3, 2, 1}));
 }
 
@@ -134,7 +134,7 @@ TEST_F(RoadDialogs, FillingTheSelectionFromOneByTwoGivesOddNumbers)
     DragOver(4, 0, 4, 4);
     FromDataMenu('F', {TypeInto(kDLGFillStartText, "1"), TypeInto(kDLGFillStepText, "2"),
                        TypeInto(kDLGFillStopText, ""), Confirm()});
-    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_EQ(Column(4, 6), (std::vector<double>{1, 3, 5, 7, 9, -1}));
 }
 
@@ -144,7 +144,7 @@ TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
     DragOver(4, 0, 4, 2);
     FromDataMenu('F', {TypeInto(kDLGFillStartText, "5"), TypeInto(kDLGFillStepText, ""), Confirm(),
                        TypeInto(kDLGFillStepText, "-1"), Confirm()});
-    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_EQ(Column(4, 3), (std::vector<double>{5, 4, 3}));
 }
 
@@ -194,22 +194,25 @@ TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
             delete dialog;
             W32QueueDialogPress(2);
             EXPECT_EQ(manager->ShowDialog(id, nullptr, nullptr), 2u);
-            EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+            EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         }
 }
 
 TEST_F(RoadDialogs, AnIdWithoutATemplateIsReportedAndNothingIsMade)
 {
     ASSERT_TRUE(Start());
-    W32QueueMessageBoxAnswer(IDOK);
-    const size_t before = TKPoolBytesInUse(kTKGeneralPool);
     uint32_t hasClass = 7;
-    const TKCaught caught = TKCatch([&] { DLGCreateDialog(nullptr, 5000, nullptr, 0, &hasClass); });
-    EXPECT_EQ(caught.code, kTKErrNoDialogTemplate);
-    EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
-    const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_NE(shown[0].text.find("dialog box cannot be found"), std::string::npos);
+    // The second refusal allocates nothing (the first one may load the message's text).
+    for (int round = 0; round < 2; ++round) {
+        W32QueueMessageBoxAnswer(IDOK);
+        const size_t before = TKPoolBytesInUse(kTKGeneralPool);
+        const TKCaught caught = TKCatch([&] { DLGCreateDialog(nullptr, 5000, nullptr, 0, &hasClass); });
+        EXPECT_EQ(caught.code, kTKErrNoDialogTemplate);
+        if (round == 1) EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+        const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NE(shown[0].text.find("dialog box cannot be found"), std::string::npos);
+    }
     // An id past the blocks that need a context, given none.
     EXPECT_EQ(TKCatch([&] { DLGCreateDialog(nullptr, 20800, nullptr, 0, &hasClass); }).code, kTKErrListIndex);
 }

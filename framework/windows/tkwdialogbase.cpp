@@ -57,8 +57,9 @@ public:
     UIMScDialog* dialog;
 };
 
-// Plays the test's queued modal actions into a modal dialog whenever its messages are done;
-// with none left the dialog waits for input that cannot come, so it is reported and cancelled.
+// Plays the test's queued modal actions into a modal dialog, the messages each one causes
+// handled before the next; with none left while the dialog still runs, it waits for input that
+// cannot come, so it is reported and cancelled.
 class TKcHeadlessPlayer final : public TKcTask {
 public:
     explicit TKcHeadlessPlayer(UIMScDialog* d)
@@ -68,9 +69,15 @@ public:
     }
     void Run() override
     {
-        MSG m;
-        if (!dialog->modalTask || PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE)) return;
-        if (W32RunQueuedModalAction(dialog->nativeWindow)) return;
+        for (;;) {
+            MSG m;
+            while (dialog->modalTask && PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageA(&m);
+            }
+            if (!dialog->modalTask) return;
+            if (!W32RunQueuedModalAction(dialog->nativeWindow)) break;
+        }
         W32ReportUnexpectedPrompt("dialog " + std::to_string(dialog->iface.dialogId) + " waited for input");
         dialog->iface.SetEndCode(2);
         dialog->iface.EndModal();
