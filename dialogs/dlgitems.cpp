@@ -18,6 +18,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwfindup.h"
+#include "framework/windows/tkwview.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 
@@ -126,7 +127,11 @@ RGcRange* DLGMakeRange(TKcObject* context, const uint16_t extent[6])
 RGcRange* DLGSelectionRange(TKcObject* context)
 {
     uint16_t extent[6];
-    if (!CECurrentSelection(extent)) return nullptr;
+    // The active view's selection when it is a range, else the current range it remembers.
+    if (RGcRange* selected = RGRangeOf(TKGetActiveView()))
+        selected->Extent(extent, kRGFlagNormalised);
+    else if (!CECurrentSelection(extent))
+        return nullptr;
     return DLGMakeRange(context, extent);
 }
 

@@ -208,7 +208,9 @@ TEST_F(RoadDialogs, AnIdWithoutATemplateIsReportedAndNothingIsMade)
         const size_t before = TKPoolBytesInUse(kTKGeneralPool);
         const TKCaught caught = TKCatch([&] { DLGCreateDialog(nullptr, 5000, nullptr, 0, &hasClass); });
         EXPECT_EQ(caught.code, kTKErrNoDialogTemplate);
-        if (round == 1) EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+        if (round == 1) {
+            EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+        }
         const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_NE(shown[0].text.find("dialog box cannot be found"), std::string::npos);
