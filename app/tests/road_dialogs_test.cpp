@@ -148,6 +148,64 @@ TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
     EXPECT_EQ(Column(4, 3), (std::vector<double>{5, 4, 3}));
 }
 
+// What OK and Cancel do in the sort and fill dialogs: each row opens its dialog from the Data
+// menu over A1:B3 (A 3, 1, 2; B 30, 10, 20) and drives it; the cells of column A after it.
+struct DialogCase {
+    const char* name;
+    char item;
+    std::vector<Step> steps;
+    std::vector<double> columnA;
+};
+
+TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
+{
+    const std::vector<DialogCase> cases = {
+        {"sort by A ascending",
+         'S',
+         {Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Confirm()},
+         {1, 2, 3}},
+        {"sort cancelled", 'S', {Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Press(2)}, {3, 1, 2}},
+        {"sort without keys", 'S', {Confirm()}, {3, 1, 2}},
+        {"sort by B, the key removed again",
+         'S',
+         {Choose(kDLGSortAvailable, 1), Press(kDLGSortAdd), Choose(kDLGSortKeys, 1), Press(kDLGSortRemove),
+          Confirm()},
+         {3, 1, 2}},
+        {"fill 10 by 5 to 20",
+         'F',
+         {TypeInto(kDLGFillStartText, "10"), TypeInto(kDLGFillStepText, "5"),
+          TypeInto(kDLGFillStopText, "20"), Confirm()},
+         {10, 15, 20}},
+        {"fill without a start, then cancelled",
+         'F',
+         {TypeInto(kDLGFillStartText, ""), TypeInto(kDLGFillStepText, "1"), Confirm(), Press(2)},
+         {3, 1, 2}},
+        {"fill of a text start refused, then cancelled",
+         'F',
+         {TypeInto(kDLGFillStartText, "ten"), Confirm(), Press(2)},
+         {3, 1, 2}},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        const double a[] = {3, 1, 2};
+        for (uint16_t r = 0; r < 3; ++r) {
+            SetCell(0, r, a[r]);
+            SetCell(1, r, a[r] * 10);
+        }
+        Turn();
+        DragOver(0, 0, c.item == 'F' ? 0 : 1, 2);
+        FromDataMenu(c.item, c.steps);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        EXPECT_EQ(Column(0, 3), c.columnA);
+        if (c.item == 'S') {
+            const std::vector<double> b = Column(1, 3);
+            for (size_t r = 0; r < 3; ++r) EXPECT_EQ(b[r], Column(0, 3)[r] * 10) << "rows move whole";
+        }
+        Stop();
+    }
+}
+
 // How the factory makes each kind of row.
 struct Made {
     uint32_t hasClass;

@@ -1,6 +1,7 @@
 // The ZintMaster start dialog over our dialog component: the ZintMaster files of the preference's
 // directory listed by their document titles after the fixed first entry, read once, and the
-// description and file name of the chosen one; the factory makes it for its id only.
+// description and file name of the chosen one; the factory makes it for its id, and a plain
+// dialog for another.
 #include "testsupport/shell/shell_fixture.h"
 
 #include "dialogs/dialogs.h"
@@ -94,8 +95,8 @@ protected:
     }
     void Open()
     {
-        dialog =
-            static_cast<DLGcZintMasterStart*>(DLGCreateDialog(kDLGZintStartDialog, nullptr, prefs, 0, 0));
+        dialog = static_cast<DLGcZintMasterStart*>(
+            DLGCreateDialog(nullptr, kDLGZintStartDialog, prefs, 0, nullptr));
         ASSERT_NE(dialog, nullptr);
         ASSERT_NE(dialog->iface.client, nullptr);
         dialog->Show(1);
@@ -179,10 +180,17 @@ TEST_F(ZintMasterStart, TheDirectoryIsReadOnceAndAMissingOneListsTheFirstEntryAl
     EXPECT_EQ(Entries(), Names{"Blank workbook"});
 }
 
-TEST_F(ZintMasterStart, NothingIsChosenUntilTheListIsBuiltAndTheFactoryMakesOnlyItsDialog)
+TEST_F(ZintMasterStart, NothingIsChosenUntilTheListIsBuiltAndTheFactoryMakesItsClassForItsIdOnly)
 {
-    EXPECT_EQ(DLGCreateDialog(1001, nullptr, prefs, 0, 0), nullptr);
-    dialog = static_cast<DLGcZintMasterStart*>(DLGCreateDialog(kDLGZintStartDialog, nullptr, prefs, 0, 0));
+    uint32_t hasClass = 7;
+    UIMScDialog* plain = DLGCreateDialog(nullptr, 1001, prefs, 0, &hasClass);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(hasClass, 0u);
+    EXPECT_EQ(dynamic_cast<DLGcZintMasterStart*>(plain), nullptr);
+    delete plain;
+    dialog =
+        static_cast<DLGcZintMasterStart*>(DLGCreateDialog(nullptr, kDLGZintStartDialog, prefs, 0, &hasClass));
+    EXPECT_EQ(hasClass, 1u);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->selection, -1);
     EXPECT_EQ(dialog->entries, nullptr);

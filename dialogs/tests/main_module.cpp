@@ -1,0 +1,24 @@
+// What the layers under the dialogs lend the start-up of their tests: the cell engine's tool
+// entry, its text module and its core layer.
+#include "testsupport/shell/main_module.h"
+
+#include "cellengine/cecorelayer.h"
+#include "cellengine/cetool.h"
+
+#include <iterator>
+
+namespace {
+
+TKcTool* CellEngineToolCt(uint32_t module) { return CEToolCt(module); }
+
+const W32ModuleEntry kEntries[] = {{"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)}};
+// The cell engine's texts come with the language module; its own library only has to be there.
+[[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);
+
+// Registered as the program starts, as the main library is there before any test.
+const uint32_t kMain = TestRegisterMainModule(kEntries, std::size(kEntries));
+
+}  // namespace
+
+uint32_t TestMainModule() { return kMain; }
+const VRDCoreLayer* TestCoreLayer() { return CECoreLayer(); }
