@@ -136,7 +136,7 @@ public:
     {
         TKConstructed(this, mode);
     }
-    // Without a dialog manager to serve the open-dialog command there is no start dialog, and
+    // Without a dialog manager or dialog factory to serve the dialog there is no start dialog, and
     // the start goes on as one without it, with an untitled workbook, instead of greeting the
     // user with an error.
     void Run() override
@@ -146,7 +146,7 @@ public:
             TKQuietSection quiet;
             failed = TKCatch([&] { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); });
         }
-        if (failed.code == kTKErrBadCommand)
+        if (failed.code == kTKErrBadCommand || failed.code == kTKErrNotSupported)
             VRDQueueOpenDoc(app, nullptr, kVRDOpenUntitled, false, nullptr);
         else if (failed)
             TKReportError(failed.code, nullptr, nullptr, nullptr, 0, 0);

@@ -149,12 +149,13 @@ TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
 }
 
 // What OK and Cancel do in the sort and fill dialogs: each row opens its dialog from the Data
-// menu over A1:B3 (A 3, 1, 2; B 30, 10, 20) and drives it; the cells of column A after it.
+// menu, the sort over A1:B3 (A 3, 1, 2; B 30, 10, 20), the fill over the empty C1:C3, and
+// drives it; the cells of column A (sort) or C (fill) after it.
 struct DialogCase {
     const char* name;
     char item;
     std::vector<Step> steps;
-    std::vector<double> columnA;
+    std::vector<double> columnA;  // or C for a fill
 };
 
 TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
@@ -179,11 +180,12 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
         {"fill without a start, then cancelled",
          'F',
          {TypeInto(kDLGFillStartText, ""), TypeInto(kDLGFillStepText, "1"), Confirm(), Press(2)},
-         {3, 1, 2}},
+         {-1, -1, -1}},
         {"fill of a text start refused, then cancelled",
          'F',
          {TypeInto(kDLGFillStartText, "ten"), Confirm(), Press(2)},
-         {3, 1, 2}},
+         {-1, -1, -1}},
+        {"fill with the proposed texts", 'F', {Confirm()}, {0, 1, 2}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -194,10 +196,11 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
             SetCell(1, r, a[r] * 10);
         }
         Turn();
-        DragOver(0, 0, c.item == 'F' ? 0 : 1, 2);
+        const uint16_t column = c.item == 'F' ? 2 : 0;
+        DragOver(column, 0, c.item == 'F' ? 2 : 1, 2);
         FromDataMenu(c.item, c.steps);
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
-        EXPECT_EQ(Column(0, 3), c.columnA);
+        EXPECT_EQ(Column(column, 3), c.columnA);
         if (c.item == 'S') {
             const std::vector<double> b = Column(1, 3);
             for (size_t r = 0; r < 3; ++r) EXPECT_EQ(b[r], Column(0, 3)[r] * 10) << "rows move whole";

@@ -71,7 +71,7 @@ TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
     ASSERT_NE(book, nullptr);
     Click(MainWindow(), 300, 300);  // the keys go to the sheet
     EXPECT_EQ(BarTexts(MainWindow()),
-              (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Window", "&Help"}));
+              (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Data", "&Window", "&Help"}));
     ASSERT_NE(book->currentView, nullptr);
     ChooseInMenu('W');
     Stroke('S', true);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kWindowMenu = 3;
+constexpr int kWindowMenu = 4;
 
 std::string Caption(HWND window)
 {

@@ -77,12 +77,20 @@ public:
             }
             if (!dialog->modalTask) return;
             if (!W32RunQueuedModalAction(dialog->nativeWindow)) break;
+            idleTurns = 0;
+        }
+        // Other tasks of the test may still act on the dialog: a few turns for them first.
+        if (++idleTurns < kIdleTurns) {
+            TKTaskActivate(this);
+            return;
         }
         W32ReportUnexpectedPrompt("dialog " + std::to_string(dialog->iface.dialogId) + " waited for input");
         dialog->iface.SetEndCode(2);
         dialog->iface.EndModal();
     }
+    static constexpr int kIdleTurns = 16;
     UIMScDialog* dialog;
+    int idleTurns = 0;
 };
 
 void FillValue(TKValue* value, const TKDlgValueEntry& entry, const char* text)

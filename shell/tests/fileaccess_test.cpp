@@ -62,9 +62,9 @@ protected:
 
 TEST_F(FileAccessTest, WithZintMasterOffANewDocumentIsMadeWithoutADialog)
 {
-    // On, the template dialog is asked for, which no dialog manager here serves.
+    // On, the template dialog is asked of the dialog manager, which no dialog factory here serves.
     SetZintMaster(true);
-    EXPECT_EQ(TKCatch([&] { VRDAppNewDocument(app, app->mainFrame); }).code, uint32_t(kTKErrBadCommand));
+    EXPECT_EQ(TKCatch([&] { VRDAppNewDocument(app, app->mainFrame); }).code, uint32_t(kTKErrNotSupported));
     EXPECT_EQ(Open(), 0u);
     SetZintMaster(false);
     const TKCaught caught = TKCatch([&] { VRDAppNewDocument(app, app->mainFrame); });

@@ -235,6 +235,8 @@ TEST_F(DialogManagerRunTest, AModelessDialogIsShownAtItsPlaceAndClosedByItsComma
     manager->commands.Invoke(closing);
     EXPECT_EQ(dialog->shown, 0u);
     EXPECT_NE(dialog->deleteTask, nullptr);  // goes at the scheduler's next turn
+    TKValueInitRecord(&args[6]);  // the answer names the dialog, which goes first
+    TKValueInitRecord(&close[0]);
     delete dialog;
 }
 

@@ -374,7 +374,23 @@ TEST_F(Dialogs, ValueTableTypesGiveTheirValuesAndOthersAnEmptyValue)
     EXPECT_EQ(dialog->ItemValue(4)->type, 0);
     EXPECT_TRUE(dialog->ItemValue(4)->flags & kTKValEmpty);
     EXPECT_EQ(dialog->ItemValue(5), nullptr);
-    EXPECT_EQ(dialog->ItemValue(0x80 | 1), dialog->ItemValue(1));  // id AND 0x7F
+    EXPECT_EQ(dialog->ItemValue(0x80 | 1), nullptr);  // the full id: 129 is not item 1
+    delete dialog;
+}
+
+TEST_F(Dialogs, ItemValuesOfATableWithIdsAreKeptByTheFullId)
+{
+    // 101 and 229 share their low seven bits; each keeps its own value.
+    static const TKDlgValueEntry entries[] = {{2, 7}, {2, 8}};
+    static const uint16_t ids[] = {101, 229};
+    auto* dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+        UIMScDialog(nullptr, target, 0, kDialog, TKDlgValueTable{2, entries, nullptr, ids}, kTKDlgModal, 0);
+    ASSERT_NE(dialog->ItemValue(101), nullptr);
+    ASSERT_NE(dialog->ItemValue(229), nullptr);
+    EXPECT_EQ(TKValueLong(dialog->ItemValue(101)), 7);
+    EXPECT_EQ(TKValueLong(dialog->ItemValue(229)), 8);
+    EXPECT_EQ(dialog->ItemValue(1), nullptr);
+    EXPECT_EQ(dialog->ItemValue(101 & 0x7F), nullptr);
     delete dialog;
 }
 
