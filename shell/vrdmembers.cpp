@@ -476,7 +476,9 @@ const TKPropertyEntry kPersistentProperties[] = {
 // Class 55, 0x01006C00: DlgMgr, the dialog manager's commands (shell/vrdsystemtool.h), in
 // the order of their ids; each takes a record for its answer after its arguments. A modal
 // dialog's changes are one step to undo; opening or closing a modeless one is none.
-constexpr uint32_t kDialogArgs[] = {kLong, kAny, kAny, kAny, kAny, kAny, kAny};
+constexpr uint32_t kDialogAny = TKTypeWord(1, 13) | kTKTypeOptional;  // taken as it comes
+constexpr uint32_t kDialogArgs[] = {kLong,      kDialogAny, kDialogAny, kDialogAny,
+                                    kDialogAny, kDialogAny, kDialogAny};
 const TKCommandRecord kLaunchModeless[] = {{kNoUndoStep, 7, kDialogArgs}, {kNoUndoStep, 1, kDialogArgs}};
 const TKCommandRecord kCloseModeless[] = {{kNoUndoStep, 1, kDialogArgs + 1}};
 const TKCommandRecord kShowPopupPanel[] = {{kNoUndoStep, 7, kDialogArgs}};

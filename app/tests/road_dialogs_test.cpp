@@ -185,7 +185,8 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          'F',
          {TypeInto(kDLGFillStartText, "ten"), Confirm(), Press(2)},
          {-1, -1, -1}},
-        {"fill with the proposed texts", 'F', {Confirm()}, {0, 1, 2}},
+        // The proposed stop is the stop not yet set (0): the fill ends at its start.
+        {"fill with the proposed texts", 'F', {Confirm()}, {0, -1, -1}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);

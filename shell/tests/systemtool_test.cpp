@@ -12,6 +12,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwindow.h"
+#include "platform/win32/w32dialog.h"
 
 #include <functional>
 #include <string>
@@ -179,13 +180,12 @@ TEST_F(DialogManagerRunTest, ADialogOfAClassRunsAgainUntilItAcceptsItsEndCode)
     auto* manager = static_cast<DLGcMgr*>(made.get());
     DLGSetDialogFactory(ClassDialog);
     int runs = 0;
-    std::function<void()> end = [&] {
-        ++runs;
-        gMade->iface.SetEndCode(1);
-        gMade->iface.EndModal();
-        if (runs < 2) new (kTKAllocUnmanaged, kTKGeneralPool) Driver(end);
-    };
-    new (kTKAllocUnmanaged, kTKGeneralPool) Driver(end);
+    for (int i = 0; i < 2; ++i)
+        W32QueueModalAction([&](HWND) {
+            ++runs;
+            gMade->iface.SetEndCode(1);
+            gMade->iface.EndModal();
+        });
     EXPECT_EQ(manager->ShowDialog(8065, nullptr, nullptr), 1u);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(gCanEndCalls, 2);

@@ -390,7 +390,7 @@ TEST_F(Dialogs, ItemValuesOfATableWithIdsAreKeptByTheFullId)
     EXPECT_EQ(TKValueLong(dialog->ItemValue(101)), 7);
     EXPECT_EQ(TKValueLong(dialog->ItemValue(229)), 8);
     EXPECT_EQ(dialog->ItemValue(1), nullptr);
-    EXPECT_EQ(dialog->ItemValue(101 & 0x7F), nullptr);
+    EXPECT_NE(dialog->ItemValue(229 & 0x7F), dialog->ItemValue(229));
     delete dialog;
 }
 
