@@ -372,8 +372,8 @@ TEST_F(Headings, PaintedWithFrozenTitlesAndASelectedColumn)
     SHTableMoveHighlight(table_, 0, 2, 0, 4, 65535);  // columns C to E
     ViewsPicture selected = Fresh();
     EXPECT_EQ(ViewsCompareReference(selected, "heading_frozen"), "");
-    // Along the headings only D and E changed (inverted as the cells are, inside the top line):
-    // C holds the cell-pointer mark instead.
+    // Along the headings only D and E changed (inverted as the cells are, inside the top line and
+    // up to the divider after E): C holds the cell-pointer mark instead.
     auto changedIn = [&](int y1, int y2, int x1, int x2) {
         Rect r{plain.width, plain.height, -1, -1};
         for (int py = y1; py < y2; ++py)
@@ -391,7 +391,7 @@ TEST_F(Headings, PaintedWithFrozenTitlesAndASelectedColumn)
     SHPaneCellRect(columns_, 4, 0, &e);
     int32_t origin = kLeft + columns_->bounds.x1 - table_->bounds.x1;
     EXPECT_EQ(changedIn(kTop, kTop + y, kLeft, kLeft + 500),
-              (Rect{origin + d.x, kTop + 1, origin + e.x + e.width - 1, kTop + y}));
+              (Rect{origin + d.x, kTop + 1, origin + e.x + e.width, kTop + y}));
     EXPECT_EQ(changedIn(kTop + y, kTop + 300, kLeft, kLeft + x).x2, -1) << "no row heading";
     EXPECT_EQ(titleColumns->labelled, (std::set<Cell>{{0, 0}}));
     EXPECT_EQ(Rows(titleRows->labelled), (std::set<uint32_t>{0, 1}));
