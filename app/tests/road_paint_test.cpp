@@ -31,28 +31,45 @@ TEST_F(RoadTest, ClicksInTheSheetLeaveNoCellInverted)
     EXPECT_TRUE(after == BookPixels()) << "after the second click";
 }
 
-// The pixels that differ between what the workbook's window shows and a fresh paint of it; the
-// line of pixels along the cell pane's top left out when asked, where a scroll copies a grid
-// line.
-size_t Leftovers(RoadApp& t, bool besideTheTop = false)
+// The pixels that differ between what the workbook's window shows and a fresh paint of it.
+size_t Leftovers(RoadApp& t)
 {
     const std::vector<uint32_t> shown = t.BookPixels();
     PaintAfresh(t);
     const std::vector<uint32_t> fresh = t.BookPixels();
-    BKViewWindow* window = BKViewWindowOf(t.Workbook()->currentView);
-    SHcPane* cells = SheetView(t.Workbook())->FindPane(kSHPaneMain);
-    if (shown.empty() || shown.size() != fresh.size() || !window || !cells) return size_t(-1);
-    int32_t x = 0, y = 0;
-    TKWindowHostOffset(cells, &x, &y);
-    POINT pane{x, y};
-    ClientToScreen(cells->host->nativeWindow, &pane);
-    RECT own{};
-    GetWindowRect(window->nativeWindow, &own);
-    const size_t width = size_t(window->bounds.x2 - window->bounds.x1);
-    const size_t top = besideTheTop ? size_t(pane.y - own.top - window->bounds.y1 - kBKTabBand) : size_t(-1);
+    if (shown.empty() || shown.size() != fresh.size()) return size_t(-1);
     size_t differ = 0;
-    for (size_t i = 0; i < shown.size(); ++i) differ += i / width != top && shown[i] != fresh[i];
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != fresh[i];
     return differ;
+}
+
+// The sheet scrolled by lines with the cell pointer past each edge of the pane and back: the
+// lines copied along leave no grid line at the pane's edges that a fresh paint does not show.
+TEST_F(RoadTest, ScrollingByLinesLeavesNoGridLineAtThePanesEdges)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHcPane* cells = SheetView(book)->FindPane(kSHPaneMain);
+    ASSERT_NE(cells, nullptr);
+    SHPaneCalcLayout(cells);
+    const uint32_t rows = cells->lastRow - cells->firstRow + 2,
+                   columns = cells->lastColumn - cells->firstColumn + 2;
+    const struct {
+        const char* what;
+        int key;
+        uint32_t count;
+    } steps[] = {{"down past the bottom", VK_DOWN, rows},
+                 {"right past the right edge", VK_RIGHT, columns},
+                 {"up past the top", VK_UP, rows + 2},
+                 {"left past the left edge", VK_LEFT, columns + 2}};
+    for (const auto& s : steps) {
+        const uint32_t firstRow = cells->firstRow, firstColumn = cells->firstColumn;
+        for (uint32_t i = 0; i < s.count; ++i) Stroke(s.key);
+        EXPECT_TRUE(cells->firstRow != firstRow || cells->firstColumn != firstColumn)
+            << s.what << ": scrolled";
+        EXPECT_EQ(Leftovers(*this), 0u) << s.what;
+    }
 }
 
 // A selection stretched right and two pages down with Shift held, then given up by a plain
@@ -67,7 +84,7 @@ TEST_F(RoadTest, ALargeSelectionGivenUpLeavesNoLineBehind)
     Stroke(VK_NEXT);
     W32InputKey(VK_SHIFT, false);
     Stroke(VK_LEFT);
-    EXPECT_EQ(Leftovers(*this, true), 0u);
+    EXPECT_EQ(Leftovers(*this), 0u);
 }
 
 // The cell pointer's frame lies on the cell's grid lines and outside them: the text of the cell
@@ -128,16 +145,14 @@ TEST_F(RoadTest, TheCellPointerLeavesNoFrameBehind)
     const struct {
         const char* what;
         std::function<void()> step;
-        bool scrolls;
     } steps[] = {
-        {"moved right and down", [&] { Stroke(VK_RIGHT), Stroke(VK_DOWN); }, false},
-        {"moved back", [&] { Stroke(VK_UP), Stroke(VK_LEFT); }, false},
-        {"a page down", [&] { Stroke(VK_NEXT); }, true},
+        {"moved right and down", [&] { Stroke(VK_RIGHT), Stroke(VK_DOWN); }},
+        {"moved back", [&] { Stroke(VK_UP), Stroke(VK_LEFT); }},
+        {"a page down", [&] { Stroke(VK_NEXT); }},
         {"a line up past the top",
          [&] {
              for (int i = 0; i < 40; ++i) Stroke(VK_UP);
-         },
-         true},
+         }},
         {"the view split",
          [&] {
              W32QueueModalAction([](HWND) {
@@ -145,13 +160,12 @@ TEST_F(RoadTest, TheCellPointerLeavesNoFrameBehind)
                  W32InputKey('W', false);
              });
              Stroke('S', true);
-         },
-         false},
-        {"moved in the split view", [&] { Stroke(VK_RIGHT), Stroke(VK_DOWN), Stroke(VK_RIGHT); }, false},
+         }},
+        {"moved in the split view", [&] { Stroke(VK_RIGHT), Stroke(VK_DOWN), Stroke(VK_RIGHT); }},
     };
     for (const auto& s : steps) {
         s.step();
-        EXPECT_EQ(Leftovers(*this, s.scrolls), 0u) << s.what;
+        EXPECT_EQ(Leftovers(*this), 0u) << s.what;
     }
     EXPECT_EQ(book->currentView->splitMode, kBKSplitFour);
 }
