@@ -1,8 +1,11 @@
-// The worksheet's context menus as a person meets them: a release of the context button over a
-// cell, a column heading or a row heading opens the popup of that kind of selection, whose
-// items act on it; the context-menu key and Shift+F10 open the popup of the selection.
+// The context menus and menu states as a person meets them: a release of the context button
+// over a cell, a column heading or a row heading opens the popup of that kind of selection,
+// whose items act on it, and over the main frame's own area the popup of the window
+// arrangement; the context-menu key and Shift+F10 open the popup of the selection; and the
+// Range menu's fills are offered as the kind of the selection allows.
 #include "road_fixture.h"
 
+#include "framework/kernel/tkdispatch.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32menu.h"
 #include "sheet/range/shrange.h"
@@ -29,7 +32,8 @@ POINT HeadingPoint(BKcMViewDSet* book, uint16_t pane, uint32_t column, uint32_t 
     return at;
 }
 
-// The texts of the entries of the menu being tracked (separators left out).
+// The texts of the entries of the menu being tracked (separators left out), and whether each
+// entry (separators counted) is grayed.
 std::vector<std::string> TrackedTexts()
 {
     std::vector<std::string> texts;
@@ -40,6 +44,14 @@ std::vector<std::string> TrackedTexts()
         if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
     }
     return texts;
+}
+std::vector<bool> TrackedGrayed()
+{
+    std::vector<bool> grayed;
+    HMENU menu = W32TrackedMenu();
+    for (INT i = 0; menu && i < GetMenuItemCount(menu); ++i)
+        grayed.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED);
+    return grayed;
 }
 
 // The texts of the popup that the next menu loop opens, read inside it, then a key.
@@ -157,6 +169,73 @@ TEST_F(RoadContext, TheContextMenuKeyAndShiftF10OpenTheSelectionsPopup)
     Turn();
     EXPECT_EQ(shown, kCellPopup);
     EXPECT_EQ(CellNumber(book, 0, 0), -1) << "A1 cleared";
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The main frame's own area, without a document window over it: the popup of the window
+// arrangement.
+TEST_F(RoadContext, ARightClickOnTheFramesOwnAreaOpensItsPopup)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Documents().size(), 1u);
+    TKValue no;
+    TKValueInitRecord(&no);
+    TKValueSet(&no, 0, kTKValBool);
+    TKExecuteCommand(Documents()[0], nullptr, kTKCmdFrameClose, &no, 1, 0, 0);
+    Turn();
+    ASSERT_TRUE(Documents().empty());
+    POINT at{300, 300};
+    ClientToScreen(MainWindow(), &at);
+    shown = {"(no popup)"};
+    ReadPopupThen(VK_ESCAPE);
+    RightClick(at);
+    EXPECT_EQ(shown, (std::vector<std::string>{"&Cascade", "&Tile", "&Arrange Icons"}));
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The Range menu as it opens after a selection made with the keys: whether Fill Down, Fill
+// Right and Fill by Example are offered.
+TEST_F(RoadContext, TheFillsAreOfferedAsTheKindOfSelectionAllows)
+{
+    const struct {
+        const char* kind;
+        uint16_t columns, rows;  // the selection from A1, with Shift and the arrows
+        bool down, right;
+    } cases[] = {
+        {"one cell", 0, 0, true, true},
+        {"down one column", 0, 3, true, false},
+        {"along one row", 3, 0, false, true},
+        {"a block", 2, 2, true, true},
+    };
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    for (const auto& c : cases) {
+        Go(0, 0);
+        for (uint16_t i = 0; i < c.columns; ++i) {
+            W32InputKey(VK_SHIFT, true);
+            Stroke(VK_RIGHT);
+            W32InputKey(VK_SHIFT, false);
+        }
+        for (uint16_t i = 0; i < c.rows; ++i) {
+            W32InputKey(VK_SHIFT, true);
+            Stroke(VK_DOWN);
+            W32InputKey(VK_SHIFT, false);
+        }
+        Turn();
+        std::vector<bool> grayed;
+        W32QueueModalAction([&grayed](HWND) {
+            grayed = TrackedGrayed();
+            EndMenu();
+        });
+        Stroke('R', true);
+        // Insert Rows, Insert Columns, Delete Rows, Delete Columns, the separator, Fill Down,
+        // Fill Right, Fill by Example.
+        ASSERT_GE(grayed.size(), 8u) << c.kind;
+        EXPECT_EQ(!grayed[5], c.down) << c.kind << ": Fill Down";
+        EXPECT_EQ(!grayed[6], c.right) << c.kind << ": Fill Right";
+        EXPECT_FALSE(grayed[7]) << c.kind << ": Fill by Example";
+        EXPECT_FALSE(grayed[0]) << c.kind << ": Insert Rows";
+    }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
