@@ -27,12 +27,14 @@ uint32_t RecordClass(TKSMContext* ctx, uintptr_t)
     return 1;
 }
 
-// A system key message without the context bit (Alt not held, as for F10) gets no class;
+// A system key message without the context bit (Alt not held, as for F10) gets no class, but
+// for Shift+F10, the keyboard's request for the context menu of what has the focus;
 // WM_SYSCHAR with Enter is swallowed.
 uint32_t AltFilter(TKSMContext* ctx, uintptr_t)
 {
     TKMessageRecord* m = Message(ctx);
-    if (!(m->lParam & 0x20000000)) return 0;
+    const bool contextKey = m->wParam == WPARAM(VK_F10) && GetKeyState(VK_SHIFT) < 0;
+    if (!(m->lParam & 0x20000000) && !contextKey) return 0;
     if (m->message == WM_SYSCHAR && m->wParam == 13) {
         ctx->value = kTKSMConsumed;
         return 1;

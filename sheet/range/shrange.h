@@ -120,6 +120,16 @@ public:
     private:
         TDcRange* range_;
     };
+    // The %RangeOrCltn trait (0x0100B600): its column and row commands go to the guarded
+    // inserts and deletes (shinsertdelete.h).
+    class LinesPart final : public TKcMemberIface {
+    public:
+        explicit LinesPart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
     // The view interface of the range: it shows a worksheet.
     class ViewPart final : public TKcViewIface {
     public:
@@ -157,6 +167,7 @@ public:
     NumberFormatPart numberFormatPart{this};
     ClipboardPart clipboardPart{this};
     OutlinePart outlinePart{this};
+    LinesPart linesPart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     SHcRangePrintable printable{this};  // %Printable (shprintable.h)
