@@ -41,11 +41,16 @@ public:
     {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(0, &bounds) == 0) W32SetScreenSize(bounds.w, bounds.h);
-        SDL_StopTextInput();
+        // The characters come as the layout and the input method commit them, not from the
+        // keys' US meaning.
+        SDL_StartTextInput();
+        W32SetCommittedTextInput(true);
     }
 
     ~Sdl() override
     {
+        W32SetCommittedTextInput(false);
+        SDL_StopTextInput();
         for (auto& [hwnd, n] : windows_) Close(n);
         for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -341,10 +346,15 @@ private:
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // AltGr chooses the layout's third level; it is no Alt key that opens the menus.
+            if (e.key.keysym.sym == SDLK_MODE) break;
             int vk = DisplayVirtualKey(e.key.keysym.scancode, (SDL_GetModState() & KMOD_NUM) != 0);
             if (vk) W32InputKey(vk, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_TEXTINPUT:
+            W32InputCommittedText(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             if (HWND top = WindowOf(e.motion.windowID)) {
                 pointer_ = ScreenPoint(top, e.motion.x, e.motion.y);
