@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdio>
@@ -341,13 +343,26 @@ private:
         }
     }
 
+    // Under X the layout tells: its right Alt chooses the third level, and it has no Alt_R.
+    static bool RightAltIsAltGr(const SDL_Event& e)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(e.key.windowID);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        ::Display* x = info.info.x11.display;
+        return XKeysymToKeycode(x, XK_Alt_R) == 0 && XKeysymToKeycode(x, XK_ISO_Level3_Shift) != 0;
+    }
+
     void Handle(const SDL_Event& e)
     {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             // AltGr chooses the layout's third level; it is no Alt key that opens the menus.
-            if (e.key.keysym.sym == SDLK_MODE) break;
+            if (e.key.keysym.sym == SDLK_MODE ||
+                (e.key.keysym.scancode == SDL_SCANCODE_RALT && RightAltIsAltGr(e)))
+                break;
             int vk = DisplayVirtualKey(e.key.keysym.scancode, (SDL_GetModState() & KMOD_NUM) != 0);
             if (vk) W32InputKey(vk, e.type == SDL_KEYDOWN);
             break;

@@ -278,6 +278,10 @@ BOOL W32InputText(LPCSTR text)
         }
         if (shift) W32InputKey(VK_SHIFT, true);
         W32InputKey(vk, true);
+        if (W32CommittedTextInput() && static_cast<unsigned char>(*p) >= 0x20) {
+            const char one[2] = {*p, 0};
+            W32InputCommittedText(one);
+        }
         W32InputKey(vk, false);
         if (shift) W32InputKey(VK_SHIFT, false);
     }

@@ -140,6 +140,8 @@ DWORD GetMessagePos() { return lastMessagePos; }
 
 void W32SetCommittedTextInput(bool on) { committedTextInput = on; }
 
+bool W32CommittedTextInput() { return committedTextInput; }
+
 void W32KeysTaken(const MSG& msg)
 {
     lastMessagePos = MAKELONG(static_cast<WORD>(msg.pt.x), static_cast<WORD>(msg.pt.y));
