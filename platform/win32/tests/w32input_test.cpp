@@ -181,20 +181,26 @@ TEST_F(W32Input, WithCommittedTextOnKeysGiveOnlyControlCharacters)
 {
     SetFocus(child);
     W32SetCommittedTextInput(true);
-    W32InputText("a");
-    W32InputKey(VK_RETURN, true);
-    W32InputKey(VK_RETURN, false);
+    auto press = [](int key) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    };
+    press('A');
+    press(VK_RETURN);
     W32InputKey(VK_CONTROL, true);
-    W32InputText("c");
+    press('C');
     W32InputKey(VK_CONTROL, false);
     W32InputKey(VK_MENU, true);
-    W32InputText("f");
+    press('F');
     W32InputKey(VK_MENU, false);
     W32InputCommittedText("a");
+    // The tests' US typing commits its characters as such a display does.
+    W32InputText("b");
     const auto chars = TranslatedCharacters();
     W32SetCommittedTextInput(false);
     using Char = std::pair<UINT, WPARAM>;
-    EXPECT_EQ(chars, (std::vector<Char>{{WM_CHAR, '\r'}, {WM_CHAR, 3}, {WM_SYSCHAR, 'f'}, {WM_CHAR, 'a'}}));
+    EXPECT_EQ(chars, (std::vector<Char>{
+                         {WM_CHAR, '\r'}, {WM_CHAR, 3}, {WM_SYSCHAR, 'f'}, {WM_CHAR, 'a'}, {WM_CHAR, 'b'}}));
 }
 
 TEST_F(W32Input, MouseGoesToTheWindowUnderThePointer)
