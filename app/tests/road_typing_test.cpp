@@ -52,6 +52,7 @@ TEST_F(RoadTest, CommittedTextIsStoredAsTyped)
     ASSERT_TRUE(Start());
     Click(MainWindow(), 300, 300);
     Stroke(VK_HOME, false, true);
+    W32TakeBeeps();  // the beeps of what came before
     const struct {
         std::vector<const char*> pieces;  // UTF-8, as committed
         const char* stored;  // in the system code page
