@@ -11,9 +11,12 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwhover.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32shim.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -57,6 +60,23 @@ uint32_t NextWindowFilter(TKSMContext* ctx, uintptr_t)
     return RecordClass(ctx, 0);
 }
 
+// A typed character that the code page of the typed text has no place for (WM_UNICHAR with
+// its code point) is refused aloud, never dropped unseen: a beep, and the status bar says
+// which character it was.
+uint32_t RefusedCharacter(TKSMContext* ctx, uintptr_t)
+{
+    TKMessageRecord* m = Message(ctx);
+    TKBeep();
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(m->wParam));
+    char text[256];
+    uint16_t length = sizeof text;
+    TKFormatResMessage(kTKTextCharRefused, text, &length, code, nullptr, nullptr, 0);
+    TKStatusBarSay(m->window, text);
+    ctx->value = kTKSMConsumed;
+    return 1;
+}
+
 uint32_t FrameStateStep(TKSMContext* ctx, uintptr_t)
 {
     TKMessageRecord* m = Message(ctx);
@@ -78,6 +98,7 @@ const TKSMRule kRules[] = {
     RULE(WM_SYSKEYDOWN, kTKClassKeyDown, AltFilter),
     RULE(WM_SYSCHAR, kTKClassChar, AltFilter),
     RULE(WM_SYSKEYUP, kTKClassKeyUp, AltFilter),
+    RULE(WM_UNICHAR, kTKClassChar, RefusedCharacter),
     RULE(WM_LBUTTONDOWN, kTKClassButtonDown, RecordClass),
     RULE(WM_MBUTTONDOWN, kTKClassButtonDown, RecordClass),
     RULE(WM_RBUTTONDOWN, kTKClassButtonDown, RecordClass),
