@@ -1,7 +1,7 @@
 // The property panel as a person uses it: opened on the selected cell by its key, by the Edit
 // menu and by the cell popup, its pages chosen by their tabs; a number format with two
 // decimals, bold, an outline and a column width set on its pages show in the cell, survive the
-// file, and each goes back with one Ctrl+Z; the panel follows the cell pointer.
+// file, and each goes back with one Ctrl+Z; opened again, the panel shows the cell pointer's cell.
 #include "road_fixture.h"
 
 #include "framework/windows/tkwinfo.h"
@@ -237,6 +237,56 @@ TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
         const bool kept = std::strcmp(step.what, "three decimals") == 0 || step.shows();
         EXPECT_TRUE(kept) << step.what << " is lost";
     }
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The Edit menu and the cell popup open the panel too; opened again it shows the cell the
+// pointer moved to; it closes by its close box.
+TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
+{
+    ASSERT_TRUE(Start());
+    W32TakeMessageBoxCalls();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("7");
+    BackToA1(book);
+
+    PickFromMenu('E', 'R');  // Edit > Properties
+    ASSERT_TRUE(PanelShown()) << "Edit > Properties opens the property panel";
+    ChoosePage("Font");
+    ClickOn(PanelItem(kBoldBox));
+    ASSERT_TRUE(A1Bold(book));
+
+    // The pointer moved to B2, the panel opened again shows B2, which is not bold; on A1 again
+    // it shows A1.
+    BackToA1(book);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    Stroke(VK_RETURN, true);
+    EXPECT_EQ(SendMessageA(PanelItem(kBoldBox), BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the panel stays on A1";
+    BackToA1(book);
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_RETURN, true);
+    EXPECT_EQ(SendMessageA(PanelItem(kBoldBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    SendMessageA(Panel(), WM_CLOSE, 0, 0);
+    Turn();
+    ASSERT_FALSE(PanelShown());
+    W32QueueModalAction([](HWND) {
+        W32InputKey('R', true);
+        W32InputKey('R', false);
+    });
+    RightClick(CellPoint(book, 0, 0));
+    EXPECT_TRUE(PanelShown()) << "the cell popup's Properties opens the property panel";
+    // Its close box gives the keys back to the sheet.
+    SendMessageA(Panel(), WM_CLOSE, 0, 0);
+    Turn();
+    EXPECT_FALSE(PanelShown());
+    Stroke(VK_DOWN);
+    Enter("8");
+    EXPECT_EQ(CellNumber(book, 0, 1), 8);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

@@ -119,8 +119,12 @@ uint32_t TKcInfo::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t dat
     switch (code) {
     case kTKEventActivated:
     case kTKEventNoneLeft:
-        // The frame's selection moved: a shown panel follows it.
-        if (info->shown && TKQandelRetarget(info, nullptr, nullptr)) TKQandelRefresh(info);
+        // The frame's selection moved: a shown panel follows it, and reads it again even when
+        // the same object now stands for other cells.
+        if (info->shown) {
+            TKQandelRetarget(info, nullptr, nullptr);
+            TKQandelRefresh(info);
+        }
         break;
     case TKNoticePropertyChanged:
     case TKNoticeChanged:
