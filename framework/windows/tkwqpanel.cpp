@@ -10,6 +10,7 @@
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32combobox.h"
 #include "platform/win32/w32metrics.h"
+#include "platform/win32/w32paint.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
@@ -274,6 +275,9 @@ uintptr_t TKQPanelRequest(const TKQPanelRecord* r)
         break;
     case kTKQPanelRefresh:
         if (panel->owner && IsWindowVisible(panel->window)) Fill(panel);
+        // What changed shows in the window the panel serves at once, though the panel keeps
+        // the activation.
+        if (panel->parent) RedrawWindow(panel->parent, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
         break;
     default:
         return 0;
