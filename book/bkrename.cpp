@@ -66,10 +66,11 @@ void EndTabEditing(BKRenameEditor* editor)
     if (editor->bar && editor->tabPage) TKTabMgrRemeasureTab(editor->bar, editor->tabPage);
 }
 
-// An error of the rename is shown; the tab is left as it was and the rename closes.
-void Abandon(BKRenameEditor* editor, uint32_t code)
+// An error of the rename is shown (unless its report showed it already, with its inserts);
+// the tab is left as it was and the rename closes.
+void Abandon(BKRenameEditor* editor, uint32_t code, bool shown = false)
 {
-    TKReportError(code, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+    if (!shown) TKReportError(code, nullptr, nullptr, nullptr, 0, kTKReportReturn);
     EndTabEditing(editor);
     BKRenameClose(editor);
 }
@@ -264,8 +265,9 @@ void BKRenameCommit(BKRenameEditor* editor)
         TKValueClear(&value);
         if (failed) TKThrow(failed.code);
     });
+    // The page's name property reports its refusals as it raises them.
     if (caught) {
-        Abandon(editor, caught.code);
+        Abandon(editor, caught.code, true);
         return;
     }
     EndTabEditing(editor);

@@ -6,6 +6,7 @@
 #include "book/bkpageview.h"
 #include "book/bkselection.h"
 #include "book/bkview.h"
+#include "cellengine/cefolder.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkundo.h"
@@ -32,6 +33,18 @@ bool IsActive(BKcPage* page) { return page->viewPart.IsActive() != 0; }
 void Add(BKcPage* page) { page->viewPart.ActivateInFrame(0); }
 
 uint16_t Zone() { return TKUndoIsSuspended() ? 0 : kTKUndoMode; }
+
+// The page the workbook's current pane shows when the active view is an object of the
+// workbook's document, such as the cell range a page switched to by its tab makes active (it
+// leaves no active object in the frame), or null.
+BKcPage* ShownInActiveView(BKcMViewDSet* book)
+{
+    TKcNRoot* active = TKCastTo<TKcNRoot>(TKGetActiveView(), kTKcNRootId);
+    for (TKcNRoot* at = active; at && book->folder && book->currentView; at = at->owner)
+        if (static_cast<TKcObject*>(at) == static_cast<TKcObject*>(book->folder))
+            return BookGetCurrentSheet(book->currentView);
+    return nullptr;
+}
 
 }  // namespace
 
@@ -74,6 +87,8 @@ void BKPageSelectClick(BKcPage* page, uint32_t forward)
         wasSelection = true;
     } else if (BKcPage* single = PageOf(active); single && single->Book() == book) {
         anchor = single;
+    } else if (BKcPage* shown = active ? nullptr : ShownInActiveView(book)) {
+        anchor = shown;
     }
     if (!anchor) {
         BKPageShowInView(page, kBKMsgScrollBack, Zone());

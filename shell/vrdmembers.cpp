@@ -473,6 +473,18 @@ const TKPropertyEntry kPersistentProperties[] = {
     {"Description", 0, {kReadable, kText}, 0},
 };
 
+// Class 91, 0x0100B600: %RangeOrCltn, the column and row commands of a range or a collection;
+// each takes a flag that the cell engine reads, left out for whole columns or rows.
+const uint32_t kOptionalLong[] = {kLong | kTKTypeOptional};
+const TKCommandRecord kLinesArguments[] = {{0, 1, kOptionalLong}, {0, 0, nullptr}};
+constexpr TKCommandRow kRangeLineCommandRows[] = {
+    {kSHCmdInsertColumns, {"InsertColumns", 0, kLinesArguments, 2, 0, 0}},
+    {kSHCmdInsertRows, {"InsertRows", 0, kLinesArguments, 2, 0, 0}},
+    {kSHCmdDeleteColumns, {"DeleteColumns", 0, kLinesArguments, 2, 0, 0}},
+    {kSHCmdDeleteRows, {"DeleteRows", 0, kLinesArguments, 2, 0, 0}},
+};
+constexpr auto kRangeLineCommands = TKMemberTable<kRangeLineCommandRows>();
+
 constexpr uint16_t kClassCount = 118;
 
 const TKToolTable* Table()
@@ -529,6 +541,8 @@ const TKToolTable* Table()
                       0};
         c[88 - 1] = {nullptr, 0, kPersistentProperties, uint16_t(std::size(kPersistentProperties)),
                      nullptr, 0};
+        c[TKClassSlot(kCETraitRangeCommands)] = {
+            kRangeLineCommands.data(), uint16_t(kRangeLineCommands.size()), nullptr, 0, nullptr, 0};
         c[99 - 1] = {nullptr, 0, kHasRangeSelectorProperties, 1, nullptr, 0};
         c[100 - 1] = {
             kRangeSelectorCommands, uint16_t(std::size(kRangeSelectorCommands)), nullptr, 0, nullptr, 0};

@@ -99,7 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             .write(reinterpret_cast<const char*>(data + 1), std::streamsize(size - 1));
     else
         WriteContainer("D:\\" + file, wk4, data + 1, size - 1);
+    // A refusal's box is answered as its user answers it; an open that asked nothing leaves
+    // the answer, which goes before the closes ask their questions.
+    W32QueueMessageBoxAnswer(IDOK);
     OpenChosen("D:\\" + file, password);
+    W32TakeUnexpectedPrompts();
     CloseAll();
     return 0;
 }

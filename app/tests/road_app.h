@@ -223,9 +223,10 @@ public:
     // key, then the item's key in the menu that opens.
     void PickFromMenu(char menu, char item)
     {
+        // Typed as its character, which a display that commits text gives besides the key.
         W32QueueModalAction([item](HWND) {
-            W32InputKey(item, true);
-            W32InputKey(item, false);
+            const char typed[2] = {char(item >= 'A' && item <= 'Z' ? item - 'A' + 'a' : item), 0};
+            W32InputText(typed);
         });
         Stroke(menu, true);
     }

@@ -10,6 +10,7 @@
 #include "sheet/model/shrenderer.h"
 #include "sheet/model/shworksheet.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -58,6 +59,38 @@ TEST_F(RoadTest, SheetGroupSheetsGroupsTheSelectedSheetsAndUndoTakesTheGroupBack
     EXPECT_EQ(Group(book)->on, 0u);
     EXPECT_STRNE(third->renderer->ZeroText(), "-");
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// A plain click on one tab and at once Shift with a click on another select the run between
+// them, forwards and backwards, and Sheet > Group Sheets groups that run.
+TEST_F(RoadTest, AShiftClickRightAfterAPlainClickOnAnotherTabGroupsTheRunBetween)
+{
+    struct Case {
+        int32_t clicked, shiftClicked;
+    };
+    for (const Case c : {Case{0, 2}, Case{2, 0}, Case{1, 2}}) {
+        ASSERT_TRUE(Start());
+        BKcMViewDSet* book = Workbook();
+        ASSERT_NE(book, nullptr);
+        Click(MainWindow(), 300, 300);
+        for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
+        ASSERT_EQ(book->pageCount, 3u);
+        ASSERT_TRUE(ClickTab(book, 1 - (c.clicked == 1)));
+        ASSERT_TRUE(ClickTab(book, c.clicked));
+        ASSERT_EQ(BKPageIndex(book, BookGetCurrentSheet(book->currentView)), uint32_t(c.clicked));
+        W32InputKey(VK_SHIFT, true);
+        ASSERT_TRUE(ClickTab(book, c.shiftClicked));
+        W32InputKey(VK_SHIFT, false);
+        Turn();
+        PickFromMenu('S', 'G');
+        const SHSheetGroup* group = Group(book);
+        ASSERT_NE(group, nullptr);
+        EXPECT_EQ(group->on, 1u) << c.clicked << " then " << c.shiftClicked;
+        EXPECT_EQ(group->first, uint32_t(std::min(c.clicked, c.shiftClicked)));
+        EXPECT_EQ(group->last, uint32_t(std::max(c.clicked, c.shiftClicked)));
+        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+        Stop();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The workbook's menus as a person meets them: the main frame's bar gains the Sheet menu while
-// the workbook is shown, its items insert, delete and split, Window > New Window opens a
+// The workbook's menus as a person meets them: the main frame's bar gains the Sheet menu and the
+// worksheet's Range, Format and Data menus while the workbook is shown, the Sheet menu's items
+// insert, delete and split, Window > New Window opens a
 // second window onto the workbook, and a release of the right button on a sheet's tab opens
 // the tab's popup, whose items act on that sheet.
 #include "road_fixture.h"
@@ -70,8 +71,8 @@ TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     Click(MainWindow(), 300, 300);  // the keys go to the sheet
-    EXPECT_EQ(BarTexts(MainWindow()),
-              (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Window", "&Help"}));
+    EXPECT_EQ(BarTexts(MainWindow()), (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Range",
+                                                                "F&ormat", "&Data", "&Window", "&Help"}));
     ASSERT_NE(book->currentView, nullptr);
     ChooseInMenu('W');
     Stroke('S', true);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kWindowMenu = 3;
+constexpr int kWindowMenu = 6;  // after File, Edit, Sheet, Range, Format and Data
 
 std::string Caption(HWND window)
 {

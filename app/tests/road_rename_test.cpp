@@ -1,11 +1,27 @@
 // Renaming a sheet from the menus as a person does: Sheet > Rename Sheet and the Rename item of
 // a tab's popup open the in-place editor over the sheet's tab with its name selected; the name
-// typed and Enter rename the sheet, Escape leaves it, and the keys go back to the sheet.
+// typed and Enter rename the sheet, Escape leaves it, and the keys go back to the sheet. A name
+// the store refuses says why, and every refusal code of the cells has its own message.
 #include "road_fixture.h"
 
+#include "book/bkids.h"
 #include "book/bkrename.h"
+#include "cellengine/cereport.h"
+#include "core/cellmgr/cmlinks.h"
+#include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmparse.h"
+#include "core/cellmgr/cmref.h"
+#include "core/cellmgr/cmsort.h"
+#include "core/filter/cmfilestream.h"
+#include "core/formula/fmcode.h"
+#include "core/formula/fmsheetname.h"
+#include "core/system/cmerror.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32dialog.h"
+#include "sheet/model/sherror.h"
+#include "sheet/range/shrangeerror.h"
 
 #include <string>
 
@@ -74,6 +90,77 @@ TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
     EXPECT_NE(PageName(book, 1), "Sales");
     EXPECT_NE(first, "Sales");
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+std::string MessageOf(uint32_t code)
+{
+    char text[600] = {};
+    uint16_t length = sizeof text;
+    TKFormatResMessage(code, text, &length, "X", "Y", nullptr, 0);
+    return text;
+}
+
+TEST_F(RoadTest, ANameTheStoreRefusesSaysWhy)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    const std::string first = PageName(book, 0);
+    // A cell address and column letters are no sheet names.
+    for (const char* refused : {"Q1", "AB1"}) {
+        W32TakeMessageBoxCalls();
+        W32QueueMessageBoxAnswer(IDOK, "not a valid sheet name");
+        ChooseInMenu('N');
+        Stroke('S', true);
+        Enter(refused);
+        EXPECT_EQ(PageName(book, 0), first) << refused;
+        const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+        ASSERT_EQ(shown.size(), 1u) << refused << ": " << shown[0].text << " / " << shown.back().text;
+        EXPECT_EQ(shown[0].text.find("folder"), std::string::npos) << shown[0].text;
+        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    }
+    // The new sheet renamed to the name the first one has: the message names it, once.
+    ChooseInMenu('I');
+    Stroke('S', true);
+    ASSERT_EQ(book->pageCount, 2u);
+    W32QueueMessageBoxAnswer(IDOK, "The name " + first + " is already in use");
+    ChooseInMenu('N');
+    Stroke('S', true);
+    Enter(first.c_str());
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+TEST_F(RoadTest, EveryRefusalCodeHasItsOwnMessage)
+{
+    ASSERT_TRUE(Start());
+    struct Code {
+        const char* name;
+        uint32_t code;
+    };
+#define CODE_ROW(name, code) {#name, code},
+    const Code codes[] = {TK_ERROR_CODES(CODE_ROW) CM_ERROR_CODES(CODE_ROW) CM_NAME_ERROR_CODES(CODE_ROW)
+                              CM_LINK_ERROR_CODES(CODE_ROW) CM_SORT_ERROR_CODES(CODE_ROW)
+                                  CM_FILE_ERROR_CODES(CODE_ROW) CM_PARSE_ERROR_CODES(CODE_ROW)
+                                      CM_REF_ERROR_CODES(CODE_ROW) FM_ERROR_CODES(CODE_ROW)
+                                          FM_SHEET_ERROR_CODES(CODE_ROW) CE_ERROR_CODES(CODE_ROW)
+                                              SH_ERROR_CODES(CODE_ROW) SH_RANGE_ERROR_CODES(CODE_ROW)
+                                                  BK_ERROR_CODES(CODE_ROW) BK_FOREIGN_ERROR_CODES(CODE_ROW)};
+#undef CODE_ROW
+    for (const Code& c : codes) {
+        // Statuses of the file layer are no messages; the range tool (11) has no language module
+        // of its own, and the data-analysis tool's comes with its first command.
+        const uint32_t tool = (c.code >> 16) & 0xFF;
+        if (c.code < 0x10000 || tool == 0x0B || tool == 0x1E) continue;
+        const std::string text = MessageOf(c.code);
+        EXPECT_NE(text.rfind("0x", 0), 0u) << c.name << " has no message";
+        // A code of another tool never borrows the framework's message of the same number.
+        const uint32_t framework = 0x803F0000u | (c.code & 0xFFFF);
+        if ((c.code & 0x00FF0000u) != 0x003F0000u && (c.code & 0xC000) == 0xC000) {
+            EXPECT_NE(text, MessageOf(framework)) << c.name << " shows the framework's message";
+        }
+    }
 }
 
 }  // namespace

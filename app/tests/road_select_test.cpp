@@ -221,6 +221,39 @@ TEST_F(RoadTest, DraggingTheScrollBarsThumbScrollsTheSheetAndLeavesNoTip)
     EXPECT_TRUE(after == BookPixels()) << "no position tip is left on the sheet";
 }
 
+// The sheet scrolled by the vertical bar's lower arrow past the end of its range counts as
+// scrolled: the range does not grow with the rows scrolled to, and the thumb stays at its end;
+// a move of the cell pointer ends it, and the range follows the rows shown again.
+TEST_F(RoadTest, ScrollingByTheBarKeepsItsRangeUntilTheCellPointerMoves)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SHWorksheetViewBase* view = SheetView(book);
+    ASSERT_NE(view, nullptr);
+    SHViewUpdateScrollBars(view);
+    const SHScrollBarCache& bar = view->modelFields.vertical;
+    ASSERT_NE(bar.bar, nullptr);
+    const uint32_t high = bar.high;
+    SHcPane* cells = view->FindPane(kSHPaneMain);
+    ASSERT_NE(cells, nullptr);
+    RECT r{};
+    GetWindowRect(bar.bar->nativeWindow, &r);
+    const int x = (r.left + r.right) / 2, y = r.bottom - GetSystemMetrics(SM_CYVSCROLL) / 2;
+    for (uint32_t i = 0; i < high + 10; ++i) {
+        W32InputMouseButton(W32_BUTTON_LEFT, true, x, y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, x, y);
+        Turn();
+    }
+    ASSERT_GT(cells->firstRow, high) << "scrolled past the range's end";
+    EXPECT_EQ(view->worksheet->scrolled, 1u);
+    EXPECT_EQ(bar.high, high) << "the range keeps its end while the sheet is scrolled";
+    EXPECT_EQ(bar.position, high) << "the thumb at the end of the range";
+    Stroke(VK_DOWN);
+    EXPECT_EQ(view->worksheet->scrolled, 0u) << "the cell pointer moved";
+    EXPECT_GE(bar.high, cells->firstRow) << "the range reaches the rows shown again";
+}
+
 // A view command by id on the worksheet, as a script gives it; its answer.
 uint32_t RunMove(SHcMVDS* ws, uint32_t command, uint32_t first, uint32_t second)
 {

@@ -19,13 +19,9 @@
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdprefobject.h"
 
-#include <X11/Xlib.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include "road_xvfb.h"
 
-#include <chrono>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -176,10 +172,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     // A second sheet from Edit > Insert Sheet (Alt+E, then I in the menu's loop), shown at
     // once, a number and a formula typed on it; back to the first by its tab, a formula typed
     // there; the second shown by its tab, a number typed below the formula, and left again.
-    W32QueueModalAction([](HWND) {
-        W32InputKey('I', true);
-        W32InputKey('I', false);
-    });
+    W32QueueModalAction([](HWND) { W32InputText("i"); });
     t.Stroke('E', true);
     EXPECT_EQ(book->pageCount, 2u);
     EXPECT_EQ(CurrentPage(book), 1);
@@ -223,10 +216,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     // file keeps where it is.
     HWND frame = t.DocumentFrame();
     EXPECT_TRUE(frame && IsZoomed(frame));
-    W32QueueModalAction([](HWND) {
-        W32InputKey('C', true);
-        W32InputKey('C', false);
-    });
+    W32QueueModalAction([](HWND) { W32InputText("c"); });
     t.Stroke('W', true);
     EXPECT_FALSE(frame && IsZoomed(frame)) << "the document window was not restored";
     MoveDocumentWindow(t, 40, 50);
@@ -263,10 +253,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("7");
     EXPECT_EQ(CellNumber(book, 0, 3, 0), 7);
     t.Stroke(VK_HOME, false, true);
-    W32QueueModalAction([](HWND) {
-        W32InputKey('S', true);
-        W32InputKey('S', false);
-    });
+    W32QueueModalAction([](HWND) { W32InputText("s"); });
     t.Stroke('F', true);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
     EXPECT_TRUE(std::filesystem::exists(path));
@@ -327,65 +314,6 @@ TEST_F(RoadTest, AWorkbookTypedSavedAndOpenedAgainIsBackAsItWas)
 {
     EXPECT_FALSE(TypeSaveAndOpen(*this, DisplayKind::Headless, "ROAD.VYN").empty());
 }
-
-// An Xvfb server on a free display while it lives, the DISPLAY the application sees; empty
-// when it could not start.
-class XvfbServer {
-public:
-    XvfbServer()
-    {
-        saved_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-        const char* path = "/usr/bin/Xvfb";
-        int fds[2];
-        if (access(path, X_OK) != 0 || pipe(fds) != 0) return;
-        server_ = fork();
-        if (server_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execl(path, "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                  "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (server_ > 0 && number.find('\n') == std::string::npos &&
-               std::chrono::steady_clock::now() < deadline) {
-            if (poll(&p, 1, 100) <= 0) continue;
-            char buffer[16];
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0) break;
-            number.append(buffer, size_t(n));
-        }
-        close(fds[0]);
-        if (number.find('\n') == std::string::npos) return;
-        number.pop_back();
-        display_ = ":" + number;
-        setenv("DISPLAY", display_.c_str(), 1);
-    }
-    ~XvfbServer()
-    {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
-        if (saved_.empty())
-            unsetenv("DISPLAY");
-        else
-            setenv("DISPLAY", saved_.c_str(), 1);
-    }
-    XvfbServer(const XvfbServer&) = delete;
-    XvfbServer& operator=(const XvfbServer&) = delete;
-    const std::string& Display() const { return display_; }
-
-private:
-    pid_t server_ = -1;
-    std::string saved_, display_;
-};
 
 // The same road in a real window: SDL2 on an Xvfb server that the test starts, the keys and
 // the mouse given to the display as its events come; what the window showed before the save

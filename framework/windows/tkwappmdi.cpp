@@ -208,6 +208,14 @@ LRESULT TKcAppMDIView::WindowProc(TKMessageRecord* r)
     return TKcAppView::WindowProc(r);
 }
 
+uint32_t TKcAppMDIView::PreTranslateKey(TKMessageRecord* r, TKMessageRecord*)
+{
+    // The document windows' system-menu keys: Ctrl+F4 closes the one in front, Ctrl+F6 and
+    // Ctrl+Shift+F6 bring the next and the one before forward.
+    MSG m{r->hwnd, r->message, r->wParam, r->lParam, 0, {}};
+    return client && TranslateMDISysAccel(client, &m) ? 1 : 0;
+}
+
 uint32_t TKcAppMDIView::OnFrameChange(TKEventRecord* e)
 {
     uint16_t change = e->frame.change;

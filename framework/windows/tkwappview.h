@@ -150,6 +150,8 @@ public:
     uint32_t CreateHandle() override;  // 81: the frame with its saved placement, and its client
     LRESULT WindowProc(TKMessageRecord* record) override;  // 82
     HWND MdiClient() override { return client; }  // 83: TKAppViewMdiClient
+    // 84: TKMdiTranslateAccel, the document windows' system-menu keys.
+    uint32_t PreTranslateKey(TKMessageRecord* record, TKMessageRecord* other) override;
     void SetMenuItem(TKcItem* item, TKcItem* second) override;  // 87: TKAppViewSetMdiMenu
     TKcWindow* GetFocusDelegate() override;  // 20: the MDI variant
 

@@ -10,6 +10,7 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwmenuinput.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32shim.h"
@@ -128,6 +129,14 @@ LRESULT TKcAppView::WindowProc(TKMessageRecord* r)
     case WM_CONTEXTMENU:
         if (TKAppActiveStates() & kStatesForbiddingMenus) {
             TKBeep();
+            return 0;
+        }
+        // A release of the right button on the frame's own area (its client between the
+        // document windows): the popup of the window arrangement. Requests that come up from a
+        // document window are not the frame's.
+        if (r->lParam != -1 &&
+            (HWND(r->wParam) == nativeWindow || (MdiClient() && HWND(r->wParam) == MdiClient()))) {
+            TKShowPopupMenu(0, kTKMenuFramePopup, 0);
             return 0;
         }
         break;

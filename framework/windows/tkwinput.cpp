@@ -11,9 +11,12 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwhover.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtop.h"
 #include "platform/win32/w32shim.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -27,12 +30,14 @@ uint32_t RecordClass(TKSMContext* ctx, uintptr_t)
     return 1;
 }
 
-// A system key message without the context bit (Alt not held, as for F10) gets no class;
+// A system key message without the context bit (Alt not held, as for F10) gets no class, but
+// for Shift+F10, the keyboard's request for the context menu of what has the focus;
 // WM_SYSCHAR with Enter is swallowed.
 uint32_t AltFilter(TKSMContext* ctx, uintptr_t)
 {
     TKMessageRecord* m = Message(ctx);
-    if (!(m->lParam & 0x20000000)) return 0;
+    const bool contextKey = m->wParam == WPARAM(VK_F10) && GetKeyState(VK_SHIFT) < 0;
+    if (!(m->lParam & 0x20000000) && !contextKey) return 0;
     if (m->message == WM_SYSCHAR && m->wParam == 13) {
         ctx->value = kTKSMConsumed;
         return 1;
@@ -53,6 +58,23 @@ uint32_t NextWindowFilter(TKSMContext* ctx, uintptr_t)
         }
     }
     return RecordClass(ctx, 0);
+}
+
+// A typed character that the code page of the typed text has no place for (WM_UNICHAR with
+// its code point) is refused aloud, never dropped unseen: a beep, and the status bar says
+// which character it was.
+uint32_t RefusedCharacter(TKSMContext* ctx, uintptr_t)
+{
+    TKMessageRecord* m = Message(ctx);
+    TKBeep();
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", unsigned(m->wParam));
+    char text[256];
+    uint16_t length = sizeof text;
+    TKFormatResMessage(kTKTextCharRefused, text, &length, code, nullptr, nullptr, 0);
+    TKStatusBarSay(m->window, text);
+    ctx->value = kTKSMConsumed;
+    return 1;
 }
 
 uint32_t FrameStateStep(TKSMContext* ctx, uintptr_t)
@@ -76,6 +98,7 @@ const TKSMRule kRules[] = {
     RULE(WM_SYSKEYDOWN, kTKClassKeyDown, AltFilter),
     RULE(WM_SYSCHAR, kTKClassChar, AltFilter),
     RULE(WM_SYSKEYUP, kTKClassKeyUp, AltFilter),
+    RULE(WM_UNICHAR, kTKClassChar, RefusedCharacter),
     RULE(WM_LBUTTONDOWN, kTKClassButtonDown, RecordClass),
     RULE(WM_MBUTTONDOWN, kTKClassButtonDown, RecordClass),
     RULE(WM_RBUTTONDOWN, kTKClassButtonDown, RecordClass),

@@ -32,6 +32,9 @@ enum : uint32_t {
     kTKClassPosition = ~uint32_t(0x3),  // WM_NCCALCSIZE and WM_WINDOWPOSCHANGED
 };
 
+// The status text of a typed character that the code page has no place for (%1: its code point).
+inline constexpr uint32_t kTKTextCharRefused = 0x3F0150;
+
 // The application's input state machine: group 0 the normal map, group 1 the compose map.
 class TKcInputStateMachine : public TKcStateMachine {
 public:

@@ -112,6 +112,9 @@ LPARAM OwnedWindowOfCommand(HWND h, WPARAM w)
 bool PreTranslate(TKcWindow* o, TKMessageRecord* record)
 {
     TKAppViewLink* view = TKAppViewLinkOf(TKObjectActiveChild(o));
+    // Document windows are frames, not application views: the application window they sit in
+    // pre-translates for them (the system-menu keys of its MDI children).
+    if (!view) view = TKAppViewLinkOf(TKGetTopLevelOf(o));
     if (gHeld) {
         gHeld = false;
         if (view) view->PreTranslateKey(&gHeldKey, record);

@@ -299,6 +299,16 @@ void TKStatusBarSetMessage(TKcStatusBar* bar, const char* text)
     bar->message->CreateNative(0, 0);
 }
 
+bool TKStatusBarSay(TKcObject* window, const char* text)
+{
+    TKcWindow* top = TKGetTopLevelOf(window);
+    TKcFrameState* state = top ? TKFrameStateOf(top) : nullptr;
+    auto* line = state ? dynamic_cast<TKcStatusBarPart*>(state->statusLine) : nullptr;
+    if (!line) return false;
+    TKStatusBarSetMessage(line->statusBar, text);
+    return true;
+}
+
 void TKcStatusBar::Show(uint32_t on)
 {
     TKStatusBarInit(this);

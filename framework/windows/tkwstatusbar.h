@@ -200,6 +200,8 @@ void TKStatusBarLayout(TKcWindow* frame);
 uint32_t TKStatusBarQueryRect(TKcStatusBar* bar, TKStatusRectRecord* record);
 // The message section's text (null clears it).
 void TKStatusBarSetMessage(TKcStatusBar* bar, const char* text);
+// The status bar of the window's frame shows the text as its message; false without one.
+bool TKStatusBarSay(TKcObject* window, const char* text);
 // The entry of the component by ordinal, or null before the bar was initialised.
 template <typename F>
 F TKStatusEntry(TKcStatusBar* bar, uint16_t ordinal)

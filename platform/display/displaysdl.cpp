@@ -13,6 +13,8 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include <cmath>
 #include <cstdio>
@@ -41,11 +43,16 @@ public:
     {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(0, &bounds) == 0) W32SetScreenSize(bounds.w, bounds.h);
-        SDL_StopTextInput();
+        // The characters come as the layout and the input method commit them, not from the
+        // keys' US meaning.
+        SDL_StartTextInput();
+        W32SetCommittedTextInput(true);
     }
 
     ~Sdl() override
     {
+        W32SetCommittedTextInput(false);
+        SDL_StopTextInput();
         for (auto& [hwnd, n] : windows_) Close(n);
         for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -336,15 +343,33 @@ private:
         }
     }
 
+    // Under X the layout tells: its right Alt chooses the third level, and it has no Alt_R.
+    static bool RightAltIsAltGr(const SDL_Event& e)
+    {
+        SDL_Window* window = SDL_GetWindowFromID(e.key.windowID);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+        ::Display* x = info.info.x11.display;
+        return XKeysymToKeycode(x, XK_Alt_R) == 0 && XKeysymToKeycode(x, XK_ISO_Level3_Shift) != 0;
+    }
+
     void Handle(const SDL_Event& e)
     {
         switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // AltGr chooses the layout's third level; it is no Alt key that opens the menus.
+            if (e.key.keysym.sym == SDLK_MODE ||
+                (e.key.keysym.scancode == SDL_SCANCODE_RALT && RightAltIsAltGr(e)))
+                break;
             int vk = DisplayVirtualKey(e.key.keysym.scancode, (SDL_GetModState() & KMOD_NUM) != 0);
             if (vk) W32InputKey(vk, e.type == SDL_KEYDOWN);
             break;
         }
+        case SDL_TEXTINPUT:
+            W32InputCommittedText(e.text.text);
+            break;
         case SDL_MOUSEMOTION:
             if (HWND top = WindowOf(e.motion.windowID)) {
                 pointer_ = ScreenPoint(top, e.motion.x, e.motion.y);

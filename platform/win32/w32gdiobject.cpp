@@ -4,8 +4,11 @@
 #include "platform/win32/w32handles.h"
 #include "platform/win32/w32metrics.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -14,6 +17,9 @@ constexpr int kSysColorCount = 31;
 
 struct Table {
     W32HandleTable<W32GdiObject> objects{0x00600000, 4};
+    // The DCs among them: a deleted object is looked for in each, and they are few.
+    std::mutex dcsMutex;
+    std::vector<HGDIOBJ> dcs;
     std::array<HGDIOBJ, kStockCount> stock{};
     std::array<HBRUSH, kSysColorCount> sysColorBrushes{};
 
@@ -156,15 +162,36 @@ std::shared_ptr<W32Surface> HatchSurface(INT hatch)
 
 std::shared_ptr<W32GdiObject> W32GdiGet(HGDIOBJ handle) { return Objects().objects.Get(handle); }
 
-HGDIOBJ W32GdiAdd(std::shared_ptr<W32GdiObject> object) { return Objects().objects.Add(std::move(object)); }
+HGDIOBJ W32GdiAdd(std::shared_ptr<W32GdiObject> object)
+{
+    Table& t = Objects();
+    const bool dc = object->type == OBJ_DC;
+    // Listed under its lock before the handle is out, so a search never misses a DC.
+    std::lock_guard<std::mutex> lock(t.dcsMutex);
+    HGDIOBJ handle = t.objects.Add(std::move(object));
+    if (dc) t.dcs.push_back(handle);
+    return handle;
+}
 
-bool W32GdiRemove(HGDIOBJ handle) { return Objects().objects.Remove(handle); }
+bool W32GdiRemove(HGDIOBJ handle)
+{
+    Table& t = Objects();
+    std::lock_guard<std::mutex> lock(t.dcsMutex);
+    if (auto at = std::find(t.dcs.begin(), t.dcs.end(), handle); at != t.dcs.end()) t.dcs.erase(at);
+    return t.objects.Remove(handle);
+}
 
 void W32GdiForEachDc(void (*f)(const std::shared_ptr<W32Dc>& dc, void* context), void* context)
 {
-    Objects().objects.ForEach([&](HANDLE, const std::shared_ptr<W32GdiObject>& o) {
-        if (o->type == OBJ_DC) f(std::static_pointer_cast<W32Dc>(o), context);
-    });
+    Table& t = Objects();
+    std::vector<std::shared_ptr<W32Dc>> dcs;
+    {
+        std::lock_guard<std::mutex> lock(t.dcsMutex);
+        dcs.reserve(t.dcs.size());
+        for (HGDIOBJ handle : t.dcs)
+            if (auto dc = W32GdiGetAs<W32Dc>(handle, OBJ_DC)) dcs.push_back(std::move(dc));
+    }
+    for (const auto& dc : dcs) f(dc, context);
 }
 
 HGDIOBJ GetStockObject(INT index)

@@ -3,6 +3,7 @@
 // messages and double clicks.
 #include "platform/win32/w32input.h"
 
+#include "platform/win32/w32ansi_internal.h"
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32cursor.h"
 #include "platform/win32/w32metrics.h"
@@ -277,10 +278,35 @@ BOOL W32InputText(LPCSTR text)
         }
         if (shift) W32InputKey(VK_SHIFT, true);
         W32InputKey(vk, true);
+        if (W32CommittedTextInput() && static_cast<unsigned char>(*p) >= 0x20) {
+            const char one[2] = {*p, 0};
+            W32InputCommittedText(one);
+        }
         W32InputKey(vk, false);
         if (shift) W32InputKey(VK_SHIFT, false);
     }
     return all;
+}
+
+BOOL W32InputCommittedText(const char* utf8)
+{
+    if (!utf8) return FALSE;
+    if ((GetAsyncKeyState(VK_CONTROL) | GetAsyncKeyState(VK_MENU)) & 0x8000) return FALSE;
+    HWND now = GetFocus();
+    if (!now) now = GetActiveWindow();
+    auto w = now ? W32WindowGet(now) : nullptr;
+    auto q = w ? W32QueueOf(w->threadId) : nullptr;
+    if (!q) return FALSE;
+    for (char32_t c : W32Utf8CodePoints(utf8)) {
+        std::string bytes;
+        if (!W32CodePointToAnsi(c, &bytes)) {
+            W32QueuePost(*q, W32_INPUT_FOCUS, WM_UNICHAR, WPARAM(c), 1);
+            continue;
+        }
+        for (char b : bytes)
+            W32QueuePost(*q, W32_INPUT_FOCUS, WM_CHAR, WPARAM(static_cast<unsigned char>(b)), 1);
+    }
+    return TRUE;
 }
 
 BOOL W32InputMouseMove(INT x, INT y)

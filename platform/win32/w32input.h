@@ -13,8 +13,22 @@
 // transition in bit 31. FALSE when no window took it.
 BOOL W32InputKey(int virtualKey, bool down);
 // Presses and releases the keys that type each character of a text on the US keyboard
-// (Shift around the shifted ones); characters without a key are skipped.
+// (Shift around the shifted ones); characters without a key are skipped. While the display
+// gives committed text, each printable character is committed with its key's press, as the
+// US layout would commit it.
 BOOL W32InputText(LPCSTR text);
+// Text that the keyboard layout (AltGr, dead keys) or the input method committed, in UTF-8.
+// Each character goes to the focus window, when it is taken, as WM_CHAR in the system code
+// page (a double-byte character as its lead byte, then its trail byte); a character that the
+// code page has no place for comes as WM_UNICHAR with its code point, for the receiver to
+// refuse. Text that comes while Ctrl or Alt is down is the key's, not typed: it is dropped.
+// FALSE when no window took it.
+BOOL W32InputCommittedText(const char* utf8);
+// The display gives the typed characters itself, as committed text: from now on a key press
+// gives WM_CHAR or WM_SYSCHAR only for a control character, Ctrl or Alt held (the US
+// layout's characters would come twice). Off by default.
+void W32SetCommittedTextInput(bool on);
+bool W32CommittedTextInput();
 
 // Mouse buttons of W32InputMouseButton.
 inline constexpr UINT W32_BUTTON_LEFT = 0;

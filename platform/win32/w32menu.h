@@ -122,3 +122,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, INT x, INT y, INT reserved, HWND own
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, INT x, INT y, HWND owner, const TPMPARAMS* params);
 // Closes the menu that is being tracked.
 BOOL EndMenu();
+
+// Test API: the innermost menu of the thread's menu loop (the popup that opened last, or the
+// bar), 0 outside one.
+HMENU W32TrackedMenu();

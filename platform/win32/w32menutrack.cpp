@@ -29,6 +29,7 @@ public:
 
     UINT_PTR Run();
     void End() { done_ = true; }
+    HMENU Innermost() const { return levels_.empty() ? 0 : levels_.back().menu; }
 
 private:
     bool Bar() const { return s_.bar; }
@@ -471,6 +472,8 @@ BOOL EndMenu()
     PostMessageA(0, WM_NULL, 0, 0);
     return TRUE;
 }
+
+HMENU W32TrackedMenu() { return current ? current->Innermost() : 0; }
 
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, INT x, INT y, HWND owner, const TPMPARAMS* params)
 {

@@ -1,4 +1,5 @@
 // Key state and the translation of key presses into characters (US keyboard layout).
+#include "platform/win32/w32input.h"
 #include "platform/win32/w32message.h"
 
 #include "platform/win32/w32queue.h"
@@ -107,6 +108,7 @@ int CharOf(WPARAM key)
 }
 
 thread_local DWORD lastMessagePos = 0;
+thread_local bool committedTextInput = false;
 
 }  // namespace
 
@@ -135,6 +137,10 @@ bool W32KeyForChar(char c, int* virtualKey, bool* shift)
 }
 
 DWORD GetMessagePos() { return lastMessagePos; }
+
+void W32SetCommittedTextInput(bool on) { committedTextInput = on; }
+
+bool W32CommittedTextInput() { return committedTextInput; }
 
 void W32KeysTaken(const MSG& msg)
 {
@@ -179,6 +185,8 @@ BOOL TranslateMessage(const MSG* msg)
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
     int ch = CharOf(msg->wParam);
     if (ch == 0) return FALSE;
+    const bool held = (GetKeyState(VK_CONTROL) | GetKeyState(VK_MENU)) & 0x8000;
+    if (committedTextInput && ch >= 0x20 && !held && msg->message == WM_KEYDOWN) return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     W32PostFront(msg->hwnd, charMessage, static_cast<WPARAM>(ch), msg->lParam);
     return TRUE;

@@ -204,23 +204,10 @@ short W32PaperIdOfMedia(std::string_view media)
 std::string W32Utf8ToAnsi(std::string_view text)
 {
     std::u16string wide;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        bool sound = extra >= 0 && i + extra < text.size();
-        for (int k = 1; sound && k <= extra; ++k) {
-            unsigned char n = static_cast<unsigned char>(text[i + k]);
-            sound = (n & 0xC0) == 0x80;
-            cp = (cp << 6) | (n & 0x3F);
-        }
-        if (!sound) {
+    for (char32_t cp : W32Utf8CodePoints(text)) {
+        if (cp == 0xFFFD) {
             wide.push_back(u'?');
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
+        } else if (cp >= 0x10000) {
             wide.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
             wide.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {

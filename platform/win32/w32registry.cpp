@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -145,14 +146,18 @@ DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
     std::string folder = RootFolder(root);
     if (folder.empty()) return ERROR_ACCESS_DENIED;
     Root& r = Reg().roots[root];
-    for (size_t pos = 1; pos <= folder.size(); ++pos) {
-        if (pos != folder.size() && folder[pos] != '/') continue;
-        if (mkdir(folder.substr(0, pos).c_str(), root == 1 ? 0700 : 0755) != 0 && errno != EEXIST)
-            return W32RegErrorFromErrno(errno);
-    }
     std::string path = RootPath(root);
-    W32RegFileLock lock(path);
-    if (lock.Error() != ERROR_SUCCESS) return lock.Error();
+    // The folders are made when the lock beside the file finds them missing, not on every change.
+    std::optional<W32RegFileLock> lock(std::in_place, path);
+    if (lock->Error() == ERROR_PATH_NOT_FOUND) {
+        for (size_t pos = 1; pos <= folder.size(); ++pos) {
+            if (pos != folder.size() && folder[pos] != '/') continue;
+            if (mkdir(folder.substr(0, pos).c_str(), root == 1 ? 0700 : 0755) != 0 && errno != EEXIST)
+                return W32RegErrorFromErrno(errno);
+        }
+        lock.emplace(path);
+    }
+    if (lock->Error() != ERROR_SUCCESS) return lock->Error();
     W32RegKey tree;
     RootFile file;
     DWORD error = LoadTree(root, tree, &file, &r);

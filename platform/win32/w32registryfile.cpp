@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -13,32 +14,41 @@ constexpr const char kHeader[] = "vyn-registry 2";
 // Files written before keys carried their depth: every key line holds the whole path.
 constexpr const char kPathHeader[] = "vyn-registry 1";
 
-void AppendQuoted(std::string& out, const std::string& text)
+// Plain runs are copied whole: a preference store of many values formats its whole file on
+// every change.
+void AppendQuoted(std::string& out, std::string_view text)
 {
+    static const char digits[] = "0123456789abcdef";
     out += '"';
-    for (unsigned char c : text) {
+    const char* const from = text.data();
+    size_t plain = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const unsigned char c = static_cast<unsigned char>(from[at]);
+        if (c != '\\' && c != '"' && c >= 0x20 && c != 0x7F) continue;
+        out.append(from + plain, at - plain);
+        plain = at + 1;
         if (c == '\\' || c == '"') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7F) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
+            const char escaped[2] = {'\\', static_cast<char>(c)};
+            out.append(escaped, 2);
         } else {
-            out += static_cast<char>(c);
+            const char hex[4] = {'\\', 'x', digits[c >> 4], digits[c & 15]};
+            out.append(hex, 4);
         }
     }
+    out.append(from + plain, text.size() - plain);
     out += '"';
 }
 
 void AppendHex(std::string& out, const std::string& bytes)
 {
     static const char digits[] = "0123456789abcdef";
-    size_t at = out.size();
+    const size_t at = out.size();
     out.resize(at + 2 * bytes.size());
-    for (unsigned char c : bytes) {
-        out[at++] = digits[c >> 4];
-        out[at++] = digits[c & 15];
+    char* to = out.data() + at;
+    for (const char byte : bytes) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        *to++ = digits[c >> 4];
+        *to++ = digits[c & 15];
     }
 }
 
@@ -81,7 +91,7 @@ void FormatValues(std::string& out, const W32RegKey& key)
             out += "sz ";
             AppendQuoted(out, v.name);
             out += ' ';
-            AppendQuoted(out, v.data.substr(0, v.data.size() - 1));
+            AppendQuoted(out, std::string_view(v.data).substr(0, v.data.size() - 1));
             break;
         default:
             out += "multi ";

@@ -13,10 +13,12 @@
 // NAME, and every later number at ID plus its distance from the first.
 // Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp), files
 // whose names end in ".menus" a tool's menu bar (menucompile.cpp, read after every other
-// file, so that it may name the texts of the module's strings files).
+// file, so that it may name the texts of the module's strings files), files whose names end in
+// ".templates" a tool's user-interface templates (tplcompile.cpp).
 #include "platform/win32/w32resourcepack.h"
 #include "resources/en/dlgcompile.h"
 #include "resources/en/menucompile.h"
+#include "resources/en/tplcompile.h"
 
 #include <cctype>
 #include <cerrno>
@@ -297,6 +299,8 @@ int main(int argc, char** argv)
         bool ok = true;
         if (endsWith(file, ".menus"))
             menus.push_back(argv[i]);
+        else if (endsWith(file, ".templates"))
+            ok = ReadTemplateFile(argv[i], blobs);
         else if (endsWith(file, ".dialogs"))
             ok = ReadDialogFile(argv[i], blobs);
         else

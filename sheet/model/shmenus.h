@@ -8,7 +8,9 @@
 #include "framework/ids/ids.h"
 
 class SHcMVDS;
+class TKcMenuBar;
 class TKcObject;
+struct TKTemplateSet;
 
 // Bits of the selection-kind word the views compute for a selection.
 enum : uint32_t {
@@ -37,6 +39,12 @@ uint32_t SHContextPopup(uint32_t word, bool byDefault, uint32_t* checkItem);
 // SHcMVDS::ShowContextMenu: the popup for the selection, with the items of the active view's
 // menu set brought up to date for cell selections.
 void SHShowContextMenu(SHcMVDS* ws, uint32_t word, bool byDefault);
+
+// SHcMVDS::UpdateMenus: the menu states of the active worksheet's selection (its kind word)
+// on the bar, by the worksheet's templates (the set): on, the selection's template, then the
+// template of its class and the one of several ranges; off, the template of a worksheet that
+// is no longer active.
+void SHUpdateMenus(uint32_t word, bool on, const TKTemplateSet* templates, TKcMenuBar* bar);
 
 // Sheet number -1 detaches the worksheet (no own range, no cell pointer); otherwise this
 // worksheet and every following one take the number and the next ones; the views hear 0x60221.

@@ -4,9 +4,12 @@
 
 #include "cellengine/cefolder.h"
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shworksheet.h"
+#include "sheet/range/shinsertdelete.h"
 #include "sheet/range/shnumberformat.h"
 #include "sheet/range/shrangeborder.h"
 #include "sheet/range/shrangedrawing.h"
@@ -69,6 +72,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kSHTraitNumberFormat) return static_cast<TKcMemberIface*>(&numberFormatPart);
     if (id == kTKTraitClipboardPart) return static_cast<TKcMemberIface*>(&clipboardPart);
     if (id == kSHTraitRangeOutline) return static_cast<TKcMemberIface*>(&outlinePart);
+    if (id == kCETraitRangeCommands) return static_cast<TKcMemberIface*>(&linesPart);
     if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
@@ -152,6 +156,28 @@ void TDcRange::RangePart::Invoke(TKMemberCall& call) { SHRangeTraitInvoke(range_
 void TDcRange::ClipboardPart::Invoke(TKMemberCall& call) { SHRangeClipboardInvoke(range_, call); }
 
 void TDcRange::OutlinePart::Invoke(TKMemberCall& call) { SHRangeOutlineInvoke(range_, call); }
+
+void TDcRange::LinesPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) TKThrow(kTKErrNotSupported);
+    const TKValue* argument = call.count ? &call.args[0] : nullptr;
+    switch (call.id) {
+    case kSHCmdInsertColumns:
+        SHRangeInsertColumns(range_, argument);
+        return;
+    case kSHCmdInsertRows:
+        SHRangeInsertRows(range_, argument);
+        return;
+    case kSHCmdDeleteColumns:
+        SHRangeDeleteColumns(range_, argument);
+        return;
+    case kSHCmdDeleteRows:
+        SHRangeDeleteRows(range_, argument);
+        return;
+    default:
+        TKThrow(kTKErrNotSupported);
+    }
+}
 
 void TDcRange::BorderPart::Invoke(TKMemberCall& call)
 {

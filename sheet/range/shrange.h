@@ -121,6 +121,16 @@ public:
     private:
         TDcRange* range_;
     };
+    // The %RangeOrCltn trait (0x0100B600): its column and row commands go to the guarded
+    // inserts and deletes (shinsertdelete.h).
+    class LinesPart final : public TKcMemberIface {
+    public:
+        explicit LinesPart(TDcRange* range) : range_(range) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        TDcRange* range_;
+    };
     // The view interface of the range: it shows a worksheet.
     class ViewPart final : public TKcViewIface {
     public:
@@ -160,6 +170,7 @@ public:
     NumberFormatPart numberFormatPart{this};
     ClipboardPart clipboardPart{this};
     OutlinePart outlinePart{this};
+    LinesPart linesPart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
     SHcRangePanelHost panelHost{this};  // its lists of choices in the property panel

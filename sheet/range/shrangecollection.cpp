@@ -3,6 +3,8 @@
 #include "sheet/range/shrangecollection.h"
 
 #include "cellengine/cerangecmd.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/sherror.h"
@@ -90,6 +92,30 @@ void SHcRangeOrCollection::DeleteRows(uint32_t argument)
     OnEveryMember(RGRangeDeleteRows, false, argument);
 }
 
+void SHcRangeOrCollection::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallCommand) TKThrow(kTKErrNotSupported);
+    const TKValue* given = call.count ? &call.args[0] : nullptr;
+    const uint32_t flag =
+        !given || (given->flags & (kTKValMissing | kTKValEmpty)) ? 0 : uint32_t(TKValueLong(given));
+    switch (call.id) {
+    case kSHCmdInsertColumns:
+        InsertColumns(flag);
+        return;
+    case kSHCmdInsertRows:
+        InsertRows(flag);
+        return;
+    case kSHCmdDeleteColumns:
+        DeleteColumns(flag);
+        return;
+    case kSHCmdDeleteRows:
+        DeleteRows(flag);
+        return;
+    default:
+        TKThrow(kTKErrNotSupported);
+    }
+}
+
 TDcRange* SHcRangeOrCollection::FirstMember() { return SHRangeOf(set_->memberPart.At(0)); }
 
 void SHcRangeOrCollection::DefineNamedStyle(TKValue* args, uint32_t count)
@@ -117,7 +143,7 @@ void* SHcRangeCollection::CastTo(TKClassId id)
     if (SHIsSubObjectTrait(id)) return static_cast<TKcMemberIface*>(&subObjectPart);
     if (void* part = TKcViewDSet::CastTo(id)) return part;
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
-    return id == kCETraitRangeCommands ? &rangeOrCollection : nullptr;
+    return id == kCETraitRangeCommands ? static_cast<TKcMemberIface*>(&rangeOrCollection) : nullptr;
 }
 
 void SHcRangeCollection::LastRelease(uint16_t mode)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
 #include "sheet/range/shprintable.h"
@@ -17,8 +18,9 @@ class TDcRange;
 
 class SHcRangeCollection;
 
-// The range-or-collection part of a collection.
-class SHcRangeOrCollection {
+// The range-or-collection part of a collection; its column and row commands by id reach the
+// operations below with their flag (0 when left out).
+class SHcRangeOrCollection : public TKcMemberIface {
 public:
     explicit SHcRangeOrCollection(SHcRangeCollection* set) : set_(set) {}
     virtual ~SHcRangeOrCollection() = default;
@@ -28,6 +30,7 @@ public:
     // Both answer the truth value 1 with cleared flags: a collection stands for a range too.
     virtual void IsARange(TKValue* value);
     virtual void IsACollection(TKValue* value);
+    void Invoke(TKMemberCall& call) override;
     // The first member, from index 0, with a protected cell on a protected sheet: 1; 0 for
     // none and for an empty collection.
     virtual uint32_t Protected();

@@ -146,7 +146,7 @@ void SHCellPaintSelection(SHcPane* pane, WGLHCTX context, const WGLRECT* rect, u
     WGLHRGN selection = 0;
     if (!SHPaneSelectionRgn(pane, &selection) || WGLEmptyRgn(selection)) return;
     WGLHRGN work = pane->regions[1];
-    WGLResetRgn(work, rect, regionFlags);
+    WGLResetRgn(work, rect, SHPaneEdgeSides(regionFlags));
     if (!WGLCombineRgn(work, work, selection, kIntersect)) return;
     WGLRECT bounds{};
     WGLGetRgnBounds(work, &bounds);

@@ -23,6 +23,8 @@
 #include "sheet/views/shviewdata.h"
 #include "udf/ufwidth.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr uint32_t kLayoutFlags = 2;
@@ -240,13 +242,20 @@ uint32_t SHcCellPane::AcceptsClass(TKClassId id) { return id == kBKcPageId || id
 
 void SHcCellPane::PaintPointerFrame(WGLHCTX ctx, uint32_t, uint32_t, const WGLRECT* rect)
 {
+    // The frame's two rings lie on the cell's grid lines and the pixels outside them, so the
+    // cell's text and its margin stay clear of it; the mode's sides take the left and top in.
+    WGLPOINT one{1, 1};
+    WGLMapRelPoint(ctx, &one, 1, 1);
+    one = {std::max(1, one.x), std::max(1, one.y)};
+    WGLRECT outer = *rect;
+    WGLInflateRect(&outer, 2 * one.x, 2 * one.y);
     if (!active) {
-        InvalidateRect(rect, invalidation);
+        InvalidateRect(&outer, invalidation);
         return;
     }
-    WGLRECT inner = *rect;
-    WGLRect(ctx, rect, kPointerFrameMode, frameStyle);
-    WGLInflateRect(&inner, -1, -1);
+    WGLRECT inner = outer;
+    WGLRect(ctx, &outer, kPointerFrameMode, frameStyle);
+    WGLInflateRect(&inner, -one.x, -one.y);
     WGLRect(ctx, &inner, kPointerFrameMode, frameStyle);
 }
 

@@ -11,6 +11,7 @@
 #include "framework/windows/tkwedit.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwpointing.h"
+#include "framework/windows/tkwsys.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shcomponent.h"
 #include "sheet/model/shformatlayer.h"
@@ -27,6 +28,8 @@
 #include "sheet/views/shtool.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -49,10 +52,23 @@ SHcKeyboardMachine* ActiveKeyboardMachine(SheetToolBase* tool)
     return view ? view->keyboard : nullptr;
 }
 
+// A box that shows the text already is left as it is: the console refreshes on each mode change
+// of the frames, and every text set goes through the box's change notices and its redraw.
+void Show(TKcEdit* box, const char* text)
+{
+    const int32_t length = TKGetWindowTextLength(box);
+    if (length >= 0 && size_t(length) == std::strlen(text)) {
+        std::string shown(size_t(length) + 1, '\0');
+        if (TKEditGetText(box, shown.data(), length + 1) == length && std::strcmp(shown.c_str(), text) == 0)
+            return;
+    }
+    TKEditSetText(box, text, 0);
+}
+
 void Blank(SHcEditConsole* c)
 {
-    TKEditSetText(c->addressBox, "", 0);
-    TKEditSetText(c->contentsBox, "", 0);
+    Show(c->addressBox, "");
+    Show(c->contentsBox, "");
     c->buttons[kSHButtonNames]->Enable(0);
     c->buttons[kSHButtonFunctions]->Enable(0);
     TDEditSetReadOnly(c->contentsBox, 1);
@@ -118,7 +134,7 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     c->buttons[kSHButtonFunctions]->Enable(1);
     c->contentsBox->Enable(1);
     TDEditSetReadOnly(c->contentsBox, 0);
-    if (!c->Editing()) TKEditSetText(c->contentsBox, "", 0);
+    if (!c->Editing()) Show(c->contentsBox, "");
 
     char address[kSHConsoleAddressBytes] = {};
     TDcRange* range = item->CastTo(kSHTraitRange) ? SHRangeOf(item) : nullptr;
@@ -126,7 +142,7 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
         range->DisplayText(range->Record(), address, sizeof address - 1, 0);
     else if (auto* named = TKCastTo<TKcNRoot>(item, kTKcNRootId))
         named->GetName(address, sizeof address);
-    TKEditSetText(c->addressBox, address, 0);
+    Show(c->addressBox, address);
 
     SHcMVDS* ws = range ? SHRangeOwnerSheet(range) : nullptr;
     if (!ws || !ws->hasCellPointer || c->Editing() || TKAppKeyHookHeld()) return;
@@ -136,9 +152,9 @@ void SHConsoleRefresh(SHcEditConsole* c, uint32_t notice)
     if (machine && (machine->current != kSHKeyRepeat || !machine->repeat.command)) {
         char text[kSHLastEntryRoom] = {};
         CellContents(range, ws, text, sizeof text);
-        TKEditSetText(c->contentsBox, text, 0);
+        Show(c->contentsBox, text);
         return;
     }
     CellPointerAddress(ws, address, sizeof address);
-    TKEditSetText(c->addressBox, address, 0);
+    Show(c->addressBox, address);
 }

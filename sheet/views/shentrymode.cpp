@@ -541,6 +541,17 @@ void TDcEntryMachine::Restart()
 void TDcEntryMachine::KeepTyped(const TKEventRecord* event)
 {
     ClearTyped();
+    // The field holds the user-interface code page: the character as converted into it, where
+    // the event carries that (an accented letter is another byte there).
+    const char* converted = event->key.converted;
+    if (converted[0]) {
+        while (typedLength < sizeof event->key.converted && converted[typedLength]) {
+            typed[typedLength] = converted[typedLength];
+            ++typedLength;
+        }
+        typed[typedLength] = 0;
+        return;
+    }
     const uint16_t c = event->key.character;
     typed[typedLength++] = char(c & 0xFF);
     if (c > 0xFF) typed[typedLength++] = char(c >> 8);

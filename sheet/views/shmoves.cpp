@@ -135,9 +135,10 @@ void FollowPane(SHWorksheetViewBase* view, SHcMVDS* ws)
 }
 
 // The cell pointer moved to a cell of the current sheet shown: in the view's focus pane
-// (scrolled to it) and in every view of the worksheet.
+// (scrolled to it) and in every view of the worksheet; the sheet no longer counts as scrolled.
 void ShowPointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t c, uint32_t r)
 {
+    SHMarkScrolled(ws, false);
     if (view && view->focus) SHPaneSetCellPointer(view->focus, c, r, true);
     SHNotifyViewsCell(ws, c, r, 1, 1);
 }

@@ -67,6 +67,9 @@ uint32_t SHExecuteMove(SHWorksheetViewBase* view, uint32_t command, uint32_t cod
 // shown in the source's view (scrolled to) and every view of the worksheet, or the frame turned
 // to the other sheet it moved to; the panes scrolled by a move class or to a line.
 uint32_t SHViewShowMove(SHcMVDS* ws, TKcObject* source, const SHViewMove& move);
+// SHMarkScrolled: the worksheet's scrolled word set (the user scrolled a pane: its scroll
+// ranges only shrink back) or cleared (the cell pointer moved), undo-logged.
+void SHMarkScrolled(SHcMVDS* ws, bool scrolled);
 // SHMoveOrigin: the view scrolled by a move class (arrows and screens) count times without
 // moving the cell pointer (Scroll Lock, scroll bars); whether its origin moved.
 bool SHMoveOrigin(SHWorksheetViewBase* view, int32_t moveClass, uint32_t count);

@@ -1,6 +1,7 @@
 // Scrolling the worksheet view without moving the cell pointer: the origin moved by a move
 // class (Scroll Lock, a scroll bar's lines and pages) or set to a line (a scroll bar's ends and
 // its thumb, whose drag the position tip follows).
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwevent.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shviewcommands.h"
@@ -11,11 +12,19 @@
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
 
+void SHMarkScrolled(SHcMVDS* ws, bool scrolled)
+{
+    if (!ws || ws->scrolled == uint32_t(scrolled)) return;
+    if (!TKUndoIsSuspended()) TKUndoSaveWord(&ws->scrolled, kTKUndoMode);
+    ws->scrolled = scrolled ? 1 : 0;
+}
+
 bool SHMoveOrigin(SHWorksheetViewBase* view, int32_t moveClass, uint32_t count)
 {
     SHcPane* pane = view->primary;
     SHViewDataBase* data = view->ViewData();
     if (!pane || !data || count == 0) return false;
+    SHMarkScrolled(view->worksheet, true);
     SHPaneCalcLayout(pane);
     const uint32_t column = pane->firstColumn, row = pane->firstRow;
     SHScrollRequest request{kSHScrollStep, uint32_t(moveClass), count, 0, 0};
@@ -30,6 +39,7 @@ void SHSetOrigin(SHWorksheetViewBase* view, bool columns, uint32_t line)
     SHPaneCalcLayout(pane);
     uint32_t column = columns ? line : pane->firstColumn, row = columns ? pane->firstRow : line;
     if (view->worksheet) SHSnapToVisibleCell(view->worksheet, &column, &row);
+    SHMarkScrolled(view->worksheet, true);
     view->ScrollPanesTo(column, row, true);
 }
 

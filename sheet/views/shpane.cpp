@@ -1,5 +1,5 @@
 // The pane: construction over its owner's layout, the layout of its visible block, cell and
-// range rectangles, and the edge mask of a range.
+// range rectangles, and the edge mask of a range with its sides in the graphics library's bits.
 #include "sheet/views/shpane.h"
 
 #include "framework/ids/ids.h"
@@ -159,4 +159,9 @@ uint16_t SHPaneRangeEdges(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, 
     if (c2 >= pane->lastColumn) mask |= kSHRangeEdgeRight;
     if (r2 >= pane->lastRow) mask |= kSHRangeEdgeBottom;
     return mask;
+}
+
+uint32_t SHPaneEdgeSides(uint16_t edges)
+{
+    return (edges & kSHRangeEdgeLeft ? WGL_SIDE_LEFT : 0) | (edges & kSHRangeEdgeTop ? WGL_SIDE_TOP : 0);
 }

@@ -204,6 +204,10 @@ void SHPaneClampCell(SHcPane* pane, uint32_t column, uint32_t row, uint32_t* out
 // none of it is visible.
 bool SHPaneRangeRect(SHcPane* pane, WGLRECT* rect, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
 uint16_t SHPaneRangeEdges(SHcPane* pane, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
+// The graphics library's side bits (WGL_SIDE_*) of a range's edge mask: a left or top side that
+// lies inside the visible block leaves the grid line drawn there out of the range's region. The
+// right and bottom grid lines lie outside the range's rectangle already.
+uint32_t SHPaneEdgeSides(uint16_t edges);
 // The cell under a point of the pane; with scroll set and the point outside, moved by the
 // automatic-scroll step within the home cell and the limits. True when the point is inside.
 bool SHPaneHitTest(SHcPane* pane, int32_t x, int32_t y, uint32_t* column, uint32_t* row, bool scroll);

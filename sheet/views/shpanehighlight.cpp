@@ -56,9 +56,9 @@ bool RangeInto(SHcPane* pane, WGLHRGN region, uint32_t c1, uint32_t r1, uint32_t
 {
     WGLRECT rect{};
     if (!SHPaneRangeRect(pane, &rect, c1, r1, c2, r2)) return false;
-    WGLResetRgn(
-        region, &rect,
-        SHPaneRangeEdges(pane, std::min(c1, c2), std::min(r1, r2), std::max(c1, c2), std::max(r1, r2)));
+    WGLResetRgn(region, &rect,
+                SHPaneEdgeSides(SHPaneRangeEdges(pane, std::min(c1, c2), std::min(r1, r2), std::max(c1, c2),
+                                                 std::max(r1, r2))));
     return true;
 }
 
@@ -71,7 +71,7 @@ void WithoutPointer(SHcPane* pane, WGLHRGN region)
     WGLRECT cell{};
     WGLBBoxToRect(&box, &cell);
     WGLHRGN scratch = WGLCreateRgn(pane->context, nullptr);
-    WGLResetRgn(scratch, &cell, kSHRangeEdgePointer);
+    WGLResetRgn(scratch, &cell, SHPaneEdgeSides(kSHRangeEdgePointer));
     WGLCombineRgn(region, region, scratch, kDifference);
     WGLDestroyRgn(scratch);
 }
@@ -149,7 +149,7 @@ void SHcPane::PaintSelection(WGLHCTX context, const WGLRECT* rect, uint32_t whol
     WGLRECT target = *rect;
     if (!whole) {
         WGLHRGN work = clip.Work(context);
-        WGLResetRgn(work, rect, edges);
+        WGLResetRgn(work, rect, SHPaneEdgeSides(edges));
         WGLCombineRgn(work, work, selection, kIntersect);
         WGLCombineRgn(work, work, clip.Kept(), kIntersect);
         WGLHRGN bounds = WGLCreateRgn(context, &client);

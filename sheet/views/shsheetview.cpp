@@ -13,10 +13,14 @@
 #include "framework/windows/tkwevent.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "platform/win32/w32message.h"
+#include "sheet/model/shmenus.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shcellpointer.h"
 #include "sheet/views/shkeyboard.h"
+#include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetviewcommit.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
@@ -164,7 +168,20 @@ void SHWorksheetViewBase::SetScale(uint32_t flags, double sx, double sy)
     rowCache->valid = 0;
 }
 
-uint32_t SHWorksheetViewBase::OnKeyDown(TKEventRecord* event) { return Feed(keyboard, event); }
+uint32_t SHWorksheetViewBase::OnKeyDown(TKEventRecord* event)
+{
+    // The context-menu key and Shift+F10: the popup of the selection, as a release of the
+    // context button over the cell pointer's cell shows it.
+    const uint16_t mods = event->modifiers & (kTKModShift | kTKModAlt | kTKModCtrl);
+    const bool menuKey =
+        (event->key.flags & kTKKeyHasCode) &&
+        ((event->key.keyCode == VK_APPS && !mods) || (event->key.keyCode == VK_F10 && mods == kTKModShift));
+    SHCellTriple cell{};
+    if (!menuKey || !worksheet || !SHGetCursorCell(worksheet, &cell)) return Feed(keyboard, event);
+    const uint32_t shape = SHRangeShapeFlags(worksheet, cell.column, cell.row, 0, nullptr);
+    SHShowContextMenu(worksheet, (shape & kSHShapeHasCell) ? shape : kSHShapeOneCell, true);
+    return 1;
+}
 uint32_t SHWorksheetViewBase::OnKeyUp(TKEventRecord* event) { return Feed(keyboard, event); }
 uint32_t SHWorksheetViewBase::OnKey(TKEventRecord* event) { return Feed(keyboard, event); }
 

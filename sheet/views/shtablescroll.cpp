@@ -105,6 +105,14 @@ void ScrollPart(SHTableView* view, SHcPane* pane, const Part& p, uint32_t column
             view->ReleaseRenderContext(ctx);
         }
     }
+    // The copy brings the line of pixels beside the strip from elsewhere: toward the leading
+    // edge a grid line that a fresh paint does not draw before the first line, away from it the
+    // first line's pixels where the line before it belongs. That line is painted with the strip.
+    WGLRECT beside = strip;
+    if (p.d > 0)
+        (p.vertical ? beside.y2 : beside.x2) += 1;
+    else
+        beside = p.vertical ? WGLRECT{p.b0, p.a0, p.b1, p.a0 + 1} : WGLRECT{p.a0, p.b0, p.a0 + 1, p.b1};
     uint32_t follow = p.vertical ? kSHFollowY : kSHFollowX;
     for (uint32_t i = 0; i < view->paneCount; ++i) {
         SHcPane* q = view->panes[i];
@@ -116,6 +124,7 @@ void ScrollPart(SHTableView* view, SHcPane* pane, const Part& p, uint32_t column
         q->SetOrigin(q->firstColumn, q->firstRow, 0, 0, 0);
         if (wholeArea) q->brushOrigin[p.vertical ? 1 : 0] += p.d;
         PaintStrip(q, strip);
+        if (length > 0) PaintStrip(q, beside);
     }
     if (keep && view->repaintAll) {
         view->InvalidateRgn(kept, pane->invalidation);

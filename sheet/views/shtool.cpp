@@ -49,6 +49,7 @@ SheetToolBase::SheetToolBase(uint32_t module, uint16_t mode) : TKcTool(module, k
 {
     classTag = "SHTl";
     SHFillCursorTable();
+    menuStates.Listen();
     TKConstructed(this, mode);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32gdi.h"
 #include "sheet/range/shrange.h"
+#include "sheet/views/shmenustates.h"
 
 #include <array>
 #include <cstdint>
@@ -58,6 +59,7 @@ public:
 
     TKcList list;
     SHcEditLineHost editLineHost{this};
+    SHcMenuStates menuStates{this};  // the menu states of the active view's selection
     TKcObject* activeSheetView = nullptr;
     TKcObject* editTarget = nullptr;  // the edit field holding an entry
     TKcObject* helperView = nullptr;

@@ -316,6 +316,24 @@ TEST(W32Clip, ClipRegionsLimitDrawingAndSaveDcRestoresThem)
     DeleteObject(clip);
 }
 
+// An object is held by the DCs it is selected in while they live, each DC its own.
+TEST(W32Objects, AnObjectIsFreeToDeleteOnceTheDcsHoldingItAreGone)
+{
+    HDC first = CreateCompatibleDC(0), second = CreateCompatibleDC(0);
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    SelectObject(first, pen);
+    SelectObject(second, pen);
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(first));
+    EXPECT_FALSE(DeleteObject(pen));  // the second DC still holds it
+    HDC later = CreateCompatibleDC(0);
+    EXPECT_FALSE(DeleteObject(pen));
+    EXPECT_TRUE(DeleteDC(second));
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectType(pen), 0u);
+    EXPECT_TRUE(DeleteDC(later));
+}
+
 TEST(W32Objects, SelectionRulesAndStockObjects)
 {
     Canvas a(2, 2), b(2, 2);

@@ -141,6 +141,68 @@ TEST_F(W32Input, TypedTextTranslatesToCharacters)
     EXPECT_EQ(GetKeyState(VK_SHIFT) & 0x8000, 0);
 }
 
+// The characters of a run of key messages and committed text, as the loop translates them.
+std::vector<std::pair<UINT, WPARAM>> TranslatedCharacters()
+{
+    std::vector<std::pair<UINT, WPARAM>> chars;
+    MSG m;
+    while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        if (m.message == WM_CHAR || m.message == WM_SYSCHAR || m.message == WM_UNICHAR)
+            chars.push_back({m.message, m.wParam});
+        DispatchMessageA(&m);
+    }
+    return chars;
+}
+
+TEST_F(W32Input, CommittedTextComesAsCharactersOfTheSystemCodePage)
+{
+    SetFocus(child);
+    // e acute, the euro sign, a sharp s (1252: E9, 80, DF); a capital omega has no place there;
+    // a broken sequence is no character either.
+    W32InputCommittedText(
+        "\xC3\xA9\xE2\x82\xAC\xC3\x9F\xCE\xA9"
+        "a\xC3");
+    using Char = std::pair<UINT, WPARAM>;
+    EXPECT_EQ(TranslatedCharacters(), (std::vector<Char>{{WM_CHAR, 0xE9},
+                                                         {WM_CHAR, 0x80},
+                                                         {WM_CHAR, 0xDF},
+                                                         {WM_UNICHAR, 0x3A9},
+                                                         {WM_CHAR, 'a'},
+                                                         {WM_UNICHAR, 0xFFFD}}));
+    // While Ctrl is down the text is the key's.
+    W32InputKey(VK_CONTROL, true);
+    EXPECT_FALSE(W32InputCommittedText("x"));
+    W32InputKey(VK_CONTROL, false);
+    TranslatedCharacters();
+}
+
+TEST_F(W32Input, WithCommittedTextOnKeysGiveOnlyControlCharacters)
+{
+    SetFocus(child);
+    W32SetCommittedTextInput(true);
+    auto press = [](int key) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    };
+    press('A');
+    press(VK_RETURN);
+    W32InputKey(VK_CONTROL, true);
+    press('C');
+    W32InputKey(VK_CONTROL, false);
+    W32InputKey(VK_MENU, true);
+    press('F');
+    W32InputKey(VK_MENU, false);
+    W32InputCommittedText("a");
+    // The tests' US typing commits its characters as such a display does.
+    W32InputText("b");
+    const auto chars = TranslatedCharacters();
+    W32SetCommittedTextInput(false);
+    using Char = std::pair<UINT, WPARAM>;
+    EXPECT_EQ(chars, (std::vector<Char>{
+                         {WM_CHAR, '\r'}, {WM_CHAR, 3}, {WM_SYSCHAR, 'f'}, {WM_CHAR, 'a'}, {WM_CHAR, 'b'}}));
+}
+
 TEST_F(W32Input, MouseGoesToTheWindowUnderThePointer)
 {
     SetActiveWindow(0);

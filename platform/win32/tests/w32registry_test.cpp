@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -101,6 +102,13 @@ TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart)
             W32RegSeed(c.root, kPrefs, c.name, c.type, c.data.data(), static_cast<DWORD>(c.data.size())),
             ERROR_SUCCESS)
             << c.name;
+    // The file's form: quotes and backslashes escaped, control bytes as hex, others as they are.
+    const std::string file = ReadAll(root_ + "/user/vyn/user.reg");
+    EXPECT_NE(file.find("\nsz \"DefaultFontName\" \"Arial \\\"bold\\\" \\\\ \\x09\xe9\"\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("\nbinary \"DesktopWindowPlacement\" :0001225c0aff\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nmulti \"MostRecentFileList\" \"one\" \"two words\"\n"), std::string::npos) << file;
     W32RegReload();
     for (const Case& c : cases) {
         DWORD type = 0;
@@ -121,6 +129,21 @@ TEST_F(W32Registry, ValuesOfEveryTypeSurviveARestart)
     DWORD size = sizeof name;
     EXPECT_EQ(RegEnumValueA(key, 4, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
     RegCloseKey(key);
+}
+
+// The user's folders are made private by the first change, and again by a change after
+// someone removed them (the key is a new one: the removed file took the first one with it).
+TEST_F(W32Registry, AChangeMakesTheMissingFoldersOfItsFile)
+{
+    const std::string folder = root_ + "/user/vyn";
+    for (const char* key : {kPrefs, "Software\\Tarvo\\Vyn\\98.0\\Later"}) {
+        ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, key, "Value", REG_SZ, "x", 2), ERROR_SUCCESS) << key;
+        struct stat made {};
+        ASSERT_EQ(stat(folder.c_str(), &made), 0) << key;
+        EXPECT_EQ(made.st_mode & 07777, 0700u) << key;
+        EXPECT_EQ(Query(HKEY_CURRENT_USER, key, "Value"), std::string("x\0", 2)) << key;
+        std::filesystem::remove_all(root_ + "/user");
+    }
 }
 
 TEST_F(W32Registry, CorruptFileIsRefusedAndLeftAsItIs)

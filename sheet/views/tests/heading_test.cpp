@@ -372,8 +372,8 @@ TEST_F(Headings, PaintedWithFrozenTitlesAndASelectedColumn)
     SHTableMoveHighlight(table_, 0, 2, 0, 4, 65535);  // columns C to E
     ViewsPicture selected = Fresh();
     EXPECT_EQ(ViewsCompareReference(selected, "heading_frozen"), "");
-    // Along the headings only D and E changed (inverted as the cells are, inside the top line):
-    // C holds the cell-pointer mark instead.
+    // Along the headings only D and E changed (inverted as the cells are, inside the top line and
+    // up to the divider after E): C holds the cell-pointer mark instead.
     auto changedIn = [&](int y1, int y2, int x1, int x2) {
         Rect r{plain.width, plain.height, -1, -1};
         for (int py = y1; py < y2; ++py)
@@ -391,7 +391,7 @@ TEST_F(Headings, PaintedWithFrozenTitlesAndASelectedColumn)
     SHPaneCellRect(columns_, 4, 0, &e);
     int32_t origin = kLeft + columns_->bounds.x1 - table_->bounds.x1;
     EXPECT_EQ(changedIn(kTop, kTop + y, kLeft, kLeft + 500),
-              (Rect{origin + d.x, kTop + 1, origin + e.x + e.width - 1, kTop + y}));
+              (Rect{origin + d.x, kTop + 1, origin + e.x + e.width, kTop + y}));
     EXPECT_EQ(changedIn(kTop + y, kTop + 300, kLeft, kLeft + x).x2, -1) << "no row heading";
     EXPECT_EQ(titleColumns->labelled, (std::set<Cell>{{0, 0}}));
     EXPECT_EQ(Rows(titleRows->labelled), (std::set<uint32_t>{0, 1}));
@@ -411,11 +411,13 @@ TEST_F(Headings, FollowAScrollOfTheCellPanesRepaintingOnlyWhatCameIn)
     EXPECT_EQ(rows_->firstColumn, 0u);
     std::set<uint32_t> painted = Columns(columns_->labelled);
     ASSERT_FALSE(painted.empty());
+    // The first shown column is painted along the line of pixels at the panes' left edge.
+    painted.erase(1);
+    ASSERT_FALSE(painted.empty());
     EXPECT_GE(*painted.begin(), last - 1) << "only the columns that came in are labelled";
     EXPECT_TRUE(rows_->labelled.empty()) << "the row headings do not move";
     EXPECT_TRUE(corner_->labelled.empty());
-    EXPECT_TRUE(AlikeButTheCellPanesEdges(scrolled, Fresh()))
-        << "the scrolled headings are the ones painted anew";
+    EXPECT_TRUE(scrolled.pixels == Fresh().pixels) << "the scrolled headings are the ones painted anew";
     ClearLabelled();
     SHPaneCalcLayout(main_);
     uint32_t lastRow = main_->lastRow;
@@ -424,9 +426,11 @@ TEST_F(Headings, FollowAScrollOfTheCellPanesRepaintingOnlyWhatCameIn)
     EXPECT_EQ(rows_->firstRow, 2u);
     std::set<uint32_t> rows = Rows(rows_->labelled);
     ASSERT_FALSE(rows.empty());
+    rows.erase(2);
+    ASSERT_FALSE(rows.empty());
     EXPECT_GE(*rows.begin(), lastRow - 1) << "only the rows that came in are labelled";
     EXPECT_TRUE(columns_->labelled.empty());
-    EXPECT_TRUE(AlikeButTheCellPanesEdges(down, Fresh()));
+    EXPECT_TRUE(down.pixels == Fresh().pixels);
     ClearLabelled();
     SHScrollRequest to{kSHScrollTo, 30, 100, 0, 0};
     data_->Send(kSHMsgScroll, reinterpret_cast<uintptr_t>(&to));

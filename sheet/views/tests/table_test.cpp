@@ -67,18 +67,10 @@ protected:
         frame_->InvalidateRect(nullptr, 0);
         return Capture();
     }
-    // Two pictures alike but for the pane's first column of pixels, where a copied picture
-    // keeps the grid line that scrolled there (a fresh paint draws no line before the first column).
-    static bool AlikeButTheLeftEdge(const ViewsPicture& a, const ViewsPicture& b)
+    static bool Alike(const ViewsPicture& a, const ViewsPicture& b)
     {
-        if (a.width != b.width || a.height != b.height) return false;
-        for (int y = 0; y < a.height; ++y)
-            for (int x = 0; x < a.width; ++x)
-                if (x != kPaneLeft && a.pixels[size_t(y * a.width + x)] != b.pixels[size_t(y * a.width + x)])
-                    return false;
-        return true;
+        return a.width == b.width && a.height == b.height && a.pixels == b.pixels;
     }
-    static constexpr int kPaneLeft = 3;  // in the frame's picture
 
     SHcViewData* data_ = nullptr;  // the table view's
     Table* table_ = nullptr;
@@ -129,27 +121,27 @@ TEST_F(TableView, ScrollingByAColumnPaintsOnlyTheUncoveredStripAndCopiesTheRest)
     ViewsPicture scrolled = Capture();
     EXPECT_EQ(primary_->firstColumn, 1u);
     EXPECT_EQ(heading_->firstColumn, 1u) << "the heading follows";
-    // The strip's left side lies on column 7's right edge, so 7 is asked too (within the clip).
-    EXPECT_EQ(PaintedColumns(0), (std::set<uint32_t>{7, 8})) << "only the column that came in";
-    EXPECT_EQ(PaintedColumns(1), (std::set<uint32_t>{7, 8}));
+    // The strip's left side lies on column 7's right edge, so 7 is asked too (within the clip);
+    // column 1 for the line of pixels at the pane's left edge, where the copy brought a grid line.
+    EXPECT_EQ(PaintedColumns(0), (std::set<uint32_t>{1, 7, 8})) << "only the column that came in";
+    EXPECT_EQ(PaintedColumns(1), (std::set<uint32_t>{1, 7, 8}));
     EXPECT_EQ(table_->repaintAll, 0u) << "the region scroll found the expected strip";
     EXPECT_EQ(ViewsCompareReference(scrolled, "table_scrolled"), "");
-    EXPECT_TRUE(AlikeButTheLeftEdge(scrolled, Fresh()))
-        << "the region-scrolled picture is the one painted anew";
+    EXPECT_TRUE(Alike(scrolled, Fresh())) << "the region-scrolled picture is the one painted anew";
     painted.clear();
     SHPaneScrollStep(primary_, 1, 1);
     ViewsPicture copied = Capture();
-    EXPECT_EQ(PaintedColumns(0), (std::set<uint32_t>{8, 9})) << "a direct copy, then the strip";
+    EXPECT_EQ(PaintedColumns(0), (std::set<uint32_t>{2, 8, 9})) << "a direct copy, then the strip";
     EXPECT_EQ(table_->repaintAll, 0u);
-    EXPECT_TRUE(AlikeButTheLeftEdge(copied, Fresh())) << "the copied picture is the one painted anew";
+    EXPECT_TRUE(Alike(copied, Fresh())) << "the copied picture is the one painted anew";
     painted.clear();
     SHPaneScrollStep(primary_, 3, 2);
     Capture();
     std::set<uint32_t> rows;
     for (const auto& p : painted) rows.insert(p[2]);
-    EXPECT_EQ(rows, (std::set<uint32_t>{9, 10, 11})) << "two rows came in at the bottom";
+    EXPECT_EQ(rows, (std::set<uint32_t>{2, 9, 10, 11})) << "two rows came in at the bottom, and the top line";
     EXPECT_EQ(heading_->firstRow, 0u) << "the heading does not follow rows";
-    EXPECT_TRUE(AlikeButTheLeftEdge(Capture(), Fresh()));
+    EXPECT_TRUE(Alike(Capture(), Fresh()));
 }
 
 TEST_F(TableView, ScrollRequestsOfTheViewData)
