@@ -10,6 +10,7 @@
 #include "framework/kernel/tkcolorpart.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknameindex.h"
+#include "framework/windows/tkwdlgiface.h"
 #include "framework/windows/tkwinfo.h"
 
 #include <vector>
@@ -52,6 +53,8 @@ TKcObject* ColourAt(TKcObject* colors, uint32_t rgb)
 // another panel only when it is not the one shown already.
 void DisplayAltPanel(VRDcAppl* app, int32_t number, uint32_t value)
 {
+    // The panel is made with the application's panel manager, on first use.
+    TKAppGetPanelManager();
     TKcInfo* panel = TKFrameActiveView(app);
     if (!panel) return;
     if (number == 0)

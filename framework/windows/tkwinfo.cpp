@@ -45,6 +45,9 @@ void* TKcInfo::CastTo(TKClassId id)
 
 TKcPanelHost* TKcInfo::Host()
 {
+    // The shown object hosts its own pages when it can; else the frame link's object does.
+    if (TKcObject* shown = shownObject.object)
+        if (void* own = shown->QueryIface(kTKIfacePanelHost)) return static_cast<TKcPanelHost*>(own);
     auto* block = static_cast<TKcViewData*>(static_cast<TKcObject*>(viewBlock.object));
     TKcObject* object = block ? static_cast<TKcObject*>(block->Viewed()) : nullptr;
     return object ? static_cast<TKcPanelHost*>(object->QueryIface(kTKIfacePanelHost)) : nullptr;
@@ -116,11 +119,17 @@ uint32_t TKcInfo::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t dat
     switch (code) {
     case kTKEventActivated:
     case kTKEventNoneLeft:
-        // The frame's selection moved: a shown panel follows it.
-        if (info->shown && TKQandelRetarget(info, nullptr, nullptr)) TKQandelRefresh(info);
+        // The frame's selection moved: a shown panel follows it, and reads it again even when
+        // the same object now stands for other cells.
+        if (info->shown) {
+            TKQandelRetarget(info, nullptr, nullptr);
+            TKQandelRefresh(info);
+        }
         break;
     case TKNoticePropertyChanged:
-        // A property changed that the panel did not change itself: what it shows is read again.
+    case TKNoticeChanged:
+        // A property changed that the panel did not change itself, or an undo put properties
+        // back: what it shows is read again.
         if (info->guard && info->shown) TKQandelRefresh(info);
         break;
     case kTKNoticePrefChanged:

@@ -107,7 +107,7 @@ public:
         TKcInfo* info;
     };
 
-    // Hears the frame manager's selection and the hub's property and preference notices.
+    // Hears the frame manager's selection and the hub's property, undo and preference notices.
     class Listener final : public TKcListenIface {
     public:
         explicit Listener(TKcInfo* info) : info(info) {}
@@ -132,7 +132,8 @@ public:
     // The panel closes or loses the activation with the range field that had the focus (or
     // null): its edit is committed, the part's view activated and the focus given back.
     void Deactivate(TKcWindow* field);
-    // The host of the pages and commands: the object of the frame link's view block.
+    // The host of the pages and commands: the shown object when it answers the host
+    // interface, else the object of the frame link's view block.
     TKcPanelHost* Host();
 
     Iface iface{this};

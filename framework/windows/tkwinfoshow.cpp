@@ -153,6 +153,7 @@ void TKQandelShow(TKcInfo* info, TKcObject* object)
     const uint32_t changed = TKQandelRetarget(info, object, nullptr);
     if (!info->listening) {
         TKAppListen(&info->listener, TKNoticePropertyChanged);
+        TKAppListen(&info->listener, TKNoticeChanged);
         TKAppListen(&info->listener, kTKNoticePrefChanged);
         if (TKcFrameMgr* frames = FrameManager()) {
             frames->AddLink(&info->listener, kTKEventActivated, 0);

@@ -30,11 +30,17 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (message == WM_COMMAND && lParam && HIWORD(wParam) == BN_CLICKED) {
-        for (const TKQControl& c : client->controls)
+        for (const TKQControl& c : client->controls) {
             if (c.window == HWND(lParam) && c.pushButton) {
                 TKQPress(client, c.id);
                 return 0;
             }
+            if (c.window == HWND(lParam) && c.kind == kTKCtlNumber && client->storesAtOnce) {
+                const TKQControl clicked = c;
+                TKQStoreControl(client, clicked);
+                return 0;
+            }
+        }
     }
     return CallWindowProcA(previous, hwnd, message, wParam, lParam);
 }

@@ -32,6 +32,7 @@ struct TKDlgClient {
     bool ownsHost = false;  // a popup's or a panel page's window, made by the component
     uint32_t module = 0;  // the resource module of its dialog resource; 0: the main module
     std::string title{};  // its dialog resource's
+    bool storesAtOnce = false;  // a panel page: a control changed is stored at once, no OK
 };
 
 // One item request over a control: its value travels in a buffer that grows when the host
@@ -51,7 +52,11 @@ public:
         if (list) return reinterpret_cast<char*>(list.get());
         return buffer.empty() ? nullptr : buffer.data();
     }
-    void SetInteger(intptr_t value) override { integer = value; }
+    void SetInteger(intptr_t value) override
+    {
+        integer = value;
+        integerGiven = true;
+    }
     void SetListHandle(uintptr_t handle) override
     {
         list.reset(reinterpret_cast<TKDlgComponentList*>(handle));
@@ -75,6 +80,7 @@ public:
     bool declined = false;
     bool noData = false;
     bool wantsList = false;  // a list control asks for its entries in a list buffer
+    bool integerGiven = false;  // the host answered a number (a text field shows its digits)
 
 private:
     const TKQControl& control_;
@@ -114,6 +120,9 @@ TKDlgComponentList TKQListFromBuffer(const char* buffer, size_t size);
 void TKQListChanged(TKDlgClient* client, HWND control);
 // Gives the focus to the first text field that takes it, with its text selected.
 void TKQFocusFirst(TKDlgClient* client);
+// The control's value stored through the host's item (a check box clicked, a text field left
+// with Enter or Tab on a page that stores at once); the controls then show what the host took.
+void TKQStoreControl(TKDlgClient* client, const TKQControl& control);
 // A push button pressed: OK stores every item and ends with 1, Cancel ends with 2, other
 // buttons are item commands.
 void TKQPress(TKDlgClient* client, uint32_t id);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -159,6 +160,7 @@ void TKQFillControl(TKDlgClient* client, const TKQControl& c)
         client->part->ItemNotify(&larger);
         item.buffer.swap(larger.buffer);
         item.integer = larger.integer;
+        item.integerGiven = larger.integerGiven;
         item.declined = larger.declined;
         item.noData = larger.noData;
     }
@@ -185,9 +187,10 @@ void TKQFillControl(TKDlgClient* client, const TKQControl& c)
                 if (SendMessageA(c.window, LB_GETITEMDATA, WPARAM(i), 0) == LRESULT(chosen.integer))
                     SendMessageA(c.window, LB_SETCURSEL, WPARAM(i), 0);
         }
-    } else if (c.kind == kTKCtlText)
-        SetWindowTextA(c.window, item.buffer.data());
-    else
+    } else if (c.kind == kTKCtlText) {
+        const bool digits = item.integerGiven && !item.buffer[0];
+        SetWindowTextA(c.window, digits ? std::to_string(item.integer).c_str() : item.buffer.data());
+    } else
         SendMessageA(c.window, BM_SETCHECK, item.integer ? BST_CHECKED : 0, 0);
 }
 
@@ -228,6 +231,16 @@ void TKQListChanged(TKDlgClient* client, HWND control)
             client->part->ItemCommand(&item);
             return;
         }
+}
+
+void TKQStoreControl(TKDlgClient* client, const TKQControl& c)
+{
+    TKQItem item(c, 0);
+    ReadControl(c, &item);
+    const HWND host = client->host;
+    client->part->ItemCommand(&item);
+    // The change may have shown another object's pages: only a page still there is read again.
+    if (TKDlgClient* still = TKQClientOfWindow(host)) TKQFillControls(still);
 }
 
 void TKQFillControls(TKDlgClient* client)
@@ -276,6 +289,14 @@ LRESULT TKQControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!c) return DefWindowProcA(hwnd, message, wParam, lParam);
     WNDPROC previous = c->previous;
     bool dialogKey = wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB;
+    if (message == WM_KEYDOWN && dialogKey && client->storesAtOnce && c->kind == kTKCtlText &&
+        wParam != VK_ESCAPE && SendMessageA(hwnd, EM_GETMODIFY, 0, 0)) {
+        const TKQControl stored = *c;
+        TKQStoreControl(client, stored);
+        if (wParam == VK_RETURN) return 0;
+        client = TKQClientOfWindow(GetParent(hwnd));
+        if (!client) return 0;
+    }
     if (message == WM_KEYDOWN && dialogKey) {
         if (wParam == VK_TAB) {
             FocusNext(client, hwnd, GetKeyState(VK_SHIFT) < 0);

@@ -1,22 +1,33 @@
 // The dialog component's property panel: a floating window owned by the window the panel
-// serves, with the object list of its owner (the property panel object) at the top and the
-// controls of the shown object's first page below, filled through the owner's items.
+// serves, with the object list of its owner (the property panel object) at the top, a tab per
+// page of the shown object, and the chosen page's controls below, filled through the owner's
+// items and stored through them as soon as one is changed.
+#include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqcomponent_internal.h"
 
+#include "platform/win32/w32button.h"
 #include "platform/win32/w32combobox.h"
 #include "platform/win32/w32metrics.h"
+#include "platform/win32/w32paint.h"
+#include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 inline constexpr uint32_t kObjectListId = 100;
+inline constexpr uint32_t kFirstTabId = 200;  // the pages' tabs, in page order
 inline constexpr int32_t kListHeight = 24;
+inline constexpr int32_t kTabHeight = 22;
+inline constexpr int32_t kPlaceMargin = 24, kPlaceTop = 96;
 inline constexpr int32_t kMinWidth = 208;
 inline constexpr uint32_t kPanelHandle = 1;
 // The panel speaks the languages its texts are in.
@@ -30,6 +41,11 @@ struct Panel {
     uint32_t pageNumber = 0;
     uint32_t pageModule = 0;
     uint32_t flags;
+    std::vector<HWND> tabs{};  // one per page of the shown object when it has more than one
+    std::vector<std::pair<uint32_t, uint32_t>> tabPages{};  // their pages: module, number
+    size_t chosen = 0;  // the page shown, by its place
+    HWND parent = 0;
+    bool placed = false;  // put beside the parent's right edge when first shown
 };
 std::unique_ptr<Panel> gPanel;
 
@@ -37,6 +53,8 @@ TKcInfo* InfoOf(const Panel* panel)
 {
     return panel->owner ? static_cast<TKcInfo*>(panel->owner->Cast(kTKcInfoId)) : nullptr;
 }
+
+void FillPage(Panel* panel);
 
 LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -49,6 +67,14 @@ LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             InfoOf(panel)->ChooseObject(
                 uint32_t(SendMessageA(panel->objects, CB_GETITEMDATA, WPARAM(at), 0)));
         return 0;
+    }
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        const auto at = std::find(panel->tabs.begin(), panel->tabs.end(), HWND(lParam));
+        if (at != panel->tabs.end()) {
+            panel->chosen = size_t(at - panel->tabs.begin());
+            FillPage(panel);
+            return 0;
+        }
     }
     if (message == WM_CLOSE) {
         ShowWindow(hwnd, SW_HIDE);
@@ -79,13 +105,52 @@ void FillObjects(Panel* panel)
     }
 }
 
-// The controls of the shown object's first page: made again when the page changed, else read
-// again from the owner's items; the window sized around the list and the page.
+// The title of a page's dialog resource, for its tab.
+std::string PageTitle(uint32_t module, uint32_t number)
+{
+    HMODULE from = HMODULE(module ? module : TKGetMainModule());
+    HRSRC found = FindResourceA(from, MAKEINTRESOURCEA(number), MAKEINTRESOURCEA(RT_DIALOG));
+    auto* bytes = found ? static_cast<const BYTE*>(LockResource(LoadResource(from, found))) : nullptr;
+    TKQTemplate dialog;
+    if (!bytes || !TKQReadTemplate(bytes, SizeofResource(from, found), &dialog)) return {};
+    return dialog.title;
+}
+
+// A tab per page when the shown object has several, made again when its pages changed; the
+// tab of the page shown is pressed. Answers the height the tabs take.
+int32_t MakeTabs(Panel* panel, const std::vector<std::pair<uint32_t, uint32_t>>& pages)
+{
+    if (pages != panel->tabPages) {
+        for (HWND tab : panel->tabs) DestroyWindow(tab);
+        panel->tabs.clear();
+        panel->tabPages = pages;
+        panel->chosen = 0;
+        int32_t x = 2;
+        for (size_t i = 0; pages.size() > 1 && i < pages.size(); ++i) {
+            const std::string title = PageTitle(pages[i].first, pages[i].second);
+            const int32_t w = int32_t(title.size()) * LOWORD(GetDialogBaseUnits()) + 12;
+            panel->tabs.push_back(CreateWindowExA(0, "BUTTON", title.c_str(),
+                                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, x,
+                                                  kListHeight, w, kTabHeight - 2, panel->window,
+                                                  HMENU(uintptr_t(kFirstTabId + i)), 0, nullptr));
+            x += w + 2;
+        }
+    }
+    for (size_t i = 0; i < panel->tabs.size(); ++i)
+        SendMessageA(panel->tabs[i], BM_SETSTATE, i == panel->chosen ? 1 : 0, 0);
+    return panel->tabs.empty() ? 0 : kTabHeight;
+}
+
+// The controls of the chosen page of the shown object: made again when the page changed, else
+// read again from the owner's items; the window sized around the list, the tabs and the page.
 void FillPage(Panel* panel)
 {
-    const TKQPageDescriptor* head = InfoOf(panel)->BuildPages();
-    const uint32_t number = head ? head->number : kTKPanelPageNumber;
-    const uint32_t module = head ? head->module : 0;
+    std::vector<std::pair<uint32_t, uint32_t>> pages;
+    for (const TKQPageDescriptor* d = InfoOf(panel)->BuildPages(); d; d = d->next)
+        pages.emplace_back(d->module, d->number);
+    if (pages.empty()) pages.emplace_back(0, kTKPanelPageNumber);
+    const int32_t tabs = MakeTabs(panel, pages);
+    const auto [module, number] = pages[std::min(panel->chosen, pages.size() - 1)];
     if (panel->page && panel->pageNumber == number && panel->pageModule == module) {
         TKQFillControls(panel->page);
         return;
@@ -94,10 +159,11 @@ void FillPage(Panel* panel)
         panel->page = nullptr;  // closed here: the owner stays
         TKQCloseClient(old);
     }
-    HWND host = CreateWindowExA(0, "TKQPanelPage", "", WS_CHILD | WS_VISIBLE, 0, kListHeight, 10, 10,
+    HWND host = CreateWindowExA(0, "TKQPanelPage", "", WS_CHILD | WS_VISIBLE, 0, kListHeight + tabs, 10, 10,
                                 panel->window, 0, 0, nullptr);
     if (!host) return;
     auto* client = new TKDlgClient{panel->owner, host, number, nullptr, {}, false, true, module};
+    client->storesAtOnce = true;
     panel->pageNumber = number;
     panel->pageModule = module;
     // A page without a dialog resource (the framework's own) shows no controls.
@@ -108,17 +174,37 @@ void FillPage(Panel* panel)
     GetWindowRect(host, &page);
     GetWindowRect(panel->window, &outer);
     GetClientRect(panel->window, &inner);
-    const int32_t w = std::max<int32_t>(kMinWidth, page.right - page.left);
-    const int32_t h = kListHeight + (page.bottom - page.top);
+    int32_t tabsWidth = 0;
+    for (HWND tab : panel->tabs) {
+        RECT r{};
+        GetWindowRect(tab, &r);
+        tabsWidth += (r.right - r.left) + 2;
+    }
+    const int32_t w = std::max({kMinWidth, int32_t(page.right - page.left), tabsWidth + 2});
+    const int32_t h = kListHeight + tabs + (page.bottom - page.top);
     SetWindowPos(panel->window, 0, 0, 0, (outer.right - outer.left) - inner.right + w,
                  (outer.bottom - outer.top) - inner.bottom + h, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowPos(panel->objects, 0, 2, 2, w - 4, kListHeight - 4, SWP_NOZORDER);
+}
+
+// The first time it shows, the panel goes to the top right of the window it serves, so that
+// the cells at the top left stay in view.
+void Place(Panel* panel)
+{
+    if (panel->placed) return;
+    panel->placed = true;
+    RECT owner{}, own{};
+    if (!panel->parent || !GetWindowRect(panel->parent, &owner)) return;
+    GetWindowRect(panel->window, &own);
+    const int32_t x = std::max<int32_t>(owner.left, owner.right - (own.right - own.left) - kPlaceMargin);
+    SetWindowPos(panel->window, 0, x, owner.top + kPlaceTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void Fill(Panel* panel)
 {
     FillObjects(panel);
     FillPage(panel);
+    Place(panel);
 }
 
 void RegisterClasses()
@@ -159,6 +245,7 @@ uintptr_t TKQPanelStart(TKQStartRecord* r)
         CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 2, 2,
                         kMinWidth - 4, 160, window, HMENU(uintptr_t(kObjectListId)), 0, nullptr);
     gPanel.reset(new Panel{r->owner, window, objects, nullptr, 0, 0, r->flags});
+    gPanel->parent = r->parent;
     r->panelHandle = kPanelHandle;
     return 0;
 }
@@ -188,6 +275,9 @@ uintptr_t TKQPanelRequest(const TKQPanelRecord* r)
         break;
     case kTKQPanelRefresh:
         if (panel->owner && IsWindowVisible(panel->window)) Fill(panel);
+        // What changed shows in the window the panel serves at once, though the panel keeps
+        // the activation.
+        if (panel->parent) RedrawWindow(panel->parent, nullptr, 0, RDW_UPDATENOW | RDW_ALLCHILDREN);
         break;
     default:
         return 0;
@@ -222,6 +312,8 @@ void TKQPanelEnd()
 {
     if (!gPanel) return;
     if (gPanel->page) TKQCloseClient(gPanel->page);
+    for (HWND tab : gPanel->tabs)
+        if (IsWindow(tab)) DestroyWindow(tab);
     if (IsWindow(gPanel->window)) DestroyWindow(gPanel->window);
     gPanel.reset();
 }

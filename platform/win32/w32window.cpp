@@ -97,6 +97,12 @@ void SendDestroy(const std::shared_ptr<W32Window>& w)
     }
 }
 
+HWND Owner(HWND hwnd)
+{
+    auto w = Windows().Get(hwnd);
+    return w ? w->owner : 0;
+}
+
 }  // namespace
 
 std::string W32FoldName(LPCSTR name)
@@ -167,6 +173,15 @@ void W32TopLevelRestack(HWND hwnd, HWND after)
 {
     std::lock_guard<std::mutex> lock(topMutex);
     W32StackPlace(topLevels, hwnd, after);
+    // The windows it owns, and theirs, stay above it in the order they had.
+    std::vector<HWND> owned;
+    for (HWND top : topLevels) {
+        HWND at = top == hwnd ? 0 : Owner(top);
+        for (int depth = 0; at && at != hwnd && depth < 16; ++depth) at = Owner(at);
+        if (at == hwnd) owned.push_back(top);
+    }
+    for (HWND top : owned) std::erase(topLevels, top);
+    topLevels.insert(std::find(topLevels.begin(), topLevels.end(), hwnd), owned.begin(), owned.end());
 }
 
 RECT W32MinimizedRect(const RECT& normal)

@@ -6,8 +6,11 @@
 // hexadecimal; coordinates are dialog units; styles stand as written. Texts take the escapes
 // \" \\ \n. Lines starting with # are comments. DS_SETFONT is added when a face is given.
 // "bind MEMBER" gives the item a 32-bit command or property id of the dialog's target as its
-// creation data (four bytes), the id the dialog component exchanges the item's value under.
+// creation data (four bytes), the id the dialog component exchanges the item's value under:
+// a member's name in the id registry (framework/ids), or a number.
 #include "resources/en/dlgcompile.h"
+
+#include "framework/ids/idnames.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -152,13 +155,24 @@ bool Header(const std::string& where, const std::vector<std::string>& w, const s
     return true;
 }
 
+// A bound id: a member of the id registry by name, or a number of 512 and above.
+bool BoundId(const std::string& word, long& id)
+{
+    for (const VYNIdName& row : kVYNIdNames)
+        if (row.kind == VYNIdKind::Member && word == row.name) {
+            id = long(row.value);
+            return true;
+        }
+    return Number(word, 512, 0xFFFFFFFF, id);
+}
+
 bool Item(const std::string& where, const std::vector<std::string>& w, const std::vector<bool>& q, Dialog& d)
 {
     long id, style, x, y, cx, cy, member = 0;
     bool bound = w.size() == 11 && w[9] == "bind";
     if ((w.size() != 9 && !bound) || !q[8])
         return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" [bind MEMBER] expected");
-    if (bound && !Number(w[10], 512, 0xFFFFFFFF, member)) return Fail(where, "the bound id is out of range");
+    if (bound && !BoundId(w[10], member)) return Fail(where, "the bound id is no member and out of range");
     auto cls = kClasses.find(w[2]);
     if (cls == kClasses.end()) return Fail(where, "unknown control class");
     if (!Number(w[1], 0, 0xFFFF, id) || !Number(w[3], 0, 0xFFFFFFFF, style) ||

@@ -11,7 +11,7 @@
 //   set=V                the action: the property the item's command id names is set to V
 //   command=CMD          the id the item is enabled and disabled under (and the property of set=)
 // CMD is a member's name in the id registry (framework/ids), the one place its value is written.
-//   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins)
+//   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins, Enter)
 //   grayed checked hidden
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/menucompile.h"
@@ -84,10 +84,10 @@ void Put16(std::vector<uint8_t>& b, uint32_t v)
 }
 
 // The accelerator code of a key, the code the window layer looks the menu bar's shortcuts up
-// with: Ctrl with a letter gives the letter | 0x1000000; Del, Ins and F1..F12 their virtual key
-// + 0x8000000; a letter or digit otherwise the character it types (a control character with
-// Ctrl, a small letter without Shift); then 0x1000000 for Ctrl, 0x2000000 for Alt and 0x4000000
-// for Shift.
+// with: Ctrl with a letter gives the letter | 0x1000000; Del, Ins, Enter and F1..F12 their
+// virtual key + 0x8000000; a letter or digit otherwise the character it types (a control
+// character with Ctrl, a small letter without Shift); then 0x1000000 for Ctrl, 0x2000000 for Alt
+// and 0x4000000 for Shift.
 bool KeyCode(const std::string& spec, uint32_t& code)
 {
     bool ctrl = false, shift = false, alt = false;
@@ -126,6 +126,8 @@ bool KeyCode(const std::string& spec, uint32_t& code)
     }
     if (rest == "Del")
         vk = 0x2E;
+    else if (rest == "Enter")
+        vk = 0x0D;
     else if (rest == "Ins")
         vk = 0x2D;
     else if (rest.size() >= 2 && rest[0] == 'F' && Number(rest.substr(1), vk) && vk >= 1 && vk <= 12)

@@ -77,6 +77,7 @@ void* TDcRange::CastTo(TKClassId id)
     if (id == kTKTraitDataTransferPart || id == kTKIfaceDataTransferPart)
         return static_cast<TKcDataTransferPart*>(&transfer);
     if (id == kTKTraitViewIface || id == kTKIfaceView) return static_cast<TKcViewIface*>(&view);
+    if (id == kTKIfacePanelHost) return static_cast<TKcPanelHost*>(&panelHost);
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printable);
     if (id == kTKTraitTextStyle) return static_cast<TKcMemberIface*>(&textStylePart);
     if (id == kTKIfaceObjects) return static_cast<TKcMemberIface*>(&fillStylePart);
@@ -221,6 +222,8 @@ void* TDcRange::ViewPart::CastTo(TKClassId id)
 }
 
 TKcObject* TDcRange::ViewPart::GetNamedObject() { return range_->GetNamedObject(); }
+
+void TDcRange::ViewPart::FillPanel(TKcDialogIface* panel) { SHRangeFillPanel(range_, panel); }
 
 void* SHcRange::CastTo(TKClassId id)
 {

@@ -12,6 +12,7 @@
 #include "sheet/range/shprintable.h"
 #include "sheet/range/shrangefind.h"
 #include "sheet/range/shrangemovecopy.h"
+#include "sheet/range/shrangepanel.h"
 #include "sheet/range/shrangestyleparts.h"
 #include "sheet/range/shrangesubobjects.h"
 #include "sheet/range/shtransfer.h"
@@ -154,6 +155,8 @@ public:
         // several ranges when the views lend one (SHSetRangeSelectHook), else the frame's.
         uint32_t ActivateInFrameNow() override;
         void Deselect1() override;
+        // Its pages in the property panel (shrangepanel.h).
+        void FillPanel(TKcDialogIface* panel) override;
         TDcRange* Range() const { return range_; }
 
     private:
@@ -170,6 +173,7 @@ public:
     LinesPart linesPart{this};
     SHcRangeTransfer transfer{this};  // copied, cut, pasted and dragged (shtransfer.h)
     ViewPart view{this};
+    SHcRangePanelHost panelHost{this};  // its lists of choices in the property panel
     SHcRangePrintable printable{this};  // %Printable (shprintable.h)
     // The engine's range traits with the worksheet's QuickMove and QuickCopy (shrangemovecopy.h).
     SHcRangeMoveCopyPart movePart{this, &dataPart};

@@ -111,6 +111,28 @@ TEST_F(W32Windows, OwnedWindowsGoBeforeTheirOwner)
     EXPECT_FALSE(IsWindow(owned));
 }
 
+// A window brought to the top, by its position or by its activation, keeps the windows it
+// owns (and theirs) above it; a window it does not own goes below.
+TEST_F(W32Windows, OwnedWindowsStayAboveTheirOwnerWhenItComesToTheTop)
+{
+    HWND owner = Make(WS_VISIBLE, 0);
+    HWND owned = Make(WS_POPUP | WS_VISIBLE, owner);
+    HWND ownedOfOwned = Make(WS_POPUP | WS_VISIBLE, owned);
+    HWND other = Make(WS_VISIBLE, 0);
+    const POINT in{50, 40};  // inside all four
+    EXPECT_EQ(WindowFromPoint(in), other);
+    SetWindowPos(owner, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(WindowFromPoint(in), ownedOfOwned);
+    ShowWindow(ownedOfOwned, SW_HIDE);
+    EXPECT_EQ(WindowFromPoint(in), owned);
+    SetActiveWindow(other);
+    EXPECT_EQ(WindowFromPoint(in), other);
+    SetActiveWindow(owner);
+    EXPECT_EQ(WindowFromPoint(in), owned) << "the owned window is below its owner";
+    DestroyWindow(other);
+    DestroyWindow(owner);
+}
+
 TEST_F(W32Windows, ACreateAnswerOfMinusOneFailsTheCreation)
 {
     createAnswer = -1;
