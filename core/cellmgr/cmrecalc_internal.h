@@ -82,6 +82,10 @@ struct CMRecalcRun {
     uint32_t iteration = 0;
     uint32_t deadline = 0;
     uint32_t breakWord = 0;
+    // The walk's looks at the clock: formulas until the next, formulas between two, the tick
+    // count of the last.
+    uint32_t untilLook = 1, lookStride = 1, lastLook = 0;
+    bool inputAsked = false;  // the scheduler was asked about waiting input in this slice
 };
 extern CMRecalcRun gCMRecalc;
 
