@@ -1,10 +1,10 @@
 // Recalculation in the application, started as bootstrap starts it, headless: an edit
-// recalculated by the "Recalc" task through the application's scheduler (the main loop turned
-// until nothing is left), timed beside the same edit recalculated at once by the store's
-// driver (`CMRecalcNow`) in the same run: the first cell of a million-cell chain, the last
-// input of 100,000 row sums, and every formula of four columns of 60,000 sums, once with a key
-// typed 20 ms into the pass. Counters: milliseconds through the task and directly, their
-// ratio, and how long the typed key waited before the task gave way.
+// recalculated by the "Recalc" task through the application's scheduler, timed beside the same
+// edit recalculated at once by the store's driver (`CMRecalcNow`) in the same run: the first
+// cell of a million-cell chain, the last input of 100,000 row sums, and every formula of four
+// columns of 60,000 sums, once with a key typed 20 ms into the pass. Counters: milliseconds
+// through the task and directly, their ratio, and how long the typed key waited before the task
+// gave way.
 #include "app/tests/road_app.h"
 #include "bench/bench_workloads.h"
 #include "platform/win32/w32message.h"
@@ -38,7 +38,9 @@ int32_t StartWith(RoadApp& road, Build build)
     return int32_t(sheet);
 }
 
-// Each iteration: the edit recalculated through the task, then again directly.
+// Each iteration: the edit recalculated through the task (the scheduler's tasks run one at a
+// time until the store has nothing dirty; what the view repaints after is not timed), then again
+// directly.
 template <typename Edit>
 void TaskBesideDirect(benchmark::State& state, RoadApp& road, Edit edit)
 {
@@ -46,8 +48,9 @@ void TaskBesideDirect(benchmark::State& state, RoadApp& road, Edit edit)
     for (auto _ : state) {
         edit();
         Clock::time_point start = Clock::now();
-        road.Turn();
+        while (CMRecalcSettingsNow().dirty && TKSchedulerDispatch(road.app->scheduler, 0, 0)) {}
         task += Ms(start, Clock::now());
+        road.Turn();
         edit();
         start = Clock::now();
         CMRecalcNow(0);
