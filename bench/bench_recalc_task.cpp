@@ -146,6 +146,7 @@ void BM_TaskSumsKeyTyped(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             posted = Clock::now();
             PostThreadMessageA(thread, WM_KEYDOWN, VK_SHIFT, 0);
+            PostThreadMessageA(thread, WM_KEYUP, VK_SHIFT, 0);
         });
         TKSchedulerDispatch(road.app->scheduler, 0, 0);
         const Clock::time_point yielded = Clock::now();

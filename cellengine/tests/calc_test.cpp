@@ -286,6 +286,7 @@ uint32_t RunTyped(const CEDocument* doc, const char* name, uint32_t length, uint
     if (length == 4 && std::strncmp(name, "STEP", 4) == 0) return RunStep(doc, name, length, count);
     for (uint32_t i = 0; i < count; ++i) FMNStackDrop();
     PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_SHIFT, 0);
+    PostThreadMessageA(GetCurrentThreadId(), WM_KEYUP, VK_SHIFT, 0);  // no key is left held
     NStackPushReal(0);
     return 1;
 }

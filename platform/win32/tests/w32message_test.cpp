@@ -144,10 +144,10 @@ TEST(W32Queue, InputStateFollowsTheKeyAndMouseMessagesWaiting)
         ready.set_value(GetCurrentThreadId());
         postedF.wait();
         states.push_back(GetInputState());
-        states.push_back(PeekMessageA(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE) && GetInputState());
-        PeekMessageA(&m, 0, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE);
-        states.push_back(GetInputState());  // the click still waits
-        PeekMessageA(&m, 0, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE);
+        states.push_back(PeekMessageA(&m, 0, WM_KEYUP, WM_KEYUP, PM_NOREMOVE) && GetInputState());
+        PeekMessageA(&m, 0, WM_KEYUP, WM_KEYUP, PM_REMOVE);
+        states.push_back(GetInputState());  // the mouse move still waits
+        PeekMessageA(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
         states.push_back(GetInputState());  // only WM_USER is left
         states.push_back(PeekMessageA(&m, 0, 0, 0, PM_REMOVE) && m.message == WM_USER);
         seen.set_value(states);
@@ -155,8 +155,8 @@ TEST(W32Queue, InputStateFollowsTheKeyAndMouseMessagesWaiting)
     ASSERT_TRUE(Within(readyF));
     DWORD tid = readyF.get();
     ASSERT_TRUE(PostThreadMessageA(tid, WM_USER, 0, 0));
-    ASSERT_TRUE(PostThreadMessageA(tid, WM_KEYDOWN, VK_SHIFT, 0));
-    ASSERT_TRUE(PostThreadMessageA(tid, WM_LBUTTONDOWN, 0, 0));
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_KEYUP, VK_SHIFT, 0));  // a release leaves no key held
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_MOUSEMOVE, 0, 0));
     posted.set_value();
     ASSERT_TRUE(Within(seenF));
     EXPECT_EQ(seenF.get(), (std::vector<BOOL>{FALSE, TRUE, TRUE, TRUE, FALSE, TRUE}));
