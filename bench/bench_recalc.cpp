@@ -2,7 +2,7 @@
 // workload in a store of its own: full (every formula marked dirty, marking timed too) and after
 // one edit, of a million-cell chain A(n) = A(n-1) + 1 and of a hundred thousand rows of ten
 // numbers with a row sum and a running total, and a formula typed into an empty cell of each,
-// which orders the chain again. Counters: evaluations per step, formula cells evaluated per
+// which joins the ordered chain without ordering it again. Counters: evaluations per step, formula cells evaluated per
 // second, heap and pool bytes per cell.
 #include "bench/bench_workloads.h"
 
@@ -60,8 +60,8 @@ void Edit(benchmark::State& state, uint32_t row)
 void BM_RowSumsEditFirst(benchmark::State& state) { Edit(state, 0); }
 void BM_RowSumsEditLast(benchmark::State& state) { Edit(state, kRows - 1); }
 
-// A formula typed into an empty cell: the chain is put in natural order again before the one
-// new formula is evaluated.
+// A formula typed into an empty cell that no formula reads: it joins the ordered chain, and the
+// one new formula is evaluated.
 template <typename Build>
 void NewFormula(benchmark::State& state, double cells, Build build)
 {
