@@ -2,8 +2,8 @@
 // workload in a store of its own: full (every formula marked dirty, marking timed too) and after
 // one edit, of a million-cell chain A(n) = A(n-1) + 1 and of a hundred thousand rows of ten
 // numbers with a row sum and a running total, and a formula typed into an empty cell of each,
-// which joins the ordered chain without ordering it again. Counters: evaluations per step, formula cells evaluated per
-// second, heap and pool bytes per cell.
+// which joins the ordered chain without ordering it again. Counters: evaluations per step,
+// formula cells evaluated per second, heap and pool bytes per cell.
 #include "bench/bench_workloads.h"
 
 namespace {
