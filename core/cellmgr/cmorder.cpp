@@ -487,11 +487,8 @@ void CMOrderAbort()
 
 namespace {
 
-// Rows from here on are noted by the relink pass for the files' large-row marks.
-constexpr uint32_t kLargeRow = 8192;
-
 // Whether a range operand lets its formula join without a relink: a range of this store's cells
-// below the large rows that holds no formula.
+// that holds no formula.
 bool RangeJoins(CMRefHandle handle)
 {
     const CMRefRecord* ref = CMRefGet(handle);
@@ -506,7 +503,6 @@ bool RangeJoins(CMRefHandle handle)
              c2 = std::max(CMAddrColumn(range.first), CMAddrColumn(range.last));
     uint32_t s1 = std::min(CMAddrSheet(range.first), CMAddrSheet(range.last)),
              s2 = std::max(CMAddrSheet(range.first), CMAddrSheet(range.last));
-    if (r2 >= kLargeRow) return false;
     for (uint32_t sheet = s1; sheet <= s2; ++sheet)
         for (uint32_t c = c1; c <= c2; ++c) {
             uint32_t first, last;
@@ -532,7 +528,7 @@ bool CMOrderJoin(CMFormulaRecord* r)
         if (*e != kCMOpCell) return true;
         CMCellAddr a = CMCodeWordAt(e + 2);
         const CMFormulaRecord* q = CMCellFormula(a);
-        return CMAddrRow(a) < kLargeRow && q != r && (!q || q->position < p);
+        return q != r && (!q || q->position < p);
     };
     for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e))
         if (!joins(e)) return false;
@@ -540,7 +536,10 @@ bool CMOrderJoin(CMFormulaRecord* r)
     // Each precedent wakes it through its order link, or, with a link to another formula
     // already, by marking its cell, which the readers index answers with the newcomer.
     for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e)) {
-        const CMFormulaRecord* q = *e == kCMOpCell ? CMCellFormula(CMCodeWordAt(e + 2)) : nullptr;
+        if (*e != kCMOpCell) continue;
+        CMCellAddr a = CMCodeWordAt(e + 2);
+        CMOrderNoteRow(CMAddrSheet(a), CMAddrRow(a));
+        const CMFormulaRecord* q = CMCellFormula(a);
         if (!q) continue;
         uint32_t& link = Link(q->position);
         if (link == kNone && !(Flags(q->position) & kCMFormulaMarking))
@@ -548,6 +547,7 @@ bool CMOrderJoin(CMFormulaRecord* r)
         else if (link != p)
             Flags(q->position) |= kCMFormulaMarking;
     }
+    CMOrderPassLargeRows();
     CMWatchersRemark();
     return true;
 }

@@ -45,6 +45,7 @@ bool CMChainReserve();
 // array is used up). Holes go and every saved position of the walks with them.
 void CMChainPermute(uint32_t* moved);
 void CMOrderNoteRow(uint32_t sheet, uint32_t row);
+void CMOrderPassLargeRows();  // what ordering met, passed on to the files' large-row marks
 extern CMChainState gCMChain;
 
 // Cells of one sheet whose values a recalculation changed, reported once at its end.
