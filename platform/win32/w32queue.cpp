@@ -34,12 +34,14 @@ struct QueueHolder {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
         madeHolder = this;
+        W32SetThreadInputCount(&queue->inputPosted);
     }
     ~QueueHolder() { End(); }
     void End()
     {
         if (ended) return;
         ended = true;
+        W32SetThreadInputCount(nullptr);
         // Windows do not outlive their thread: they are destroyed while it can still
         // answer their last messages.
         for (HWND h : W32TopLevelWindows()) {
@@ -200,8 +202,6 @@ std::deque<MSG>::iterator W32QueueErase(W32Queue& q, std::deque<MSG>::iterator i
     if (W32IsInput(it->message)) q.inputPosted.fetch_sub(1, std::memory_order_relaxed);
     return q.posted.erase(it);
 }
-
-BOOL GetInputState() { return W32CurrentQueue().inputPosted.load(std::memory_order_relaxed) != 0; }
 
 void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

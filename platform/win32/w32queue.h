@@ -50,6 +50,8 @@ inline constexpr HWND W32_INPUT_FOCUS = 0xFFFFFFFEu;
 bool W32InputAddress(MSG* msg);
 // Keyboard and mouse messages, which GetInputState counts.
 bool W32IsInput(UINT message);
+// The input count that GetInputState reads for the calling thread (null: it has no queue).
+void W32SetThreadInputCount(std::atomic<unsigned>* count);
 // Under q.mutex: removes a posted message, keeping the input count.
 std::deque<MSG>::iterator W32QueueErase(W32Queue& q, std::deque<MSG>::iterator it);
 // Appends a message to a queue and wakes its thread.
