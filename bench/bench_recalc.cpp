@@ -2,29 +2,22 @@
 // workload in a store of its own: full (every formula marked dirty, marking timed too) and after
 // one edit, of a million-cell chain A(n) = A(n-1) + 1 and of a hundred thousand rows of ten
 // numbers with a row sum and a running total, and a formula typed into an empty cell of each,
-// which orders the chain again. Counters: evaluations per step, formula cells evaluated per
-// second, heap and pool bytes per cell.
-#include "bench/bench_store.h"
+// which joins the ordered chain without ordering it again. Counters: evaluations per step,
+// formula cells evaluated per second, heap and pool bytes per cell.
+#include "bench/bench_workloads.h"
 
 namespace {
 
 using bench::FreshStore;
+using bench::kChainCells;
+using bench::kRowCells;
+using bench::kRows;
 
-// A(n) = A(n-1) + 1 down sixteen columns of 62,500 rows of sheet B, each column going on from
-// the last; the first cell is a number.
-constexpr uint32_t kChainRows = 62500, kChainColumns = 16, kChainCells = kChainRows * kChainColumns;
-CMCellAddr ChainCell(uint32_t n) { return CMAddrMake(n / kChainRows, n % kChainRows, 1); }
+constexpr uint32_t kChainSheet = 1, kRowSheet = 2;
 
-double BuildChain()
-{
-    double first = 0;
-    CMPutNumber(ChainCell(0), &first);
-    for (uint32_t n = 1; n < kChainCells; ++n)
-        bench::Store(ChainCell(n), "+" + bench::Name(ChainCell(n - 1)) + "+1");
-    return first;
-}
-
-bool ChainRight(double first) { return bench::Value(ChainCell(kChainCells - 1)) == kChainCells - 1 + first; }
+double BuildChain() { return bench::BuildChain(kChainSheet); }
+bool ChainRight(double first) { return bench::ChainRight(kChainSheet, first); }
+CMCellAddr ChainCell(uint32_t n) { return bench::ChainCell(kChainSheet, n); }
 
 void BM_ChainFull(benchmark::State& state)
 {
@@ -42,33 +35,9 @@ void BM_ChainEditFirst(benchmark::State& state)
     if (!ChainRight(first)) state.SkipWithError("wrong result");
 }
 
-// A hundred thousand rows of sheet C, in two bands of 50,000 side by side (A to L, then M to
-// X): ten numbers, their sum, and the running total of the sums, which goes on from the first
-// band's last row into the second band.
-constexpr uint32_t kRows = 100000, kBand = 50000, kBandColumns = 12, kRowCells = kRows * 12;
-CMCellAddr RowCell(uint32_t column, uint32_t row)
-{
-    return CMAddrMake(row / kBand * kBandColumns + column, row % kBand, 2);
-}
-
-void BuildRows()
-{
-    for (uint32_t r = 0; r < kRows; ++r)
-        for (uint32_t c = 0; c < 10; ++c) {
-            double x = c + 1;
-            CMPutNumber(RowCell(c, r), &x);
-        }
-    for (uint32_t r = 0; r < kRows; ++r) {
-        bench::Store(RowCell(10, r),
-                     "@SUM(" + bench::Name(RowCell(0, r)) + ".." + bench::Name(RowCell(9, r)) + ")");
-        std::string total = "+" + bench::Name(RowCell(10, r));
-        if (r) total = "+" + bench::Name(RowCell(11, r - 1)) + total;
-        bench::Store(RowCell(11, r), total);
-    }
-}
-
-// The grand total once the input cell of the given row's first column holds x (1 before).
-bool RowsRight(double x) { return bench::Value(RowCell(11, kRows - 1)) == 55.0 * kRows + x - 1; }
+void BuildRows() { bench::BuildRows(kRowSheet); }
+bool RowsRight(double x) { return bench::RowsRight(kRowSheet, x); }
+CMCellAddr RowCell(uint32_t column, uint32_t row) { return bench::RowCell(kRowSheet, column, row); }
 
 void BM_RowSumsFull(benchmark::State& state)
 {
@@ -91,8 +60,8 @@ void Edit(benchmark::State& state, uint32_t row)
 void BM_RowSumsEditFirst(benchmark::State& state) { Edit(state, 0); }
 void BM_RowSumsEditLast(benchmark::State& state) { Edit(state, kRows - 1); }
 
-// A formula typed into an empty cell: the chain is put in natural order again before the one
-// new formula is evaluated.
+// A formula typed into an empty cell that no formula reads: it joins the ordered chain, and the
+// one new formula is evaluated.
 template <typename Build>
 void NewFormula(benchmark::State& state, double cells, Build build)
 {

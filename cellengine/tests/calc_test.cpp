@@ -13,10 +13,12 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tksched.h"
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32message.h"
 #include "testsupport/engine/folder_fixture.h"
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -275,6 +277,105 @@ TEST_F(CalcTest, ALongRecalculationGivesWayWhenAnotherTaskFallsDueAndResumes)
          {uint16_t(0), uint16_t(kStepAt - 1), kStepAt, uint16_t(kStepAt + 1), uint16_t(kCount - 1)})
         EXPECT_EQ(Value(1, row, 0), 101 + row) << row;
     delete watcher;
+}
+
+// The add-in @TYPE posts a key to the thread, as a key typed during the recalculation; @STEP
+// above moves the test clock.
+uint32_t RunTyped(const CEDocument* doc, const char* name, uint32_t length, uint32_t count)
+{
+    if (length == 4 && std::strncmp(name, "STEP", 4) == 0) return RunStep(doc, name, length, count);
+    for (uint32_t i = 0; i < count; ++i) FMNStackDrop();
+    PostThreadMessageA(GetCurrentThreadId(), WM_KEYDOWN, VK_SHIFT, 0);
+    PostThreadMessageA(GetCurrentThreadId(), WM_KEYUP, VK_SHIFT, 0);  // no key is left held
+    NStackPushReal(0);
+    return 1;
+}
+bool FindTyped(const CEDocument*, const char* name, uint32_t length, uint16_t* declared)
+{
+    *declared = 1;
+    return length == 4 && (std::strncmp(name, "STEP", 4) == 0 || std::strncmp(name, "TYPE", 4) == 0);
+}
+const CEScriptServices kTypedServices = {.runFunction = RunTyped, .findFunction = FindTyped};
+
+// The application's pump ahead of the recalculation: its poll looks at the queue (what every
+// break check of a task costs), its run takes the input.
+class Pump : public TKcTask {
+public:
+    explicit Pump(std::function<void()> body)
+        : TKcTask("Pump", &Pump::Poll, 63, 0, kTKTaskIdle, kTKModeBase), body_(std::move(body))
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) keys += m.message == WM_KEYDOWN;
+        body_();
+    }
+    static uint32_t Poll(TKcTask* task)
+    {
+        ++static_cast<Pump*>(task)->polls;
+        MSG m;
+        if (!PeekMessageA(&m, 0, 0, 0, PM_NOREMOVE)) return 0;
+        TKTaskActivate(task);
+        return 1;
+    }
+    int keys = 0;
+    uint32_t polls = 0;
+
+private:
+    std::function<void()> body_;
+};
+
+TEST_F(CalcTest, AKeyTypedDuringALongRecalculationIsTakenAtOnceAndThePassResumes)
+{
+    // 20,000 formulas; every 2,000th moves the clock by 60 ms, so the pass takes several
+    // slices; the 5,000th types a key.
+    constexpr uint16_t kCount = 20000, kTypedAt = 5000;
+    CESetScriptServices(&kTypedServices);
+    Number(0, 0, 0, 1);
+    Formula(1, 0, 0, "+A1");
+    for (uint16_t row = 1; row < kCount; ++row) {
+        std::string text = "+B" + std::to_string(row) + "+1";
+        if (row % 2000 == 0) text += "+@STEP(60)";
+        Formula(1, row, 0, text.c_str());
+    }
+    Drain();
+    auto values = [&] {
+        std::vector<double> v;
+        for (uint16_t row = 0; row < kCount; ++row) v.push_back(Value(1, row, 0));
+        return v;
+    };
+    // The direct path's values of the edit, then the edit undone the same way.
+    Number(0, 0, 0, 101);
+    CMRecalcNow(0);
+    const std::vector<double> direct = values();
+    Number(0, 0, 0, 1);
+    CMRecalcNow(0);
+    Drain();
+    Formula(1, kTypedAt, 0, ("+B" + std::to_string(kTypedAt) + "+1+@TYPE(0)").c_str());
+    Drain();
+    MSG typed;
+    while (PeekMessageA(&typed, 0, 0, 0, PM_REMOVE)) {}  // the key of that recalculation
+    ASSERT_EQ(Value(1, kCount - 1, 0), kCount);
+
+    double lastSeen = -1, typedSeen = -1;
+    Pump* pump = new (kTKAllocUnmanaged, kTKGeneralPool) Pump([&] {
+        lastSeen = Value(1, kCount - 1, 0);
+        typedSeen = Value(1, kTypedAt, 0);
+    });
+    Drain();
+    pump->keys = 0;
+    pump->polls = 0;
+    Number(0, 0, 0, 101);
+    const int passes = Drain();
+    EXPECT_EQ(pump->keys, 1);
+    EXPECT_EQ(typedSeen, 101 + kTypedAt) << "the key was taken after the formula that typed it";
+    EXPECT_EQ(lastSeen, kCount) << "and before the end of the chain";
+    EXPECT_EQ(values(), direct);
+    // A look at the queue per slice and per dispatch, not per formula.
+    EXPECT_LE(pump->polls, uint32_t(4 * passes + 8)) << passes << " passes";
+    delete pump;
 }
 
 }  // namespace

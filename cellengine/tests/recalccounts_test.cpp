@@ -163,6 +163,39 @@ TEST_F(RecalcCountTest, TheChainEvaluatesFromTheEditOn)
     for (const Edit& e : edits) Run(e);
 }
 
+// Formulas typed beside the ordered chain, one after the other: those that no formula reads
+// and that read no range holding formulas take their place without ordering the chain again;
+// every later edit still reaches exactly them and what reads them.
+TEST_F(RecalcCountTest, FormulasTypedBesideTheChainAreReachedByItsEdits)
+{
+    BuildChain();
+    const std::string end = Name(ChainCell(kChainFormulas));
+    auto at = [](uint32_t column, uint32_t row) { return CMAddrMake(column, row, 1); };
+    const CMCellAddr f1 = at(5, 0), f2 = at(5, 1), f3 = at(5, 2), f4 = at(5, 3), g1 = at(6, 0), h1 = at(7, 0);
+    const Edit edits[] = {
+        {"a reader of the chain's end", [&] { Store(f1, "+" + end + "*2"); }, 1, f1, 2.0 * kChainFormulas},
+        {"the chain's first number", [] { Number(ChainCell(0), 10); }, kChainFormulas + 1, f1,
+         2.0 * (kChainFormulas + 10)},
+        {"a second reader of the chain's end", [&] { Store(f2, "+" + end + "+1"); }, 1, f2,
+         kChainFormulas + 11},
+        {"the first number again", [] { Number(ChainCell(0), 20); }, kChainFormulas + 2, f2,
+         kChainFormulas + 21},
+        {"a reader of an empty cell", [&] { Store(g1, "+B:H1*3"); }, 1, g1, 0},
+        {"a number into that cell", [&] { Number(h1, 5); }, 1, g1, 15},
+        {"a formula into that cell", [&] { Store(h1, "+B:A1+1"); }, 2, g1, 63},
+        {"the first number once more", [] { Number(ChainCell(0), 30); }, kChainFormulas + 4, g1, 93},
+        {"a sum of empty cells", [&] { Store(f3, "@SUM(B:J1..B:J5)"); }, 1, f3, 0},
+        {"a number among them", [] { Number(CMAddrMake(9, 2, 1), 4); }, 1, f3, 4},
+        {"a sum of the readers", [&] { Store(f4, "@SUM(B:F1..B:F2)"); }, 1, f4, 3.0 * kChainFormulas + 91},
+        {"the first number last", [] { Number(ChainCell(0), 40); }, kChainFormulas + 5, f4,
+         3.0 * kChainFormulas + 121},
+    };
+    for (const Edit& e : edits) Run(e);
+    EXPECT_EQ(Value(f1), 2.0 * (kChainFormulas + 40));
+    EXPECT_EQ(Value(f2), kChainFormulas + 41);
+    EXPECT_EQ(Value(g1), 123);
+}
+
 // A formula whose function can change by itself is evaluated by every recalculation, and what
 // reads it follows when its value changed.
 TEST_F(RecalcCountTest, RandomNumbersAreEvaluatedEveryTime)

@@ -163,12 +163,13 @@ uint32_t CMFormulaPlace(CMCellAddr a, CMFormulaRecord* r, uint8_t type, uint32_t
         return kCMErrOutOfMemory;
     }
     r->address = a;
-    CMRelinkRequest();
     if (!(chainFlags & 2)) {
+        CMRelinkRequest();
         CMFormulaMarkDirtyQuiet(r);
         return 0;
     }
     CMFormulaChainAppend(r);
+    if (!CMOrderJoin(r)) CMRelinkRequest();
     CMFormulaMarkDirty(r);
     if ((chainFlags & 1) && !CMRecalcSettingsNow().automatic) CMFormulaEvalNow(r);
     return 0;

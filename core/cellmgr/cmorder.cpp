@@ -14,6 +14,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmref_internal.h"
 #include "core/cellmgr/cmstore_internal.h"
+#include "core/cellmgr/cmwatch_internal.h"
 #include "core/system/cmpool.h"
 
 #include <algorithm>
@@ -61,7 +62,6 @@ constexpr uint32_t kUnknown = 0xFFFFFFFF, kNoFormula = 0xFFFF0000;
 uint8_t& Flags(uint32_t p) { return gCMChainView.flags[p]; }
 uint32_t& Link(uint32_t p) { return gCMChainView.links[p]; }
 bool Has(uint32_t p, uint8_t mark) { return (gOrder.marks[p] & mark) != 0; }
-uint32_t Word(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
 // The flags that ordering derives start again from what the compiler gave: a formula that must
 // always be reported stays so, one that only inherited the report through a range does not.
@@ -336,9 +336,9 @@ void Visit(uint32_t p)
     const uint8_t* end = code + CMFormulaLength(r);
     for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e)) {
         if (*e == kCMOpCell)
-            VisitCell(Word(e + 2));
+            VisitCell(CMCodeWordAt(e + 2));
         else if (*e == kCMOpRef)
-            VisitRange(Word(e + 1));
+            VisitRange(CMCodeWordAt(e + 1));
     }
     if (o.highest != kNone && !Has(p, kPlaced)) o.previous[p] = o.highest;
 }
@@ -483,4 +483,71 @@ void CMOrderAbort()
     uint32_t unreached = o.workHead;
     gCMChain.relinkNeeded = true;
     Close(unreached);
+}
+
+namespace {
+
+// Whether a range operand lets its formula join without a relink: a range of this store's cells
+// that holds no formula.
+bool RangeJoins(CMRefHandle handle)
+{
+    const CMRefRecord* ref = CMRefGet(handle);
+    uint8_t kind = ref ? ref->kind & 0x0F : 0;
+    if (kind != kCMRefCell && kind != kCMRefName && kind != kCMRefPlainRange) return false;
+    const CMRefRecord* target = kind == kCMRefName ? CMRefDeref(ref) : ref;
+    CMRefRecord range;
+    if (!target || target->fileId < -2 || CMRefResolve(ref, &range, 2) != 0) return false;
+    uint32_t r1 = std::min(CMAddrRow(range.first), CMAddrRow(range.last)),
+             r2 = std::max(CMAddrRow(range.first), CMAddrRow(range.last));
+    uint32_t c1 = std::min(CMAddrColumn(range.first), CMAddrColumn(range.last)),
+             c2 = std::max(CMAddrColumn(range.first), CMAddrColumn(range.last));
+    uint32_t s1 = std::min(CMAddrSheet(range.first), CMAddrSheet(range.last)),
+             s2 = std::max(CMAddrSheet(range.first), CMAddrSheet(range.last));
+    for (uint32_t sheet = s1; sheet <= s2; ++sheet)
+        for (uint32_t c = c1; c <= c2; ++c) {
+            uint32_t first, last;
+            if (CMColumnFormulaRows(sheet, c, &first, &last) && first <= r2 && last >= r1) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+bool CMOrderJoin(CMFormulaRecord* r)
+{
+    const CMChainState& c = gCMChain;
+    const CMChainView& v = gCMChainView;
+    uint32_t p = r->position;
+    if (c.relinkNeeded || c.relinkRequested || c.orderOpen || p + 1 != v.end ||
+        CMRecalcSettingsNow().order != 0)
+        return false;
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
+    auto joins = [&](const uint8_t* e) {
+        if (*e == kCMOpRef) return RangeJoins(CMCodeWordAt(e + 1));
+        if (*e != kCMOpCell) return true;
+        CMCellAddr a = CMCodeWordAt(e + 2);
+        const CMFormulaRecord* q = CMCellFormula(a);
+        return q != r && (!q || q->position < p);
+    };
+    for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e))
+        if (!joins(e)) return false;
+    if (CMReadersMayRead(r->address) || !CMReadersJoin(p)) return false;
+    // Each precedent wakes it through its order link, or, with a link to another formula
+    // already, by marking its cell, which the readers index answers with the newcomer.
+    for (const uint8_t* e = code; CMCodeElemWithin(e, end) && *e != kCMOpHeldCell; e = CMCodeElemNextEx(e)) {
+        if (*e != kCMOpCell) continue;
+        CMCellAddr a = CMCodeWordAt(e + 2);
+        CMOrderNoteRow(CMAddrSheet(a), CMAddrRow(a));
+        const CMFormulaRecord* q = CMCellFormula(a);
+        if (!q) continue;
+        uint32_t& link = Link(q->position);
+        if (link == kNone && !(Flags(q->position) & kCMFormulaMarking))
+            link = p;
+        else if (link != p)
+            Flags(q->position) |= kCMFormulaMarking;
+    }
+    CMOrderPassLargeRows();
+    CMWatchersRemark();
+    return true;
 }

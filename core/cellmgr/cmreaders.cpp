@@ -90,7 +90,10 @@ struct Index {
     uint32_t wideCount = 0;
     uint32_t* always = nullptr;
     uint32_t alwaysCount = 0;
+    uint32_t joinedFrom = 0;  // always[joinedFrom..]: formulas that joined without a relink
 } gIndex;
+
+constexpr uint32_t kJoinedMost = 256;  // then the next formula that joins asks for a relink
 
 Gathered* gGathered = nullptr;
 
@@ -227,6 +230,26 @@ void RangesMeeting(const Box& box, Fn fn)
             }
 }
 
+// Whether the formula at a position reads the cell, inline or through a reference (one that
+// cannot be resolved counts as reading it).
+bool ReadsCell(uint32_t position, CMCellAddr a)
+{
+    const CMFormulaRecord* r = position < gCMChainView.end ? gCMChainView.records[position] : nullptr;
+    if (!r) return false;
+    const uint8_t* code = CMFormulaCode(r);
+    const uint8_t* end = code + CMFormulaLength(r);
+    for (const uint8_t* e = code; CMCodeElemWithin(e, end); e = CMCodeElemNextEx(e)) {
+        if (*e == kCMOpCell && CMCodeWordAt(e + 2) == a) return true;
+        if (*e != kCMOpRef) continue;
+        const CMRefRecord* ref = CMRefGet(CMCodeWordAt(e + 1));
+        CMRefRecord range;
+        if (!ref) continue;
+        if (CMRefResolve(ref, &range, 2) != 0 || Meet(BoxOf(range.first, range.last), BoxOf(a, a)))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CMReadersBegin()
@@ -335,7 +358,7 @@ void CMReadersEnd(const uint32_t* moved)
             std::fill(gCMCandidates, gCMCandidates + x.positions / 64 + 1, 0);
             x.rangeCount = n;
             x.wideCount = uint32_t(wide.size());
-            x.alwaysCount = uint32_t(g->always.size());
+            x.alwaysCount = x.joinedFrom = uint32_t(g->always.size());
         }
     } catch (const std::bad_alloc&) {
         built = false;
@@ -363,6 +386,43 @@ void CMReadersForget()
 // The chain only grows past the positions of the index with formulas that wait for a relink,
 // which forgets the index; the test keeps the candidate bits from being read past their end.
 bool CMReadersAnswer() { return gIndex.valid && !gIndex.marksBefore && gCMChainView.end <= gIndex.positions; }
+
+bool CMReadersJoin(uint32_t position)
+{
+    Index& x = gIndex;
+    if (!x.valid || position != x.positions || x.alwaysCount - x.joinedFrom >= kJoinedMost) return false;
+    auto* always =
+        static_cast<uint32_t*>(CMMemRealloc(x.always, (x.alwaysCount + 1) * uint32_t(sizeof(uint32_t))));
+    if (!always) return false;
+    x.always = always;
+    uint32_t words = x.positions / 64 + 1, grown = (x.positions + 1) / 64 + 1;
+    if (grown > words) {
+        auto* bits = static_cast<uint64_t*>(CMMemRealloc(gCMCandidates, grown * uint32_t(sizeof(uint64_t))));
+        if (!bits) return false;
+        gCMCandidates = bits;
+        gCMCandidates[words] = 0;
+    }
+    x.always[x.alwaysCount++] = position;
+    ++x.positions;
+    // The marks since the last clear reached every formula of that list already.
+    if (x.alwaysDone) Candidate(position);
+    return true;
+}
+
+bool CMReadersMayRead(CMCellAddr a)
+{
+    const Index& x = gIndex;
+    // Formulas with links to other files may come to read any cell once those load.
+    if (!x.valid || x.joinedFrom) return true;
+    auto [from, to] = Find(x.cells, CellKey(a));
+    for (const uint32_t* p = from; p < to; ++p)
+        if (ReadsCell(*p, a)) return true;
+    for (uint32_t i = x.joinedFrom; i < x.alwaysCount; ++i)
+        if (ReadsCell(x.always[i], a)) return true;
+    bool met = false;
+    RangesMeeting(BoxOf(a, a), [&](uint32_t) { met = true; });
+    return met;
+}
 
 void CMReadersOfCell(CMCellAddr a)
 {

@@ -11,7 +11,9 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32message.h"
 
+#include <algorithm>
 #include <cstring>
 
 CMRecalcRun gCMRecalc;
@@ -23,6 +25,8 @@ const CMDbHooks* gDb = nullptr;
 bool DbRerequest() { return gDb && gDb->rerequest && *gDb->rerequest; }
 
 constexpr uint32_t kTaskRecalc = 1;
+constexpr uint32_t kLookSpan = 4;  // ms that the formulas between two looks at the clock may take
+constexpr uint32_t kLookMost = 256;  // formulas between two looks at the clock at most
 constexpr uint32_t kModeRecalcNeeded = 18;
 
 void ReadyRecalc()
@@ -91,7 +95,12 @@ void CMFormulaStateReset()
     CMValueTextsReset();
 }
 
-void CMRecalcDeadlineRenew() { gCMRecalc.deadline = GetTickCount() + kCMRecalcSlice; }
+void CMRecalcDeadlineRenew()
+{
+    gCMRecalc.lastLook = GetTickCount();
+    gCMRecalc.inputAsked = false;
+    gCMRecalc.deadline = gCMRecalc.lastLook + kCMRecalcSlice;
+}
 bool CMRecalcDeadlinePassed() { return int32_t(GetTickCount() - gCMRecalc.deadline) >= 0; }
 
 uint32_t CMRecalcYield()
@@ -110,7 +119,31 @@ uint32_t CMRecalcBreakCheck()
     return gCMRecalc.breakWord;
 }
 
-bool CMRecalcMustStop() { return CMRecalcBreakCheck() || (CMRecalcDeadlinePassed() && CMRecalcYield()); }
+bool CMRecalcMustStop()
+{
+    // Input that nothing takes yet is asked about once a slice, not at every look.
+    bool late = CMRecalcDeadlinePassed();
+    if (!late && (gCMRecalc.inputAsked || !GetInputState())) return false;
+    if ((gCMRecalc.waitShown && CMRecalcBreakCheck()) || CMRecalcYield()) return true;
+    gCMRecalc.inputAsked = !late;
+    return false;
+}
+
+bool CMRecalcShouldYield()
+{
+    CMRecalcRun& r = gCMRecalc;
+    if (r.untilLook > 1) {
+        --r.untilLook;
+        return false;
+    }
+    // Twice the formulas while a stride takes under a few milliseconds, half when it takes more.
+    uint32_t now = GetTickCount();
+    r.lookStride =
+        now - r.lastLook < kLookSpan ? std::min(r.lookStride * 2, kLookMost) : std::max(r.lookStride / 2, 1u);
+    r.untilLook = r.lookStride;
+    r.lastLook = now;
+    return CMRecalcMustStop();
+}
 
 void CMRecalcCellChanged(CMCellAddr a)
 {

@@ -115,7 +115,12 @@ void CMRecalcDeadlineRenew();
 // the value changed.
 uint32_t CMFormulaEvaluate(CMFormulaRecord* r);
 void CMRecalcStateSet(uint32_t bits);  // ORs bits into the state word
-bool CMRecalcMustStop();  // work ahead is due, or input waits past the deadline
+// Input waits, or (under the wait indicator) work ahead is due. The scheduler and the queue are
+// asked only once the deadline has passed or input was posted; before, the answer is false.
+bool CMRecalcMustStop();
+// The walk's question after each formula: CMRecalcMustStop every few hundred formulas, more
+// often when formulas take long, so that a slice ends soon after its deadline.
+bool CMRecalcShouldYield();
 // Where an evaluation pass starts: a stopped pass at its saved position (forced when the
 // formula before it asked for it); a new one at the head when formulas were marked dirty since
 // the last pass, else at the first formula the last pass left dirty. Null: nothing to walk.

@@ -45,6 +45,7 @@ bool CMChainReserve();
 // array is used up). Holes go and every saved position of the walks with them.
 void CMChainPermute(uint32_t* moved);
 void CMOrderNoteRow(uint32_t sheet, uint32_t row);
+void CMOrderPassLargeRows();  // what ordering met, passed on to the files' large-row marks
 extern CMChainState gCMChain;
 
 // Cells of one sheet whose values a recalculation changed, reported once at its end.
@@ -82,6 +83,10 @@ struct CMRecalcRun {
     uint32_t iteration = 0;
     uint32_t deadline = 0;
     uint32_t breakWord = 0;
+    // The walk's looks at the clock: formulas until the next, formulas between two, the tick
+    // count of the last.
+    uint32_t untilLook = 1, lookStride = 1, lastLook = 0;
+    bool inputAsked = false;  // the scheduler was asked about waiting input in this slice
 };
 extern CMRecalcRun gCMRecalc;
 
@@ -134,6 +139,15 @@ bool CMColumnFormulaRows(uint32_t sheet, uint32_t column, uint32_t* first, uint3
 bool CMOrderOpen(uint32_t step);
 uint32_t CMNaturalOrderStep(uint32_t sliced);  // 0 ordered, 1 stopped for waiting input
 void CMOrderAbort();  // the chain whole again, marks cleared
+// A formula just appended to an ordered chain keeps the order without a relink when no formula
+// reads its cell and it reads no range that holds formulas: its precedents learn to wake it and
+// the readers index takes it in. False when it cannot (the caller asks for a relink).
+bool CMOrderJoin(CMFormulaRecord* r);
+// The 32-bit word of compiled code at p (low byte first).
+inline uint32_t CMCodeWordAt(const uint8_t* p)
+{
+    return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24);
+}
 
 // The readers index (cmreaders.cpp). A natural-order pass gathers what every formula reads, at
 // the positions it opened with, and builds the index for the positions it closes with; until
@@ -143,6 +157,12 @@ void CMReadersCell(uint32_t reader, CMCellAddr a);  // an inline cell operand of
 void CMReadersRef(uint32_t reader, CMRefHandle handle);  // a reference operand
 void CMReadersEnd(const uint32_t* moved);  // moved[p]: the new position of the formula at p
 void CMReadersForget();
+// The formula at the next position after the index's, joined without a relink: a candidate of
+// every mark from now on. False when the index cannot take it (it is not built, or holds many).
+bool CMReadersJoin(uint32_t position);
+// Whether a formula of the chain may read the cell: false only when the index is built and none
+// of the formulas it knows does.
+bool CMReadersMayRead(CMCellAddr a);
 // True while the candidates of marks are all there is to test: the index was built with no mark
 // set, and every mark since went through the three calls below.
 bool CMReadersAnswer();

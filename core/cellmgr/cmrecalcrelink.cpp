@@ -55,6 +55,13 @@ uint32_t CMRelinkPass(uint32_t flags)
     c.namesToCheck = false;
     // Formulas that joined the chain while it was being ordered keep the request alive.
     c.relinkRequested = c.relinkNeeded;
+    CMOrderPassLargeRows();
+    return 0;
+}
+
+void CMOrderPassLargeRows()
+{
+    const CMChainState& c = gCMChain;
     CMStoreState& s = CMStore();
     for (uint32_t f = 0; f < s.fileCapacity; ++f) {
         CMFileEntry& e = s.files[f];
@@ -64,7 +71,6 @@ uint32_t CMRelinkPass(uint32_t flags)
             marks |= c.largeRows[sheet];
         e.largeRowMarks = marks;
     }
-    return 0;
 }
 
 uint32_t CMRecalcSettle(uint32_t mode)

@@ -198,7 +198,7 @@ uint32_t WalkChain(uint32_t sliced)
         bool stop = !CMRecalcPassInProgress();
         if (!stop && sliced) {
             if (waitShown) CMRepaintVisibleRows();
-            stop = CMRecalcMustStop();
+            stop = CMRecalcShouldYield();
         }
         if (stop) {
             CMRecalcPassStop(next, force);

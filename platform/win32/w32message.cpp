@@ -68,6 +68,7 @@ void W32PostFront(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         std::lock_guard<std::mutex> lock(q.mutex);
         MSG m{hwnd, message, wParam, lParam, GetTickCount(), {0, 0}};
         q.posted.push_front(m);
+        if (W32IsInput(message)) q.inputPosted.fetch_add(1, std::memory_order_relaxed);
         q.fresh = true;
         ++q.wakes;
     }

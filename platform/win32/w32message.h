@@ -68,6 +68,10 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT first, UINT last);
 // thread, a timer falling due). Messages already seen by a peek do not end the wait.
 BOOL WaitMessage();
 
+// TRUE while keyboard or mouse input posted to the calling thread waits in its queue; a
+// counter read without the queue's lock, so that long work can ask it often.
+BOOL GetInputState();
+
 // Posts WM_CHAR or WM_SYSCHAR for a key press that gives a character. TRUE when it did.
 BOOL TranslateMessage(const MSG* msg);
 

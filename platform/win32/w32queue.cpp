@@ -34,12 +34,14 @@ struct QueueHolder {
         std::lock_guard<std::mutex> lock(registryMutex);
         registry.emplace(queue->threadId, queue);
         madeHolder = this;
+        W32SetThreadInputCount(&queue->inputPosted);
     }
     ~QueueHolder() { End(); }
     void End()
     {
         if (ended) return;
         ended = true;
+        W32SetThreadInputCount(nullptr);
         // Windows do not outlive their thread: they are destroyed while it can still
         // answer their last messages.
         for (HWND h : W32TopLevelWindows()) {
@@ -115,7 +117,7 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
     for (auto it = q.posted.begin(); it != q.posted.end();) {
         MSG m = *it;
         if (m.hwnd == W32_INPUT_FOCUS && !W32InputAddress(&m)) {
-            it = q.posted.erase(it);
+            it = W32QueueErase(q, it);
             continue;
         }
         if (!Matches(m, hwnd, first, last)) {
@@ -123,7 +125,7 @@ bool TakeOnce(W32Queue& q, MSG* out, HWND hwnd, UINT first, UINT last, bool remo
             continue;
         }
         *out = m;
-        if (remove) q.posted.erase(it);
+        if (remove) W32QueueErase(q, it);
         return true;
     }
     bool quitMatches = quitAnyFilter || (hwnd == 0 || hwnd == W32_THREAD_MESSAGES);
@@ -189,11 +191,24 @@ std::shared_ptr<W32Queue> W32QueueOf(DWORD threadId)
     return it == registry.end() ? nullptr : it->second;
 }
 
+bool W32IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+}
+
+std::deque<MSG>::iterator W32QueueErase(W32Queue& q, std::deque<MSG>::iterator it)
+{
+    if (W32IsInput(it->message)) q.inputPosted.fetch_sub(1, std::memory_order_relaxed);
+    return q.posted.erase(it);
+}
+
 void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         q.posted.push_back(MakeMsg(hwnd, message, wParam, lParam));
+        if (W32IsInput(message)) q.inputPosted.fetch_add(1, std::memory_order_relaxed);
         q.fresh = true;
         ++q.wakes;
     }

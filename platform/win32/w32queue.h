@@ -4,6 +4,7 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32timer.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -25,6 +26,7 @@ struct W32Queue {
     std::mutex mutex;
     std::condition_variable changed;
     std::deque<MSG> posted;
+    std::atomic<unsigned> inputPosted{0};  // keyboard and mouse messages among the posted
     bool quit = false;
     INT quitCode = 0;
     bool fresh = false;  // something arrived since the thread last looked
@@ -46,6 +48,12 @@ inline constexpr HWND W32_INPUT_FOCUS = 0xFFFFFFFEu;
 // Addresses a key message of the input to the focus window (or, as a system key, to the
 // active window); false when the thread has neither, and the key is dropped.
 bool W32InputAddress(MSG* msg);
+// Keyboard and mouse messages, which GetInputState counts.
+bool W32IsInput(UINT message);
+// The input count that GetInputState reads for the calling thread (null: it has no queue).
+void W32SetThreadInputCount(std::atomic<unsigned>* count);
+// Under q.mutex: removes a posted message, keeping the input count.
+std::deque<MSG>::iterator W32QueueErase(W32Queue& q, std::deque<MSG>::iterator it);
 // Appends a message to a queue and wakes its thread.
 void W32QueuePost(W32Queue& q, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Wakes every waiting thread to look at its timers again (the test clock moved).

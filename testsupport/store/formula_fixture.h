@@ -193,7 +193,7 @@ inline uint32_t TestRecalcLoop(uint32_t loopFlags)
         bool stop = !CMRecalcPassInProgress();
         if (!stop && (loopFlags & 0x02)) {
             if (waitShown) CMRepaintVisibleRows();
-            stop = CMRecalcMustStop();
+            stop = CMRecalcShouldYield();
         }
         if (stop) {
             CMRecalcPassStop(next, force);

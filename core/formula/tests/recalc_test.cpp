@@ -8,6 +8,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmref.h"
+#include "platform/win32/w32clock.h"
 
 #include <algorithm>
 
@@ -22,12 +23,16 @@ protected:
         EvalTest::SetUp();
         hooks_ = *CMFormulaGetHooks();
         engineEvaluate = hooks_.evaluate;
+        // Every formula takes a slice's time, so that the sliced walk asks after each whether
+        // input waits; the answer is yes at every breakEvery-th question.
+        W32ClockSetTest(1000);
         hooks_.evaluate = [](const uint8_t* code, CMCellAddr cell, CMEvalValue* out) {
             evaluated.push_back(cell);
+            W32ClockStep(kCMRecalcSlice);
             engineEvaluate(code, cell, out);
         };
         hooks_.valuesChanged = [](CMCellAddr first, CMCellAddr last) { reported.push_back({first, last}); };
-        hooks_.checkBreak = [](uint32_t* word) { *word = breakEvery && ++breakAsked % breakEvery == 0; };
+        hooks_.yield = [] { return breakEvery && ++breakAsked % breakEvery == 0 ? 1u : 0u; };
         CMFormulaSetHooks(&hooks_);
         evaluated.clear();
         reported.clear();
@@ -37,6 +42,7 @@ protected:
     {
         for (uint32_t row = 1; row <= 300; ++row) CMCellErase(D(row), 1);
         FMEngineStartup();
+        W32ClockUseSystem();
         EvalTest::TearDown();
     }
 
@@ -94,7 +100,7 @@ TEST_F(RecalcTest, InterruptedPassResumesAndConverges)
 {
     Chain(100);
     AllDirty();
-    // Work ahead is due at every seventh formula.
+    // Input waits at every seventh question.
     breakEvery = 7;
     uint32_t stops = 0;
     while (FMRecalcLoop(kFMPassSliced)) ASSERT_LT(++stops, 100u);

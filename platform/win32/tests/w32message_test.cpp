@@ -127,6 +127,42 @@ TEST(W32Queue, WaitMessageIsWokenByAPostFromAnotherThread)
     waiter.join();
 }
 
+// Input posted from another thread is seen without a look at the queue, and only while a
+// keyboard or mouse message is still in it.
+TEST(W32Queue, InputStateFollowsTheKeyAndMouseMessagesWaiting)
+{
+    std::promise<DWORD> ready;
+    std::promise<void> posted;
+    std::promise<std::vector<BOOL>> seen;
+    auto readyF = ready.get_future();
+    auto postedF = posted.get_future();
+    auto seenF = seen.get_future();
+    std::thread worker([&] {
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {}
+        std::vector<BOOL> states{GetInputState()};
+        ready.set_value(GetCurrentThreadId());
+        postedF.wait();
+        states.push_back(GetInputState());
+        states.push_back(PeekMessageA(&m, 0, WM_KEYUP, WM_KEYUP, PM_NOREMOVE) && GetInputState());
+        PeekMessageA(&m, 0, WM_KEYUP, WM_KEYUP, PM_REMOVE);
+        states.push_back(GetInputState());  // the mouse move still waits
+        PeekMessageA(&m, 0, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE);
+        states.push_back(GetInputState());  // only WM_USER is left
+        states.push_back(PeekMessageA(&m, 0, 0, 0, PM_REMOVE) && m.message == WM_USER);
+        seen.set_value(states);
+    });
+    ASSERT_TRUE(Within(readyF));
+    DWORD tid = readyF.get();
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_USER, 0, 0));
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_KEYUP, VK_SHIFT, 0));  // a release leaves no key held
+    ASSERT_TRUE(PostThreadMessageA(tid, WM_MOUSEMOVE, 0, 0));
+    posted.set_value();
+    ASSERT_TRUE(Within(seenF));
+    EXPECT_EQ(seenF.get(), (std::vector<BOOL>{FALSE, TRUE, TRUE, TRUE, FALSE, TRUE}));
+    worker.join();
+}
+
 TEST(W32Queue, GetMessageBlocksUntilPostedAndEndsWithQuit)
 {
     std::promise<DWORD> ready;
