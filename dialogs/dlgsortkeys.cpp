@@ -255,8 +255,8 @@ uint32_t DLGcSortKeysDlg::CommandItem(TKDlgItemRequest* item)
     }
 }
 
-void DLGcSortKeysDlg::Move(TKCollection* from, TKCollection* to, uint32_t* fromSelection,
-                           uint32_t* toSelection, uint32_t moved, uint32_t after)
+void DLGcSortKeysDlg::TransferEntry(TKCollection* from, TKCollection* to, uint32_t* fromSelection,
+                                    uint32_t* toSelection, uint32_t moved, uint32_t after)
 {
     const int32_t index = TKCollectionIndexOfValue(from, int32_t(moved));
     if (index < 0) return;
@@ -280,10 +280,10 @@ void DLGcSortKeysDlg::OnItemEvent(DLGItemEvent* event, uint32_t control)
     };
     switch (control) {
     case kDLGSortAdd:
-        Move(AvailableList(), KeyList(), &selectedColumn, &selectedKey, value(1), value(2));
+        TransferEntry(AvailableList(), KeyList(), &selectedColumn, &selectedKey, value(1), value(2));
         break;
     case kDLGSortRemove:
-        Move(KeyList(), AvailableList(), &selectedKey, &selectedColumn, value(1), value(2));
+        TransferEntry(KeyList(), AvailableList(), &selectedKey, &selectedColumn, value(1), value(2));
         break;
     case kDLGSortRange:
         RangeEntered(event);

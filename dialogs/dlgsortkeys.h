@@ -62,7 +62,7 @@ public:
 
 private:
     void RangeEntered(DLGItemEvent* event);
-    void Move(TKCollection* from, TKCollection* to, uint32_t* fromSelection, uint32_t* toSelection,
-              uint32_t moved, uint32_t after);
+    void TransferEntry(TKCollection* from, TKCollection* to, uint32_t* fromSelection, uint32_t* toSelection,
+                       uint32_t moved, uint32_t after);
     void DropLists();
 };
