@@ -88,7 +88,7 @@ protected:
 
 const std::vector<std::string> kCellPopup = {
     "Cu&t",         "&Copy",           "&Paste",          "Insert &Rows", "Insert Co&lumns",
-    "&Delete Rows", "D&elete Columns", "Clear Co&ntents", "Clear &All"};
+    "&Delete Rows", "D&elete Columns", "Clear Co&ntents", "Clear &All",   "Pr&operties"};
 const std::vector<std::string> kColumnPopup = {"Cu&t",
                                                "&Copy",
                                                "&Paste",

@@ -253,7 +253,7 @@ TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
     Enter("7");
     BackToA1(book);
 
-    PickFromMenu('E', 'R');  // Edit > Properties
+    PickFromMenu('E', 'O');  // Edit > Properties
     ASSERT_TRUE(PanelShown()) << "Edit > Properties opens the property panel";
     ChoosePage("Font");
     ClickOn(PanelItem(kBoldBox));
@@ -275,8 +275,8 @@ TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
     Turn();
     ASSERT_FALSE(PanelShown());
     W32QueueModalAction([](HWND) {
-        W32InputKey('R', true);
-        W32InputKey('R', false);
+        W32InputKey('O', true);
+        W32InputKey('O', false);
     });
     RightClick(CellPoint(book, 0, 0));
     EXPECT_TRUE(PanelShown()) << "the cell popup's Properties opens the property panel";
