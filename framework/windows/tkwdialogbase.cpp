@@ -72,6 +72,13 @@ public:
         for (;;) {
             MSG m;
             while (dialog->modalTask && PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) {
+                if (m.message == WM_QUIT) {
+                    // The program ends: the quit is left for the loop that ends it.
+                    PostQuitMessage(static_cast<INT>(m.wParam));
+                    dialog->iface.SetEndCode(2);
+                    dialog->iface.EndModal();
+                    return;
+                }
                 TranslateMessage(&m);
                 DispatchMessageA(&m);
             }
