@@ -17,6 +17,7 @@
 #include "resources/en/menucompile.h"
 
 #include "framework/ids/idnames.h"
+#include "resources/en/compilewords.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,22 +33,11 @@ constexpr uint8_t kEnd = 0x96;
 constexpr uint8_t kShortcuts = 0x97;
 constexpr size_t kShortcutTableBytes = 4 + 255 * 8;
 
-bool Fail(const std::string& where, const char* what)
-{
-    std::fprintf(stderr, "vyn_strc: %s: %s\n", where.c_str(), what);
-    return false;
-}
-
-bool Number(const std::string& text, uint32_t& value)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long v = std::strtoul(text.c_str(), &end, 0);
-    if (*end || errno || v > 0xFFFFFFFFul) return false;
-    value = uint32_t(v);
-    return true;
-}
+using compilewords::Fail;
+using compilewords::ItemId;
+using compilewords::Number;
+using compilewords::Put16;
+using compilewords::Put32;
 
 // The value of a command or property named by its member name in the id registry.
 bool MemberId(const std::string& name, uint32_t& value)
@@ -58,29 +48,6 @@ bool MemberId(const std::string& name, uint32_t& value)
             return true;
         }
     return false;
-}
-
-// An item's id: a number, or the name of a menu of the id registry.
-bool ItemId(const std::string& text, uint32_t& value)
-{
-    if (Number(text, value)) return true;
-    for (const VYNIdName& row : kVYNIdNames)
-        if (row.kind == VYNIdKind::Menu && text == row.name) {
-            value = row.value;
-            return true;
-        }
-    return false;
-}
-
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
-
-void Put16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
 }
 
 // The accelerator code of a key, the code the window layer looks the menu bar's shortcuts up

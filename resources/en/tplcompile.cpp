@@ -8,7 +8,7 @@
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/tplcompile.h"
 
-#include "framework/ids/idnames.h"
+#include "resources/en/compilewords.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -22,43 +22,11 @@ namespace {
 constexpr uint32_t kTemplateType = 300;
 constexpr uint32_t kTemplateId = 1;
 
-bool Fail(const std::string& where, const char* what)
-{
-    std::fprintf(stderr, "vyn_strc: %s: %s\n", where.c_str(), what);
-    return false;
-}
-
-bool Number(const std::string& text, uint32_t& value)
-{
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long v = std::strtoul(text.c_str(), &end, 0);
-    if (*end || errno || v > 0xFFFFFFFFul) return false;
-    value = uint32_t(v);
-    return true;
-}
-
-bool CommandId(const std::string& text, uint32_t& value)
-{
-    if (Number(text, value)) return true;
-    for (const VYNIdName& row : kVYNIdNames)
-        if (row.kind == VYNIdKind::Menu && text == row.name) {
-            value = row.value;
-            return true;
-        }
-    return false;
-}
-
-void Put16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
-}
+using compilewords::Fail;
+using compilewords::ItemId;
+using compilewords::Number;
+using compilewords::Put16;
+using compilewords::Put32;
 
 uint8_t Opcode(const std::string& key)
 {
@@ -105,7 +73,7 @@ bool ReadTemplateFile(const char* path, std::vector<W32ResourceBlob>& blobs)
             std::string part;
             uint32_t id = 0;
             while (std::getline(list, part, ','))
-                if (!CommandId(part, id))
+                if (!ItemId(part, id))
                     return Fail(where, "a command id is a number or a menu of the id registry");
                 else
                     steps.push_back({op, id});
