@@ -16,6 +16,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwzoom.h"
 #include "platform/gfx/wsm.h"
 
@@ -112,7 +113,7 @@ void CheckViews(TKcMViewDSet* model, TKClassId id)
 }
 
 // The next member, which must be of the class: made by the owner and loaded; a failed load
-// deletes it before the error passes on.
+// rolls back what it logged and deletes it before the error passes on.
 TKcObject* ReadMember(TKArchiveRecord* record, TKcObject* owner, TKClassId id)
 {
     TKcArchive* a = record->loading;
@@ -123,15 +124,16 @@ TKcObject* ReadMember(TKArchiveRecord* record, TKcObject* owner, TKClassId id)
     TKcObject* object = TKCreateObject(owner, id, nullptr, nullptr, 0, false);
     if (!object) Damaged();
     const TKCaught caught = TKCatch([&] {
+        // What a failing load logged on the object or its parts is rolled back while they are
+        // still there.
+        TKUndoSavepoint();
         object->Load(record);
         a->BeginRecord(kTKTagObjectEnd);
         if (TKArchiveGetWord(a) != id) Damaged();
         a->EndRecord();
     });
     if (caught) {
-        // The map lets go of what it loaded first, so that the object and its parts can go.
-        if (record->loadMap) TKLoadMapFree(record->loadMap);
-        TKObjectDelete(owner, object, 0);
+        TKArchiveDropLoaded(record, owner, object);
         TKThrow(caught.code);
     }
     return object;
