@@ -5,6 +5,7 @@
 #include "book_fixture.h"
 
 #include "framework/kernel/tkdsetrecords.h"
+#include "sheet/views/shviewdata.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 #include <functional>
@@ -86,6 +87,8 @@ protected:
         // The archive's load map lets go of what it read before a refused workbook goes.
         auto archive = std::make_unique<MemoryArchive>();
         const TKCaught caught = TKCatch([&] {
+            // As a document's load: what a refused load logged is rolled back at its end.
+            TKUndoSavepoint();
             archive->Read(bytes, kTKPersistDeep, [&](TKArchiveRecord* r) {
                 r->loading->BeginRecord(kTKTagObjectBegin);
                 TKArchiveGetWord(r->loading);
@@ -293,6 +296,34 @@ TEST_F(RecordsTest, DamagedRecordsAreRefused)
         EXPECT_NE(Load(c.bytes, &read), 0u) << c.what;
         EXPECT_EQ(read, nullptr) << c.what;
     }
+    EXPECT_EQ(Summary(), before);
+}
+
+// A page refused after its worksheet's view data was read: the titles that view logged are
+// put back while it is still there, before the page goes.
+TEST_F(RecordsTest, APageRefusedAfterItsSheetViewIsRolledBackFirst)
+{
+    BKcPageViewData* shown = BKPaneFindPageView(view_, Page(0), 0);
+    ASSERT_NE(shown, nullptr);
+    SHViewDataBase* view = nullptr;
+    Command([&] { view = TKCastTo<SHViewDataBase>(shown->ContentView(kTKUndoMode), kSHcViewDataId); });
+    ASSERT_NE(view, nullptr);
+    view->savedStartColumn = view->savedEndColumn = 2;
+    view->savedStartRow = view->savedEndRow = 5;
+    const std::string bytes = Save(book_);
+    const std::string before = Summary();
+    // The bytes up to the end of the first worksheet view: its load is whole, its page's not.
+    size_t end = 0;
+    bool inView = false;
+    for (const Record& r : Split(bytes)) {
+        end += 4 + r.payload.size();
+        inView = inView || r.tag == kSHTagViewData;
+        if (inView && r.tag == kTKTagObjectEnd) break;
+    }
+    ASSERT_LT(end, bytes.size());
+    BKcMViewDSet* read = nullptr;
+    EXPECT_NE(Load(bytes.substr(0, end), &read), 0u);
+    EXPECT_EQ(read, nullptr);
     EXPECT_EQ(Summary(), before);
 }
 
