@@ -153,6 +153,15 @@ bool PaneInMode(uint16_t mode, uint32_t pane)
     }
 }
 
+// Every stored pane rectangle lies in a window's reach and is not turned over.
+bool PaneRectsInReach(const int32_t (&rects)[kBKPaneCount][4])
+{
+    const auto reach = [](int32_t side) { return side >= 0 && side <= kBKMostPaneSide; };
+    for (const auto& r : rects)
+        if (!std::all_of(std::begin(r), std::end(r), reach) || r[0] > r[2] || r[1] > r[3]) return false;
+    return true;
+}
+
 bool InTable(BKcMViewDSet* book, BKcPage* page)
 {
     return page && BKGetPageEntry(book, uint16_t(BKPageIndex(book, page))) == page;
@@ -297,6 +306,11 @@ void BKcViewDSet::Load(TKArchiveRecord* record)
     if (frame == WSM_NONE || second == WSM_NONE) Damaged();
     uint16_t mode = Get16(a);
     if (mode < kBKSplitNone || mode > kBKSplitFour) mode = kBKSplitNone;
+    // Panes that no window can hold are no split: the view opens whole, fitted to its window.
+    if (!PaneRectsInReach(rects)) {
+        std::memset(rects, 0, sizeof rects);
+        mode = kBKSplitNone;
+    }
     Get16(a);
     if (version < kBKVersionScrollBars)
         for (int i = 0; i < 4; ++i) Get16(a);

@@ -20,6 +20,7 @@ struct TKValue;
 
 inline constexpr int32_t kBKParkedAt = 20000;  // where a pane frame waits while its pane is closed
 inline constexpr int32_t kBKPaneGap = 2;  // between a pane and the window's edge or the next pane
+inline constexpr int32_t kBKMostPaneSide = 0x7FFF;  // a stored pane side past this is no window's
 inline constexpr int32_t kBKMinRoomDown = 72;  // a top and bottom split needs this much below pane 0
 inline constexpr int32_t kBKMinRoomAcross = 128;  // a left and right split beside pane 0
 inline constexpr uint16_t kBKFrameActive = 239;  // outline colour of the current pane

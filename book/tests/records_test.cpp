@@ -253,6 +253,38 @@ TEST_F(RecordsTest, FieldsOutOfTheirRangeAreBroughtBack)
     EXPECT_EQ(NameOf(BookGetCurrentSheet(view_)), "Sales");
 }
 
+// A stored pane rectangle out of any window's reach, or turned over, is no split to show: the
+// view is read whole, its rectangles left for its window to fit; the split read back intact
+// keeps them.
+TEST_F(RecordsTest, PaneRectanglesNoWindowCanHoldAreReadAsNoSplit)
+{
+    Arrange();
+    const std::string bytes = Save(book_);
+    Replace(bytes);
+    ASSERT_EQ(view_->splitMode, kBKSplitColumns);
+    ASSERT_EQ(view_->paneRects[1][2], 640);
+    const struct {
+        const char* what;
+        int pane, side;
+        uint32_t value;
+    } cases[] = {
+        {"a lower pane's top far above the window", 2, 1, uint32_t(-721419609)},
+        {"a right pane's right side past any window", 1, 2, 0x7FFFFFFF},
+        {"a side just past the reach", 3, 3, uint32_t(kBKMostPaneSide) + 1},
+        {"a pane turned over", 1, 0, 641},
+    };
+    for (const auto& c : cases) {
+        Replace(Edit(bytes, kBKTagViewData, [&](std::string& p) {
+            Put32(p, size_t(4 + (c.pane * 4 + c.side) * 4), c.value);
+            return true;
+        }));
+        EXPECT_EQ(view_->splitMode, kBKSplitNone) << c.what;
+        EXPECT_EQ(view_->currentPane, 0u) << c.what;
+        for (const auto& r : view_->paneRects)
+            EXPECT_EQ(std::vector<int32_t>(std::begin(r), std::end(r)), std::vector<int32_t>(4, 0)) << c.what;
+    }
+}
+
 TEST_F(RecordsTest, DamagedRecordsAreRefused)
 {
     Arrange();
