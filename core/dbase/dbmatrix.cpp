@@ -82,11 +82,12 @@ std::string FieldName(const DBCriteriaMatrices& m, uint32_t handle, bool* isText
 std::string ValueText(const std::string& text, uint8_t* kind, CMCellAddr cell)
 {
     CECellValue value{};
+    // A text the formula gives may be a literal of its code, read below.
+    FMCode code[kFMCodeBuffer];
     uint32_t n = uint32_t(text.size());
     if (n && FMParseValue(text.c_str(), n, &value) == n) {
         FMNStackPushValue(&value);
     } else {
-        FMCode code[kFMCodeBuffer];
         uint32_t offset = 0, length = 0;
         FMFormulaFlags flags = 0;
         if (FMCompileFormula(text.c_str(), FMCellPositionOf(cell), code, &offset, &length, &flags, false))

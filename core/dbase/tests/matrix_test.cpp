@@ -78,6 +78,21 @@ TEST_F(MatrixTest, ATextOfAnyLengthIsMatchedAsWritten)
     }
 }
 
+// A value written as a formula is matched as the text it gives, which may be a literal of the
+// formula's own code.
+TEST_F(MatrixTest, AFormulasTextIsMatchedAsTheTextItGives)
+{
+    ASSERT_EQ(DBEvalText(nullptr, MatrixFields, "B3=+\"kiwi\"#OR#B3=+\"plum\"", 81, &matrix_), 0u);
+    Put({"H20 'Name"});
+    CMRefRecord output = Range("H20", "H30");
+    DBCriteriaMatrices matrices{matrix_, 0, nullptr, MatrixFields};
+    DBQuery q = Query(&output, nullptr);
+    q.criteriaKind = kDBCriteriaMatrices;
+    q.matrices = &matrices;
+    ASSERT_EQ(DBRunQueryOp(kDBQueryMatrixExtract, &q), 0u);
+    EXPECT_EQ(Column("H21"), (Names{"\"plum\"", "\"kiwi\""}));
+}
+
 TEST_F(MatrixTest, CriteriaTextBecomesEntries)
 {
     ASSERT_EQ(DBEvalText(nullptr, MatrixFields, "D3>5#AND#C3=\"east\"", 81, &matrix_), 0u);
