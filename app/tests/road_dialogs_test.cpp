@@ -6,6 +6,9 @@
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
+#include "cellengine/ceformatdate.h"
+#include "cellengine/cesheet.h"
+#include "core/cellmgr/cmaddr.h"
 #include "dialogs/dialogs.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
@@ -203,12 +206,22 @@ TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
 // What OK and Cancel do in the sort and fill dialogs: each row opens its dialog from the Data
 // menu, the sort over A1:B3 (A 3, 1, 2; B 30, 10, 20), the fill over the empty C1:C3, and
 // drives it; the cells of column A (sort) or C (fill) after it.
+constexpr uint32_t kDateFormat = 0x806F0000;  // the catalogue's date format
 struct DialogCase {
     const char* name;
     char item;
     std::vector<Step> steps;
     std::vector<double> columnA;  // or C for a fill
+    double dateInC = 0;  // a date serial put in C1 with the date format, before a fill
 };
+
+double DateSerial(int year, int month, int day)
+{
+    CEDateRecord date{int16_t(year - 1900), int16_t(month), int16_t(day)};
+    CECellValue v{};
+    TKDateToSerial(&date, &v);
+    return v.payload.number;
+}
 
 TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
 {
@@ -248,6 +261,12 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          {-1, -1, -1}},
         // The proposed stop is the stop not yet set (0): the fill ends at its start.
         {"fill with the proposed texts", 'F', {Confirm()}, {0, -1, -1}},
+        // A date cell proposes a date fill from that date, a year a step.
+        {"fill from a date by years",
+         'F',
+         {TypeInto(kDLGFillStopText, "03/01/98"), Confirm()},
+         {DateSerial(1996, 3, 1), DateSerial(1997, 3, 1), DateSerial(1998, 3, 1)},
+         DateSerial(1996, 3, 1)},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
