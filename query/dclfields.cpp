@@ -1,0 +1,386 @@
+// The input tables and fields of the current definition: a table's columns brought in as fields
+// named by their headings, names that clash qualified, fields shown and hidden in the output,
+// sort keys, aliases and full names.
+#include "query/dcl_internal.h"
+
+#include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmevalcell.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+DCLTableEntry* CopyTable(DCLContext* c, const DCLTableEntry* from)
+{
+    auto* t = static_cast<DCLTableEntry*>(DCLAlloc(c, sizeof(DCLTableEntry)));
+    *t = *from;
+    t->previous = t->next = nullptr;
+    t->driver = t->database = t->table = nullptr;
+    t->reference = nullptr;
+    if (from->reference) {
+        t->reference = static_cast<CMRefRecord*>(DCLAlloc(c, sizeof(CMRefRecord)));
+        *t->reference = *from->reference;
+        t->kind = from->reference->kind & 0x0F;
+    }
+    t->rangeName[kDCLRangeNameRoom - 1] = t->tableText[kDCLTableTextRoom - 1] = 0;
+    t->fileText[kDCLFileTextRoom - 1] = 0;
+    return t;
+}
+
+// The heading of column k of a worksheet table and the class of the value below it.
+void ColumnHeading(const CMRefRecord& range, uint32_t k, char* text, uint32_t size, uint32_t* type)
+{
+    CMCellAddr top =
+        CMAddrMake(CMAddrColumn(range.first) + k, CMAddrRow(range.first), CMAddrSheet(range.first));
+    const char* label = CMLabelText(top);
+    double number;
+    if (label)
+        std::snprintf(text, size, "%s", label + 1);
+    else if (CMCellNumberLookup(top, &number))
+        std::snprintf(text, size, "%.15g", number);
+    else
+        text[0] = 0;
+    *type = CMCellNumberLookup(top + 1, &number) ? 3 : 33;
+}
+
+// Qualifies field n against the fields before it; false when a field of the same table has its
+// name.
+bool CheckClash(DCLQueryDef* q, DCLFieldEntry* n)
+{
+    for (DCLFieldEntry* f = q->fields; f && f != n; f = f->next) {
+        if (f->nameHash != n->nameHash || !DCLSameName(f->name, n->name)) continue;
+        if (f->table == n->table ||
+            (f->table->reference && n->table->reference &&
+             !std::memcmp(f->table->reference, n->table->reference, sizeof(CMRefRecord))))
+            return false;
+        uint32_t form = std::strcmp(f->table->rangeName, n->table->rangeName) ? 8 : 7;
+        n->qualification = form;
+        if (f->qualification == 1 || form == 7) f->qualification = form;
+        n->flags |= kDCLFieldQualified;
+        f->flags |= kDCLFieldQualified;
+    }
+    return true;
+}
+
+void Append(DCLQueryDef* q, DCLFieldEntry* f)
+{
+    DCLFieldEntry** tail = &q->fields;
+    while (*tail) f->previous = *tail, tail = &(*tail)->next;
+    *tail = f;
+}
+
+// The output brought in before a field changes: the headings the user typed over become aliases.
+void BringOutputIn(DCLContext* c, DCLQueryDef* q);
+
+}  // namespace
+
+void DCLRebuildFields(DCLContext* c, DCLQueryDef* q)
+{
+    DCLFree(q->fieldArray);
+    q->fieldArray = nullptr;
+    uint32_t n = 0;
+    for (DCLFieldEntry* f = q->fields; f; f = f->next) ++n;
+    q->fieldCount = n;
+    if (!n) return;
+    q->fieldArray = static_cast<DCLFieldEntry**>(DCLAlloc(c, n * sizeof(DCLFieldEntry*)));
+    n = 0;
+    for (DCLFieldEntry* f = q->fields; f; f = f->next) f->index = n, q->fieldArray[n++] = f;
+}
+
+uint32_t DCLFieldIndex(DCLQueryDef* q, const DCLFieldEntry* field)
+{
+    for (uint32_t i = 0; i < q->fieldCount; ++i)
+        if (q->fieldArray[i] == field) return i;
+    TKThrow(kDCLErrFailed);
+}
+
+DCLFieldEntry* DCLFieldByHandle(DCLQueryDef* q, uint32_t handle)
+{
+    for (uint32_t i = 0; i < q->fieldCount; ++i)
+        if (q->fieldArray[i]->handle == handle) return q->fieldArray[i];
+    return nullptr;
+}
+
+void DCLFreeTable(DCLTableEntry* t)
+{
+    if (!t) return;
+    for (void* p : {static_cast<void*>(t->reference), static_cast<void*>(t->driver),
+                    static_cast<void*>(t->database), static_cast<void*>(t->table)})
+        DCLFree(p);
+    DCLFree(t);
+}
+
+uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (!table->reference) DCLFail(c, kDCLErrNotFound);
+        CMRefRecord range;
+        if (uint32_t rc = CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrNotFound, rc);
+        uint32_t columns = CMAddrColumn(range.last) - CMAddrColumn(range.first) + 1;
+        DCLTableEntry* t = CopyTable(c, table);
+        *t->reference = range;
+        DCLTableEntry** tail = &q->tables;
+        while (*tail) t->previous = *tail, tail = &(*tail)->next;
+        *tail = t;
+        uint32_t base = q->outputFieldCount;
+        bool clash = false;
+        for (uint32_t k = 0; k < columns; ++k) {
+            auto* f = static_cast<DCLFieldEntry*>(DCLAlloc(c, sizeof(DCLFieldEntry)));
+            char heading[kDCLAliasRoom];
+            ColumnHeading(range, k, heading, sizeof heading, &f->dataType);
+            f->name = DCLCopyText(c, heading);
+            f->nameHash = DCLNameHash(heading);
+            f->table = t;
+            f->tableNumber = uint8_t(q->tableCount);
+            f->column = k;
+            f->outputPosition = base + k + 1;
+            f->qualification = 1;
+            f->flags = kDCLFieldSelected | ((f->dataType & 0x30) ? uint32_t(kDCLFieldText) : 0u);
+            f->formats = static_cast<uint32_t*>(DCLAlloc(c, 2 * sizeof(uint32_t)));
+            f->handle = q->nextHandle++;
+            Append(q, f);
+            clash = !CheckClash(q, f) || clash;
+        }
+        DCLRebuildFields(c, q);
+        q->outputFieldCount += columns;
+        ++q->tableCount;
+        q->options |= kDCLInputResolved;
+        if (out) *out = t;
+        if (clash) DCLFail(c, kDCLErrDuplicate);
+    });
+}
+
+uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (!table->reference) DCLFail(c, kDCLErrNotFound);
+        CMRefRecord range;
+        if (CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrOutputKind);
+        DCLTableEntry* t = CopyTable(c, table);
+        *t->reference = range;
+        t->fileId = c->doc ? c->doc->FileOfSheet(CMAddrSheet(range.first)) : 0;
+        if (q->output) {
+            uint32_t index = c->currentIndex;
+            DCLLeaveGroup(c, index, q->output->fileId);
+        }
+        DCLFreeTable(q->output);
+        q->output = t;
+        q->outputReference = t->reference;
+        q->options |= kDCLOutputResolved;
+        DCLJoinGroup(c, q, t->fileId);
+    });
+}
+
+uint32_t DCLGetFields(DCLContext* c, uint32_t* count, DCLFieldEntry*** out)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        *count = q->fieldCount;
+        *out = q->fieldArray;
+    });
+}
+
+uint32_t DCLFindField(DCLContext* c, const DCLTableEntry* table, const char* name, DCLFieldEntry** out)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        uint32_t hash = DCLNameHash(name);
+        for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+            if ((table && f->table != table) || f->nameHash != hash || !DCLSameName(f->name, name)) continue;
+            if (!table && f->qualification != 1) DCLFail(c, kDBErrAmbiguous);
+            *out = f;
+            return;
+        }
+        DCLFail(c, kDCLErrNotFound);
+    });
+}
+
+void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size)
+{
+    char file[kDCLFileTextRoom] = {};
+    if (qualification == 7 && c->doc) c->doc->FileName(f->table->fileId, 0, 1, file, sizeof file);
+    const char* table = f->table->rangeName[0] ? f->table->rangeName : f->table->tableText;
+    int n = qualification == 1   ? std::snprintf(buffer, size, "%s", f->name)
+            : qualification == 8 ? std::snprintf(buffer, size, "%s.%s", table, f->name)
+                                 : std::snprintf(buffer, size, "%s%s.%s", file, table, f->name);
+    if (n < 0 || uint32_t(n) >= size) DCLFail(c, kDCLErrTextRoom);
+}
+
+uint32_t DCLGetFieldName(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size, uint32_t form)
+{
+    TKCaught caught = TKCatch([&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        uint32_t qualification = form == 0 ? 7 : form == 2 ? 1 : form == 4 ? 8 : field->qualification;
+        DCLFullName(c, field, qualification, buffer, size);
+    });
+    return caught ? caught.code : 0;
+}
+
+uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        if (q->outputReference &&
+            CMAddrColumn(q->outputReference->first) + q->outputFieldCount >= kDCLMaxColumn)
+            DCLFail(c, kDCLErrColumn255);
+        if (field->outputPosition) DCLFail(c, kDCLErrDuplicate);
+        field->flags &= ~(kDCLFieldHidden | kDCLFieldDeleted);
+        BringOutputIn(c, q);
+        uint32_t target = before && before->outputPosition ? before->outputPosition : 0;
+        ++q->outputFieldCount;
+        if (!target) {
+            field->outputPosition = q->outputFieldCount;
+            q->currentField = field->index;
+        } else {
+            for (DCLFieldEntry* f = q->fields; f; f = f->next)
+                if (f != field && f->outputPosition >= target) ++f->outputPosition;
+            field->outputPosition = target;
+        }
+        field->flags |= kDCLFieldSelected;
+    });
+}
+
+uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        if (!(q->options & kDCLRemovedWithFile)) BringOutputIn(c, q);
+        uint32_t p = field->outputPosition;
+        if (!(field->flags & kDCLFieldDeleted) && p)
+            for (DCLFieldEntry* f = q->fields; f; f = f->next)
+                if (f->outputPosition > p) --f->outputPosition;
+        if (uint32_t s = field->sortPosition) {
+            bool other = false;
+            for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+                if (f != field && f->sortPosition > s) --f->sortPosition;
+                other = other || (f != field && f->sortPosition);
+            }
+            if (!other) q->options &= ~kDCLHasSortKeys;
+        }
+        if ((field->flags & kDCLFieldSelected) && !(field->flags & (kDCLFieldDeleted | kDCLFieldHidden)) &&
+            q->outputFieldCount)
+            --q->outputFieldCount;
+        field->outputPosition = field->sortPosition = 0;
+        field->sortDirection = 0;
+        field->flags = (field->flags & ~(kDCLFieldSelected | kDCLFieldSortKey)) | kDCLFieldHidden;
+    });
+}
+
+uint32_t DCLSetSortKey(DCLContext* c, DCLFieldEntry* field, char direction, uint32_t position)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        if ((position & 0x8000) || position > 255) DCLFail(c, kDCLErrSortPosition);
+        if (direction != 0 && direction != 'A' && direction != 'D') DCLFail(c, kDCLErrSortDirection);
+        if (position) {
+            if (field->flags & kDCLFieldSortKey) DCLFail(c, kDCLErrSortPosition);
+            bool previous = position == 1;
+            for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+                if (f->sortPosition == position) f->sortPosition = 0, f->flags &= ~kDCLFieldSortKey;
+                previous = previous || f->sortPosition == position - 1;
+            }
+            if (!previous) DCLFail(c, kDCLErrSortPosition);
+            field->sortPosition = position;
+            field->sortDirection = direction ? direction : 'A';
+            field->flags |= kDCLFieldSortKey;
+            q->options |= kDCLHasSortKeys;
+            return;
+        }
+        uint32_t s = field->sortPosition;
+        bool other = false;
+        for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+            if (f == field) continue;
+            if (s && f->sortPosition > s) --f->sortPosition;
+            other = other || f->sortPosition;
+        }
+        field->sortPosition = 0;
+        field->sortDirection = 0;
+        field->flags &= ~kDCLFieldSortKey;
+        if (!other) q->options &= ~kDCLHasSortKeys;
+    });
+}
+
+uint32_t DCLGetSortKey(DCLContext* c, DCLFieldEntry* field, char* direction, uint32_t* position)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        *direction = 0;
+        *position = 0;
+        if (!(field->flags & kDCLFieldSelected) || !(field->flags & kDCLFieldSortKey))
+            DCLFail(c, kDCLErrSortPosition);
+        *direction = field->sortDirection;
+        *position = field->sortPosition;
+    });
+}
+
+uint32_t DCLSetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char* text, uint32_t reread)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        char heading[kDCLAliasRoom];
+        if (text && *text) {
+            if (!field->alias) field->alias = static_cast<char*>(DCLAlloc(c, kDCLAliasRoom));
+            std::snprintf(field->alias, kDCLAliasRoom, "%s", text);
+            field->flags |= kDCLFieldAliased;
+            std::snprintf(heading, sizeof heading, "%s", field->alias);
+        } else {
+            field->flags &= ~kDCLFieldAliased;
+            DCLFullName(c, field, field->qualification, heading, sizeof heading);
+        }
+        if (reread && q->outputReference && field->outputPosition) {
+            CMCellAddr cell = q->outputReference->first + (CMCellAddr(field->outputPosition - 1) << 24);
+            if (uint32_t rc = CMPutLabel(cell, heading, '\'')) DCLFail(c, kDCLErrCellStore, rc);
+        }
+    });
+}
+
+uint32_t DCLGetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char** out)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        BringOutputIn(c, q);
+        if (!(field->flags & kDCLFieldAliased)) DCLFail(c, kDCLNoAlias);
+        *out = field->alias;
+    });
+}
+
+namespace {
+
+void BringOutputIn(DCLContext* c, DCLQueryDef* q)
+{
+    if (!q->outputReference || !(q->options & kDCLHeadingsWritten)) return;
+    q->options &= ~kDCLHeadingsWritten;
+    const CMRefRecord& out = *q->outputReference;
+    uint32_t width = CMAddrColumn(out.last) - CMAddrColumn(out.first) + 1;
+    for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+        if (!f->outputPosition || f->outputPosition > width) continue;
+        CMCellAddr cell = out.first + (CMCellAddr(f->outputPosition - 1) << 24);
+        const char* label = CMLabelText(cell);
+        if (!CMCellTypeByte(cell)) {
+            f->flags &= ~kDCLFieldAliased;
+            continue;
+        }
+        if (!label || (f->flags & kDCLFieldAggregated)) continue;
+        char current[kDCLAliasRoom];
+        if (f->flags & kDCLFieldAliased)
+            std::snprintf(current, sizeof current, "%s", f->alias);
+        else
+            DCLFullName(c, f, f->qualification, current, sizeof current);
+        if (DCLSameName(current, label + 1)) continue;
+        if (!f->alias) f->alias = static_cast<char*>(DCLAlloc(c, kDCLAliasRoom));
+        std::snprintf(f->alias, kDCLAliasRoom, "%s", label + 1);
+        f->flags |= kDCLFieldAliased;
+    }
+}
+
+}  // namespace
