@@ -10,11 +10,14 @@
 #include "core/formula/fmcode.h"
 #include "framework/kernel/tkmemory.h"
 
+class TKcStream;
+
 #include <cstdint>
 
 // X(name, code)  the codes the engine posts; their texts are the query tool's
 #define DCL_ERROR_CODES(X) \
     X(kDCLErrComputedUses, 0x800dc101) /* a computed field's formula refers to the field */ \
+    X(kDCLErrMatrixRead, 0x800dc102) /* a saved criteria matrix could not be written or rebuilt */ \
     X(kDCLErrSort, 0x800dc103) /* the output range could not be sorted, or has no reference */ \
     X(kDCLErrSortDirection, 0x800dc104) /* a sort direction other than 0, 'A' or 'D' */ \
     X(kDCLErrSortPosition, 0x800dc105) /* a bad sort position, or the field is no sort key */ \
@@ -22,6 +25,7 @@
     X(kDCLErrUpdates, 0x800dc107) /* not allowed while the definition allows updates */ \
     X(kDCLErrDuplicate, 0x800dc10b) /* the table or field is already there */ \
     X(kDCLErrNameUsed, 0x800dc10c) /* the name is already used in this file */ \
+    X(kDCLErrExternal, 0x800dc10f) /* an external table could not be opened */ \
     X(kDCLErrCompile, 0x800dc110) /* criteria code could not be compiled or read */ \
     X(kDCLErrNotFound, 0x800dc111) /* no such field, output table, record or output range */ \
     X(kDCLErrOutputKind, 0x800dc113) /* the output range is not usable */ \
@@ -250,6 +254,16 @@ uint32_t DCLGetFilter(DCLContext* c, uint32_t* out);
 uint32_t DCLExtract(DCLContext* c, uint32_t fit);
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
+
+// --- Saving and loading ---
+// The definitions of the current file written to a plain stream at its position: an 8-byte
+// header (the count, and where the directory starts), each definition's records, then the
+// directory. 1 without a definition in the file (the header alone written, no error recorded).
+uint32_t DCLSaveQueries(DCLContext* c, TKcStream* stream);
+// The definitions saved at the stream's position added to the context, *count of them (count
+// may be null); saved bytes that do not read as definitions are refused with kDCLErrSaved and
+// the definitions of the current file deleted. The stream stands after the directory.
+uint32_t DCLLoadQueries(DCLContext* c, uint32_t* count, TKcStream* stream);
 
 // The callback through which the database engine asks a context about its current definition's
 // fields: the low word the status.

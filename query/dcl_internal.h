@@ -45,6 +45,13 @@ void DCLRefreshViews(DCLContext* c, DCLQueryDef* q);
 // qualifications 1 and 2 when asked (tableQualified); raises kDCLErrTextRoom.
 void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size);
 
+// A reference that stands for an external table (a range name of an external database).
+inline bool DCLIsExternal(const CMRefRecord* reference)
+{
+    const CMRefRecord* target = CMRefDeref(reference);
+    return target && CMRefKind(target) == kCMRefAnalysisName;
+}
+
 inline bool DCLOverlap(const CMRefRecord& a, const CMRefRecord& b)
 {
     return CMAddrSheet(a.first) <= CMAddrSheet(b.last) && CMAddrSheet(b.first) <= CMAddrSheet(a.last) &&

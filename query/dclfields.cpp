@@ -5,9 +5,13 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
+#include "core/dbase/dxconnect.h"
+#include "core/dbase/extdb/dxdriver.h"
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,20 +32,37 @@ DCLTableEntry* CopyTable(DCLContext* c, const DCLTableEntry* from)
     return t;
 }
 
+// A column's heading and the class of its values: 3 numbers, 33 anything else.
+struct Column {
+    std::string heading;
+    uint32_t type;
+};
+
 // The heading of column k of a worksheet table and the class of the value below it.
-void ColumnHeading(const CMRefRecord& range, uint32_t k, char* text, uint32_t size, uint32_t* type)
+Column ColumnHeading(const CMRefRecord& range, uint32_t k)
 {
     CMCellAddr top =
         CMAddrMake(CMAddrColumn(range.first) + k, CMAddrRow(range.first), CMAddrSheet(range.first));
-    const char* label = CMLabelText(top);
+    Column column;
     double number;
-    if (label)
-        std::snprintf(text, size, "%s", label + 1);
-    else if (CMCellNumberLookup(top, &number))
-        std::snprintf(text, size, "%.15g", number);
-    else
-        text[0] = 0;
-    *type = CMCellNumberLookup(top + 1, &number) ? 3 : 33;
+    if (const char* label = CMLabelText(top)) {
+        column.heading = label + 1;
+    } else if (CMCellNumberLookup(top, &number)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", number);
+        column.heading = text;
+    }
+    column.type = CMCellNumberLookup(top + 1, &number) ? 3 : 33;
+    return column;
+}
+
+// A column of an external table: numbers apart from texts (and dates, which the driver gives as
+// texts).
+void AddColumn(void* user, const char* name, uint32_t type)
+{
+    uint32_t general = type & ~uint32_t(kDXTypeSpecific);
+    bool number = general >= kDXTypeNumberFirst && general <= kDXTypeDecimal;
+    static_cast<std::vector<Column>*>(user)->push_back({name, number ? 3u : 33u});
 }
 
 // Qualifies field n against the fields before it; false when a field of the same table has its
@@ -116,22 +137,32 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
         if (!table->reference) DCLFail(c, kDCLErrNotFound);
-        CMRefRecord range;
-        if (uint32_t rc = CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrNotFound, rc);
-        uint32_t columns = CMAddrColumn(range.last) - CMAddrColumn(range.first) + 1;
+        std::vector<Column> columns;
+        CMRefRecord range{};
+        bool external = DCLIsExternal(table->reference);
+        if (external) {
+            if (uint32_t rc = DXTableColumns(table->reference, AddColumn, &columns))
+                DCLFail(c, kDCLErrExternal, rc);
+        } else {
+            if (uint32_t rc = CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrNotFound, rc);
+            for (uint32_t k = 0; k <= CMAddrColumn(range.last) - CMAddrColumn(range.first); ++k)
+                columns.push_back(ColumnHeading(range, k));
+        }
         DCLTableEntry* t = CopyTable(c, table);
-        *t->reference = range;
+        if (external)
+            t->kind = kCMRefAnalysisName;
+        else
+            *t->reference = range;
         DCLTableEntry** tail = &q->tables;
         while (*tail) t->previous = *tail, tail = &(*tail)->next;
         *tail = t;
         uint32_t base = q->outputFieldCount;
         bool clash = false;
-        for (uint32_t k = 0; k < columns; ++k) {
+        for (uint32_t k = 0; k < columns.size(); ++k) {
             auto* f = static_cast<DCLFieldEntry*>(DCLAlloc(c, sizeof(DCLFieldEntry)));
-            char heading[kDCLAliasRoom];
-            ColumnHeading(range, k, heading, sizeof heading, &f->dataType);
-            f->name = DCLCopyText(c, heading);
-            f->nameHash = DCLNameHash(heading);
+            f->dataType = columns[k].type;
+            f->name = DCLCopyText(c, columns[k].heading.c_str());
+            f->nameHash = DCLNameHash(f->name);
             f->table = t;
             f->tableNumber = uint8_t(q->tableCount);
             f->column = k;
@@ -144,7 +175,7 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
             clash = !CheckClash(q, f) || clash;
         }
         DCLRebuildFields(c, q);
-        q->outputFieldCount += columns;
+        q->outputFieldCount += uint32_t(columns.size());
         ++q->tableCount;
         q->options |= kDCLInputResolved;
         if (out) *out = t;

@@ -42,7 +42,7 @@ CMRefRecord OutputRange(DCLContext* c, DCLQueryDef* q)
             range.last = CMAddrMake(CMAddrColumn(range.last), CMAddrRow(other.first) - 1, sheet);
     };
     for (DCLTableEntry* t = q->tables; t; t = t->next)
-        if (t->reference) cut(*t->reference);
+        if (t->reference && t->kind != kCMRefAnalysisName) cut(*t->reference);
     for (uint32_t i = 0; i < c->count; ++i) {
         DCLQueryDef* other = c->array[i];
         if (other != q && !(other->options & kDCLRemoved) && other->outputReference)
@@ -50,7 +50,8 @@ CMRefRecord OutputRange(DCLContext* c, DCLQueryDef* q)
     }
     if (CMAddrRow(range.last) == heading) DCLFail(c, kDCLErrOutputOverlap);
     for (DCLTableEntry* t = q->tables; t; t = t->next)
-        if (t->reference && DCLOverlap(*t->reference, range)) DCLFail(c, kDCLErrOutputOverInput);
+        if (t->reference && t->kind != kCMRefAnalysisName && DCLOverlap(*t->reference, range))
+            DCLFail(c, kDCLErrOutputOverInput);
     for (uint32_t i = 0; i < c->count; ++i) {
         DCLQueryDef* other = c->array[i];
         if (other != q && !(other->options & kDCLRemoved) && other->outputReference &&

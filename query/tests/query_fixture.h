@@ -37,7 +37,7 @@ public:
 
 class DefinitionTest : public SheetTest {
 protected:
-    using Rows = std::vector<std::vector<std::string>>;
+    using Grid = std::vector<std::vector<std::string>>;
 
     void SetUp() override
     {
@@ -120,9 +120,9 @@ protected:
 
     // The cells of a block as text, row by row from its top left cell, width columns, to the first
     // row whose first cell is empty.
-    static Rows Block(const std::string& topLeft, uint32_t width)
+    static Grid Block(const std::string& topLeft, uint32_t width)
     {
-        Rows out;
+        Grid out;
         for (CMCellAddr row = At(topLeft); CMCellTypeByte(row); ++row) {
             std::vector<std::string> cells;
             for (uint32_t k = 0; k < width; ++k) cells.push_back(Shown(row + (CMCellAddr(k) << 24)));

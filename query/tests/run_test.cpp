@@ -14,7 +14,7 @@ TEST_F(RunTest, AnOutputIsSortedAndReplacedByTheNextRunUntilUndo)
     Filter({{{"Region", "=", "east"}}});
     ASSERT_EQ(DCLSetSortKey(c_, Field("Amount"), 'D', 1), 0u);
     ASSERT_EQ(DCLExtract(c_, 0), 0u);
-    Rows east = {{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
+    Grid east = {{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
                  {"\"Apricot\"", "\"east\"", "10", "5"},
                  {"\"plum\"", "\"east\"", "7", "3"},
                  {"\"apple\"", "\"east\"", "5", "1"}};
@@ -35,7 +35,7 @@ TEST_F(RunTest, AnOutputIsSortedAndReplacedByTheNextRunUntilUndo)
     ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr);
     ASSERT_EQ(DCLExtract(c_, 0), 0u);
     TKUndoEndStep();
-    EXPECT_EQ(Block("H2", 4), (Rows{{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
+    EXPECT_EQ(Block("H2", 4), (Grid{{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
                                     {"\"Apricot\"", "\"east\"", "10", "5"},
                                     {"\"kiwi\"", "\"west\"", "4", "6"}}));
     TKUndoPerform(nullptr);
@@ -52,7 +52,7 @@ TEST_F(RunTest, HiddenFieldsAliasesAndTypedHeadingsShapeTheOutput)
     ASSERT_EQ(DCLSetSortKey(c_, Field("Name"), 'A', 1), 0u);
     Filter({{{"Amount", "<", "4"}}});
     ASSERT_EQ(DCLExtract(c_, 0), 0u);
-    EXPECT_EQ(Block("H2", 4), (Rows{{"\"Name\"", "\"Amount\"", "\"Pieces\"", "blank"},
+    EXPECT_EQ(Block("H2", 4), (Grid{{"\"Name\"", "\"Amount\"", "\"Pieces\"", "blank"},
                                     {"\"fig\"", "2", "4", "blank"},
                                     {"\"pear\"", "3", "2", "blank"}}));
     uint32_t flags = 0;
