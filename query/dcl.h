@@ -262,7 +262,8 @@ uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
 uint32_t DCLSaveQueries(DCLContext* c, TKcStream* stream);
 // The definitions saved at the stream's position added to the context, *count of them (count
 // may be null); saved bytes that do not read as definitions are refused with kDCLErrSaved and
-// the definitions of the current file deleted. The stream stands after the directory.
+// what was read of them deleted. The stream stands after the directory. 1 without a code when
+// the header says that no definitions follow.
 uint32_t DCLLoadQueries(DCLContext* c, uint32_t* count, TKcStream* stream);
 
 // The callback through which the database engine asks a context about its current definition's

@@ -45,6 +45,12 @@ void DCLRefreshViews(DCLContext* c, DCLQueryDef* q);
 // qualifications 1 and 2 when asked (tableQualified); raises kDCLErrTextRoom.
 void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size);
 
+// The table's reference found again from its saved texts: its range name (an external table's
+// by a use of the name), else its range text. False when neither names anything.
+bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
+// The range text of a worksheet table without a range name, kept as its table text.
+void DCLKeepRangeText(DCLTableEntry* t);
+
 // A reference that stands for an external table (a range name of an external database).
 inline bool DCLIsExternal(const CMRefRecord* reference)
 {

@@ -5,8 +5,10 @@
 
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxdriver.h"
+#include "core/formula/fmreftext.h"
 
 #include <cstdio>
 #include <cstring>
@@ -132,6 +134,42 @@ void DCLFreeTable(DCLTableEntry* t)
     DCLFree(t);
 }
 
+void DCLKeepRangeText(DCLTableEntry* t)
+{
+    if (t->rangeName[0] || !t->reference) return;
+    char* cursor = t->tableText;
+    CMGlobalRangeToTextAtSheet(t->reference, CMAddrSheet(t->reference->first), &cursor, kDCLTableTextRoom, 0);
+}
+
+bool DCLResolveTable(DCLContext* c, DCLTableEntry* t)
+{
+    CMRefRecord found{};
+    if (t->rangeName[0]) {
+        CMRefHandle name = CMNameLookup(t->rangeName, uint32_t(std::strlen(t->rangeName)), 0);
+        if (!name) return false;
+        found.kind = kCMRefName;
+        found.first = name;
+        if (!DCLIsExternal(&found)) {
+            CMRefRecord range;
+            if (CMRefResolve(&found, &range, 0)) return false;
+            found = range;
+        }
+    } else {
+        const char* cursor = t->tableText;
+        CMRefRecord parsed{};
+        CMRefHandle record = 0;
+        if (!t->tableText[0] || CMParseRefText(&parsed, &cursor, 0, &record, 0) || *cursor) return false;
+        // An address without a record of its own holds its range in global sheets.
+        uint32_t rc = record ? CMRefResolve(CMRefGet(record), &found, 0) : 0;
+        if (record) CMRefUse(record, 0);
+        if (rc) return false;
+        if (!record) CMRefMakeRange(&found, parsed.first, parsed.last);
+    }
+    if (!t->reference) t->reference = static_cast<CMRefRecord*>(DCLAlloc(c, sizeof(CMRefRecord)));
+    *t->reference = found;
+    return true;
+}
+
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out)
 {
     return DCLCall(c, [&] {
@@ -149,10 +187,12 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
                 columns.push_back(ColumnHeading(range, k));
         }
         DCLTableEntry* t = CopyTable(c, table);
-        if (external)
+        if (external) {
             t->kind = kCMRefAnalysisName;
-        else
+        } else {
             *t->reference = range;
+            DCLKeepRangeText(t);
+        }
         DCLTableEntry** tail = &q->tables;
         while (*tail) t->previous = *tail, tail = &(*tail)->next;
         *tail = t;
@@ -192,6 +232,7 @@ uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t)
         if (CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrOutputKind);
         DCLTableEntry* t = CopyTable(c, table);
         *t->reference = range;
+        DCLKeepRangeText(t);
         t->fileId = c->doc ? c->doc->FileOfSheet(CMAddrSheet(range.first)) : 0;
         if (q->output) {
             uint32_t index = c->currentIndex;

@@ -171,6 +171,8 @@ uint32_t DCLExtract(DCLContext* c, uint32_t)
             if (heading + request.count < CMAddrRow(out.last))
                 out.last = CMAddrMake(CMAddrColumn(out.last), heading + request.count, CMAddrSheet(out.last));
             *q->outputReference = out;
+            q->output->tableText[0] = 0;
+            DCLKeepRangeText(q->output);
         }
         result = MapResult(c, r, &flags);
         if (result) TKThrow(c->pending.code);
