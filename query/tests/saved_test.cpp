@@ -159,4 +159,26 @@ TEST_F(SavedTest, BrokenRecordsAreRefusedAndLeaveNothing)
     }
 }
 
+TEST_F(SavedTest, EveryChangedByteLoadsOrIsRefusedWhole)
+{
+    DefineTwo();
+    std::vector<uint8_t> saved = Save(c_);
+    for (size_t at = 0; at < saved.size(); ++at)
+        for (uint8_t value : {uint8_t(0), uint8_t(0xFF), uint8_t(saved[at] + 1)}) {
+            std::vector<uint8_t> bytes = saved;
+            bytes[at] = value;
+            DCLContext* other = DCLCreateContext(0, &doc_);
+            TKcMemoryStream in(0);
+            Fill(in, bytes);
+            uint32_t count = 0;
+            if (DCLLoadQueries(other, &count, &in) == 0) {
+                EXPECT_EQ(other->count, count) << at;
+            } else {
+                EXPECT_EQ(other->count, 0u) << at;
+                EXPECT_EQ(other->groups, nullptr) << at;
+            }
+            DCLFreeContext(other);
+        }
+}
+
 }  // namespace
