@@ -203,6 +203,11 @@ struct DCLContext {
     uint32_t signature, version;
     uint32_t findState[4];
     DCLLastError lastError;
+    // The open modify extract: its request, criteria, input references and output range.
+    DBQuery* modifyRequest;
+    DBCriteriaMatrices* modifyCriteria;
+    CMRefRecord** modifyInputs;
+    CMRefRecord* modifyOutput;
     TKPoolId pool;  // "DQADCLCILHeap"
 };
 
@@ -252,6 +257,14 @@ uint32_t DCLGetFieldName(DCLContext* c, DCLFieldEntry* field, char* buffer, uint
 uint32_t DCLSetFilter(DCLContext* c, uint32_t matrix);
 uint32_t DCLGetFilter(DCLContext* c, uint32_t* out);
 uint32_t DCLExtract(DCLContext* c, uint32_t fit);
+// The records extracted for editing in the output and kept; a modify replace writes them back
+// as edited there. Both refill the output range.
+uint32_t DCLModifyExtract(DCLContext* c);
+uint32_t DCLModifyReplace(DCLContext* c);
+// Updates through the output: refused for computed or aggregated fields, two input tables or a
+// table of another file; clearing it with check drops an open modify extract.
+uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check);
+uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out);  // *out 1 when the definition can be updated
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
 

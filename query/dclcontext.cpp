@@ -59,6 +59,7 @@ DCLContext* DCLCreateContext(uint32_t toolWord, DCLDocIface* doc)
 void DCLFreeContext(DCLContext* c)
 {
     if (!c) return;
+    if (c->modifyRequest) DBQueryModifyCancel(c->modifyRequest);
     while (c->list) DCLDeleteQuery(c, c->list);
     TKPoolDestroy(c->pool);
 }

@@ -142,51 +142,157 @@ uint32_t DCLGetFilter(DCLContext* c, uint32_t* out)
     return DCLCall(c, [&] { *out = DCLCurrent(c)->filter; });
 }
 
-uint32_t DCLExtract(DCLContext* c, uint32_t)
+namespace {
+
+// The run operations of the DCL entries.
+enum : uint32_t { kRunExtract = 11, kRunModifyExtract = 15, kRunModifyReplace = 17 };
+
+// The open modify extract dropped: its request, criteria and input references.
+void FreeModify(DCLContext* c)
+{
+    for (void* p : {static_cast<void*>(c->modifyRequest), static_cast<void*>(c->modifyCriteria),
+                    static_cast<void*>(c->modifyInputs), static_cast<void*>(c->modifyOutput)})
+        DCLFree(p);
+    c->modifyRequest = nullptr;
+    c->modifyCriteria = nullptr;
+    c->modifyInputs = nullptr;
+    c->modifyOutput = nullptr;
+}
+
+// The headings in display form, the formats captured before the next run, the in-output marks.
+void AfterRun(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out)
+{
+    WriteHeadings(c, q, out, true);
+    q->options |= kDCLCaptureFormats;
+    uint32_t width = CMAddrColumn(out.last) - CMAddrColumn(out.first) + 1;
+    for (DCLFieldEntry* f = q->fields; f; f = f->next)
+        f->inOutputRange = f->outputPosition && f->outputPosition <= width;
+}
+
+// An extract or a modify extract into the output range; the engine's result.
+uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
+{
+    if (operation == kRunModifyExtract && c->modifyRequest)
+        DBQueryModifyCancel(c->modifyRequest), FreeModify(c);
+    CMRefRecord out = OutputRange(c, q);
+    q->options |= kDCLHeadingsWritten;
+    WriteHeadings(c, q, out, false);
+    uint32_t n = 0;
+    for (DCLTableEntry* t = q->tables; t; t = t->next) n += t->reference != nullptr;
+    if (!n) DCLFail(c, kDCLErrNoTables);
+    auto* inputs = static_cast<CMRefRecord**>(DCLAlloc(c, (n + 1) * sizeof(CMRefRecord*)));
+    auto* output = static_cast<CMRefRecord*>(DCLAlloc(c, sizeof(CMRefRecord)));
+    auto* matrices = static_cast<DBCriteriaMatrices*>(DCLAlloc(c, sizeof(DBCriteriaMatrices)));
+    auto* request = static_cast<DBQuery*>(DCLAlloc(c, sizeof(DBQuery)));
+    n = 0;
+    for (DCLTableEntry* t = q->tables; t; t = t->next)
+        if (t->reference) inputs[n++] = t->reference;
+    *output = out;
+    *matrices = {q->filter, q->joinFilter, c, DCLFieldCallback};
+    request->inputs = inputs;
+    request->output = output;
+    request->criteriaKind = kDBCriteriaMatrices;
+    request->matrices = matrices;
+    uint8_t type = operation == kRunModifyExtract ? kDBQueryMatrixModifyExtract
+                   : (q->options & kDCLUnique)    ? kDBQueryMatrixUnique
+                                                  : kDBQueryMatrixExtract;
+    uint32_t r = DBRunQueryOp(type, request);
+    uint32_t found = request->count;
+    bool kept = operation == kRunModifyExtract && request->kept;
+    c->modifyRequest = request, c->modifyCriteria = matrices, c->modifyInputs = inputs,
+    c->modifyOutput = output;
+    if (!kept) FreeModify(c);
+    uint32_t flags = q->outputFieldCount < q->fieldCount ? 2 : 0;
+    if (r == 0 || r == kDBWarnOutputFull || r == kDBErrOutputFull) {
+        q->recordsFound = found;
+        uint32_t heading = CMAddrRow(out.first);
+        if (heading + found < CMAddrRow(out.last))
+            out.last = CMAddrMake(CMAddrColumn(out.last), heading + found, CMAddrSheet(out.last));
+        *q->outputReference = out;
+        q->output->tableText[0] = 0;
+        DCLKeepRangeText(q->output);
+    }
+    uint32_t result = MapResult(c, r, &flags);
+    if (result) return result;
+    q->runFlags = flags;
+    if (q->recordsFound) Sort(c, q);
+    if (kept) *c->modifyOutput = *q->outputReference;
+    AfterRun(c, q, out);
+    c->runOutput = out;
+    return 0;
+}
+
+// Runs the current definition; 0, 1, or the engine's result, with the last-error record filled
+// from the pending error in every case.
+uint32_t Run(DCLContext* c, uint32_t operation)
 {
     uint32_t result = 0;
     DCLPostError(c, 0, 0, 0);
     uint32_t failed = DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
-        CMRefRecord out = OutputRange(c, q);
-        q->options |= kDCLHeadingsWritten;
-        WriteHeadings(c, q, out, false);
-        std::vector<CMRefRecord*> inputs;
-        for (DCLTableEntry* t = q->tables; t; t = t->next)
-            if (t->reference) inputs.push_back(t->reference);
-        if (inputs.empty()) DCLFail(c, kDCLErrNoTables);
-        inputs.push_back(nullptr);
-        DBCriteriaMatrices matrices{q->filter, q->joinFilter, c, DCLFieldCallback};
-        DBQuery request{};
-        request.inputs = inputs.data();
-        request.output = &out;
-        request.criteriaKind = kDBCriteriaMatrices;
-        request.matrices = &matrices;
-        uint32_t r =
-            DBRunQueryOp((q->options & kDCLUnique) ? kDBQueryMatrixUnique : kDBQueryMatrixExtract, &request);
-        uint32_t flags = q->outputFieldCount < q->fieldCount ? 2 : 0;
-        if (r == 0 || r == kDBWarnOutputFull || r == kDBErrOutputFull) {
-            q->recordsFound = request.count;
-            uint32_t heading = CMAddrRow(out.first);
-            if (heading + request.count < CMAddrRow(out.last))
-                out.last = CMAddrMake(CMAddrColumn(out.last), heading + request.count, CMAddrSheet(out.last));
-            *q->outputReference = out;
-            q->output->tableText[0] = 0;
-            DCLKeepRangeText(q->output);
+        if (operation != kRunModifyReplace) {
+            result = Extract(c, q, operation);
+        } else {
+            if (!c->modifyRequest) DCLFail(c, kDCLErrFailed);
+            c->modifyRequest->criteriaKind = kDBCriteriaMatricesModify;
+            uint32_t r = DBQueryModifyReplace(c->modifyRequest);
+            FreeModify(c);
+            uint32_t flags = q->outputFieldCount < q->fieldCount ? 2 : 0;
+            result = MapResult(c, r, &flags);
+            if (!result) {
+                q->runFlags = flags;
+                AfterRun(c, q, *q->outputReference);
+            }
         }
-        result = MapResult(c, r, &flags);
         if (result) TKThrow(c->pending.code);
-        q->runFlags = flags;
-        if (q->recordsFound) Sort(c, q);
-        WriteHeadings(c, q, out, true);
-        q->options |= kDCLCaptureFormats;
-        uint32_t width = CMAddrColumn(out.last) - CMAddrColumn(out.first) + 1;
-        for (DCLFieldEntry* f = q->fields; f; f = f->next)
-            f->inOutputRange = f->outputPosition && f->outputPosition <= width;
-        c->runOutput = out;
     });
     if (!failed) DCLSetLastError(c, 0, 0, 0);
     return failed ? (result ? result : 1) : 0;
+}
+
+}  // namespace
+
+uint32_t DCLExtract(DCLContext* c, uint32_t) { return Run(c, kRunExtract); }
+uint32_t DCLModifyExtract(DCLContext* c) { return Run(c, kRunModifyExtract); }
+uint32_t DCLModifyReplace(DCLContext* c) { return Run(c, kRunModifyReplace); }
+
+uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (flag) {
+            for (DCLFieldEntry* f = q->fields; f; f = f->next)
+                if (f->flags & (kDCLFieldComputed | kDCLFieldAggregated)) DCLFail(c, kDCLErrUpdates);
+            if (q->tableCount >= 2) DCLFail(c, kDCLErrTables);
+            if (q->tables && (q->tables->kind == 7 || q->tables->kind == 8)) DCLFail(c, kDCLErrOtherFile);
+            q->options |= kDCLAllowsUpdates;
+        } else {
+            if (check && c->modifyRequest) {
+                DBQueryModifyCancel(c->modifyRequest);
+                FreeModify(c);
+            }
+            q->options &= ~kDCLAllowsUpdates;
+        }
+        DCLRefreshViews(c, q);
+    });
+}
+
+uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out)
+{
+    *out = 0;
+    uint32_t rc = DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (q->tableCount >= 2) DCLFail(c, kDCLErrTables);
+        const DCLTableEntry* t = q->tables;
+        if (!t || !t->reference) DCLFail(c, kDCLErrNoTables);
+        if (t->kind == 7 || t->kind == 8) DCLFail(c, kDCLErrOtherFile);
+        if (t->kind != kCMRefAnalysisName &&
+            !CMAddrIsValid(CMAddrColumn(t->reference->last), CMAddrRow(t->reference->last),
+                           CMAddrSheet(t->reference->last)))
+            DCLFail(c, kDCLErrOutsideSheet);
+    });
+    *out = rc == 0;
+    return rc;
 }
 
 uint32_t DCLSortOutput(DCLContext* c)

@@ -117,4 +117,35 @@ TEST_F(RunTest, ACallWithoutADefinitionFails)
     EXPECT_EQ(Code(DCLSetFilter(c_, 0)), kDCLErrNoQuery);
 }
 
+TEST_F(RunTest, ModifyExtractThenReplaceEditsTheSourceRows)
+{
+    Define();
+    ASSERT_EQ(DCLSetAllowsUpdates(c_, 1, 0), 0u);
+    uint32_t can = 0;
+    ASSERT_EQ(DCLCanUpdate(c_, &can), 0u);
+    EXPECT_EQ(can, 1u);
+    Filter({{{"Region", "=", "west"}}});
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);  // nothing kept yet
+    ASSERT_EQ(DCLModifyExtract(c_), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Block("H3", 4), (Grid{{"\"pear\"", "\"west\"", "3", "2"}, {"\"kiwi\"", "\"west\"", "4", "6"}}));
+    Put({"J3 30", "K4 60"});
+    ASSERT_EQ(DCLModifyReplace(c_), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Shown(At("D4")), "30");
+    EXPECT_EQ(Shown(At("E8")), "60");
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);  // the kept records are gone
+}
+
+TEST_F(RunTest, UpdatesAreRefusedWhereTheOutputCannotWriteBack)
+{
+    Define();
+    DCLTableEntry second = Table("R2", "S3");
+    Put({"R2 'Boss", "S2 'Area", "R3 'Ann", "S3 'east"});
+    ASSERT_EQ(DCLAddTable(c_, &second, nullptr), 0u);
+    EXPECT_EQ(Code(DCLSetAllowsUpdates(c_, 1, 0)), kDCLErrTables);
+    EXPECT_FALSE(c_->current->options & kDCLAllowsUpdates);
+    uint32_t can = 1;
+    EXPECT_EQ(Code(DCLCanUpdate(c_, &can)), kDCLErrTables);
+    EXPECT_EQ(can, 0u);
+}
+
 }  // namespace
