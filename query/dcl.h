@@ -217,11 +217,6 @@ void DCLFreeContext(DCLContext* c);  // every definition and matrix with it
 void DCLPostError(DCLContext* c, uint32_t code, uint32_t second, uint32_t underlying);
 void DCLSetLastError(DCLContext* c, uint8_t kind, uint32_t second, uint32_t code);
 uint32_t DCLGetLastError(DCLContext* c, DCLLastError** out);
-// The most specific code of the last error for a call that answered rc (underlying, engine,
-// explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 when
-// rc is 0 and nothing is recorded. DQACheck raises it (4096 also becomes kDCLErrFailed).
-uint32_t DQAStatusCode(DCLContext* c, uint32_t rc);
-void DQACheck(DCLContext* c, uint32_t rc);
 
 // --- Definitions and their options ---
 uint32_t DCLNewQuery(DCLContext* c);

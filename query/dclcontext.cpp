@@ -1,6 +1,7 @@
 // The query-definition context: its pool, the pending error and the last-error record that every
 // DCL call fills when it fails, and the readers of that record.
 #include "query/dcl_internal.h"
+#include "query/dqa.h"
 
 #include "core/dbase/dqc/dqc.h"
 

@@ -12,6 +12,7 @@
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
 #include "query/dcl.h"
+#include "query/dqa.h"
 
 #include <cstring>
 #include <deque>

@@ -1,0 +1,42 @@
+// The query tool's own services around its query-definition context: the context opened in and
+// closed from its cell, the status check after each DCL call, and the tool-wide query options.
+#pragma once
+
+#include "query/dcl.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    kDQAErrOpen = 0xD104,  // the cell holds a context already
+    kDQAErrNoCell = 0xD105,
+};
+
+// A new context in *cell; kDQAErrNoCell, kDQAErrOpen (the first context left as it was), or
+// kDCLErrNoMemory.
+uint32_t DQAOpenContext(DCLContext** cell, uint32_t value, DCLDocIface* doc);
+// The context freed and the cell cleared; every criteria matrix ends with it, also those that
+// the context's definitions do not hold.
+void DQACloseContext(DCLContext** cell);
+
+// The most specific code of the last error for a call that answered rc (underlying, engine,
+// explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 when
+// rc is 0 and nothing is recorded. DQACheck raises it (4096 also becomes kDCLErrFailed).
+uint32_t DQAStatusCode(DCLContext* c, uint32_t rc);
+void DQACheck(DCLContext* c, uint32_t rc);
+
+// Option bits of the tool.
+enum : uint32_t {
+    kDQAOptAllowUpdates = 0x01,
+    kDQAOptUniqueRecords = 0x02,
+    kDQAOptSampleCriteria = 0x04,
+    kDQAOptAutoRefresh = 0x08,
+    kDQAOptAutoConnect = 0x10,
+    kDQAOptLimitRecords = 0x20,
+};
+struct DQAOptions {
+    uint32_t bits;
+    uint32_t externalLimit;  // records of an external table
+    uint32_t onSheetLimit;  // records of a worksheet table
+};
+// The options from the registry; a value that is not there is written with its default.
+DQAOptions DQAReadOptions();
