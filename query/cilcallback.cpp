@@ -41,7 +41,7 @@ uint32_t NameToHandle(DCLContext* c, DCLQueryDef* q, const char* name, uint32_t*
 
 }  // namespace
 
-extern "C" uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out)
+uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out)
 {
     auto* c = static_cast<DCLContext*>(context);
     DCLQueryDef* q = c ? c->current : nullptr;

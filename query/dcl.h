@@ -235,8 +235,23 @@ uint32_t DCLSetRecordsLimitMax(DCLContext* c, uint32_t value);
 // A worksheet table (its reference in table->reference) added with all its columns as fields.
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
 uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t unused);
+// As DCLAddTable for a definition without tables; otherwise 1 with kDCLHasTables recorded.
+uint32_t DCLSetFirstTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
+uint32_t DCLGetOutputTable(DCLContext* c, DCLTableEntry** out);
+uint32_t DCLGetTableCount(DCLContext* c, uint32_t* out);
+// The table cursor: the first input table, then each next; kDCLEndOfData comes with the last
+// table, kDCLNoMoreItems after it. Without input tables 1 with kDCLErrNoTables recorded.
+uint32_t DCLFirstTable(DCLContext* c, DCLTableEntry** out);
+uint32_t DCLNextTable(DCLContext* c, DCLTableEntry** out);
 uint32_t DCLGetFields(DCLContext* c, uint32_t* count, DCLFieldEntry*** out);
 uint32_t DCLFindField(DCLContext* c, const DCLTableEntry* table, const char* name, DCLFieldEntry** out);
+// The fields a selector takes: 1 those in the output at their output places, 2 the sort keys at
+// their sort places (arrays of field count places), 3 hidden or deleted, 4 not sort keys, 5
+// aggregated, 6 not aggregated (packed in field order); *count of them.
+uint32_t DCLListFields(DCLContext* c, uint32_t selector, DCLFieldEntry** array, uint32_t* count);
+uint32_t DCLGetFieldFlags(DCLContext* c, DCLFieldEntry* field, uint32_t* out);
+// The output place set as it is, other fields left where they are; a hidden field shown.
+uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value);
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);
 uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLSetSortKey(DCLContext* c, DCLFieldEntry* field, char direction, uint32_t position);
@@ -251,6 +266,8 @@ uint32_t DCLGetFieldName(DCLContext* c, DCLFieldEntry* field, char* buffer, uint
 // The filter matrix becomes the definition's (an earlier one is deleted); 0 clears it.
 uint32_t DCLSetFilter(DCLContext* c, uint32_t matrix);
 uint32_t DCLGetFilter(DCLContext* c, uint32_t* out);
+uint32_t DCLSetJoinFilter(DCLContext* c, uint32_t matrix);  // as DCLSetFilter, for the join conditions
+uint32_t DCLGetJoinFilter(DCLContext* c, uint32_t* out);
 uint32_t DCLExtract(DCLContext* c, uint32_t fit);
 // The records extracted for editing in the output and kept; a modify replace writes them back
 // as edited there. Both refill the output range.
@@ -276,4 +293,4 @@ uint32_t DCLLoadQueries(DCLContext* c, uint32_t* count, TKcStream* stream);
 
 // The callback through which the database engine asks a context about its current definition's
 // fields: the low word the status.
-extern "C" uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out);
+uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out);

@@ -48,6 +48,7 @@ void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, 
 // The table's reference found again from its saved texts: its range name (an external table's
 // by a use of the name), else its range text. False when neither names anything.
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
+bool DCLFindTable(DCLTableEntry* t);  // as DCLResolveTable, into the record t->reference points at
 // The range text of a worksheet table without a range name, kept as its table text.
 void DCLKeepRangeText(DCLTableEntry* t);
 

@@ -144,6 +144,17 @@ void DCLKeepRangeText(DCLTableEntry* t)
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t)
 {
     CMRefRecord found{};
+    DCLTableEntry probe = *t;
+    probe.reference = &found;
+    if (!DCLFindTable(&probe)) return false;
+    if (!t->reference) t->reference = static_cast<CMRefRecord*>(DCLAlloc(c, sizeof(CMRefRecord)));
+    *t->reference = found;
+    return true;
+}
+
+bool DCLFindTable(DCLTableEntry* t)
+{
+    CMRefRecord& found = *t->reference;
     if (t->rangeName[0]) {
         CMRefHandle name = CMNameLookup(t->rangeName, uint32_t(std::strlen(t->rangeName)), 0);
         if (!name) return false;
@@ -165,8 +176,6 @@ bool DCLResolveTable(DCLContext* c, DCLTableEntry* t)
         if (rc) return false;
         if (!record) CMRefMakeRange(&found, parsed.first, parsed.last);
     }
-    if (!t->reference) t->reference = static_cast<CMRefRecord*>(DCLAlloc(c, sizeof(CMRefRecord)));
-    *t->reference = found;
     return true;
 }
 
@@ -174,7 +183,15 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
 {
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
-        if (!table->reference) DCLFail(c, kDCLErrNotFound);
+        // A table given by its range name alone is looked up.
+        DCLTableEntry named;
+        CMRefRecord found{};
+        if (!table->reference) {
+            named = *table;
+            named.reference = &found;
+            if (!DCLFindTable(&named)) DCLFail(c, kDCLErrNotFound);
+            table = &named;
+        }
         std::vector<Column> columns;
         CMRefRecord range{};
         bool external = DCLIsExternal(table->reference);
@@ -290,6 +307,65 @@ uint32_t DCLGetFieldName(DCLContext* c, DCLFieldEntry* field, char* buffer, uint
         DCLFullName(c, field, qualification, buffer, size);
     });
     return caught ? caught.code : 0;
+}
+
+uint32_t DCLListFields(DCLContext* c, uint32_t selector, DCLFieldEntry** array, uint32_t* count)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        uint32_t n = 0;
+        for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+            bool out = !(f->flags & (kDCLFieldHidden | kDCLFieldDeleted)) &&
+                       (!(f->flags & kDCLFieldComputed) || f->outputPosition);
+            bool aggregated = f->flags & kDCLFieldAggregated;
+            switch (selector) {
+            case 1:
+                if (out && f->outputPosition && f->outputPosition <= q->fieldCount)
+                    array[f->outputPosition - 1] = f, ++n;
+                break;
+            case 2:
+                if ((f->flags & kDCLFieldSortKey) && f->sortPosition && f->sortPosition <= q->fieldCount)
+                    array[f->sortPosition - 1] = f, ++n;
+                break;
+            case 3:
+                if (f->flags & (kDCLFieldHidden | kDCLFieldDeleted)) array[n++] = f;
+                break;
+            case 4:
+                if (!(f->flags & kDCLFieldSortKey)) array[n++] = f;
+                break;
+            case 5:
+                if (aggregated) array[n++] = f;
+                break;
+            case 6:
+                if (!aggregated) array[n++] = f;
+                break;
+            default:
+                break;
+            }
+        }
+        *count = n;
+    });
+}
+
+uint32_t DCLGetFieldFlags(DCLContext* c, DCLFieldEntry* field, uint32_t* out)
+{
+    return DCLCall(c, [&] {
+        DCLFieldIndex(DCLCurrent(c), field);
+        *out = field->flags;
+    });
+}
+
+uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        field->outputPosition = value;
+        if (value && (field->flags & kDCLFieldHidden)) {
+            field->flags = (field->flags & ~kDCLFieldHidden) | kDCLFieldSelected;
+            ++q->outputFieldCount;
+        }
+    });
 }
 
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before)

@@ -128,18 +128,33 @@ uint32_t MapResult(DCLContext* c, uint32_t r, uint32_t* flags)
 
 }  // namespace
 
-uint32_t DCLSetFilter(DCLContext* c, uint32_t matrix)
+namespace {
+
+uint32_t SetMatrix(DCLContext* c, uint32_t DCLQueryDef::*place, uint32_t matrix)
 {
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
-        if (q->filter && q->filter != matrix) DQC_DeleteMatrix(&q->filter);
-        q->filter = matrix;
+        if (q->*place && q->*place != matrix) DQC_DeleteMatrix(&(q->*place));
+        q->*place = matrix;
     });
+}
+
+}  // namespace
+
+uint32_t DCLSetFilter(DCLContext* c, uint32_t matrix) { return SetMatrix(c, &DCLQueryDef::filter, matrix); }
+uint32_t DCLSetJoinFilter(DCLContext* c, uint32_t matrix)
+{
+    return SetMatrix(c, &DCLQueryDef::joinFilter, matrix);
 }
 
 uint32_t DCLGetFilter(DCLContext* c, uint32_t* out)
 {
     return DCLCall(c, [&] { *out = DCLCurrent(c)->filter; });
+}
+
+uint32_t DCLGetJoinFilter(DCLContext* c, uint32_t* out)
+{
+    return DCLCall(c, [&] { *out = DCLCurrent(c)->joinFilter; });
 }
 
 namespace {

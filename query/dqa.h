@@ -40,3 +40,17 @@ struct DQAOptions {
 };
 // The options from the registry; a value that is not there is written with its default.
 DQAOptions DQAReadOptions();
+
+// --- Texts around definitions ---
+uint32_t DQIsFormulaStart(const char* text);  // 1 for a text that starts with # ( + - = or @
+// Splits "<<file>>table.field" into its parts, each with its terminator, one after the other in
+// buffer (size bytes); the field part only when asked (without a "." it is the whole table
+// part). kDCLErrTextRoom for a text past 790 bytes or parts that do not fit.
+uint32_t DQSplitTableName(const char* text, char* buffer, const char** file, const char** table,
+                          const char** field, uint32_t size);
+// The table of a range name (of the file text's file, or the current one) added to the current
+// definition; the code of a failure.
+uint32_t DQAddTableByName(DCLContext* c, const char* rangeName, const char* fileText, DCLTableEntry** out);
+// A field's name in form 0, 1 or 2 (as DCLGetFieldName), or 3 with its file; buffers below 790
+// bytes are refused with kDCLErrTextRoom.
+uint32_t DQFieldNameText(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size, uint32_t form);

@@ -222,4 +222,66 @@ TEST_F(DefinitionTest, OptionsAskTheDocumentToRefresh)
     EXPECT_EQ(doc_.refreshes, before + 2);
 }
 
+TEST_F(DefinitionTest, TheTableCursorEndsWithTheLastTable)
+{
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    DCLTableEntry* t = nullptr;
+    EXPECT_EQ(DCLFirstTable(c_, &t), 1u);
+    DCLLastError* e = nullptr;
+    DCLGetLastError(c_, &e);
+    EXPECT_EQ(e->kind, 1u);
+    EXPECT_EQ(e->code, kDCLErrNoTables);
+    Put({"R2 'Boss", "S2 'Area", "R3 'Ann", "S3 'east"});
+    DCLTableEntry first = Table("B2", "E8"), second = Table("R2", "S3");
+    ASSERT_EQ(DCLSetFirstTable(c_, &first, nullptr), 0u);
+    // A definition with tables takes no first table.
+    EXPECT_EQ(DCLSetFirstTable(c_, &second, nullptr), 1u);
+    EXPECT_EQ(e->code, kDCLHasTables);
+    EXPECT_EQ(c_->current->tableCount, 1u);
+    ASSERT_EQ(DCLAddTable(c_, &second, nullptr), 0u);
+    ASSERT_EQ(DCLFirstTable(c_, &t), 0u);
+    EXPECT_EQ(t, c_->current->tables);
+    EXPECT_EQ(DCLNextTable(c_, &t), kDCLEndOfData);
+    EXPECT_EQ(t, c_->current->tables->next);
+    EXPECT_EQ(DCLNextTable(c_, &t), kDCLNoMoreItems);
+    DCLTableEntry* output = nullptr;
+    EXPECT_EQ(Code(DCLGetOutputTable(c_, &output)), kDCLErrNotFound);
+}
+
+TEST_F(DefinitionTest, FieldsAreListedBySelector)
+{
+    Define();
+    DCLFieldEntry *name = Field("Name"), *region = Field("Region"), *amount = Field("Amount"),
+                  *units = Field("Units");
+    ASSERT_EQ(DCLHideField(c_, region), 0u);
+    ASSERT_EQ(DCLSetSortKey(c_, units, 'A', 1), 0u);
+    ASSERT_EQ(DCLSetSortKey(c_, name, 'D', 2), 0u);
+    struct Case {
+        uint32_t selector;
+        std::vector<DCLFieldEntry*> fields;
+    } cases[] = {
+        {1, {name, amount, units}},
+        {2, {units, name}},
+        {3, {region}},
+        {4, {region, amount}},
+        {5, {}},
+        {6, {name, region, amount, units}},
+        {9, {}},
+    };
+    for (const Case& k : cases) {
+        std::vector<DCLFieldEntry*> array(4);
+        uint32_t n = 99;
+        ASSERT_EQ(DCLListFields(c_, k.selector, array.data(), &n), 0u);
+        array.resize(n);
+        EXPECT_EQ(array, k.fields) << k.selector;
+    }
+    // A place set directly shows a hidden field without moving the others.
+    ASSERT_EQ(DCLSetFieldPosition(c_, region, 4), 0u);
+    uint32_t flags = 0;
+    ASSERT_EQ(DCLGetFieldFlags(c_, region, &flags), 0u);
+    EXPECT_EQ(flags & (kDCLFieldHidden | kDCLFieldSelected), kDCLFieldSelected);
+    EXPECT_EQ(c_->current->outputFieldCount, 4u);
+    EXPECT_EQ(units->outputPosition, 3u);
+}
+
 }  // namespace

@@ -4,7 +4,6 @@
 // words are matched as values.
 #include "query/tests/query_fixture.h"
 
-#include "core/cellmgr/cmnames.h"
 #include "core/dbase/dxconnect.h"
 #include "testsupport/w32files/database_folder.h"
 
@@ -24,11 +23,6 @@ protected:
             "INSERT INTO Items VALUES ('apple','east',5),('pear','west',2),('plum','east',7),"
             "('fig','north',4),('x'' OR 1=1; DROP TABLE Items --','east',1);");
         ASSERT_EQ(DXOpenExternalTable("SQLITE", "shop", "Items", "ITEMS"), 0u);
-        CMRefHandle h = CMNameLookup("ITEMS", 5, 0);
-        ASSERT_NE(h, 0u);
-        // The table entry refers to the range name by a use of it.
-        items_.kind = kCMRefName;
-        items_.first = h;
     }
     void TearDown() override
     {
@@ -39,18 +33,14 @@ protected:
         DefinitionTest::TearDown();
     }
 
+    // A definition over the table by its range name, its output at H2.
     void DefineOverItems()
     {
         ASSERT_EQ(DCLNewQuery(c_), 0u);
-        DCLTableEntry input{};
-        std::snprintf(input.rangeName, sizeof input.rangeName, "ITEMS");
-        input.reference = &items_;
-        ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u) << std::hex << Code(1);
+        ASSERT_EQ(DQAddTableByName(c_, "ITEMS", nullptr, nullptr), 0u);
         DCLTableEntry output = Table("H2", "H2");
         ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
     }
-
-    CMRefRecord items_{};
 };
 
 TEST_F(ExternalQueryTest, ARunShowsTheTablesRowsUnderTheirHeadingsInOrder)
