@@ -48,7 +48,11 @@ void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, 
 // The table's reference found again from its saved texts: its range name (an external table's
 // by a use of the name), else its range text. False when neither names anything.
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
-bool DCLFindTable(DCLTableEntry* t);  // as DCLResolveTable, into the record t->reference points at
+bool DCLFindTable(DCLTableEntry* t);
+bool DCLTableRange(
+    const DCLTableEntry* t,
+    CMRefRecord*
+        out);  // a worksheet table's range  // as DCLResolveTable, into the record t->reference points at
 // The range text of a worksheet table without a range name, kept as its table text.
 void DCLKeepRangeText(DCLTableEntry* t);
 

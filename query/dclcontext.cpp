@@ -95,11 +95,14 @@ uint32_t DCLGetLastError(DCLContext* c, DCLLastError** out)
 uint32_t DQAStatusCode(DCLContext* c, uint32_t rc)
 {
     DCLLastError& e = c->lastError;
-    if (e.kind == 2) return rc;
-    uint32_t code = e.underlying     ? e.underlying
-                    : e.engineCode   ? e.engineCode
-                    : e.explicitCode ? e.explicitCode
-                                     : rc;
+    if (!rc) return 0;
+    uint32_t code = rc;
+    // After the end of data the call's own answer stands.
+    if (e.kind != 2)
+        code = e.underlying     ? e.underlying
+               : e.engineCode   ? e.engineCode
+               : e.explicitCode ? e.explicitCode
+                                : rc;
     if (code == 1 || code == 0xFFFFFFFF) code = kDCLErrFailed;
     e.kind = 0;
     e.underlying = e.engineCode = e.explicitCode = 0;

@@ -141,6 +141,11 @@ void DCLKeepRangeText(DCLTableEntry* t)
     CMGlobalRangeToTextAtSheet(t->reference, CMAddrSheet(t->reference->first), &cursor, kDCLTableTextRoom, 0);
 }
 
+bool DCLTableRange(const DCLTableEntry* t, CMRefRecord* out)
+{
+    return t->reference && t->kind != kCMRefAnalysisName && CMRefResolve(t->reference, out, 0) == 0;
+}
+
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t)
 {
     CMRefRecord found{};
@@ -158,13 +163,11 @@ bool DCLFindTable(DCLTableEntry* t)
     if (t->rangeName[0]) {
         CMRefHandle name = CMNameLookup(t->rangeName, uint32_t(std::strlen(t->rangeName)), 0);
         if (!name) return false;
+        // A use of the name, which the database engine knows the table by.
         found.kind = kCMRefName;
         found.first = name;
-        if (!DCLIsExternal(&found)) {
-            CMRefRecord range;
-            if (CMRefResolve(&found, &range, 0)) return false;
-            found = range;
-        }
+        CMRefRecord range;
+        if (!DCLIsExternal(&found) && CMRefResolve(&found, &range, 0)) return false;
     } else {
         const char* cursor = t->tableText;
         CMRefRecord parsed{};
@@ -206,7 +209,7 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
         DCLTableEntry* t = CopyTable(c, table);
         if (external) {
             t->kind = kCMRefAnalysisName;
-        } else {
+        } else if (CMRefKind(table->reference) != kCMRefName) {
             *t->reference = range;
             DCLKeepRangeText(t);
         }

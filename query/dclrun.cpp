@@ -41,8 +41,9 @@ CMRefRecord OutputRange(DCLContext* c, DCLQueryDef* q)
         if (DCLOverlap(other, range) && CMAddrRow(other.first) > heading)
             range.last = CMAddrMake(CMAddrColumn(range.last), CMAddrRow(other.first) - 1, sheet);
     };
+    CMRefRecord table;
     for (DCLTableEntry* t = q->tables; t; t = t->next)
-        if (t->reference && t->kind != kCMRefAnalysisName) cut(*t->reference);
+        if (DCLTableRange(t, &table)) cut(table);
     for (uint32_t i = 0; i < c->count; ++i) {
         DCLQueryDef* other = c->array[i];
         if (other != q && !(other->options & kDCLRemoved) && other->outputReference)
@@ -50,8 +51,7 @@ CMRefRecord OutputRange(DCLContext* c, DCLQueryDef* q)
     }
     if (CMAddrRow(range.last) == heading) DCLFail(c, kDCLErrOutputOverlap);
     for (DCLTableEntry* t = q->tables; t; t = t->next)
-        if (t->reference && t->kind != kCMRefAnalysisName && DCLOverlap(*t->reference, range))
-            DCLFail(c, kDCLErrOutputOverInput);
+        if (DCLTableRange(t, &table) && DCLOverlap(table, range)) DCLFail(c, kDCLErrOutputOverInput);
     for (uint32_t i = 0; i < c->count; ++i) {
         DCLQueryDef* other = c->array[i];
         if (other != q && !(other->options & kDCLRemoved) && other->outputReference &&
@@ -301,9 +301,10 @@ uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out)
         const DCLTableEntry* t = q->tables;
         if (!t || !t->reference) DCLFail(c, kDCLErrNoTables);
         if (t->kind == 7 || t->kind == 8) DCLFail(c, kDCLErrOtherFile);
+        CMRefRecord range;
         if (t->kind != kCMRefAnalysisName &&
-            !CMAddrIsValid(CMAddrColumn(t->reference->last), CMAddrRow(t->reference->last),
-                           CMAddrSheet(t->reference->last)))
+            (!DCLTableRange(t, &range) ||
+             !CMAddrIsValid(CMAddrColumn(range.last), CMAddrRow(range.last), CMAddrSheet(range.last))))
             DCLFail(c, kDCLErrOutsideSheet);
     });
     *out = rc == 0;

@@ -19,8 +19,9 @@ uint32_t DQAOpenContext(DCLContext** cell, uint32_t value, DCLDocIface* doc);
 void DQACloseContext(DCLContext** cell);
 
 // The most specific code of the last error for a call that answered rc (underlying, engine,
-// explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 when
-// rc is 0 and nothing is recorded. DQACheck raises it (4096 also becomes kDCLErrFailed).
+// explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 for a
+// call that answered 0, whatever warning it recorded. DQACheck raises it (4096 also becomes
+// kDCLErrFailed).
 uint32_t DQAStatusCode(DCLContext* c, uint32_t rc);
 void DQACheck(DCLContext* c, uint32_t rc);
 

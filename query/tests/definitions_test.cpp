@@ -37,8 +37,10 @@ TEST_F(DefinitionTest, AFailedCallLeavesItsMostSpecificCode)
         }
         EXPECT_EQ(Code(1), k.want) << std::hex << k.want;
     }
+    // After the end of data the call's own answer stands.
     DCLSetLastError(c_, 2, 0, kDCLEndOfData);
-    EXPECT_EQ(Code(0), 0u);  // the end of data is no error
+    EXPECT_EQ(Code(kDCLEndOfData), kDCLEndOfData);
+    EXPECT_EQ(Code(1), kDCLErrFailed);
     EXPECT_EQ(TKCatch([&] { DQACheck(c_, 4096); }).code, kDCLErrFailed);
 }
 

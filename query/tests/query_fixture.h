@@ -84,7 +84,9 @@ protected:
     DCLFieldEntry* Field(const char* name)
     {
         DCLFieldEntry* f = nullptr;
-        EXPECT_EQ(DCLFindField(c_, nullptr, name, &f), 0u) << name;
+        EXPECT_EQ(CILCoreCallBack(c_, 1, uintptr_t(name), uintptr_t(&handle_), 0), 0u) << name;
+        for (uint32_t i = 0; i < c_->current->fieldCount; ++i)
+            if (c_->current->fieldArray[i]->handle == handle_) f = c_->current->fieldArray[i];
         return f;
     }
 
@@ -138,6 +140,7 @@ protected:
                                         .criteriaArgs = DBCriteriaArgs,
                                         .forEachFieldValue = DBForEachFieldValue};
     std::deque<CMRefRecord> ranges_;
+    uint32_t handle_ = 0;
     OneFileDoc doc_;
     DCLContext* c_ = nullptr;
 };

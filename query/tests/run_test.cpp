@@ -4,6 +4,8 @@
 // written; an output over an input table, or over another definition's output, is refused.
 #include "query/tests/query_fixture.h"
 
+#include "core/cellmgr/cmnames.h"
+
 namespace {
 
 class RunTest : public DefinitionTest {};
@@ -146,6 +148,43 @@ TEST_F(RunTest, UpdatesAreRefusedWhereTheOutputCannotWriteBack)
     uint32_t can = 1;
     EXPECT_EQ(Code(DCLCanUpdate(c_, &can)), kDCLErrTables);
     EXPECT_EQ(can, 0u);
+}
+
+TEST_F(RunTest, ALimitOrATableBelowCutsTheOutput)
+{
+    // With the records limit at 2 the output takes two records: a success with its warning.
+    Define();
+    ASSERT_EQ(DCLSetRecordsLimited(c_, 1), 0u);
+    ASSERT_EQ(DCLSetRecordsLimitMax(c_, 2), 0u);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    EXPECT_EQ(Block("H3", 1), (Grid{{"\"apple\""}, {"\"pear\""}}));
+    DCLLastError* e = nullptr;
+    DCLGetLastError(c_, &e);
+    EXPECT_EQ(e->code, kDCLWarnOutputFull);
+    uint32_t flags = 0;
+    DCLGetRunFlags(c_, &flags);
+    EXPECT_EQ(flags, 1u);
+    // A single cell above a table grows down to the row above it. Both tables have a Name,
+    // which their range names qualify.
+    Put({"H12 'Name", "I12 'Area", "H13 'x", "I13 'y"});
+    CMRefHandle h = 0;
+    ASSERT_EQ(CMNameDefineRange("SALES", At("B2"), At("E8"), &h, 0), 0u);
+    ASSERT_EQ(CMNameDefineRange("BELOW", At("H12"), At("I13"), &h, 0), 0u);
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    ASSERT_EQ(DQAddTableByName(c_, "SALES", nullptr, nullptr), 0u);
+    ASSERT_EQ(DQAddTableByName(c_, "BELOW", nullptr, nullptr), 0u);
+    ASSERT_EQ(DCLHideField(c_, c_->current->fieldArray[4]), 0u);
+    ASSERT_EQ(DCLHideField(c_, c_->current->fieldArray[5]), 0u);
+    DCLTableEntry output = Table("H9", "H9");
+    ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    Filter({{{"SALES.Name", ">", "b"}}});
+    ASSERT_EQ(DCLExtract(c_, 0), 0u) << std::hex << Code(1);
+    EXPECT_EQ(c_->current->runFlags, 3u);  // two rows for the records, two fields without a column
+    Grid rows = Block("H9", 2);
+    rows.resize(3);  // the table below follows at once
+    EXPECT_EQ(rows,
+              (Grid{{"\"SALES.Name\"", "\"Region\""}, {"\"pear\"", "\"west\""}, {"\"plum\"", "\"east\""}}));
+    EXPECT_EQ(Shown(At("H12")), "\"Name\"");
 }
 
 }  // namespace

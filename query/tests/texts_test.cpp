@@ -53,7 +53,8 @@ TEST_F(TextsTest, FormulaStartsAndFieldNameForms)
     ASSERT_EQ(DCLNewQuery(c_), 0u);
     DCLTableEntry* entry = nullptr;
     ASSERT_EQ(DQAddTableByName(c_, "SALES", nullptr, &entry), 0u);
-    EXPECT_EQ(entry->reference->first, At("B2"));
+    EXPECT_STREQ(entry->rangeName, "SALES");
+    EXPECT_EQ(c_->current->fieldCount, 4u);
     EXPECT_EQ(DQAddTableByName(c_, "NOSUCH", nullptr, &entry), kDCLErrNotFound);
     char name[800];
     ASSERT_EQ(DQFieldNameText(c_, Field("Units"), name, sizeof name, 3), 0u);
