@@ -209,7 +209,8 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
         DCLTableEntry* t = CopyTable(c, table);
         if (external) {
             t->kind = kCMRefAnalysisName;
-        } else if (CMRefKind(table->reference) != kCMRefName) {
+        } else if (t->fileId = c->doc ? c->doc->FileOfSheet(CMAddrSheet(range.first)) : 0;
+                   CMRefKind(table->reference) != kCMRefName) {
             *t->reference = range;
             DCLKeepRangeText(t);
         }

@@ -286,4 +286,35 @@ TEST_F(DefinitionTest, FieldsAreListedBySelector)
     EXPECT_EQ(units->outputPosition, 3u);
 }
 
+TEST_F(DefinitionTest, AClosingFileTakesItsDefinitionsAlong)
+{
+    // The first definition's output lies in file 5, the second's in file 0; the second reads a
+    // table of file 5.
+    doc_.sheetFile = 5;
+    Define();
+    doc_.sheetFile = 0;
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    DCLTableEntry input = Table("B2", "E8"), output = Table("M2", "M2");
+    ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u);
+    ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    DCLQueryDef* second = c_->current;
+    second->tables->fileId = 5;
+    // A file without definitions changes nothing.
+    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 7), 0u);
+    EXPECT_EQ(c_->count, 2u);
+    EXPECT_NE(second->tables->reference, nullptr);
+    // File 5 closing: its definition goes, and the table read in it loses its reference.
+    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 5), 0u);
+    EXPECT_EQ(c_->count, 1u);
+    EXPECT_EQ(c_->array[0], second);
+    EXPECT_EQ(second->tables->reference, nullptr);
+    EXPECT_EQ(second->tables->kind, 8u);
+    EXPECT_EQ(c_->groupCount, 1u);
+    // The last file closing leaves no definition and no group.
+    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 0), 0u);
+    EXPECT_EQ(c_->count, 0u);
+    EXPECT_EQ(c_->current, nullptr);
+    EXPECT_EQ(c_->groups, nullptr);
+}
+
 }  // namespace

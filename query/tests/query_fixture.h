@@ -31,9 +31,10 @@ public:
     uint32_t DefaultSheet(uint16_t) override { return 0; }
     uint16_t CurrentFile() override { return 0; }
     uint16_t NextFile(uint16_t file) override { return uint16_t(file + 1); }
-    uint16_t FileOfSheet(uint32_t) override { return 0; }
+    uint16_t FileOfSheet(uint32_t) override { return sheetFile; }
     uint32_t FileCount() override { return 1; }
     uint32_t refreshes = 0;
+    uint16_t sheetFile = 0;  // the file that every sheet belongs to
 };
 
 class DefinitionTest : public SheetTest {
