@@ -23,6 +23,8 @@ class TKcStream;
     X(kDCLErrSortPosition, 0x800dc105) /* a bad sort position, or the field is no sort key */ \
     X(kDCLErrUniqueComputed, 0x800dc106) /* a computed field does not allow unique records */ \
     X(kDCLErrUpdates, 0x800dc107) /* not allowed while the definition allows updates */ \
+    X(kDCLErrFilterUses, 0x800dc109) /* the filter uses the field */ \
+    X(kDCLErrJoinFilterUses, 0x800dc10a) /* the join filter uses the field */ \
     X(kDCLErrDuplicate, 0x800dc10b) /* the table or field is already there */ \
     X(kDCLErrNameUsed, 0x800dc10c) /* the name is already used in this file */ \
     X(kDCLErrExternal, 0x800dc10f) /* an external table could not be opened */ \
@@ -244,6 +246,9 @@ uint32_t DCLSetRecordsLimitMax(DCLContext* c, uint32_t value);
 // A worksheet table (its reference in table->reference) added with all its columns as fields.
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
 uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t unused);
+// The input table at a 0-based index removed with its fields, the names of the others qualified
+// anew; refused while the filter or the join filter compares one of its fields.
+uint32_t DCLRemoveTable(DCLContext* c, uint32_t unused, uint32_t index);
 // As DCLAddTable for a definition without tables; otherwise 1 with kDCLHasTables recorded.
 uint32_t DCLSetFirstTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
 uint32_t DCLGetOutputTable(DCLContext* c, DCLTableEntry** out);

@@ -6,6 +6,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmnames.h"
+#include "core/dbase/dqc/dqc.h"
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxdriver.h"
 #include "core/formula/fmreftext.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -536,3 +538,77 @@ void BringOutputIn(DCLContext* c, DCLQueryDef* q)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a criteria entry of the matrix names a field of the table.
+bool MatrixUsesTable(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table)
+{
+    uint32_t tag, rows = 0, columns = 0, rc, cc;
+    if (!matrix || DQC_GetMatrixInfo(matrix, &tag, &rows, &columns, &rc, &cc)) return false;
+    for (uint32_t column = 1; column <= columns; ++column)
+        for (uint32_t row = 1; row <= rows; ++row) {
+            DQACritEntry e{};
+            if (DQC_GetDQACellInfo(matrix, row, column, &e)) continue;
+            // The operands' bytes are read into buffers of their lengths; field handles come whole.
+            std::vector<uint8_t> left(e.leftLength + 1), right(e.rightLength + 1);
+            if (e.leftKind != kDQAFieldHandleOperand) e.leftValue = reinterpret_cast<uintptr_t>(left.data());
+            if (e.rightKind != kDQAFieldHandleOperand)
+                e.rightValue = reinterpret_cast<uintptr_t>(right.data());
+            if (DQC_GetDQACell(matrix, row, column, &e)) continue;
+            for (auto [kind, value] :
+                 {std::pair{e.leftKind, e.leftValue}, std::pair{e.rightKind, e.rightValue}}) {
+                DCLFieldEntry* f =
+                    kind == kDQAFieldHandleOperand ? DCLFieldByHandle(q, uint32_t(value)) : nullptr;
+                if (f && f->table == table) return true;
+            }
+        }
+    return false;
+}
+
+}  // namespace
+
+uint32_t DCLRemoveTable(DCLContext* c, uint32_t, uint32_t index)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLTableEntry* t = q->tables;
+        for (uint32_t i = 0; t && i < index; ++i) t = t->next;
+        if (!t) DCLFail(c, kDCLErrNotFound);
+        if (MatrixUsesTable(q, q->filter, t)) DCLFail(c, kDCLErrFilterUses);
+        if (MatrixUsesTable(q, q->joinFilter, t)) DCLFail(c, kDCLErrJoinFilterUses);
+        // Its fields leave the output, so that the others keep their places without gaps.
+        for (DCLFieldEntry* f = q->fields; f; f = f->next)
+            if (f->table == t && !(f->flags & kDCLFieldComputed) && DCLHideField(c, f))
+                TKThrow(c->pending.code);
+        for (DCLFieldEntry* f = q->fields; f;) {
+            DCLFieldEntry* next = f->next;
+            if (f->table == t && !(f->flags & kDCLFieldComputed)) {
+                (f->previous ? f->previous->next : q->fields) = f->next;
+                if (f->next) f->next->previous = f->previous;
+                for (void* p : {static_cast<void*>(f->name), static_cast<void*>(f->alias),
+                                static_cast<void*>(f->aggregate), static_cast<void*>(f->sample),
+                                static_cast<void*>(f->formats)})
+                    DCLFree(p);
+                DCLFree(f);
+            } else if (f->table == t) {
+                f->table =
+                    q->tables == t ? t->next : q->tables;  // a computed field stays with the first table
+            }
+            f = next;
+        }
+        (t->previous ? t->previous->next : q->tables) = t->next;
+        if (t->next) t->next->previous = t->previous;
+        DCLFreeTable(t);
+        --q->tableCount;
+        DCLRebuildFields(c, q);
+        for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+            uint8_t number = 0;
+            for (DCLTableEntry* at = q->tables; at && at != f->table; at = at->next) ++number;
+            f->tableNumber = number;
+            f->qualification = 1;
+            f->flags &= ~kDCLFieldQualified;
+        }
+        for (DCLFieldEntry* f = q->fields; f; f = f->next) CheckClash(q, f);
+    });
+}

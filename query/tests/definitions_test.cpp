@@ -317,4 +317,31 @@ TEST_F(DefinitionTest, AClosingFileTakesItsDefinitionsAlong)
     EXPECT_EQ(c_->groups, nullptr);
 }
 
+TEST_F(DefinitionTest, ARemovedTableTakesItsFieldsAndItsClashes)
+{
+    Put({"R2 'Region", "S2 'Manager", "R3 'east", "S3 'Ann"});
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    DCLTableEntry a = Table("B2", "E8", "SALES"), b = Table("R2", "S3", "BOSSES");
+    ASSERT_EQ(DCLAddTable(c_, &a, nullptr), 0u);
+    ASSERT_EQ(DCLAddTable(c_, &b, nullptr), 0u);
+    DCLQueryDef* q = c_->current;
+    ASSERT_EQ(q->fieldArray[1]->qualification, 8u);
+    // While the filter compares a field of the table, the table stays.
+    Filter({{{"BOSSES.Manager", "=", "Ann"}}});
+    EXPECT_EQ(Code(DCLRemoveTable(c_, 0, 1)), kDCLErrFilterUses);
+    ASSERT_EQ(DCLSetFilter(c_, 0), 0u);
+    ASSERT_EQ(DCLRemoveTable(c_, 0, 1), 0u);
+    EXPECT_EQ(q->tableCount, 1u);
+    EXPECT_EQ(q->fieldCount, 4u);
+    EXPECT_EQ(q->outputFieldCount, 4u);
+    EXPECT_EQ(q->fieldArray[1]->qualification, 1u);
+    EXPECT_EQ(q->fieldArray[3]->outputPosition, 4u);
+    EXPECT_EQ(Code(DCLRemoveTable(c_, 0, 1)), kDCLErrNotFound);
+    // The first table removed leaves a definition without fields.
+    ASSERT_EQ(DCLRemoveTable(c_, 0, 0), 0u);
+    EXPECT_EQ(q->fieldCount, 0u);
+    EXPECT_EQ(q->outputFieldCount, 0u);
+    EXPECT_EQ(q->tables, nullptr);
+}
+
 }  // namespace
