@@ -205,7 +205,8 @@ struct DCLContext {
     uint32_t signature, version;
     uint32_t findState[4];
     DCLLastError lastError;
-    // The open modify extract: its request, criteria, input references and output range.
+    // The open modify extract: its definition, request, criteria, input references and output.
+    DCLQueryDef* modifyQuery;
     DBQuery* modifyRequest;
     DBCriteriaMatrices* modifyCriteria;
     CMRefRecord** modifyInputs;

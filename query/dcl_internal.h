@@ -38,6 +38,10 @@ DCLFieldEntry* DCLFieldByHandle(DCLQueryDef* q, uint32_t handle);  // null when 
 uint32_t DCLNameHash(const char* name);
 bool DCLSameName(const char* a, const char* b);  // equal ignoring the case of ASCII letters
 void DCLDeleteQuery(DCLContext* c, DCLQueryDef* q);
+// The open modify extract's request and what it holds freed; dropped (its kept records let go)
+// when it is q's, or with q null whoever's it is.
+void DCLFreeModify(DCLContext* c);
+void DCLDropModify(DCLContext* c, const DCLQueryDef* q);
 void DCLFreeTable(DCLTableEntry* t);
 void DCLRefreshViews(DCLContext* c, DCLQueryDef* q);
 

@@ -60,9 +60,28 @@ DCLContext* DCLCreateContext(uint32_t toolWord, DCLDocIface* doc)
 void DCLFreeContext(DCLContext* c)
 {
     if (!c) return;
-    if (c->modifyRequest) DBQueryModifyCancel(c->modifyRequest);
+    DCLDropModify(c, nullptr);
     while (c->list) DCLDeleteQuery(c, c->list);
     TKPoolDestroy(c->pool);
+}
+
+void DCLFreeModify(DCLContext* c)
+{
+    for (void* p : {static_cast<void*>(c->modifyRequest), static_cast<void*>(c->modifyCriteria),
+                    static_cast<void*>(c->modifyInputs), static_cast<void*>(c->modifyOutput)})
+        DCLFree(p);
+    c->modifyRequest = nullptr;
+    c->modifyCriteria = nullptr;
+    c->modifyInputs = nullptr;
+    c->modifyOutput = nullptr;
+    c->modifyQuery = nullptr;
+}
+
+void DCLDropModify(DCLContext* c, const DCLQueryDef* q)
+{
+    if (!c->modifyRequest || (q && c->modifyQuery != q)) return;
+    DBQueryModifyCancel(c->modifyRequest);
+    DCLFreeModify(c);
 }
 
 void DCLPostError(DCLContext* c, uint32_t code, uint32_t second, uint32_t underlying)

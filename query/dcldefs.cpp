@@ -125,6 +125,7 @@ uint32_t DCLGetCurrentQuery(DCLContext* c, DCLQueryDef** out)
 void DCLDeleteQuery(DCLContext* c, DCLQueryDef* q)
 {
     uint32_t index = IndexOf(c, q);
+    DCLDropModify(c, q);  // its kept records name the tables that go now
     DCLQueryDef* wasCurrent = c->current;
     for (uint32_t* m : {&q->filter, &q->joinFilter})
         if (*m && DQC_DeleteMatrix(m)) DCLPostError(c, kDCLErrMatrix, 0, 0);

@@ -577,6 +577,7 @@ uint32_t DCLRemoveTable(DCLContext* c, uint32_t, uint32_t index)
         if (!t) DCLFail(c, kDCLErrNotFound);
         if (MatrixUsesTable(q, q->filter, t)) DCLFail(c, kDCLErrFilterUses);
         if (MatrixUsesTable(q, q->joinFilter, t)) DCLFail(c, kDCLErrJoinFilterUses);
+        DCLDropModify(c, q);
         // Its fields leave the output, so that the others keep their places without gaps.
         for (DCLFieldEntry* f = q->fields; f; f = f->next)
             if (f->table == t && !(f->flags & kDCLFieldComputed) && DCLHideField(c, f))

@@ -162,18 +162,6 @@ namespace {
 // The run operations of the DCL entries.
 enum : uint32_t { kRunExtract = 11, kRunModifyExtract = 15, kRunModifyReplace = 17 };
 
-// The open modify extract dropped: its request, criteria and input references.
-void FreeModify(DCLContext* c)
-{
-    for (void* p : {static_cast<void*>(c->modifyRequest), static_cast<void*>(c->modifyCriteria),
-                    static_cast<void*>(c->modifyInputs), static_cast<void*>(c->modifyOutput)})
-        DCLFree(p);
-    c->modifyRequest = nullptr;
-    c->modifyCriteria = nullptr;
-    c->modifyInputs = nullptr;
-    c->modifyOutput = nullptr;
-}
-
 // The headings in display form, the formats captured before the next run, the in-output marks.
 void AfterRun(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out)
 {
@@ -187,8 +175,7 @@ void AfterRun(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out)
 // An extract or a modify extract into the output range; the engine's result.
 uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
 {
-    if (operation == kRunModifyExtract && c->modifyRequest)
-        DBQueryModifyCancel(c->modifyRequest), FreeModify(c);
+    if (operation == kRunModifyExtract) DCLDropModify(c, nullptr);
     CMRefRecord out = OutputRange(c, q);
     q->options |= kDCLHeadingsWritten;
     WriteHeadings(c, q, out, false);
@@ -214,9 +201,10 @@ uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
     uint32_t r = DBRunQueryOp(type, request);
     uint32_t found = request->count;
     bool kept = operation == kRunModifyExtract && request->kept;
+    c->modifyQuery = q;
     c->modifyRequest = request, c->modifyCriteria = matrices, c->modifyInputs = inputs,
     c->modifyOutput = output;
-    if (!kept) FreeModify(c);
+    if (!kept) DCLFreeModify(c);
     uint32_t flags = q->outputFieldCount < q->fieldCount ? 2 : 0;
     if (r == 0 || r == kDBWarnOutputFull || r == kDBErrOutputFull) {
         q->recordsFound = found;
@@ -248,10 +236,10 @@ uint32_t Run(DCLContext* c, uint32_t operation)
         if (operation != kRunModifyReplace) {
             result = Extract(c, q, operation);
         } else {
-            if (!c->modifyRequest) DCLFail(c, kDCLErrFailed);
+            if (!c->modifyRequest || c->modifyQuery != q) DCLFail(c, kDCLErrFailed);
             c->modifyRequest->criteriaKind = kDBCriteriaMatricesModify;
             uint32_t r = DBQueryModifyReplace(c->modifyRequest);
-            FreeModify(c);
+            DCLFreeModify(c);
             uint32_t flags = q->outputFieldCount < q->fieldCount ? 2 : 0;
             result = MapResult(c, r, &flags);
             if (!result) {
@@ -282,10 +270,7 @@ uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check)
             if (q->tables && (q->tables->kind == 7 || q->tables->kind == 8)) DCLFail(c, kDCLErrOtherFile);
             q->options |= kDCLAllowsUpdates;
         } else {
-            if (check && c->modifyRequest) {
-                DBQueryModifyCancel(c->modifyRequest);
-                FreeModify(c);
-            }
+            if (check) DCLDropModify(c, q);
             q->options &= ~kDCLAllowsUpdates;
         }
         DCLRefreshViews(c, q);

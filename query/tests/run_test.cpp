@@ -135,6 +135,12 @@ TEST_F(RunTest, ModifyExtractThenReplaceEditsTheSourceRows)
     EXPECT_EQ(Shown(At("D4")), "30");
     EXPECT_EQ(Shown(At("E8")), "60");
     EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);  // the kept records are gone
+    // A definition deleted with its modify extract open lets the kept records go.
+    ASSERT_EQ(DCLModifyExtract(c_), 0u);
+    ASSERT_EQ(DCLRemoveQuery(c_, nullptr, 3), 0u);
+    EXPECT_EQ(c_->modifyRequest, nullptr);
+    Define();
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);
 }
 
 TEST_F(RunTest, UpdatesAreRefusedWhereTheOutputCannotWriteBack)
