@@ -229,15 +229,12 @@ uint32_t DCLGetCurrentQuery(DCLContext* c, DCLQueryDef** out);
 uint32_t DCLRenameQuery(DCLContext* c, const char* name);
 uint32_t DCLListActiveQueries(DCLContext* c, uint32_t* count, DCLQueryDef** out);
 uint32_t DCLGetRunFlags(DCLContext* c, uint32_t* out);
-// Document events: a file closing deletes the definitions whose output it holds and takes the
-// reference from tables that other files' definitions read in it; an external table that was
-// disconnected loses its reference. Other events change nothing.
-enum : uint32_t {
-    kDCLEventCellsChanged = 0x1007a8f,
-    kDCLEventFileClosing = 0x1007ca0,
-    kDCLEventDisconnected = 0x1340880
-};
-uint32_t DCLNotify(DCLContext* c, uint32_t word, uint32_t event, uint16_t file);
+// Document events. A file closing deletes the definitions whose output it holds, with their
+// group, and takes the reference from tables that other files' definitions read in it (nothing
+// for a file without definitions); an external table that was disconnected leaves the tables
+// that stood for it without a reference.
+uint32_t DCLFileClosing(DCLContext* c, uint16_t file);
+uint32_t DCLTableDisconnected(DCLContext* c);
 uint32_t DCLSetUniqueRecords(DCLContext* c, uint32_t flag);
 uint32_t DCLSetAutoRefresh(DCLContext* c, uint32_t flag);
 uint32_t DCLSetRecordsLimited(DCLContext* c, uint32_t flag);

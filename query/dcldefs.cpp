@@ -246,37 +246,40 @@ uint32_t DCLSetRecordsLimitMax(DCLContext* c, uint32_t value)
     });
 }
 
-uint32_t DCLNotify(DCLContext* c, uint32_t, uint32_t event, uint16_t file)
+uint32_t DCLFileClosing(DCLContext* c, uint16_t file)
 {
     return DCLCall(c, [&] {
-        if (event == kDCLEventFileClosing) {
-            DCLQueryGroup* g = FindGroup(c, file);
-            if (!g) return;
-            // The file's definitions go with it, the group with its last member.
-            while (g && g->memberCount) {
-                DCLQueryDef* q = c->array[g->members[0]];
-                q->options |= kDCLRemovedWithFile;
-                bool last = g->memberCount == 1;
-                DCLDeleteQuery(c, q);
-                if (last) g = nullptr;
+        DCLQueryGroup* g = FindGroup(c, file);
+        if (!g) return;
+        // The file's definitions go with it, the group with its last member.
+        while (g && g->memberCount) {
+            DCLQueryDef* q = c->array[g->members[0]];
+            q->options |= kDCLRemovedWithFile;
+            bool last = g->memberCount == 1;
+            DCLDeleteQuery(c, q);
+            if (last) g = nullptr;
+        }
+        // Tables of the closing file read by definitions of other files lose their reference.
+        for (DCLQueryDef* q = c->list; q; q = q->next) {
+            if ((q->options & kDCLRemoved) || !q->output || q->output->fileId == file) continue;
+            for (DCLTableEntry* t = q->tables; t; t = t->next) {
+                if (t->fileId != file || !t->reference) continue;
+                t->kind = t->kind == 3 || t->kind == 7 ? 7 : 8;
+                DCLFree(t->reference);
+                t->reference = nullptr;
             }
-            // Tables of the closing file read by definitions of other files lose their reference.
-            for (DCLQueryDef* q = c->list; q; q = q->next) {
-                if ((q->options & kDCLRemoved) || !q->output || q->output->fileId == file) continue;
-                for (DCLTableEntry* t = q->tables; t; t = t->next) {
-                    if (t->fileId != file || !t->reference) continue;
-                    t->kind = t->kind == 3 || t->kind == 7 ? 7 : 8;
+        }
+    });
+}
+
+uint32_t DCLTableDisconnected(DCLContext* c)
+{
+    return DCLCall(c, [&] {
+        for (DCLQueryDef* q = c->list; q; q = q->next)
+            for (DCLTableEntry* t = q->tables; t; t = t->next)
+                if (t->kind == kCMRefAnalysisName && t->reference && !DCLIsExternal(t->reference)) {
                     DCLFree(t->reference);
                     t->reference = nullptr;
                 }
-            }
-        } else if (event == kDCLEventDisconnected) {
-            for (DCLQueryDef* q = c->list; q; q = q->next)
-                for (DCLTableEntry* t = q->tables; t; t = t->next)
-                    if (t->kind == kCMRefAnalysisName && t->reference && !DCLIsExternal(t->reference)) {
-                        DCLFree(t->reference);
-                        t->reference = nullptr;
-                    }
-        }
     });
 }

@@ -300,18 +300,18 @@ TEST_F(DefinitionTest, AClosingFileTakesItsDefinitionsAlong)
     DCLQueryDef* second = c_->current;
     second->tables->fileId = 5;
     // A file without definitions changes nothing.
-    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 7), 0u);
+    ASSERT_EQ(DCLFileClosing(c_, 7), 0u);
     EXPECT_EQ(c_->count, 2u);
     EXPECT_NE(second->tables->reference, nullptr);
     // File 5 closing: its definition goes, and the table read in it loses its reference.
-    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 5), 0u);
+    ASSERT_EQ(DCLFileClosing(c_, 5), 0u);
     EXPECT_EQ(c_->count, 1u);
     EXPECT_EQ(c_->array[0], second);
     EXPECT_EQ(second->tables->reference, nullptr);
     EXPECT_EQ(second->tables->kind, 8u);
     EXPECT_EQ(c_->groupCount, 1u);
     // The last file closing leaves no definition and no group.
-    ASSERT_EQ(DCLNotify(c_, 0, kDCLEventFileClosing, 0), 0u);
+    ASSERT_EQ(DCLFileClosing(c_, 0), 0u);
     EXPECT_EQ(c_->count, 0u);
     EXPECT_EQ(c_->current, nullptr);
     EXPECT_EQ(c_->groups, nullptr);

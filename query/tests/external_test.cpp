@@ -86,4 +86,16 @@ TEST_F(ExternalQueryTest, CriteriaValuesAreNeverRunAsSql)
     EXPECT_EQ(Rows("shop.db", "SELECT count(*) FROM Items"), "5\n");
 }
 
+TEST_F(ExternalQueryTest, ADisconnectedTableLosesItsReference)
+{
+    DefineOverItems();
+    ASSERT_EQ(DCLTableDisconnected(c_), 0u);
+    EXPECT_NE(c_->current->tables->reference, nullptr);  // still connected
+    ASSERT_EQ(DXUseTable("ITEMS"), 0u);
+    ASSERT_EQ(DXDropTable(), 0u);
+    ASSERT_EQ(DCLTableDisconnected(c_), 0u);
+    EXPECT_EQ(c_->current->tables->reference, nullptr);
+    EXPECT_EQ(Code(DCLExtract(c_, 0)), kDCLErrNoTables);
+}
+
 }  // namespace
