@@ -239,6 +239,15 @@ uint32_t DCLSetUniqueRecords(DCLContext* c, uint32_t flag);
 uint32_t DCLSetAutoRefresh(DCLContext* c, uint32_t flag);
 uint32_t DCLSetRecordsLimited(DCLContext* c, uint32_t flag);
 uint32_t DCLSetRecordsLimitMax(DCLContext* c, uint32_t value);
+uint32_t DCLSetOption10(DCLContext* c, uint32_t flag);  // kept and saved only
+uint32_t DCLSetSampleCriteria(DCLContext* c, uint32_t flag);
+// The getters of the options: 1 or 0 in *out for the bit (kDCLUnique, kDCLAutoRefresh,
+// kDCLSampleCriteria, kDCLAllowsUpdates, kDCLRecordsLimited).
+uint32_t DCLGetOption(DCLContext* c, uint32_t bit, uint8_t* out);
+uint32_t DCLGetRecordsLimitMax(DCLContext* c, uint32_t* out);
+uint32_t DCLGetQueryName(DCLContext* c, DCLQueryDef* q, const char** out);  // q null: the current one
+// Up to count definitions of the current file, in the order they joined its group.
+uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out);
 
 // --- Tables and fields ---
 // A worksheet table (its reference in table->reference) added with all its columns as fields.

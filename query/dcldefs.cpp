@@ -238,6 +238,41 @@ uint32_t DCLSetRecordsLimited(DCLContext* c, uint32_t flag)
     return DCLCall(c, [&] { SetOption(c, kDCLRecordsLimited, flag); });
 }
 
+uint32_t DCLSetOption10(DCLContext* c, uint32_t flag)
+{
+    return DCLCall(c, [&] { SetOption(c, kDCLOption10, flag); });
+}
+
+uint32_t DCLSetSampleCriteria(DCLContext* c, uint32_t flag)
+{
+    return DCLCall(c, [&] { SetOption(c, kDCLSampleCriteria, flag); });
+}
+
+uint32_t DCLGetOption(DCLContext* c, uint32_t bit, uint8_t* out)
+{
+    return DCLCall(c, [&] { *out = (DCLCurrent(c)->options & bit) ? 1 : 0; });
+}
+
+uint32_t DCLGetRecordsLimitMax(DCLContext* c, uint32_t* out)
+{
+    return DCLCall(c, [&] { *out = DCLCurrent(c)->recordsLimit; });
+}
+
+uint32_t DCLGetQueryName(DCLContext* c, DCLQueryDef* q, const char** out)
+{
+    return DCLCall(c, [&] {
+        IndexOf(c, q ? q : DCLCurrent(c));
+        *out = (q ? q : c->current)->name;
+    });
+}
+
+uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out)
+{
+    if (DCLQueryGroup* g = c->doc ? FindGroup(c, c->doc->CurrentFile()) : nullptr)
+        for (uint32_t i = 0; i < count && i < g->memberCount; ++i) out[i] = c->array[g->members[i]];
+    return 0;
+}
+
 uint32_t DCLSetRecordsLimitMax(DCLContext* c, uint32_t value)
 {
     return DCLCall(c, [&] {

@@ -213,15 +213,37 @@ TEST_F(DefinitionTest, AnAliasIsKeptAndItsAbsenceAnswered)
     EXPECT_EQ(std::strlen(units->alias), kDCLAliasRoom - 1);
 }
 
-TEST_F(DefinitionTest, OptionsAskTheDocumentToRefresh)
+TEST_F(DefinitionTest, OptionsAreSetReadAndAskTheDocumentToRefresh)
 {
     Define();
     uint32_t before = doc_.refreshes;
-    ASSERT_EQ(DCLSetAutoRefresh(c_, 1), 0u);
-    EXPECT_TRUE(c_->current->options & kDCLAutoRefresh);
-    ASSERT_EQ(DCLSetAutoRefresh(c_, 0), 0u);
-    EXPECT_FALSE(c_->current->options & kDCLAutoRefresh);
-    EXPECT_EQ(doc_.refreshes, before + 2);
+    struct Case {
+        uint32_t (*set)(DCLContext*, uint32_t);
+        uint32_t bit;
+    } cases[] = {{DCLSetUniqueRecords, kDCLUnique},
+                 {DCLSetAutoRefresh, kDCLAutoRefresh},
+                 {DCLSetSampleCriteria, kDCLSampleCriteria},
+                 {DCLSetRecordsLimited, kDCLRecordsLimited},
+                 {DCLSetOption10, kDCLOption10}};
+    for (const Case& k : cases)
+        for (uint32_t flag : {1u, 0u}) {
+            ASSERT_EQ(k.set(c_, flag), 0u);
+            uint8_t got = 9;
+            ASSERT_EQ(DCLGetOption(c_, k.bit, &got), 0u);
+            EXPECT_EQ(got, flag) << std::hex << k.bit;
+        }
+    EXPECT_EQ(doc_.refreshes, before + 2 * std::size(cases));
+    uint32_t limit = 0;
+    ASSERT_EQ(DCLGetRecordsLimitMax(c_, &limit), 0u);
+    EXPECT_EQ(limit, kDCLNoRecordsLimit);
+    ASSERT_EQ(DCLRenameQuery(c_, "Q1"), 0u);
+    const char* name = nullptr;
+    ASSERT_EQ(DCLGetQueryName(c_, nullptr, &name), 0u);
+    EXPECT_STREQ(name, "Q1");
+    DCLQueryDef* listed[2] = {};
+    DCLGetFileQueries(c_, 2, listed);
+    EXPECT_EQ(listed[0], c_->current);
+    EXPECT_EQ(listed[1], nullptr);
 }
 
 TEST_F(DefinitionTest, TheTableCursorEndsWithTheLastTable)
