@@ -250,7 +250,9 @@ uint32_t DCLGetQueryName(DCLContext* c, DCLQueryDef* q, const char** out);  // q
 uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out);
 
 // --- Tables and fields ---
-// A worksheet table (its reference in table->reference) added with all its columns as fields.
+// An input table added with all its columns as fields: a worksheet range or a use of a range
+// name in table->reference, or without one the table's range name (of a worksheet range or of an
+// external database's table) or range text.
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
 uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t unused);
 // The input table at a 0-based index removed with its fields, the names of the others qualified
