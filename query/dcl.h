@@ -40,6 +40,7 @@ class TKcStream;
     X(kDCLErrOutsideSheet, 0x800dc11b) /* the output range lies outside the sheet */ \
     X(kDCLErrSaved, 0x800dc11d) /* saved definitions could not be read or written */ \
     X(kDCLErrTextRoom, 0x800dc11e) /* a text does not fit its buffer */ \
+    X(kDCLErrColumns, 0x800dc121) /* the replacement table's columns do not match the fields */ \
     X(kDCLErrColumn255, 0x800dc12a) /* the output would pass column 255 */ \
     X(kDCLErrFailed, 0x800dc12f) /* the field is not in the definition, or the operation failed */ \
     X(kDCLErrNoTables, 0x800dc13e) /* the definition has no input tables */ \
@@ -255,6 +256,9 @@ uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out);
 // external database's table) or range text.
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out);
 uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t unused);
+// An input table (null: the first) replaced by one with the same column names, whose places
+// its fields take; refused over the output range or with other columns.
+uint32_t DCLReplaceTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry* old);
 // The input table at a 0-based index removed with its fields, the names of the others qualified
 // anew; refused while the filter or the join filter compares one of its fields.
 uint32_t DCLRemoveTable(DCLContext* c, uint32_t unused, uint32_t index);

@@ -184,38 +184,70 @@ bool DCLFindTable(DCLTableEntry* t)
     return true;
 }
 
+namespace {
+
+void RemoveTableEntry(DCLContext* c, DCLQueryDef* q, DCLTableEntry* t);
+
+// A table record as the engine will read it: a record without a reference looked up by its
+// range name or range text (into found), and its columns.
+const DCLTableEntry* ResolveRecord(DCLContext* c, const DCLTableEntry* table, DCLTableEntry* named,
+                                   CMRefRecord* found, std::vector<Column>* columns, CMRefRecord* range)
+{
+    if (!table->reference) {
+        *named = *table;
+        named->reference = found;
+        if (!DCLFindTable(named)) DCLFail(c, kDCLErrNotFound);
+        table = named;
+    }
+    if (DCLIsExternal(table->reference)) {
+        if (uint32_t rc = DXTableColumns(table->reference, AddColumn, columns))
+            DCLFail(c, kDCLErrExternal, rc);
+        return table;
+    }
+    if (uint32_t rc = CMRefResolve(table->reference, range, 0)) DCLFail(c, kDCLErrNotFound, rc);
+    for (uint32_t k = 0; k <= CMAddrColumn(range->last) - CMAddrColumn(range->first); ++k)
+        columns->push_back(ColumnHeading(*range, k));
+    return table;
+}
+
+// The entry's own copy of a resolved record: a use of a range name is kept as the engine knows
+// the table by it, any other worksheet reference becomes its range.
+void TakeRecord(DCLContext* c, DCLTableEntry* t, const DCLTableEntry* table, const CMRefRecord& range)
+{
+    if (DCLIsExternal(table->reference)) {
+        t->kind = kCMRefAnalysisName;
+        return;
+    }
+    t->fileId = c->doc ? c->doc->FileOfSheet(CMAddrSheet(range.first)) : 0;
+    if (CMRefKind(table->reference) == kCMRefName) return;
+    *t->reference = range;
+    DCLKeepRangeText(t);
+}
+
+void Requalify(DCLQueryDef* q)
+{
+    for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+        uint8_t number = 0;
+        for (DCLTableEntry* at = q->tables; at && at != f->table; at = at->next) ++number;
+        f->tableNumber = number;
+        f->qualification = 1;
+        f->flags &= ~kDCLFieldQualified;
+    }
+    for (DCLFieldEntry* f = q->fields; f; f = f->next) CheckClash(q, f);
+}
+
+}  // namespace
+
 uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** out)
 {
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
-        // A table given by its range name alone is looked up.
         DCLTableEntry named;
-        CMRefRecord found{};
-        if (!table->reference) {
-            named = *table;
-            named.reference = &found;
-            if (!DCLFindTable(&named)) DCLFail(c, kDCLErrNotFound);
-            table = &named;
-        }
+        CMRefRecord found{}, range{};
         std::vector<Column> columns;
-        CMRefRecord range{};
-        bool external = DCLIsExternal(table->reference);
-        if (external) {
-            if (uint32_t rc = DXTableColumns(table->reference, AddColumn, &columns))
-                DCLFail(c, kDCLErrExternal, rc);
-        } else {
-            if (uint32_t rc = CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrNotFound, rc);
-            for (uint32_t k = 0; k <= CMAddrColumn(range.last) - CMAddrColumn(range.first); ++k)
-                columns.push_back(ColumnHeading(range, k));
-        }
+        table = ResolveRecord(c, table, &named, &found, &columns, &range);
         DCLTableEntry* t = CopyTable(c, table);
-        if (external) {
-            t->kind = kCMRefAnalysisName;
-        } else if (t->fileId = c->doc ? c->doc->FileOfSheet(CMAddrSheet(range.first)) : 0;
-                   CMRefKind(table->reference) != kCMRefName) {
-            *t->reference = range;
-            DCLKeepRangeText(t);
-        }
+        TakeRecord(c, t, table, range);
         DCLTableEntry** tail = &q->tables;
         while (*tail) t->previous = *tail, tail = &(*tail)->next;
         *tail = t;
@@ -241,8 +273,56 @@ uint32_t DCLAddTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry** 
         q->outputFieldCount += uint32_t(columns.size());
         ++q->tableCount;
         q->options |= kDCLInputResolved;
+        // The same table twice: the one just added goes again.
+        if (clash) {
+            RemoveTableEntry(c, q, t);
+            DCLFail(c, kDCLErrDuplicate);
+        }
         if (out) *out = t;
-        if (clash) DCLFail(c, kDCLErrDuplicate);
+    });
+}
+
+uint32_t DCLReplaceTable(DCLContext* c, const DCLTableEntry* table, DCLTableEntry* old)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (!old) old = q->tables;
+        bool ours = false;
+        for (DCLTableEntry* t = q->tables; t; t = t->next) ours = ours || t == old;
+        if (!ours) DCLFail(c, kDCLErrNotFound);
+        DCLTableEntry named;
+        CMRefRecord found{}, range{};
+        std::vector<Column> columns;
+        table = ResolveRecord(c, table, &named, &found, &columns, &range);
+        if (old->reference && !std::memcmp(old->reference, table->reference, sizeof(CMRefRecord))) return;
+        if (q->outputReference && !DCLIsExternal(table->reference) && DCLOverlap(range, *q->outputReference))
+            DCLFail(c, kDCLErrOutputOverInput);
+        // The same columns by name: each field takes its column's new place.
+        uint32_t fields = 0;
+        for (DCLFieldEntry* f = q->fields; f; f = f->next)
+            fields += f->table == old && !(f->flags & kDCLFieldComputed);
+        if (columns.size() != fields) DCLFail(c, kDCLErrColumns);
+        std::vector<DCLFieldEntry*> matched(columns.size());
+        for (uint32_t k = 0; k < columns.size(); ++k) {
+            uint32_t hash = DCLNameHash(columns[k].heading.c_str());
+            for (DCLFieldEntry* f = q->fields; f && !matched[k]; f = f->next)
+                if (f->table == old && !(f->flags & kDCLFieldComputed) && f->nameHash == hash &&
+                    DCLSameName(f->name, columns[k].heading.c_str()))
+                    matched[k] = f;
+            if (!matched[k]) DCLFail(c, kDCLErrColumns);
+        }
+        DCLDropModify(c, q);
+        DCLTableEntry* t = CopyTable(c, table);
+        TakeRecord(c, t, table, range);
+        t->previous = old->previous;
+        t->next = old->next;
+        (old->previous ? old->previous->next : q->tables) = t;
+        if (old->next) old->next->previous = t;
+        for (DCLFieldEntry* f = q->fields; f; f = f->next)
+            if (f->table == old) f->table = t;
+        for (uint32_t k = 0; k < columns.size(); ++k) matched[k]->column = k;
+        DCLFreeTable(old);
+        if (q->tableCount > 1) Requalify(q);
     });
 }
 
@@ -568,6 +648,39 @@ bool MatrixUsesTable(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table
 
 }  // namespace
 
+namespace {
+
+void RemoveTableEntry(DCLContext* c, DCLQueryDef* q, DCLTableEntry* t)
+{
+    DCLDropModify(c, q);
+    // Its fields leave the output, so that the others keep their places without gaps.
+    for (DCLFieldEntry* f = q->fields; f; f = f->next)
+        if (f->table == t && !(f->flags & kDCLFieldComputed) && DCLHideField(c, f)) TKThrow(c->pending.code);
+    for (DCLFieldEntry* f = q->fields; f;) {
+        DCLFieldEntry* next = f->next;
+        if (f->table == t && !(f->flags & kDCLFieldComputed)) {
+            (f->previous ? f->previous->next : q->fields) = f->next;
+            if (f->next) f->next->previous = f->previous;
+            for (void* p :
+                 {static_cast<void*>(f->name), static_cast<void*>(f->alias), static_cast<void*>(f->aggregate),
+                  static_cast<void*>(f->sample), static_cast<void*>(f->formats)})
+                DCLFree(p);
+            DCLFree(f);
+        } else if (f->table == t) {
+            f->table = q->tables == t ? t->next : q->tables;  // a computed field stays with the first table
+        }
+        f = next;
+    }
+    (t->previous ? t->previous->next : q->tables) = t->next;
+    if (t->next) t->next->previous = t->previous;
+    DCLFreeTable(t);
+    --q->tableCount;
+    DCLRebuildFields(c, q);
+    Requalify(q);
+}
+
+}  // namespace
+
 uint32_t DCLRemoveTable(DCLContext* c, uint32_t, uint32_t index)
 {
     return DCLCall(c, [&] {
@@ -577,39 +690,6 @@ uint32_t DCLRemoveTable(DCLContext* c, uint32_t, uint32_t index)
         if (!t) DCLFail(c, kDCLErrNotFound);
         if (MatrixUsesTable(q, q->filter, t)) DCLFail(c, kDCLErrFilterUses);
         if (MatrixUsesTable(q, q->joinFilter, t)) DCLFail(c, kDCLErrJoinFilterUses);
-        DCLDropModify(c, q);
-        // Its fields leave the output, so that the others keep their places without gaps.
-        for (DCLFieldEntry* f = q->fields; f; f = f->next)
-            if (f->table == t && !(f->flags & kDCLFieldComputed) && DCLHideField(c, f))
-                TKThrow(c->pending.code);
-        for (DCLFieldEntry* f = q->fields; f;) {
-            DCLFieldEntry* next = f->next;
-            if (f->table == t && !(f->flags & kDCLFieldComputed)) {
-                (f->previous ? f->previous->next : q->fields) = f->next;
-                if (f->next) f->next->previous = f->previous;
-                for (void* p : {static_cast<void*>(f->name), static_cast<void*>(f->alias),
-                                static_cast<void*>(f->aggregate), static_cast<void*>(f->sample),
-                                static_cast<void*>(f->formats)})
-                    DCLFree(p);
-                DCLFree(f);
-            } else if (f->table == t) {
-                f->table =
-                    q->tables == t ? t->next : q->tables;  // a computed field stays with the first table
-            }
-            f = next;
-        }
-        (t->previous ? t->previous->next : q->tables) = t->next;
-        if (t->next) t->next->previous = t->previous;
-        DCLFreeTable(t);
-        --q->tableCount;
-        DCLRebuildFields(c, q);
-        for (DCLFieldEntry* f = q->fields; f; f = f->next) {
-            uint8_t number = 0;
-            for (DCLTableEntry* at = q->tables; at && at != f->table; at = at->next) ++number;
-            f->tableNumber = number;
-            f->qualification = 1;
-            f->flags &= ~kDCLFieldQualified;
-        }
-        for (DCLFieldEntry* f = q->fields; f; f = f->next) CheckClash(q, f);
+        RemoveTableEntry(c, q, t);
     });
 }

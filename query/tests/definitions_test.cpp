@@ -116,9 +116,13 @@ TEST_F(DefinitionTest, ATableBringsItsColumnsInAsFields)
         EXPECT_EQ(fields[k]->qualification, 1u);
         EXPECT_EQ((fields[k]->flags & kDCLFieldText) != 0, k < 2) << names[k];
     }
-    // The same table again: its fields are added, and the call fails.
+    // The same table again is refused, and what it added goes again.
     DCLTableEntry again = Table("B2", "E8");
     EXPECT_EQ(Code(DCLAddTable(c_, &again, nullptr)), kDCLErrDuplicate);
+    EXPECT_EQ(c_->current->tableCount, 1u);
+    EXPECT_EQ(c_->current->fieldCount, 4u);
+    EXPECT_EQ(c_->current->outputFieldCount, 4u);
+    EXPECT_EQ(c_->current->fieldArray[0]->qualification, 1u);
 }
 
 TEST_F(DefinitionTest, ClashingNamesAreQualifiedByTableOrFile)
@@ -364,6 +368,27 @@ TEST_F(DefinitionTest, ARemovedTableTakesItsFieldsAndItsClashes)
     EXPECT_EQ(q->fieldCount, 0u);
     EXPECT_EQ(q->outputFieldCount, 0u);
     EXPECT_EQ(q->tables, nullptr);
+}
+
+TEST_F(DefinitionTest, AReplacementTableMustHaveTheSameColumns)
+{
+    // The same headings in another order, another set of headings, and the output's own range.
+    Put({"R2 'Units", "S2 'name", "T2 'Region", "U2 'Amount", "R3 9", "S3 'lime", "T3 'south", "U3 8",
+         "R5 'Name", "S5 'Place"});
+    Define();
+    struct Case {
+        const char *first, *last;
+        uint32_t code;
+    } cases[] = {{"R5", "S6", kDCLErrColumns}, {"H2", "K3", kDCLErrOutputOverInput}, {"R2", "U3", 0}};
+    for (const Case& k : cases) {
+        DCLTableEntry t = Table(k.first, k.last);
+        EXPECT_EQ(Code(DCLReplaceTable(c_, &t, nullptr)), k.code) << k.first;
+    }
+    EXPECT_EQ(Field("Units")->column, 0u);
+    EXPECT_EQ(Field("Name")->column, 1u);
+    EXPECT_EQ(Field("Name")->outputPosition, 1u);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    EXPECT_EQ(Block("H3", 4), (Grid{{"\"lime\"", "\"south\"", "8", "9"}}));
 }
 
 }  // namespace
