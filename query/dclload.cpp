@@ -219,7 +219,10 @@ void ReadQuery(DCLContext* c, RecordReader& r, uint16_t file)
     if (DCLResolveTable(c, q->output)) {
         q->outputReference = q->output->reference;
         q->options |= kDCLOutputResolved;
+        // The records the output shows are those of the run before the save.
+        q->recordsFound = CMAddrRow(q->outputReference->last) - CMAddrRow(q->outputReference->first);
     }
+    q->options |= kDCLCaptureFormats;
     if (saved & 1) q->filter = ReadMatrix(c, r, q);
     if (saved & 2) q->joinFilter = ReadMatrix(c, r, q);
 }

@@ -91,6 +91,7 @@ TEST_F(SavedTest, DefinitionsComeBackByteExactAndRunToTheSameOutput)
         EXPECT_EQ(Cells(other->array[i]->filter), Cells(c_->array[i]->filter)) << i;
     }
     EXPECT_EQ(Cells(other->array[1]->filter)[1], "empty");
+    EXPECT_EQ(other->array[0]->recordsFound, c_->array[0]->recordsFound);
     // The loaded definitions run over cleared outputs to what the first ones gave.
     for (const char* cell : {"H2", "I2", "J2", "K2", "H3", "H4", "H5", "M2", "N2", "M3", "M4"})
         CMCellErase(At(cell), 1);
