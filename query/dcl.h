@@ -277,6 +277,10 @@ uint32_t DCLFindField(DCLContext* c, const DCLTableEntry* table, const char* nam
 // aggregated, 6 not aggregated (packed in field order); *count of them.
 uint32_t DCLListFields(DCLContext* c, uint32_t selector, DCLFieldEntry** array, uint32_t* count);
 uint32_t DCLGetFieldFlags(DCLContext* c, DCLFieldEntry* field, uint32_t* out);
+uint32_t DCLGetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t* out);
+uint32_t DCLGetOutputFieldCount(DCLContext* c, uint32_t* out);
+uint32_t DCLSetCurrentField(DCLContext* c, uint32_t index);
+uint32_t DCLGetCurrentField(DCLContext* c, uint32_t* out);  // also the field last shown at the end
 // The output place set as it is, other fields left where they are; a hidden field shown.
 uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value);
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);

@@ -441,6 +441,29 @@ uint32_t DCLGetFieldFlags(DCLContext* c, DCLFieldEntry* field, uint32_t* out)
     });
 }
 
+uint32_t DCLGetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t* out)
+{
+    return DCLCall(c, [&] {
+        DCLFieldIndex(DCLCurrent(c), field);
+        *out = field->outputPosition;
+    });
+}
+
+uint32_t DCLGetOutputFieldCount(DCLContext* c, uint32_t* out)
+{
+    return DCLCall(c, [&] { *out = DCLCurrent(c)->outputFieldCount; });
+}
+
+uint32_t DCLSetCurrentField(DCLContext* c, uint32_t index)
+{
+    return DCLCall(c, [&] { DCLCurrent(c)->currentField = index; });
+}
+
+uint32_t DCLGetCurrentField(DCLContext* c, uint32_t* out)
+{
+    return DCLCall(c, [&] { *out = DCLCurrent(c)->currentField; });
+}
+
 uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value)
 {
     return DCLCall(c, [&] {

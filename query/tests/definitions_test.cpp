@@ -173,6 +173,17 @@ TEST_F(DefinitionTest, OutputPositionsAndSortKeysStayWithoutGaps)
     EXPECT_EQ(name->outputPosition, 2u);
     EXPECT_EQ(units->outputPosition, 4u);
     EXPECT_EQ(Code(DCLShowField(c_, region, nullptr)), kDCLErrDuplicate);
+    uint32_t place = 0, count = 0;
+    ASSERT_EQ(DCLGetFieldPosition(c_, units, &place), 0u);
+    ASSERT_EQ(DCLGetOutputFieldCount(c_, &count), 0u);
+    EXPECT_EQ(place, 4u);
+    EXPECT_EQ(count, 4u);
+    // A field shown at the end becomes the current field.
+    ASSERT_EQ(DCLHideField(c_, units), 0u);
+    ASSERT_EQ(DCLShowField(c_, units, nullptr), 0u);
+    uint32_t current = 0;
+    ASSERT_EQ(DCLGetCurrentField(c_, &current), 0u);
+    EXPECT_EQ(current, units->index);
     struct Case {
         DCLFieldEntry* field;
         char direction;
