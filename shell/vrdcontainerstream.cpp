@@ -16,6 +16,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -182,19 +183,22 @@ void VRDContainerDropSince(VRDcCNVardle* doc, const VRDContainerLoadMark& mark)
     size_t at = 0;
     for (TKListLink* l = doc->views.First(); l != &doc->views.sentinel; l = l->next)
         if (at++ >= mark.views && l->object) views.push_back(l->object);
-    for (TKcObject* view : views) TKObjectDelete(doc, view, 0);
-    TKcObjList* items = doc->collection.items;
-    if (!items) return;
-    std::vector<TKcObjNode*> added;
-    at = 0;
-    for (TKListLink* l = items->First(); l != &items->sentinel; l = l->next)
-        if (at++ >= mark.items) added.push_back(TKNodeOfLink(l));
-    for (TKcObjNode* node : added) {
-        TKcObject* item = node->link.object;
-        items->Remove(&node->link, 1, 0);
-        delete node;
-        TKObjectDelete(doc, item, 0);
+    // A window's view data set is both a view and an item: it goes once, as a view.
+    std::vector<TKcObject*> items;
+    if (TKcObjList* list = doc->collection.items) {
+        std::vector<TKcObjNode*> added;
+        at = 0;
+        for (TKListLink* l = list->First(); l != &list->sentinel; l = l->next)
+            if (at++ >= mark.items) added.push_back(TKNodeOfLink(l));
+        for (TKcObjNode* node : added) {
+            TKcObject* item = node->link.object;
+            list->Remove(&node->link, 1, 0);
+            delete node;
+            if (item && std::find(views.begin(), views.end(), item) == views.end()) items.push_back(item);
+        }
     }
+    for (TKcObject* view : views) TKObjectDelete(doc, view, 0);
+    for (TKcObject* item : items) TKObjectDelete(doc, item, 0);
 }
 
 TKcObject* VRDReadContainerStream(VRDcStreamArchive* archive, VRDcCNVardle* doc)
