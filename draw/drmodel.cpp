@@ -2,6 +2,7 @@
 // the owner's anchor service.
 #include "draw/drmodel.h"
 
+#include "draw/drgroup.h"
 #include "draw/drobject.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"
@@ -111,6 +112,7 @@ void DRcDrawMViewDSet::AddObject(DRcDrawObject* object, uint16_t zone)
     TKUndoSavePointer(reinterpret_cast<void**>(&object->model), zone);
     object->model = this;
     object->RefreshStyleCache();
+    if (auto* group = dynamic_cast<DRcDrawGroup*>(object)) group->ModelChanged();
 }
 
 void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)

@@ -40,6 +40,7 @@ public:
     void Clear();
     uint32_t Count() const { return objects.Count(); }
     DRcDrawObject* At(uint32_t index) const;
+    const TKcPtrArray& Members() const { return objects; }  // the top collection, bottom first
 
     // DRModelSetExtent: the extent objects may occupy (recorded for undo in zone 0x2000).
     void SetExtent(const DRRect& extent, uint16_t zone);

@@ -7,6 +7,7 @@
 #include "draw/drdesignerframesave.h"
 #include "draw/drmodel.h"
 #include "draw/drsheetanchor.h"
+#include "draw/drsheetstream.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shcadbgroup.h"
@@ -59,10 +60,12 @@ void DRStartup()
     SHSetGroupFramesHook(DRGroupFrames);
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
+    SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
 }
 
 void DRShutdown()
 {
+    SHSetDrawingRecordHooks(nullptr, nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);
     DRSetRangeRectangle(nullptr);
     SHSetRelayDrawingHooks(nullptr);

@@ -198,22 +198,39 @@ TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
     ASSERT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
 
     // Read as a document's load reads it: outside any command.
-    auto load = [&] {
-        archive.Read(bytes, 0, [&](TKArchiveRecord* r) {
-            ws_->Load(r);
-            r->loading->BeginRecord(7);
-            r->loading->EndRecord();
-        });
+    auto loadOf = [&](const std::string& from) {
+        return [&archive, this, from] {
+            archive.Read(from, 0, [&](TKArchiveRecord* r) {
+                ws_->Load(r);
+                r->loading->BeginRecord(7);
+                r->loading->EndRecord();
+            });
+        };
     };
-    ASSERT_EQ(TKCatch(load).code, 0u);
+    ASSERT_EQ(TKCatch(loadOf(bytes)).code, 0u);
     EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
     EXPECT_EQ(FrameAt({4, 4, 0, 4, 4, 0}), std::make_pair(1, 30));
     EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u);
 
+    // Written as before the drawing went into the stream, the frames come as frame records,
+    // which still load.
+    SHSetDrawingRecordHooks(nullptr, nullptr);
+    const std::string framed = archive.Write(0, [&](TKArchiveRecord* r) {
+        ws_->Save(r);
+        r->saving->BeginRecord(7);
+        r->saving->EndRecord();
+    });
+    SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
+    EXPECT_NE(framed, bytes);
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    ASSERT_EQ(TKCatch(loadOf(framed)).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u) << "each frame once";
+
     // Without the ranges' readers the records are passed over.
     Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
     SHSetFrameRecordHooks(nullptr, nullptr);
-    ASSERT_EQ(TKCatch(load).code, 0u);
+    ASSERT_EQ(TKCatch(loadOf(framed)).code, 0u);
     EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
     SHRegisterSheetFrameRecords();
 
