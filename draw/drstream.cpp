@@ -36,7 +36,12 @@ const struct {
     {kDRTagDesigner, kDRDesignerKind},
 };
 
-[[noreturn]] void Refuse() { TKThrow(kTKErrTruncateFailed); }
+// Reported and raised, as the archive does with the damage it finds itself.
+[[noreturn]] void Refuse(uint32_t code = kTKErrTruncateFailed)
+{
+    TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(code);
+}
 
 int16_t GetI16(DRStream* st) { return int16_t(st->s->GetU16()); }
 int32_t GetI32(DRStream* st) { return int32_t(st->s->GetU32()); }
@@ -267,9 +272,11 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
     TKcArchive* a = st->s->archive;
     st->s->Begin(kTKTagListBegin);
     st->s->End();
+    st->topListOpened = true;
+    ++st->openLists;
     for (;;) {
         uint16_t tag = 0;
-        if (!a->Peek(&tag, nullptr)) TKThrow(kTKErrReadFailed);
+        if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
         if (tag == kDRTagGroup || tag == kDRTagRectangle || tag == kDRTagDesigner) {
             HeldObject o = LoadObject(tag, model, st, depth);
@@ -294,6 +301,7 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
     }
     st->s->Begin(kTKTagListEnd);
     st->s->End();
+    --st->openLists;
 }
 
 void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const void*, uint32_t),
@@ -380,4 +388,28 @@ void DRDrawingLoad(DRcDrawMViewDSet* model, DRStream* st)
     st->s->End();
     DRcDrawGroup top(kTKModeNotNew);
     LoadGroupBody(&top, model, st, nullptr, 0);  // its members go into the model's collection
+}
+
+void DRSkipRefusedDrawing(DRStream* st)
+{
+    TKcArchive* a = st->s->archive;
+    uint16_t tag = 0;
+    auto take = [&] {
+        a->BeginRecord(tag);
+        a->EndRecord();
+    };
+    if (a->cursor) a->EndRecord();  // the record the refusal came in
+    while (!st->topListOpened && a->Peek(&tag, nullptr)) {
+        take();
+        if (tag == kTKTagListBegin) {
+            st->topListOpened = true;
+            st->openLists = 1;
+        }
+    }
+    while (st->openLists && a->Peek(&tag, nullptr)) {
+        take();
+        if (tag == kTKTagListBegin) ++st->openLists;
+        if (tag == kTKTagListEnd) --st->openLists;
+    }
+    if (a->Peek(&tag, nullptr) && tag == kDRTagGroupEnd) take();
 }

@@ -7,7 +7,7 @@
 // Coordinates of the older format (version 4100 and below, or a date before 971022 on load)
 // are converted: x 128 / 10 on write, clipped to 32 bits with the archive's data-loss warning,
 // and (v x 10 + 64) / 128 on read. Everything read is checked against its record and its
-// limits; a stream that breaks them is refused with the archive's error.
+// limits; a stream that breaks them is reported and refused with the archive's error.
 #pragma once
 
 #include "draw/drtypes.h"
@@ -41,6 +41,8 @@ inline constexpr uint32_t kDRDateWritten = 990408;
 struct DRStream {
     SHStream* s;
     bool warned = false;
+    bool topListOpened = false;  // reading: where a refused drawing was left
+    uint32_t openLists = 0;
 
     bool WritesOld() const;  // version 4100 or below
     bool Converts() const;  // on load: version below 4101 or date before 971022
@@ -58,3 +60,6 @@ void DRObjectSave(DRcDrawObject* object, DRStream* stream);
 // Kinds not stored here are stepped over; an embedded object at this level is skipped to its
 // end and refused (kTKErrTruncateFailed).
 void DRLoadObjectList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* stream);
+// After a refused DRDrawingLoad: past the rest of the drawing's records, up to and with the
+// top group's closing record, so that what follows the drawing reads on.
+void DRSkipRefusedDrawing(DRStream* stream);
