@@ -151,10 +151,12 @@ public:
     uint32_t handleMask = 255;
     int32_t frameStyle = 0;
     int32_t frameColour = kDRDefaultColour;
+    uint16_t frameColourStyle = kDRStyleNone;  // the named style the frame is painted in, made on use
 
 protected:
-    // What the kind draws, in drawing units with its named style; this level draws nothing.
-    virtual void Paint(WGLHCTX) {}
+    // What the kind draws, in drawing units with its named style: a rectangle its bounds, a
+    // designer frame the band of its border style around its bounds; other kinds nothing yet.
+    virtual void Paint(WGLHCTX ctx);
 
 private:
     DRAnchorService* Service() const;
@@ -162,6 +164,8 @@ private:
     void MakeDefaultName(char* buffer);
     void SetFlag(uint32_t bit, bool on);  // logged bit by bit
     void BoundedMoveTo(WGLPOINT point, uint16_t zone);
+    void PaintDesignerFrame(WGLHCTX ctx);
+    uint16_t FrameColourStyle();
 };
 
 // A new designer frame (kind 0x01222C00) over the rectangle: kept at the start of its model's
