@@ -22,3 +22,4 @@
 #include "draw/drtextpage.h"
 #include "draw/drtool.h"
 #include "draw/drtypes.h"
+#include "draw/drview.h"
