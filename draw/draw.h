@@ -14,6 +14,7 @@
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drselection.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetmodel.h"
 #include "draw/drsheetstream.h"

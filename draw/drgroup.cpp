@@ -85,6 +85,7 @@ void DRcDrawGroup::RemoveChild(DRcDrawObject* object, uint16_t zone)
 {
     int32_t at = TKPtrArrayIndexOf(&members_, object);
     if (at == kTKIndexNone) return;
+    if (model) model->selection.Deselect(object);
     members_.RemoveRange(at, 1, zone);
     TKUndoSavePointer(reinterpret_cast<void**>(&object->parent), zone);
     object->parent = nullptr;

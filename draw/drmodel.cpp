@@ -59,6 +59,7 @@ DRcDrawMViewDSet::DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelV
 
 DRcDrawMViewDSet::~DRcDrawMViewDSet()
 {
+    selection.Clear();
     while (objects.Count()) {
         auto* object = static_cast<DRcDrawObject*>(objects.RemoveLast(1, 0));
         object->model = this;  // its anchors still go through this model's service
@@ -117,6 +118,7 @@ void DRcDrawMViewDSet::AddObject(DRcDrawObject* object, uint16_t zone)
 
 void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)
 {
+    selection.Deselect(object);
     int32_t at = TKPtrArrayIndexOf(&objects, object);
     if (at != kTKIndexNone) objects.RemoveRange(at, 1, zone);
 }

@@ -53,6 +53,7 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
         const WSMHANDLE manager = WGLGetStyleMgr(ctx);
         WGLSetStyleMgr(ctx, model->StyleManager());
         DRModelPaint(model, ctx);
+        model->selection.PaintHandles(ctx, nullptr);
         WGLSetStyleMgr(ctx, manager);
         WGLSetMapping(ctx, &saved, nullptr, 1);
     }
