@@ -14,6 +14,9 @@ void DRSaveSheetDrawing(SHcMVDS* ws, SHStream* stream)
 
 void DRLoadSheetDrawing(SHcMVDS* ws, SHStream* stream)
 {
+    // Files written before the drawing went into the stream set the flag for a sheet with a
+    // drawing and carry only its frames, as frame records.
+    if (!stream->NextIs(kDRTagDrawing)) return;
     DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws);
     if (!model) return;
     DRStream st{stream};

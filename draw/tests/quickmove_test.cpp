@@ -228,6 +228,17 @@ TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
     EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
     EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u) << "each frame once";
 
+    // Files of that time set the worksheet record's drawing flag for a sheet with a drawing
+    // and still wrote the frames as frame records.
+    std::string flagged = framed;
+    const size_t sheetRecord = flagged.find(std::string("\x80\x02", 2));
+    ASSERT_NE(sheetRecord, std::string::npos);
+    flagged[sheetRecord + 4 + 2 + 2] = 1;
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    ASSERT_EQ(TKCatch(loadOf(flagged)).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u);
+
     // Without the ranges' readers the records are passed over.
     Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
     SHSetFrameRecordHooks(nullptr, nullptr);
