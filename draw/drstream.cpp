@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr uint32_t kNameBytes = 283;  // a stored name: at most 282 bytes and the terminator
+// A stored name is read into a buffer as large as a name may be (849 characters and the
+// terminator), so that every name this drawing writes comes back whole; a longer one is cut.
+constexpr uint32_t kNameBytes = 850;
 constexpr uint32_t kLabelBytes = 850;
 constexpr uint32_t kMaxNesting = 64;  // groups within groups a stream may hold
 constexpr uint16_t kNoTextStyle = 0xFFFF;

@@ -315,15 +315,31 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
     }
 }
 
-TEST_F(StreamRefusalTest, ALongStoredNameIsCutToItsBuffer)
+TEST_F(StreamRefusalTest, ALongNameComesBackWholeAndAStoredNameTooLongIsCut)
 {
     DRcDrawObject* o = Rect({0, 0, 1, 1});
-    const std::string long_(400, 'n');
-    o->SetName(long_.c_str(), false);
+    const std::string longest(849, 'n');
+    o->SetName(longest.c_str(), false);
+    const Bytes member = MemberOf(o);
     DRcDrawMViewDSet* m = Model();
-    ASSERT_FALSE(LoadDrawing(m, Drawing(MemberOf(o))));
+    ASSERT_FALSE(LoadDrawing(m, Drawing(member)));
     ASSERT_NE(m->At(0)->name, nullptr);
-    EXPECT_EQ(std::string(m->At(0)->name), long_.substr(0, 282));
+    EXPECT_EQ(std::string(m->At(0)->name), longest) << "the longest name a drawn object takes";
+    // A file with a longer name: its length and terminator grown by one more character.
+    Bytes longer(member.begin(), member.begin() + long(kAtName));
+    const uint16_t stored = 851;
+    longer.push_back(uint8_t(stored));
+    longer.push_back(uint8_t(stored >> 8));
+    longer.insert(longer.end(), 850, 'n');
+    longer.push_back(0);
+    longer.insert(longer.end(), member.begin() + long(kAtName + 2 + 850), member.end());
+    const uint16_t length = uint16_t(longer.size() - 4);
+    longer[2] = uint8_t(length);
+    longer[3] = uint8_t(length >> 8);
+    DRcDrawMViewDSet* cut = Model();
+    ASSERT_FALSE(LoadDrawing(cut, Drawing(longer)));
+    ASSERT_NE(cut->At(0)->name, nullptr);
+    EXPECT_EQ(std::string(cut->At(0)->name), longest) << "cut to the longest name";
 }
 
 TEST_F(StreamRefusalTest, GroupsNestedTooDeepAreRefused)
