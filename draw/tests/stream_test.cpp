@@ -365,4 +365,28 @@ TEST_F(StreamRefusalTest, EveryCutOfADrawingIsRefused)
     }
 }
 
+// Every byte of a drawing with nested groups and a named frame set to other values: each copy
+// loads or is refused, and nothing it read is lost or left behind (the leak checker sees it).
+TEST_F(StreamRefusalTest, EveryChangedByteLoadsOrIsRefusedWithoutHarm)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDrawObject* frame = DRNewDesignerFrame({0, 0, 100, 100});
+    m->AddObject(frame, 0);
+    frame->SetName("Frame", false);
+    m->AddObject(Group({Rect({1, 1, 2, 2}), Group({Rect({3, 3, 4, 4})})}), 0);
+    const Bytes whole = SaveDrawing(m);
+    size_t loaded = 0;
+    for (size_t at = 0; at < whole.size(); ++at)
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x80), uint8_t(whole[at] + 1)}) {
+            Bytes changed = whole;
+            changed[at] = value;
+            auto* back =
+                static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0));
+            loaded += LoadDrawing(back, changed) ? 0 : 1;
+            for (uint32_t i = 0; i < back->Count(); ++i) ASSERT_EQ(back->At(i)->model, back);
+            delete back;
+        }
+    EXPECT_GT(loaded, 0u) << "changed coordinates and flags still load";
+}
+
 }  // namespace
