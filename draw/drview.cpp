@@ -7,6 +7,8 @@
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
 
 namespace {
@@ -40,7 +42,8 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
     // Painted with the pane, on what the pane is painting with.
     WGLHCTX ctx = GetRenderContext();
     if (!ctx) return 1;
-    DRcDrawMViewDSet* model = pane->worksheet ? SHSheetDrawModel(pane->worksheet) : nullptr;
+    const bool shown = pane->worksheet && (SHCurSheetFlags(pane->worksheet) & kSHOptDrawLayer);
+    DRcDrawMViewDSet* model = shown ? SHSheetDrawModel(pane->worksheet) : nullptr;
     if (model && model->Count()) {
         // Drawing units from the pane's first cell, as long as the paint lasts.
         WGLMAPPING saved{}, mapping{};

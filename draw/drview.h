@@ -1,5 +1,6 @@
 // The drawing view (DRcDrawView): a window over a worksheet's cell pane, of the pane's size and
-// without a background of its own, that paints the worksheet's drawing on the cells in the
+// without a background of its own, that paints the worksheet's drawing, while the sheet shows its
+// drawing layer, on the cells in the
 // pane's place and zoom (drawing units, twips, from the pane's first cell) with the handles of
 // the drawing's selection. It takes no clicks (they reach the pane under it) and goes with the
 // pane.

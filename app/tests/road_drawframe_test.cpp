@@ -5,6 +5,8 @@
 #include "road_fixture.h"
 
 #include "draw/draw.h"
+#include "sheet/model/shdispctx.h"
+#include "sheet/model/shsheetprops.h"
 #include "sheet/range/shrange.h"
 #include "testsupport/png/views_png.h"
 
@@ -188,8 +190,24 @@ TEST_F(RoadTest, ADesignerFrameIsPaintedAroundItsCellsAndFollowsAWidenedColumn)
     Stop();
     DisplayStop();
     ASSERT_TRUE(Start(root + "/painted.vyn"));
-    ASSERT_NE(Workbook(), nullptr);
+    book = Workbook();
+    ASSERT_NE(book, nullptr);
     EXPECT_TRUE(Around(*this).pixels == framed.pixels) << "the reopened workbook shows the frame";
+
+    // The sheet's drawing layer hidden, as its option property hides it, then shown again.
+    ws = FirstSheet(book);
+    auto showLayer = [&](bool on) {
+        TKUndoBeginStep(uintptr_t("options"), kTKStepUndoable, true);
+        EXPECT_FALSE(TKCatch([&] { SHSetDisplayOptionBits(ws, kSHOptDrawLayer, on, false); }));
+        TKUndoEndStep();
+        Turn();
+    };
+    showLayer(false);
+    const ViewsPicture hidden = Around(*this);
+    EXPECT_EQ(Marked(hidden, {b3.left - 8, b3.top + 2, b3.left - 2, b3.bottom - 2}, a1), 0u)
+        << "the layer hidden";
+    showLayer(true);
+    EXPECT_TRUE(Around(*this).pixels == framed.pixels) << "the layer shown again";
 }
 
 }  // namespace

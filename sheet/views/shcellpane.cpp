@@ -170,7 +170,7 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
     machine = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCellPaneMouse(this, 1);
     TKStateMachineStart(machine, 0, 0, 0);
     SetOrigin(first, top, 1, 0, 0);
-    if (ws && (flags & kSHOptDrawLayer) && gMakeDrawView) drawView = gMakeDrawView(this);
+    if (ws && gMakeDrawView) drawView = gMakeDrawView(this);
     TKConstructed(this, zone);
 }
 

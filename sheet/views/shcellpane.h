@@ -181,7 +181,8 @@ public:
 };
 
 // The drawing lends the view that shows a worksheet's drawing over a cell pane: one is made with
-// each cell pane of a sheet that shows its drawing layer, and goes with the pane.
+// each cell pane of a worksheet, shows the drawing while the sheet shows its drawing layer, and
+// goes with the pane.
 using SHDrawViewMaker = TKcWindow* (*)(SHcCellPane* pane);
 void SHSetDrawViewMaker(SHDrawViewMaker make);
 
