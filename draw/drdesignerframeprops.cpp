@@ -3,6 +3,8 @@
 #include "draw/drdesignerframeprops.h"
 
 #include "draw/drdesignerframe.h"
+#include "draw/drframepaint.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "sheet/model/sherror.h"
@@ -79,6 +81,9 @@ void Set(TDcRange* range, TKValue* value, uint32_t id)
         VRDNotifyPropertyChanged(kSHPropDesignerFrameColor);
         return;
     }
+    // Sixteen border styles have a painter; 0 is none.
+    if (id == kSHPropDesignerFrameStyle && (v < 0 || v > kDRFrameStyleCount))
+        TKReportError(kTKErrOutOfBounds, nullptr, nullptr, nullptr, 0, 0);
     SetValue(range, id == kSHPropDesignerFrameStyle, v);
 }
 

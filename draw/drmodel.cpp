@@ -2,6 +2,7 @@
 // the owner's anchor service.
 #include "draw/drmodel.h"
 
+#include "draw/drgroup.h"
 #include "draw/drobject.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"
@@ -58,6 +59,7 @@ DRcDrawMViewDSet::DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelV
 
 DRcDrawMViewDSet::~DRcDrawMViewDSet()
 {
+    selection.Clear();
     while (objects.Count()) {
         auto* object = static_cast<DRcDrawObject*>(objects.RemoveLast(1, 0));
         object->model = this;  // its anchors still go through this model's service
@@ -111,10 +113,12 @@ void DRcDrawMViewDSet::AddObject(DRcDrawObject* object, uint16_t zone)
     TKUndoSavePointer(reinterpret_cast<void**>(&object->model), zone);
     object->model = this;
     object->RefreshStyleCache();
+    if (auto* group = dynamic_cast<DRcDrawGroup*>(object)) group->ModelChanged();
 }
 
 void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)
 {
+    selection.Deselect(object);
     int32_t at = TKPtrArrayIndexOf(&objects, object);
     if (at != kTKIndexNone) objects.RemoveRange(at, 1, zone);
 }

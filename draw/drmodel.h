@@ -7,6 +7,7 @@
 #pragma once
 
 #include "draw/dranchoring.h"
+#include "draw/drselection.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
@@ -35,11 +36,13 @@ public:
     DRAnchorService* AnchorService();
     // DRModelAddObject: at the end of the collection, or one kept first after the last such one.
     void AddObject(DRcDrawObject* object, uint16_t zone);
-    void RemoveObject(DRcDrawObject* object, uint16_t zone);  // out of the collection, anchors kept
+    // Out of the collection and the selection, anchors kept.
+    void RemoveObject(DRcDrawObject* object, uint16_t zone);
     // DRModelClear: every object goes (undoably when the model journals).
     void Clear();
     uint32_t Count() const { return objects.Count(); }
     DRcDrawObject* At(uint32_t index) const;
+    const TKcPtrArray& Members() const { return objects; }  // the top collection, bottom first
 
     // DRModelSetExtent: the extent objects may occupy (recorded for undo in zone 0x2000).
     void SetExtent(const DRRect& extent, uint16_t zone);
@@ -76,6 +79,7 @@ public:
     // 16 data frames.
     uint32_t displayFlags = 0;
     uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
+    DRcSelection selection;  // objects leave it as they leave the drawing
 
 private:
     TKcPtrArray objects;

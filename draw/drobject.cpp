@@ -3,6 +3,7 @@
 #include "draw/drobject.h"
 
 #include "draw/drerror.h"
+#include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -62,7 +63,9 @@ void DRcDrawObject::UndoableDelete()
     ReleaseAnchors(kTKUndoMode);
     TKUndoSaveWord(&anchoring, kTKUndoMode);
     anchoring = kDRFree;
-    if (model) {
+    if (parent) {
+        parent->RemoveChild(this, kTKUndoMode);
+    } else if (model) {
         model->RemoveObject(this, kTKUndoMode);
         TKUndoSavePointer(reinterpret_cast<void**>(&model), kTKUndoMode);
         model = nullptr;
@@ -183,8 +186,8 @@ bool DRcDrawObject::IsProtected() const
 
 bool DRcDrawObject::IsSelectableAlone() const
 {
-    // The top collection, the only parent so far, selects its members alone.
-    return (flags & kDRFlagSelectable) && model;
+    // The members of a group go with it.
+    return (flags & kDRFlagSelectable) && model && !parent;
 }
 
 void DRcDrawObject::SetCellPlacement(uint32_t placement)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+class DRcDrawGroup;
 class DRcDrawMViewDSet;
 
 class DRcDrawObject : public TKcBasicObject, public DRAnchorFollower {
@@ -31,10 +32,10 @@ public:
 
     // A copy of its kind, bounds, handles, style, transform, flags and values, not yet in a
     // model, without anchors, name or name number; undo deletes it again.
-    DRcDrawObject* Clone() const;
+    virtual DRcDrawObject* Clone() const;
     // A clone marked as a tracking copy (editable, not drawn, shown, not journaling, render bits
     // with 0x1088), or null for a protected object. The caller deletes it.
-    DRcDrawObject* MakeGhost();
+    virtual DRcDrawObject* MakeGhost();
 
     // --- Root level ---
     uint16_t UndoZone() const { return flags & kDRFlagJournals ? 0x2000 : 0; }  // DRGetUndoZone
@@ -95,7 +96,7 @@ public:
     DRRect DeflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
     // Itself when the point lies within 3 points of what it draws (*distance gets the distance),
     // else null. The hit context is the DRAW tool's; view gives the device units.
-    DRcDrawObject* HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view);
+    virtual DRcDrawObject* HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view);
     bool InRect(WGLHCTX view, const DRRect& r, bool intersect, bool force);
     bool IsInCellRect(const DRRect& r) const;
     void Draw(WGLHCTX ctx);  // when visible: Paint under its transform; clears the dirty bit
@@ -131,6 +132,7 @@ public:
     TKClassId kind;
     uint32_t flags = kDRNewObjectFlags | kDRFlagJournals;
     DRcDrawMViewDSet* model = nullptr;  // the model whose top collection holds it
+    DRcDrawGroup* parent = nullptr;  // the group that holds it; null in the top collection
     char* name = nullptr;  // general pool, 850 bytes; null until named
     int32_t nameNumber = 0;  // 0 not yet drawn, -1 given explicitly
     uint16_t style;
@@ -149,10 +151,12 @@ public:
     uint32_t handleMask = 255;
     int32_t frameStyle = 0;
     int32_t frameColour = kDRDefaultColour;
+    uint16_t frameColourStyle = kDRStyleNone;  // the named style the frame is painted in, made on use
 
 protected:
-    // What the kind draws, in drawing units with its named style; this level draws nothing.
-    virtual void Paint(WGLHCTX) {}
+    // What the kind draws, in drawing units with its named style: a rectangle its bounds, a
+    // designer frame the band of its border style around its bounds; other kinds nothing yet.
+    virtual void Paint(WGLHCTX ctx);
 
 private:
     DRAnchorService* Service() const;
@@ -160,6 +164,8 @@ private:
     void MakeDefaultName(char* buffer);
     void SetFlag(uint32_t bit, bool on);  // logged bit by bit
     void BoundedMoveTo(WGLPOINT point, uint16_t zone);
+    void PaintDesignerFrame(WGLHCTX ctx);
+    uint16_t FrameColourStyle();
 };
 
 // A new designer frame (kind 0x01222C00) over the rectangle: kept at the start of its model's

@@ -7,11 +7,14 @@
 #include "draw/drdesignerframesave.h"
 #include "draw/drmodel.h"
 #include "draw/drsheetanchor.h"
+#include "draw/drsheetstream.h"
 #include "draw/drtool.h"
+#include "draw/drview.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shcadbgroup.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shrangedrawing.h"
+#include "sheet/views/shcellpane.h"
 #include "sheet/views/shsheetrelay.h"
 
 namespace {
@@ -59,10 +62,14 @@ void DRStartup()
     SHSetGroupFramesHook(DRGroupFrames);
     SHDesignerFramesStartup();
     SHRegisterSheetFrameRecords();
+    SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
+    SHSetDrawViewMaker(DRMakeDrawView);
 }
 
 void DRShutdown()
 {
+    SHSetDrawViewMaker(nullptr);
+    SHSetDrawingRecordHooks(nullptr, nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);
     DRSetRangeRectangle(nullptr);
     SHSetRelayDrawingHooks(nullptr);

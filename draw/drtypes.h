@@ -7,6 +7,7 @@
 #include <cstdint>
 
 inline constexpr TKClassId kDRRectangleKind = 0x29130012;
+inline constexpr TKClassId kDRGroupKind = 0x29130019;
 inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
 
 // Values of a designer frame, read and set through the object's value getter and setter.
@@ -22,6 +23,7 @@ enum : uint32_t {
     kDRFlagDrawn = 1u << 0,  // drawn in a view: changes repaint it
     kDRFlagGeometryDirty = 1u << 1,  // cached outlines and bounds must be rebuilt
     kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
+    kDRFlagGroup = 1u << 4,  // a group of objects (the top collection has it clear)
     kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
     kDRFlagFilled = 1u << 7,  // style element 21 is not 0
     kDRFlagPersistent = 1u << 8,  // written by a save

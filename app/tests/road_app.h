@@ -40,6 +40,7 @@
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdservices.h"
 #include "shell/vrdtasks.h"
+#include "testsupport/png/views_png.h"
 #include "testsupport/scratchfolder.h"
 
 #include <sys/stat.h>
@@ -365,6 +366,39 @@ public:
             for (int x = std::max(left, 0); x < right && x < width; ++x)
                 cut.push_back(all[size_t(y) * size_t(width) + size_t(x)]);
         return cut;
+    }
+
+    // A cell of a pane where the main frame's surface shows it; empty when it is not shown.
+    RECT OnScreen(uint16_t id, uint32_t column, uint32_t row)
+    {
+        SHWorksheetViewBase* view = SheetView(Workbook());
+        SHcPane* pane = view ? view->FindPane(id) : nullptr;
+        WGLBBOX box{};
+        if (!pane || !SHPaneCellRect(pane, column, row, &box)) return {};
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(pane, &x, &y);
+        POINT origin{x, y};
+        ClientToScreen(pane->host->nativeWindow, &origin);
+        RECT frame{};
+        GetWindowRect(MainWindow(), &frame);
+        const LONG left = origin.x - frame.left + box.x, top = origin.y - frame.top + box.y;
+        return {left, top, left + box.width, top + box.height};
+    }
+    // What the main frame's surface shows in a rectangle.
+    ViewsPicture Picture(const RECT& r)
+    {
+        ViewsPicture picture;
+        std::vector<uint32_t> all;
+        int width = 0, height = 0;
+        if (r.right <= r.left || !DisplayCapture(MainWindow(), &all, &width, &height)) return picture;
+        picture.width = int(r.right - r.left);
+        picture.height = int(r.bottom - r.top);
+        for (LONG y = r.top; y < r.bottom; ++y)
+            for (LONG x = r.left; x < r.right; ++x)
+                picture.pixels.push_back(x >= 0 && y >= 0 && x < width && y < height
+                                             ? all[size_t(y) * size_t(width) + size_t(x)]
+                                             : 0);
+        return picture;
     }
 
     ScratchFolder folder{"road"};

@@ -113,6 +113,15 @@ TEST_F(DesignerFrameProps, StylesThatDifferReadAsTheFirstSheetsMarkedMixed)
     EXPECT_EQ(Get(Range({1, 1, 0, 2, 3, 1}), kSHPropDesignerFrameStyle), std::make_pair(7, true));
 }
 
+TEST_F(DesignerFrameProps, AStyleWithoutAPainterIsRefusedAndChangesNothing)
+{
+    SHcRange* r = Range({1, 1, 0, 2, 3, 0});
+    ASSERT_EQ(Set(r, kSHPropDesignerFrameStyle, 16), 0u);
+    for (int32_t style : {17, -1, 1000})
+        EXPECT_EQ(Set(r, kSHPropDesignerFrameStyle, style), 0x803FC12Bu) << style;
+    EXPECT_EQ(Get(r, kSHPropDesignerFrameStyle), std::make_pair(16, false));
+}
+
 TEST_F(DesignerFrameProps, ALockedLayoutRefusesTheChange)
 {
     SHcRange* r = Range({1, 1, 0, 2, 3, 0});

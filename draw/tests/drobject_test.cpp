@@ -354,8 +354,10 @@ TEST_F(DrawObjectTest, AFilledObjectIsHitAtZeroAndNothingDrawnIsNoHit)
     EXPECT_EQ(distance, 0);
     EXPECT_EQ(filled->HitTest({-62, 50}, &distance, hit, hit), nullptr);
     EXPECT_EQ(distance, 61);
-    DRcDrawObject* outline = Make({0, 0, 100, 100});
-    EXPECT_EQ(outline->HitTest({50, 50}, &distance, hit, hit), nullptr) << "nothing is drawn yet";
+    // An ellipse's own painting is not there yet: it draws nothing, so nothing is hit.
+    auto* outline = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(0x29130014, {0, 0, 100, 100}, 0);
+    model_->AddObject(outline, 0);
+    EXPECT_EQ(outline->HitTest({50, 50}, &distance, hit, hit), nullptr) << "nothing is drawn";
     EXPECT_EQ(distance, 127);
     filled->Show(false);
     EXPECT_EQ(filled->HitTest({50, 50}, &distance, hit, hit), nullptr) << "a hidden object is never hit";

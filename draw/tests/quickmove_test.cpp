@@ -9,6 +9,7 @@
 #include "draw/drsheetanchor.h"
 #include "draw/drstartup.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkreport.h"
 #include "sheet/model/shworksheetsave.h"
 #include "sheet/range/shrangestartup.h"
 #include "testsupport/kernel/archive_fixture.h"
@@ -198,22 +199,50 @@ TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
     ASSERT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
 
     // Read as a document's load reads it: outside any command.
-    auto load = [&] {
-        archive.Read(bytes, 0, [&](TKArchiveRecord* r) {
-            ws_->Load(r);
-            r->loading->BeginRecord(7);
-            r->loading->EndRecord();
-        });
+    auto loadOf = [&](const std::string& from) {
+        return [&archive, this, from] {
+            archive.Read(from, 0, [&](TKArchiveRecord* r) {
+                ws_->Load(r);
+                r->loading->BeginRecord(7);
+                r->loading->EndRecord();
+            });
+        };
     };
-    ASSERT_EQ(TKCatch(load).code, 0u);
+    ASSERT_EQ(TKCatch(loadOf(bytes)).code, 0u);
     EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
     EXPECT_EQ(FrameAt({4, 4, 0, 4, 4, 0}), std::make_pair(1, 30));
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u);
+
+    // Written as before the drawing went into the stream, the frames come as frame records,
+    // which still load.
+    SHSetDrawingRecordHooks(nullptr, nullptr);
+    const std::string framed = archive.Write(0, [&](TKArchiveRecord* r) {
+        ws_->Save(r);
+        r->saving->BeginRecord(7);
+        r->saving->EndRecord();
+    });
+    SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
+    EXPECT_NE(framed, bytes);
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    ASSERT_EQ(TKCatch(loadOf(framed)).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
+    EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u) << "each frame once";
+
+    // Files of that time set the worksheet record's drawing flag for a sheet with a drawing
+    // and still wrote the frames as frame records.
+    std::string flagged = framed;
+    const size_t sheetRecord = flagged.find(std::string("\x80\x02", 2));
+    ASSERT_NE(sheetRecord, std::string::npos);
+    flagged[sheetRecord + 4 + 2 + 2] = 1;
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    ASSERT_EQ(TKCatch(loadOf(flagged)).code, 0u);
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), std::make_pair(3, 12));
     EXPECT_EQ(SHCollectDesignerFrames(nullptr, ws_, sheet.data()).size(), 2u);
 
     // Without the ranges' readers the records are passed over.
     Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
     SHSetFrameRecordHooks(nullptr, nullptr);
-    ASSERT_EQ(TKCatch(load).code, 0u);
+    ASSERT_EQ(TKCatch(loadOf(framed)).code, 0u);
     EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
     SHRegisterSheetFrameRecords();
 
@@ -224,6 +253,47 @@ TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
     SHSetFrameRecordHooks(nullptr, nullptr);
     EXPECT_EQ(archive.Write(kSHArchiveClipboard, save), copy);
     SHRegisterSheetFrameRecords();
+}
+
+int gReports = 0;
+
+TEST_F(QuickMove, ARefusedDrawingIsReportedOnceAndTheWorksheetStillLoads)
+{
+    Frame({1, 1, 0, 2, 2, 0}, 3, 12);
+    const SHCellRange pointer{3, 4, 0, 3, 4, 0};
+    ws_->SetCellPointer(&pointer, 0);
+    MemoryArchive archive;
+    auto save = [&](TKArchiveRecord* r) {
+        ws_->Save(r);
+        r->saving->BeginRecord(7);  // what follows the worksheet in the stream
+        r->saving->EndRecord();
+    };
+    std::string bytes = archive.Write(0, save);
+    // The frame's placement (after its record head, number, flags and style) becomes 7.
+    const size_t at = bytes.find(std::string("\x94\x03", 2));
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 4 + 4 + 4 + 2] = 7;
+    const std::array<uint16_t, 6> sheet{0, 0, 0, 255, 8191, 0};
+    Command([&] { SHDeleteDesignerFrames(nullptr, ws_, sheet.data()); });
+    const SHCellRange home{0, 0, 0, 0, 0, 0};
+    ws_->SetCellPointer(&home, 0);
+
+    TKReportServices services;
+    services.noteErrorReported = [] { ++gReports; };
+    gReports = 0;
+    TKSetReportServices(&services);
+    const TKCaught caught = TKCatch([&] {
+        archive.Read(bytes, 0, [&](TKArchiveRecord* r) {
+            ws_->Load(r);
+            r->loading->BeginRecord(7);
+            r->loading->EndRecord();
+        });
+    });
+    TKSetReportServices(nullptr);
+    EXPECT_FALSE(caught) << "the worksheet reads on past the drawing: " << std::hex << caught.code;
+    EXPECT_EQ(gReports, 1);
+    EXPECT_EQ(ws_->cellPointer.firstColumn, 3u) << "the worksheet record before it was read";
+    EXPECT_EQ(FrameAt({1, 1, 0, 2, 2, 0}), kNoFrame);
 }
 
 TEST_F(QuickMove, AGroupsSheetsTakeTheTemplatesFramesInPlaceOfTheirOwnAndUndoGivesThemBack)

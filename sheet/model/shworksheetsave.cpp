@@ -17,6 +17,10 @@ constexpr uint32_t kPointerBytes = 6 * 4;
 
 SHFrameRecordsHook gSaveFrames = nullptr;
 SHFrameRecordsHook gLoadFrames = nullptr;
+SHFrameRecordsHook gSaveDrawing = nullptr;
+SHFrameRecordsHook gLoadDrawing = nullptr;
+
+bool WritesDrawing(const SHcMVDS* ws) { return ws->drawModel && gSaveDrawing; }
 
 // Copies of ranges carry their frames in the ranges' own records.
 bool WholeSheet(const TKArchiveRecord* record)
@@ -31,7 +35,7 @@ void SaveSheetRecord(SHcMVDS* ws, SHStream* s)
     s->Begin(kSheetRecord);
     s->PutU16(1);
     s->PutU16(uint16_t(ws->embeddedMode));
-    s->PutU16(ws->drawModel ? 1 : 0);
+    s->PutU16(WritesDrawing(ws) ? 1 : 0);
     s->PutU16(uint16_t(ws->hidden));
     const SHCellRange& p = ws->cellPointer;
     for (uint32_t word : {p.firstColumn, p.firstRow, p.firstSheet, p.lastColumn, p.lastRow, p.lastSheet})
@@ -39,16 +43,16 @@ void SaveSheetRecord(SHcMVDS* ws, SHStream* s)
     s->End();
 }
 
-// The hidden word is the page's to apply, the drawing flag the frame records'. A cell pointer
-// outside the sheet leaves it where it is.
-void LoadSheetRecord(SHcMVDS* ws, SHStream* s)
+// The hidden word is the page's to apply. A cell pointer outside the sheet leaves it where it
+// is. Answers the drawing flag.
+bool LoadSheetRecord(SHcMVDS* ws, SHStream* s)
 {
     uint16_t length = 0;
     s->archive->Peek(nullptr, &length);
     s->Begin(kSheetRecord);
     s->GetU16();
     ws->embeddedMode = s->GetU16();
-    s->GetU16();
+    const bool drawing = s->GetU16() != 0;
     s->GetU16();
     if (length >= kSheetRecordWords + kPointerBytes) {
         uint32_t w[6];
@@ -60,6 +64,7 @@ void LoadSheetRecord(SHcMVDS* ws, SHStream* s)
             ws->SetCellPointer(&pointer, 0);
     }
     s->End();
+    return drawing;
 }
 
 }  // namespace
@@ -70,13 +75,22 @@ void SHSetFrameRecordHooks(SHFrameRecordsHook save, SHFrameRecordsHook load)
     gLoadFrames = load;
 }
 
+void SHSetDrawingRecordHooks(SHFrameRecordsHook save, SHFrameRecordsHook load)
+{
+    gSaveDrawing = save;
+    gLoadDrawing = load;
+}
+
 void SHcMVDS::Save(TKArchiveRecord* record)
 {
     TKcMViewDSet::Save(record);
     if (!hasOwnRange || !WholeSheet(record)) return;
     SHStream s{record->saving};  // flags 0: writing never deletes the frames
     SaveSheetRecord(this, &s);
-    if (gSaveFrames) gSaveFrames(this, &s);
+    if (WritesDrawing(this))
+        gSaveDrawing(this, &s);
+    else if (gSaveFrames)
+        gSaveFrames(this, &s);
 }
 
 void SHcMVDS::Load(TKArchiveRecord* record)
@@ -84,7 +98,9 @@ void SHcMVDS::Load(TKArchiveRecord* record)
     TKcMViewDSet::Load(record);
     SHStream s{record->loading};
     // Files written before the record have none.
-    if (hasOwnRange && WholeSheet(record) && s.NextIs(kSheetRecord)) LoadSheetRecord(this, &s);
+    bool drawing = false;
+    if (hasOwnRange && WholeSheet(record) && s.NextIs(kSheetRecord)) drawing = LoadSheetRecord(this, &s);
+    if (drawing && gLoadDrawing) gLoadDrawing(this, &s);
     if (gLoadFrames && hasOwnRange && WholeSheet(record)) gLoadFrames(this, &s);
     while (s.NextIs(kFrameRecord)) {
         s.Begin(kFrameRecord);

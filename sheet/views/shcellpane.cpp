@@ -7,6 +7,7 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 
 namespace {
+
+SHDrawViewMaker gMakeDrawView = nullptr;
 
 constexpr uint32_t kLayoutFlags = 2;
 constexpr uint32_t kPointerFrameMode = 0x2301;
@@ -167,8 +170,11 @@ SHcCellPane::SHcCellPane(SHPaneOwner* paneOwner, uint32_t style, TKcWindow* pare
     machine = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCellPaneMouse(this, 1);
     TKStateMachineStart(machine, 0, 0, 0);
     SetOrigin(first, top, 1, 0, 0);
+    if (ws && gMakeDrawView) drawView = gMakeDrawView(this);
     TKConstructed(this, zone);
 }
+
+void SHSetDrawViewMaker(SHDrawViewMaker make) { gMakeDrawView = make; }
 
 SHcCellPane::~SHcCellPane()
 {
@@ -257,6 +263,14 @@ void SHcCellPane::PaintPointerFrame(WGLHCTX ctx, uint32_t, uint32_t, const WGLRE
     WGLRect(ctx, &outer, kPointerFrameMode, frameStyle);
     WGLInflateRect(&inner, -one.x, -one.y);
     WGLRect(ctx, &inner, kPointerFrameMode, frameStyle);
+}
+
+void SHcCellPane::PaintOverlays(const WGLRECT* rect)
+{
+    SHcPane::PaintOverlays(rect);
+    if (!drawView || !drawView->Visible()) return;
+    TKEventRecord paint(kTKEventPaint);
+    TKWindowDispatchEvent(drawView, &paint);
 }
 
 void SHcCellPane::SetOrigin(uint32_t column, uint32_t row, uint32_t recompute, uint32_t dx, uint32_t dy)

@@ -104,6 +104,7 @@ public:
     // block (shmultiselect.cpp).
     bool GetSelectionRange(uint32_t index, uint32_t* c1, uint32_t* r1, uint32_t* c2, uint32_t* r2) override;
     void PaintPointerFrame(WGLHCTX context, uint32_t column, uint32_t row, const WGLRECT* rect) override;
+    void PaintOverlays(const WGLRECT* rect) override;  // the drawing view paints over the cells
     bool PaintCell(uint32_t column, uint32_t row, const WGLRECT* rect, WGLHCTX context) override;
     // The offset of the first cell in graphic units (moved by dx, dy when they are given)
     // and the brush origin from it.
@@ -156,7 +157,7 @@ public:
     SHcCadbRunCollector* cadbEdgeRuns = nullptr;
     SHcCadbRunCollector* edgeRuns = nullptr;  // the pane's own
     SHcCadbRunCollector* formatRuns = nullptr;
-    TKcWindow* drawView = nullptr;  // the drawing layer's view, none until the worksheet view makes it
+    TKcWindow* drawView = nullptr;  // the drawing layer's view over it (SHSetDrawViewMaker)
     uint32_t editing = 0, editMode = 0;
     WSMID editStyle = 0;  // the in-cell editor's style, subscribed while editing
     TKLinkRecord* editLink = nullptr;  // the document's notice that ends the edit
@@ -178,6 +179,12 @@ public:
     int32_t originX = 0, originY = 0;  // graphic units
     SHcMVDS* worksheet = nullptr;
 };
+
+// The drawing lends the view that shows a worksheet's drawing over a cell pane: one is made with
+// each cell pane of a worksheet, shows the drawing while the sheet shows its drawing layer, and
+// goes with the pane.
+using SHDrawViewMaker = TKcWindow* (*)(SHcCellPane* pane);
+void SHSetDrawViewMaker(SHDrawViewMaker make);
 
 class SHcCellPaneAlt final : public SHcCellPane {
 public:

@@ -254,13 +254,13 @@ uint32_t SHWorksheetViewBase::OnEvent1024(TKEventRecord* event)
     const uint32_t code = event->command.wParam;
     if (code < kDRDrawIface || code >= kDRDrawIface + kSHDrawCommandCount) return 0;
     auto* main = dynamic_cast<SHcCellPane*>(primary);
-    // Until the drawing layer makes the panes' drawing views, a sheet that shows it has
-    // nobody to serve these commands either.
-    if (!worksheet || !(SHCurSheetFlags(worksheet) & kDrawingLayerShown) || !main || !main->drawView) {
+    // Without a drawing view, with the layer hidden, or while the view serves none of these
+    // commands, nobody can serve them.
+    const bool shown =
+        worksheet && (SHCurSheetFlags(worksheet) & kDrawingLayerShown) && main && main->drawView;
+    if (!shown || !TKWindowDispatchEvent(main->drawView, event))
         TKReportError(kTKErrUnavailable21, nullptr, nullptr, nullptr, 0, kTKReportReturn);
-        return 1;
-    }
-    return TKWindowDispatchEvent(main->drawView, event);
+    return 1;
 }
 
 uint32_t SHWorksheetViewBase::OnNotice(TKEventRecord* event)

@@ -157,6 +157,9 @@ void OptionsChanged(SHWorksheetViewBase* view, uint32_t changed)
         ForEachCellPane(view, [&](SHcCellPane* pane) { SHPaneSetGridMode(pane, mode); });
     }
     if (changed & kMarkBits) SHViewApplyDisplayOptions(view, changed);
+    // The drawing views over the panes show or hide the drawing.
+    if (changed & kSHOptDrawLayer)
+        ForEachCellPane(view, [](SHcCellPane* pane) { pane->InvalidateRect(nullptr, 0); });
 }
 
 // Whether the pane's first line, or the hidden run at its visible end, is hidden in the list.

@@ -1,0 +1,392 @@
+// The drawing's records: nested groups read back byte for byte, the older format's coordinates
+// and dates, and streams that are cut short or break their limits refused without harm.
+#include "draw/draw.h"
+
+#include "draw/drerror.h"
+#include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkdsetrecords.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+#include "sheet/model/shstream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// An archive over memory: written by one function, read by another.
+Bytes Write(const std::function<void(SHStream*)>& write, uint16_t version = kDRVersionCurrent)
+{
+    TKcMemoryStream stream(kTKModeNotNew);
+    TKcStreamArchive archive(kTKModeNotNew);
+    archive.Open(&stream, kTKArchiveWriting);
+    SHStream s{&archive};
+    s.version = version;
+    write(&s);
+    archive.Close();
+    Bytes bytes(size_t(stream.Size()));
+    stream.Seek(0, kTKSeekStart);
+    uint32_t got = 0;
+    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
+    return bytes;
+}
+
+TKCaught Read(const Bytes& bytes, const std::function<void(SHStream*)>& read,
+              uint16_t version = kDRVersionCurrent, uint32_t date = kDRDateWritten)
+{
+    TKcMemoryStream stream(kTKModeNotNew);
+    stream.Write(bytes.data(), uint32_t(bytes.size()));
+    stream.Seek(0, kTKSeekStart);
+    TKcStreamArchive archive(kTKModeNotNew);
+    archive.Open(&stream, kTKArchiveReading);
+    SHStream s{&archive};
+    s.version = version;
+    s.date = date;
+    TKQuietSection quiet;
+    return TKCatch([&] { read(&s); });
+}
+
+class StreamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TKMMInit();
+        TKUndoCreate();
+        tool_ = DRAWToolCt(0);
+    }
+    void TearDown() override
+    {
+        for (DRcDrawMViewDSet* m : models_) delete m;
+        delete tool_;
+        TKUndoTerminate();
+    }
+    DRcDrawMViewDSet* Model()
+    {
+        models_.push_back(
+            static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0)));
+        return models_.back();
+    }
+    static DRcDrawObject* Rect(DRRect r)
+    {
+        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+    }
+    static DRcDrawGroup* Group(std::initializer_list<DRcDrawObject*> members)
+    {
+        auto* g = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawGroup(0);
+        for (DRcDrawObject* m : members) g->AddChild(m, nullptr, 0);
+        return g;
+    }
+    Bytes SaveDrawing(DRcDrawMViewDSet* m, uint16_t version = kDRVersionCurrent, bool* warned = nullptr)
+    {
+        return Write(
+            [&](SHStream* s) {
+                DRStream st{s};
+                DRDrawingSave(m, &st);
+                if (warned) *warned = st.warned;
+            },
+            version);
+    }
+    TKCaught LoadDrawing(DRcDrawMViewDSet* m, const Bytes& b, uint16_t version = kDRVersionCurrent,
+                         uint32_t date = kDRDateWritten)
+    {
+        return Read(
+            b,
+            [&](SHStream* s) {
+                DRStream st{s};
+                DRDrawingLoad(m, &st);
+            },
+            version, date);
+    }
+    // A drawing of one rectangle over the bounds.
+    Bytes OneRect(DRRect r, uint16_t version = kDRVersionCurrent, bool* warned = nullptr)
+    {
+        DRcDrawMViewDSet* m = Model();
+        m->AddObject(Rect(r), 0);
+        return SaveDrawing(m, version, warned);
+    }
+
+    DRcDrawTool* tool_ = nullptr;
+    std::vector<DRcDrawMViewDSet*> models_;
+};
+
+bool Same(const DRRect& a, const DRRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST_F(StreamTest, NestedGroupsComeBackWithTheirFieldsAndTheSameBytes)
+{
+    DRcDrawMViewDSet* m = Model();
+    m->AddObject(DRNewDesignerFrame({100, 100, 500, 400}), 0);
+    DRcDrawObject* a = Rect({10, 20, 30, 40});
+    a->SetName("Box one", false);
+    a->Rotate(450);
+    DRcDrawObject* b = Rect({1000, 1000, 2000, 1500});
+    b->Flip(true, false);
+    b->Scale(2.0, 0.5);
+    m->AddObject(a, 0);
+    m->AddObject(Group({b, Group({Rect({-50, -60, -10, -20})})}), 0);
+    m->At(0)->SetValue(kDRValueFrameStyle, 7, 0);
+    m->At(0)->SetValue(kDRValueFrameColour, 12, 0);
+    m->SetDisplayFlags(8, false);
+    const Bytes saved = SaveDrawing(m);
+
+    DRcDrawMViewDSet* back = Model();
+    ASSERT_FALSE(LoadDrawing(back, saved));
+    ASSERT_EQ(back->Count(), 3u);
+    EXPECT_EQ(back->displayFlags, 8u);
+    DRcDrawObject* frame = back->At(0);
+    EXPECT_EQ(frame->kind, kDRDesignerKind);
+    EXPECT_TRUE(Same(frame->bounds, {100, 100, 500, 400}));
+    EXPECT_EQ(frame->Value(kDRValueFrameStyle), 7);
+    EXPECT_EQ(frame->Value(kDRValueFrameColour), 12);
+    EXPECT_STREQ(back->At(1)->name, "Box one");
+    EXPECT_EQ(back->At(1)->rotation, a->rotation);
+    EXPECT_EQ(back->At(1)->rotationCentre.x, a->rotationCentre.x);
+    EXPECT_TRUE(Same(back->At(1)->bounds, {10, 20, 30, 40}));
+    auto* outer = dynamic_cast<DRcDrawGroup*>(back->At(2));
+    ASSERT_NE(outer, nullptr);
+    ASSERT_EQ(outer->Count(), 2u);
+    EXPECT_EQ(outer->At(0)->flipBits, 1u);
+    EXPECT_EQ(outer->At(0)->scaleX, 2.0);
+    EXPECT_EQ(outer->At(0)->parent, outer);
+    auto* inner = dynamic_cast<DRcDrawGroup*>(outer->At(1));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->Count(), 1u);
+    EXPECT_TRUE(Same(inner->At(0)->bounds, {-50, -60, -10, -20}));
+    EXPECT_EQ(inner->At(0)->model, back);
+    const Bytes again = SaveDrawing(back);
+    ASSERT_EQ(again.size(), saved.size());
+    for (size_t i = 0; i < saved.size(); ++i)
+        ASSERT_EQ(again[i], saved[i]) << "read back and written again, byte " << i;
+}
+
+TEST_F(StreamTest, CoordinatesAreConvertedOnLoadByVersionAndDate)
+{
+    const Bytes saved = OneRect({1280, 0, 2560, 128});
+    struct {
+        uint16_t version;
+        uint32_t date;
+        bool converts;
+    } cases[] = {{4101, 971021, true}, {4101, 971022, false}, {4100, 990408, true}, {4099, 971022, true}};
+    for (const auto& c : cases) {
+        DRcDrawMViewDSet* m = Model();
+        ASSERT_FALSE(LoadDrawing(m, saved, c.version, c.date));
+        ASSERT_EQ(m->Count(), 1u);
+        const DRRect want = c.converts ? DRRect{100, 0, 200, 10} : DRRect{1280, 0, 2560, 128};
+        EXPECT_TRUE(Same(m->At(0)->bounds, want)) << c.version << " " << c.date;
+    }
+}
+
+TEST_F(StreamTest, TheOlderFormatScalesRoundsAndClipsWithOneWarning)
+{
+    struct {
+        int32_t value, written, readBack;
+    } cases[] = {{7, 89, 7}, {1000, 12800, 1000}, {-1000, -12800, -999}};
+    for (const auto& c : cases) {
+        bool warned = true;
+        DRcDrawMViewDSet* back = Model();
+        ASSERT_FALSE(LoadDrawing(back, OneRect({c.value, 0, 0, 0}, 4100, &warned), 4100));
+        EXPECT_FALSE(warned);
+        EXPECT_EQ(back->At(0)->bounds.left, c.readBack) << c.value;
+    }
+    // Near 2^31 / 12.8 the scaled value no longer fits: clipped, and warned once.
+    bool warned = false;
+    DRcDrawMViewDSet* back = Model();
+    const Bytes clipped = OneRect({200000000, -200000000, 300000000, 5}, 4100, &warned);
+    EXPECT_TRUE(warned);
+    ASSERT_FALSE(LoadDrawing(back, clipped, 4100));
+    EXPECT_EQ(back->At(0)->bounds.left, 167772160);
+    EXPECT_EQ(back->At(0)->bounds.top, -167772159);
+    EXPECT_EQ(back->At(0)->bounds.right, 167772160);
+    // The written words themselves, read in the current format.
+    DRcDrawMViewDSet* raw = Model();
+    ASSERT_FALSE(LoadDrawing(raw, OneRect({7, -1000, 0, 0}, 4100), 4101, 990408));
+    EXPECT_EQ(raw->At(0)->bounds.left, 89);
+    EXPECT_EQ(raw->At(0)->bounds.top, -12800);
+}
+
+TEST_F(StreamTest, AStreamBeforeTheDisplayableBitMakesEveryObjectDisplayable)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDrawObject* o = Rect({0, 0, 10, 10});
+    o->SetDisplayable(false);
+    m->AddObject(o, 0);
+    const Bytes saved = SaveDrawing(m);
+    for (uint32_t date : {960812u, 960813u}) {
+        DRcDrawMViewDSet* back = Model();
+        ASSERT_FALSE(LoadDrawing(back, saved, kDRVersionCurrent, date));
+        EXPECT_EQ(bool(back->At(0)->flags & kDRFlagDisplayable), date < 960813) << date;
+    }
+}
+
+// A record as bytes: tag, length, payload.
+Bytes Rec(uint16_t tag, const Bytes& payload = {})
+{
+    Bytes r{uint8_t(tag), uint8_t(tag >> 8), uint8_t(payload.size()), uint8_t(payload.size() >> 8)};
+    r.insert(r.end(), payload.begin(), payload.end());
+    return r;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+class StreamRefusalTest : public StreamTest {
+protected:
+    void SetUp() override
+    {
+        StreamTest::SetUp();
+        empty_ = SaveDrawing(Model());
+        head_ = empty_.size() - 8;  // the list's end and record 902 follow
+    }
+    // An empty drawing whose top list holds the records.
+    Bytes Drawing(const Bytes& members) const
+    {
+        return Cat({Bytes(empty_.begin(), empty_.begin() + long(head_)), members,
+                    Bytes(empty_.begin() + long(head_), empty_.end())});
+    }
+    // The member records of a drawing that holds the object alone.
+    Bytes MemberOf(DRcDrawObject* o)
+    {
+        DRcDrawMViewDSet* m = Model();
+        m->AddObject(o, 0);
+        const Bytes all = SaveDrawing(m);
+        return Bytes(all.begin() + long(head_), all.end() - 8);
+    }
+    static Bytes Patched(Bytes b, size_t at, std::initializer_list<uint8_t> with)
+    {
+        for (uint8_t v : with) b.at(at++) = v;
+        return b;
+    }
+
+    Bytes empty_;
+    size_t head_ = 0;
+};
+
+// Offsets in a member's bytes: its record head (4), then number, flags, style, placement, name.
+constexpr size_t kAtPlacement = 4 + 4 + 4 + 2;
+constexpr size_t kAtName = kAtPlacement + 4;
+
+TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
+{
+    const Bytes rect = MemberOf(Rect({1, 2, 3, 4}));
+    DRcDrawObject* named = Rect({1, 2, 3, 4});
+    named->SetName("Box", false);
+    const Bytes box = MemberOf(named);
+    const Bytes classId{0x00, 0x14, 0x22, 0x01};  // an interface object of a drawn object
+    struct {
+        const char* what;
+        Bytes members;
+        uint32_t code;
+        uint32_t count;
+    } cases[] = {
+        {"a plain member", rect, 0, 1},
+        {"an unknown kind and a continuation", Cat({Rec(896, {1, 2, 3}), Rec(917), rect}), 0, 1},
+        {"a kind not made here with its block", Cat({Rec(908, Bytes(12)), Rec(269, {1, 2}), Rec(917), rect}),
+         0, 1},
+        {"an embedded object", Cat({Rec(260, classId), Rec(8, {1}), Rec(261, classId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a tag no list holds", Cat({Rec(5000), rect}), kTKErrTruncateFailed, 0},
+        {"a placement of 7", Patched(rect, kAtPlacement, {7}), kTKErrTruncateFailed, 0},
+        {"a negative name length", Patched(rect, kAtName, {0xFB, 0xFF}), kTKErrTruncateFailed, 0},
+        {"a name without its terminator", Patched(box, kAtName + 2 + 3, {'x'}), kTKErrTruncateFailed, 0},
+        {"a name longer than its record", Patched(box, kAtName, {0xFF, 0x7F}), kTKErrTruncateFailed, 0},
+        {"a scale of zero", Patched(rect, kAtName + 2, {0, 0, 0, 0, 0, 0, 0, 0}), kTKErrTruncateFailed, 0},
+        {"a scale that is not a number", Patched(rect, kAtName + 2 + 6, {0xF8, 0x7F}), kTKErrTruncateFailed,
+         0},
+    };
+    for (const auto& c : cases) {
+        DRcDrawMViewDSet* m = Model();
+        EXPECT_EQ(LoadDrawing(m, Drawing(c.members)).code, c.code) << c.what;
+        EXPECT_EQ(m->Count(), c.count) << c.what;
+    }
+}
+
+TEST_F(StreamRefusalTest, ALongNameComesBackWholeAndAStoredNameTooLongIsCut)
+{
+    DRcDrawObject* o = Rect({0, 0, 1, 1});
+    const std::string longest(849, 'n');
+    o->SetName(longest.c_str(), false);
+    const Bytes member = MemberOf(o);
+    DRcDrawMViewDSet* m = Model();
+    ASSERT_FALSE(LoadDrawing(m, Drawing(member)));
+    ASSERT_NE(m->At(0)->name, nullptr);
+    EXPECT_EQ(std::string(m->At(0)->name), longest) << "the longest name a drawn object takes";
+    // A file with a longer name: its length and terminator grown by one more character.
+    Bytes longer(member.begin(), member.begin() + long(kAtName));
+    const uint16_t stored = 851;
+    longer.push_back(uint8_t(stored));
+    longer.push_back(uint8_t(stored >> 8));
+    longer.insert(longer.end(), 850, 'n');
+    longer.push_back(0);
+    longer.insert(longer.end(), member.begin() + long(kAtName + 2 + 850), member.end());
+    const uint16_t length = uint16_t(longer.size() - 4);
+    longer[2] = uint8_t(length);
+    longer[3] = uint8_t(length >> 8);
+    DRcDrawMViewDSet* cut = Model();
+    ASSERT_FALSE(LoadDrawing(cut, Drawing(longer)));
+    ASSERT_NE(cut->At(0)->name, nullptr);
+    EXPECT_EQ(std::string(cut->At(0)->name), longest) << "cut to the longest name";
+}
+
+TEST_F(StreamRefusalTest, GroupsNestedTooDeepAreRefused)
+{
+    auto nested = [&](int depth) {
+        DRcDrawObject* o = Rect({0, 0, 1, 1});
+        for (int i = 0; i < depth; ++i) o = Group({o});
+        return MemberOf(o);
+    };
+    EXPECT_EQ(LoadDrawing(Model(), Drawing(nested(64))).code, 0u);
+    EXPECT_EQ(LoadDrawing(Model(), Drawing(nested(65))).code, kTKErrTruncateFailed);
+}
+
+TEST_F(StreamRefusalTest, EveryCutOfADrawingIsRefused)
+{
+    DRcDrawMViewDSet* m = Model();
+    m->AddObject(DRNewDesignerFrame({0, 0, 100, 100}), 0);
+    m->AddObject(Group({Rect({1, 1, 2, 2}), Group({Rect({3, 3, 4, 4})})}), 0);
+    const Bytes whole = SaveDrawing(m);
+    for (size_t n = 0; n < whole.size(); ++n) {
+        DRcDrawMViewDSet* back = Model();
+        EXPECT_TRUE(LoadDrawing(back, Bytes(whole.begin(), whole.begin() + long(n)))) << n;
+    }
+}
+
+// Every byte of a drawing with nested groups and a named frame set to other values: each copy
+// loads or is refused, and nothing it read is lost or left behind (the leak checker sees it).
+TEST_F(StreamRefusalTest, EveryChangedByteLoadsOrIsRefusedWithoutHarm)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDrawObject* frame = DRNewDesignerFrame({0, 0, 100, 100});
+    m->AddObject(frame, 0);
+    frame->SetName("Frame", false);
+    m->AddObject(Group({Rect({1, 1, 2, 2}), Group({Rect({3, 3, 4, 4})})}), 0);
+    const Bytes whole = SaveDrawing(m);
+    size_t loaded = 0;
+    for (size_t at = 0; at < whole.size(); ++at)
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x80), uint8_t(whole[at] + 1)}) {
+            Bytes changed = whole;
+            changed[at] = value;
+            auto* back =
+                static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0));
+            loaded += LoadDrawing(back, changed) ? 0 : 1;
+            for (uint32_t i = 0; i < back->Count(); ++i) ASSERT_EQ(back->At(i)->model, back);
+            delete back;
+        }
+    EXPECT_GT(loaded, 0u) << "changed coordinates and flags still load";
+}
+
+}  // namespace
