@@ -40,9 +40,12 @@ std::unordered_map<std::string, std::unique_ptr<Mask>>& Masks()
     return masks;
 }
 
-std::vector<Placed> Place(W32RealFont& font, const W32Chars& chars, const std::vector<LONG>& advances)
+// The glyphs of a run, into a buffer kept under the text lock, so that a text drawn again
+// allocates nothing.
+const std::vector<Placed>& Place(W32RealFont& font, const W32Chars& chars, const std::vector<LONG>& advances)
 {
-    std::vector<Placed> out;
+    static std::vector<Placed> out;
+    out.clear();
     LONG pen = 0;
     for (size_t i = 0; i < chars.cps.size(); ++i) {
         const W32Glyph& g = font.Glyph(chars.cps[i]);
@@ -77,7 +80,8 @@ void Show(cairo_t* cr, W32RealFont& font, const std::vector<Placed>& glyphs, dou
 
 const Mask& MaskOf(W32RealFont& font, const std::vector<Placed>& glyphs, LONG width, int scale)
 {
-    std::string key(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
+    static std::string key;  // under the text lock
+    key.assign(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
     key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
     key.append(reinterpret_cast<const char*>(glyphs.data()), glyphs.size() * sizeof(Placed));
     auto& masks = Masks();
@@ -116,7 +120,7 @@ const Mask& MaskOf(W32RealFont& font, const std::vector<Placed>& glyphs, LONG wi
         m->ink = RECT{m->left + x0 / scale, m->top + y0 / scale, m->left + (x1 + scale - 1) / scale,
                       m->top + (y1 + scale - 1) / scale};
     }
-    return *masks.emplace(std::move(key), std::move(m)).first->second;
+    return *masks.emplace(key, std::move(m)).first->second;
 }
 
 // Blends a colour through a mask onto the surface pixels of the DC within a device
