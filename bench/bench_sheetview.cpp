@@ -3,7 +3,7 @@
 // in each of 30 columns. Repainted whole, scrolled by one row (the picture moved, the
 // uncovered row painted), and two formulas far apart (rows 2 and 50) given new values by a
 // cell the view does not show; the figures are milliseconds a frame and a step, the columns
-// and rows the pane shows, and for the two formulas the pixels repainted and how many rows'
+// and rows the pane shows, and for the two formulas the pixels invalidated and how many rows'
 // worth they are.
 #include "bench/bench_pane.h"
 

@@ -202,15 +202,15 @@ WGLHCTX TKcSysWindow::BeginPaint(WGLHRGN* region)
     if (Lightweight()) return TKcWindow::BeginPaint(region);
     if (!HasOwnContext() || !context) return context;
     if (NativeDevice()) {
-        // The update region itself, so that damage far apart is painted apart.
-        WGLResetRgnToUpdate(updateRegion, nativeWindow);
+        RECT update{};
+        GetUpdateRect(nativeWindow, &update, FALSE);
         ::BeginPaint(nativeWindow, &paint);
-        const RECT& r = paint.rcPaint;
-        WGLRECT painted{std::max(0, int32_t(r.left)), std::max(0, int32_t(r.top)),
-                        std::max(0, int32_t(r.right)), std::max(0, int32_t(r.bottom))};
-        TempRegion within(context, &painted);
-        if (!WGLCombineRgn(updateRegion, updateRegion, within.get(), 1))
-            WGLResetRgnRaw(updateRegion, &painted, 0);
+        RECT r{std::max(update.left, paint.rcPaint.left), std::max(update.top, paint.rcPaint.top),
+               std::min(update.right, paint.rcPaint.right), std::min(update.bottom, paint.rcPaint.bottom)};
+        if (r.right <= r.left || r.bottom <= r.top) r = paint.rcPaint;
+        WGLRECT damage{std::max(0, int32_t(r.left)), std::max(0, int32_t(r.top)),
+                       std::max(0, int32_t(r.right)), std::max(0, int32_t(r.bottom))};
+        WGLResetRgnRaw(updateRegion, &damage, 0);
         renderCount++;
         WGLSetNativeContext(context, paint.hdc);
         WGLBeginRender(context);

@@ -1,8 +1,6 @@
 // Regions on Win32 regions in raw device units, and the clip region of a context.
 #include "platform/gfx/gfx_internal.h"
 
-#include "platform/win32/w32paint.h"
-
 #include <vector>
 
 GfxRegion::~GfxRegion()
@@ -113,14 +111,6 @@ uint32_t WGLResetRgnRaw(WGLHRGN rgn, const WGLRECT* rect, uint32_t mode)
     } else {
         SetTo(r->rgn, raw);
     }
-    return kWglOk;
-}
-
-uint32_t WGLResetRgnToUpdate(WGLHRGN rgn, HWND window)
-{
-    auto r = GfxRegions().Get(rgn);
-    if (!r) return kWglBadHandle;
-    if (GetUpdateRgn(window, r->rgn, FALSE) == ERROR) SetRectRgn(r->rgn, 0, 0, 0, 0);
     return kWglOk;
 }
 

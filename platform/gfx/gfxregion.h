@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"
-#include "platform/win32/w32types.h"
 
 WGLHRGN WGLCreateRgn(WGLHCTX ctx, const WGLRECT* rect);  // logical; null: empty
 // Raw: mode 0 or 1 device pixels, 2 window pixels (the context's global offset is added).
@@ -17,9 +16,6 @@ uint32_t WGLDestroyRgn(WGLHRGN rgn);
 uint32_t WGLResetRgn(WGLHRGN rgn, const WGLRECT* rect, uint32_t edges);
 // Sets (mode 0, 1 or 2 as for WGLCreateRgnRaw) or adds to (mode 4) a region raw; null empties.
 uint32_t WGLResetRgnRaw(WGLHRGN rgn, const WGLRECT* rect, uint32_t mode);
-// Sets a region raw (mode 0) to what of a native window waits to be painted, as a region and
-// not its bounding box: damage far apart stays apart.
-uint32_t WGLResetRgnToUpdate(WGLHRGN rgn, HWND window);
 // dst = a op b: 1 intersection, 2 union, 3 exclusive or, 4 difference, 5 copy of a.
 // Answers 1 when dst is not empty.
 uint32_t WGLCombineRgn(WGLHRGN dst, WGLHRGN a, WGLHRGN b, uint32_t mode);

@@ -20,9 +20,6 @@ constexpr uint32_t kFrameLineMode = 8;
 constexpr uint32_t kFrameLineStyle = 0xFFFD;
 constexpr uint32_t kPrintContext = 1026;
 constexpr uint32_t kTextZoneMode = 4;
-constexpr uint32_t kRegionAnd = 1;
-constexpr uint32_t kRegionOr = 2;
-constexpr uint32_t kRegionXor = 3;
 
 bool PaintingDeferred()
 {
@@ -37,56 +34,6 @@ int32_t ColumnLeft(SHcPane* pane, uint32_t column)
 int32_t RowTop(SHcPane* pane, uint32_t row)
 {
     return row > pane->firstRow ? pane->rowEdges[row - pane->firstRow - 1] : 0;
-}
-
-// A region of more than one rectangle is painted by the runs of rows it meets, each the box
-// of what it holds of them and clipped to that part: two cells far apart paint their own rows,
-// not the rows between, and what is drawn by inverting (the cell pointer) is drawn once.
-void PaintBands(SHcPane* pane, WGLHCTX ctx, WGLHRGN region, const WGLRECT& bounds)
-{
-    SHPaneCalcLayout(pane);
-    WGLHRGN whole = region ? WGLCreateRgn(ctx, &bounds) : 0;
-    bool single = !whole || !WGLCombineRgn(whole, whole, region, kRegionXor);
-    if (single || !pane->rowEdges || pane->lastRow < pane->firstRow) {
-        if (whole) WGLDestroyRgn(whole);
-        SHPanePaintRect(pane, &bounds, ctx);
-        return;
-    }
-    WGLHRGN band = WGLCreateRgn(ctx, nullptr), run = whole;
-    WGLResetRgn(run, nullptr, 0);
-    WGLRECT box{};
-    bool open = false;
-    auto flush = [&] {
-        if (!open) return;
-        WGLSetClipRgn(ctx, run);
-        SHPanePaintRect(pane, &box, ctx);
-        WGLResetRgn(run, nullptr, 0);
-        open = false;
-    };
-    uint32_t rows = pane->lastRow - pane->firstRow + 1;
-    int32_t top = 0;
-    for (uint32_t i = 0; i <= rows && top < bounds.y2; ++i) {
-        // Past the last row: what lies below it.
-        int32_t bottom = std::max(top, i < rows ? pane->rowEdges[i] : bounds.y2);
-        WGLRECT strip{bounds.x1, top, bounds.x2, bottom}, part{};
-        top = bottom;
-        WGLResetRgn(band, &strip, 0);
-        if (strip.y2 <= bounds.y1 || !WGLCombineRgn(band, band, region, kRegionAnd)) {
-            flush();
-            continue;
-        }
-        WGLGetRgnBounds(band, &part);
-        if (open)
-            WGLUnionRect(&box, &box, &part);
-        else
-            box = part;
-        WGLCombineRgn(run, run, band, kRegionOr);
-        open = true;
-    }
-    flush();
-    WGLSetClipRgn(ctx, region);
-    WGLDestroyRgn(band);
-    WGLDestroyRgn(run);
 }
 
 }  // namespace
@@ -105,7 +52,7 @@ uint32_t SHcPane::OnPaint(TKEventRecord*)
     if (!ctx) return 1;
     WGLRECT bounds{};
     if (region) WGLGetRgnBounds(region, &bounds);
-    PaintBands(this, ctx, region, bounds);
+    SHPanePaintRect(this, &bounds, ctx);
     EndPaint(ctx);
     return 1;
 }
