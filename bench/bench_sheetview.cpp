@@ -1,12 +1,18 @@
 // A worksheet view of numbers and labels, full screen (1920 by 1080) in a headless frame: its
 // table view with one cell pane over a sheet whose first 2,000 rows hold a number or a label
-// in each of 30 columns. Repainted whole, and scrolled by one row (the picture moved, the
-// uncovered row painted); the figures are milliseconds a frame and a step, and the columns and
-// rows the pane shows.
+// in each of 30 columns. Repainted whole, scrolled by one row (the picture moved, the
+// uncovered row painted), and two formulas far apart (rows 2 and 50) given new values by a
+// cell the view does not show; the figures are milliseconds a frame and a step, the columns
+// and rows the pane shows, and for the two formulas the pixels invalidated and how many rows'
+// worth they are.
 #include "bench/bench_pane.h"
 
+#include "cellengine/cedoc.h"
+#include "cellengine/cefolder.h"
 #include "cellengine/cellengine.h"
+#include "cellengine/cetool.h"
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwstartup.h"
 #include "platform/display/display.h"
@@ -17,6 +23,7 @@
 #include "sheet/views/sheetviews.h"
 #include "testsupport/formula/english_texts.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -82,7 +89,12 @@ View& Start()
         CMSetRecalcManual();
         if (!TKWindowsUp() || DisplayStartKind(DisplayKind::Headless) != DisplayKind::Headless) std::abort();
         W32SetScreenSize(kPaneWidth, kPaneHeight);
-        CEDocument* doc = CEDocOpen(0);
+        // A document of a folder, whose range events reach the panes that watch its cells.
+        CEcTool* engine = CEToolCt(0);
+        auto* folder = engine
+                           ? static_cast<CLcFolder*>(engine->CreateObject(kCLcFolderId, nullptr, nullptr, 0))
+                           : nullptr;
+        CEDocument* doc = folder && folder->AttachFile(0) == 0 ? CEFindFileByNumber(0) : nullptr;
         if (!doc) std::abort();
         auto* cadb = new (kTKAllocUnmanaged, kTKGeneralPool) SHcCADB(0, nullptr, 0);
         cadb->InitForOwner(nullptr);
@@ -141,7 +153,62 @@ void BM_SheetViewScrollOneRow(benchmark::State& state)
     }
 }
 
+// The pixels of the frame's update region, scan line by scan line (the box of each line).
+double PendingPixels(HWND window)
+{
+    HRGN update = CreateRectRgn(0, 0, 0, 0), line = CreateRectRgn(0, 0, 0, 0);
+    double pixels = 0;
+    if (GetUpdateRgn(window, update, FALSE) != ERROR) {
+        for (int32_t y = 0; y < kPaneHeight; ++y) {
+            SetRectRgn(line, 0, y, kPaneWidth, y + 1);
+            CombineRgn(line, line, update, RGN_AND);
+            RECT box{};
+            GetRgnBox(line, &box);
+            pixels += double(box.right - box.left) * double(box.bottom - box.top);
+        }
+    }
+    DeleteObject(line);
+    DeleteObject(update);
+    return pixels;
+}
+
+void BM_SheetViewTwoFarCells(benchmark::State& state)
+{
+    View& v = Start();
+    SHPaneSetOrigin(v.pane, 0, 0);
+    // As a person's entry does: the formulas that read the cell are marked for the recalculation.
+    CMSetRecalcAutomatic();
+    const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
+    SHcRange* range = SHRangeOver(v.ws->doc, whole, 0);
+    const uint16_t near[3] = {2, 1, 0}, far[3] = {20, 49, 0}, source[3] = {40, 1900, 0};
+    if (SHEnterCellData(range, "+AO1901", near, 0) != 0 || SHEnterCellData(range, "+AO1901*2", far, 0) != 0)
+        std::abort();
+    CMRecalcNow(0);
+    W32PaintPending();
+    double pixels = 0, steps = 0;
+    char text[32];
+    for (auto _ : state) {
+        std::snprintf(text, sizeof text, "%u", unsigned(steps) % 1000);
+        if (SHEnterCellData(range, text, source, 0) != 0) std::abort();
+        CMRecalcNow(0);
+        state.PauseTiming();
+        pixels += PendingPixels(v.frame->nativeWindow);
+        state.ResumeTiming();
+        W32PaintPending();
+        ++steps;
+    }
+    delete range;
+    CMSetRecalcManual();
+    WGLRECT row{};
+    if (!SHPaneRangeRect(v.pane, &row, 0, 1, 0, 1)) std::abort();
+    WGLMapRectToPts(v.pane->context, &row);
+    double rowPixels = double(kPaneWidth) * double(row.y2 - row.y1);
+    state.counters["pixels"] = pixels / std::max(steps, 1.0);
+    state.counters["rows_worth"] = pixels / std::max(steps, 1.0) / rowPixels;
+}
+
 BENCHMARK(BM_SheetViewRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SheetViewScrollOneRow)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SheetViewTwoFarCells)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

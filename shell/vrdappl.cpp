@@ -46,6 +46,7 @@
 #include "framework/windows/tkwview.h"
 
 #include "platform/locks/lockmgr.h"
+#include "platform/win32/w32registry.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,6 +54,28 @@
 namespace {
 
 VRDcAppl* gApp = nullptr;
+
+// The registry's changes of a scope, written once when it ends; a scope left by an error
+// still writes them.
+class RegistryBatch {
+public:
+    RegistryBatch() { W32RegBeginBatch(); }
+    ~RegistryBatch()
+    {
+        if (open_) W32RegEndBatch();
+    }
+    RegistryBatch(const RegistryBatch&) = delete;
+    RegistryBatch& operator=(const RegistryBatch&) = delete;
+    // 0, or the first failure to write a file.
+    DWORD End()
+    {
+        open_ = false;
+        return W32RegEndBatch();
+    }
+
+private:
+    bool open_ = true;
+};
 
 // What the shell base asks of the application, while there is one.
 const VRDAppHooks kAppHooks = {
@@ -400,14 +423,22 @@ void VRDcAppl::Init(uintptr_t commandLine)
     TKcAppl::Init(0);
     shutdownTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kShutdown, 0);
     quitTask = new (kTKAllocTracked, kTKGeneralPool) VRDcShellTask(this, VRDcShellTask::kQuit, 0);
-    VRDSetLanguage(this, TKGetLanguageCode());
-    VRDReadToolRegistry(&registry, nullptr, false);
-    registry.tools.frameworkTool = tool;
-    toolRegistry = &registry.tools;
-    TKSetAppToolRegistry(&registry.tools);
-    VRDLoadPreloadTools(&registry);
-    VRDReadWindowPlacement(prefs);
-    PREFSetDefaults(prefs);
+    {
+        // A first start writes its defaults key by key: each file is written once for all.
+        RegistryBatch batch;
+        VRDSetLanguage(this, TKGetLanguageCode());
+        VRDReadToolRegistry(&registry, nullptr, false);
+        registry.tools.frameworkTool = tool;
+        toolRegistry = &registry.tools;
+        TKSetAppToolRegistry(&registry.tools);
+        VRDLoadPreloadTools(&registry);
+        VRDReadWindowPlacement(prefs);
+        PREFSetDefaults(prefs);
+        // As a write of one key: refused access goes unreported.
+        DWORD error = batch.End();
+        if (error != 0 && error != ERROR_ACCESS_DENIED)
+            TKReportError(kTKErrRegSetValue, nullptr, nullptr, nullptr, 0, 0);
+    }
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
     TKSetMenuStateHook(VRDMenuStateHook);

@@ -48,9 +48,18 @@ void CMOrderNoteRow(uint32_t sheet, uint32_t row);
 void CMOrderPassLargeRows();  // what ordering met, passed on to the files' large-row marks
 extern CMChainState gCMChain;
 
-// Cells of one sheet whose values a recalculation changed, reported once at its end.
+// Cells of one sheet whose values a recalculation changed, reported once at its end as a few
+// blocks: a cell joins the block whose rows it reaches or touches, else starts one; past
+// kCMValueBlocks it joins the block nearest by rows. Changed cells far apart are told as their
+// own rows, not as the rectangle between them.
+inline constexpr uint32_t kCMValueBlocks = 4;
+struct CMValueBlock {
+    uint16_t firstRow, firstColumn, lastRow, lastColumn;
+};
 struct CMValueExtent {
-    uint16_t firstRow = 0xFFFF, firstColumn = 0xFFFF, lastRow = 0, lastColumn = 0;
+    CMValueBlock blocks[kCMValueBlocks];
+    uint8_t count = 0;
+    uint8_t last = 0;  // the block the last cell joined
 };
 
 // The rows the active view shows, with the first and last column of each whose values changed.

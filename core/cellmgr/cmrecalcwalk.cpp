@@ -13,6 +13,29 @@ void CMCellValuesChanged(CMCellAddr a)
     if (h && h->valuesChanged) h->valuesChanged(a, a);
 }
 
+namespace {
+
+uint32_t RowGap(const CMValueBlock& b, uint16_t row)
+{
+    return row < b.firstRow ? uint32_t(b.firstRow - row) : row > b.lastRow ? uint32_t(row - b.lastRow) : 0;
+}
+
+// The block a changed cell of the row joins: the last one joined or another that the row
+// reaches or touches; a new one (the count) while there is room; else the nearest by rows.
+uint32_t BlockFor(const CMValueExtent& e, uint16_t row)
+{
+    if (e.count && RowGap(e.blocks[e.last], row) <= 1) return e.last;
+    for (uint32_t i = 0; i < e.count; ++i)
+        if (RowGap(e.blocks[i], row) <= 1) return i;
+    if (e.count < kCMValueBlocks) return e.count;
+    uint32_t nearest = 0;
+    for (uint32_t i = 1; i < e.count; ++i)
+        if (RowGap(e.blocks[i], row) < RowGap(e.blocks[nearest], row)) nearest = i;
+    return nearest;
+}
+
+}  // namespace
+
 void CMVisibleRowsPrepare()
 {
     CMVisibleRows& v = gCMRecalc.visible;
@@ -39,12 +62,16 @@ void CMExtendValueExtent(CMCellAddr a)
     }
     CMValueExtent& e = gCMRecalc.extents[CMAddrSheet(a)];
     uint16_t row = uint16_t(CMAddrRow(a)), column = uint16_t(CMAddrColumn(a));
-    if (e.firstRow == 0xFFFF) {
-        e = {row, column, row, column};
+    uint32_t at = BlockFor(e, row);
+    CMValueBlock& b = e.blocks[at];
+    if (at == e.count) {
+        b = {row, column, row, column};
+        ++e.count;
     } else {
-        e.firstRow = std::min(e.firstRow, row), e.lastRow = std::max(e.lastRow, row);
-        e.firstColumn = std::min(e.firstColumn, column), e.lastColumn = std::max(e.lastColumn, column);
+        b.firstRow = std::min(b.firstRow, row), b.lastRow = std::max(b.lastRow, row);
+        b.firstColumn = std::min(b.firstColumn, column), b.lastColumn = std::max(b.lastColumn, column);
     }
+    e.last = uint8_t(at);
     gCMRecalc.extentsChanged = true;
 }
 
@@ -69,12 +96,14 @@ void CMReportValueExtents()
     const CMFormulaHooks* h = CMFormulaGetHooks();
     for (uint32_t s = 0; s < 256; ++s) {
         CMValueExtent& e = gCMRecalc.extents[s];
-        if (e.firstRow == 0xFFFF) continue;
+        if (e.count == 0) continue;
         CMValueExtent done = e;
         e = CMValueExtent{};
-        if (h && h->valuesChanged)
-            h->valuesChanged(CMAddrMake(done.firstColumn, done.firstRow, s),
-                             CMAddrMake(done.lastColumn, done.lastRow, s));
+        for (uint32_t i = 0; h && h->valuesChanged && i < done.count; ++i) {
+            const CMValueBlock& b = done.blocks[i];
+            h->valuesChanged(CMAddrMake(b.firstColumn, b.firstRow, s),
+                             CMAddrMake(b.lastColumn, b.lastRow, s));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Glyph runs: the advances of characters, and drawing them. Runs drawn upright on colour
 // image surfaces are kept as coverage masks, so a text drawn again is one blend; the others
 // go through cairo.
+#include "platform/win32/w32blend_internal.h"
 #include "platform/win32/w32text_internal.h"
 
 #include <algorithm>
@@ -39,9 +40,12 @@ std::unordered_map<std::string, std::unique_ptr<Mask>>& Masks()
     return masks;
 }
 
-std::vector<Placed> Place(W32RealFont& font, const W32Chars& chars, const std::vector<LONG>& advances)
+// The glyphs of a run, into a buffer kept under the text lock, so that a text drawn again
+// allocates nothing.
+const std::vector<Placed>& Place(W32RealFont& font, const W32Chars& chars, const std::vector<LONG>& advances)
 {
-    std::vector<Placed> out;
+    static std::vector<Placed> out;
+    out.clear();
     LONG pen = 0;
     for (size_t i = 0; i < chars.cps.size(); ++i) {
         const W32Glyph& g = font.Glyph(chars.cps[i]);
@@ -76,7 +80,8 @@ void Show(cairo_t* cr, W32RealFont& font, const std::vector<Placed>& glyphs, dou
 
 const Mask& MaskOf(W32RealFont& font, const std::vector<Placed>& glyphs, LONG width, int scale)
 {
-    std::string key(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
+    static std::string key;  // under the text lock
+    key.assign(reinterpret_cast<const char*>(&font.serial), sizeof font.serial);
     key.append(reinterpret_cast<const char*>(&scale), sizeof scale);
     key.append(reinterpret_cast<const char*>(glyphs.data()), glyphs.size() * sizeof(Placed));
     auto& masks = Masks();
@@ -115,7 +120,7 @@ const Mask& MaskOf(W32RealFont& font, const std::vector<Placed>& glyphs, LONG wi
         m->ink = RECT{m->left + x0 / scale, m->top + y0 / scale, m->left + (x1 + scale - 1) / scale,
                       m->top + (y1 + scale - 1) / scale};
     }
-    return *masks.emplace(std::move(key), std::move(m)).first->second;
+    return *masks.emplace(key, std::move(m)).first->second;
 }
 
 // Blends a colour through a mask onto the surface pixels of the DC within a device
@@ -135,29 +140,17 @@ void Blend(W32Dc& dc, const Mask& mask, LONG x, LONG y, COLORREF rgb, const RECT
     int stride = cairo_image_surface_get_stride(s.surface);
     const unsigned char* coverage = cairo_image_surface_get_data(mask.coverage);
     int coverageStride = cairo_image_surface_get_stride(mask.coverage);
-    uint32_t r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-    uint32_t solid = 0xFF000000u | (r << 16) | (g << 8) | b;
+    uint32_t color = (uint32_t(GetRValue(rgb)) << 16) | (uint32_t(GetGValue(rgb)) << 8) | GetBValue(rgb);
+    LONG mx0 = (area.left + dc.origin.x) * scale;
+    LONG my0 = (area.top + dc.origin.y) * scale;
     for (int i = 0; i < drawable.Count(); ++i) {
         RECT d = drawable.Rect(i);
-        LONG mx0 = (area.left + dc.origin.x) * scale;
-        LONG my0 = (area.top + dc.origin.y) * scale;
+        LONG px0 = (d.left + dc.origin.x) * scale;
+        LONG px1 = (d.right + dc.origin.x) * scale;
         for (LONG py = (d.top + dc.origin.y) * scale; py < (d.bottom + dc.origin.y) * scale; ++py) {
             auto* row = reinterpret_cast<uint32_t*>(data + py * stride);
-            const unsigned char* cov = coverage + (py - my0) * coverageStride - mx0;
-            for (LONG px = (d.left + dc.origin.x) * scale; px < (d.right + dc.origin.x) * scale; ++px) {
-                uint32_t a = cov[px];
-                if (a == 0) continue;
-                if (a == 255) {
-                    row[px] = solid;
-                    continue;
-                }
-                uint32_t p = row[px];
-                auto mix = [a](uint32_t from, uint32_t to) {
-                    return (from * (255 - a) + to * a + 127) / 255;
-                };
-                row[px] = 0xFF000000u | (mix((p >> 16) & 0xFF, r) << 16) | (mix((p >> 8) & 0xFF, g) << 8) |
-                          mix(p & 0xFF, b);
-            }
+            W32BlendRow(row + px0, coverage + (py - my0) * coverageStride + (px0 - mx0), size_t(px1 - px0),
+                        color);
         }
     }
     cairo_surface_mark_dirty(s.surface);

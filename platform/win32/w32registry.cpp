@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -39,11 +40,20 @@ struct OpenKey {
     DWORD access;
 };
 
+// An open batch: the roots it changed keep their files locked, and those it changed in
+// memory only are written when it ends.
+struct Batch {
+    int depth = 0;
+    std::unique_ptr<W32RegFileLock> locks[kRoots];
+    bool unwritten[kRoots] = {};
+};
+
 struct Registry {
     std::recursive_mutex mutex;
     std::string machineDir;
     Root roots[kRoots];
     W32HandleTable<OpenKey> handles;
+    Batch batch;
 };
 
 Registry& Reg()
@@ -139,29 +149,50 @@ DWORD UseKey(HKEY key, DWORD need, W32RegKey*& out)
 
 // Changes a root: under a lock on its file the file is read again (another process may
 // have written it; parsed only when it is not as last read or written), the change is made
-// on that tree and the file replaced. The tree in
-// memory changes only when the file was written, so both always agree.
+// on that tree and the file replaced. The tree in memory changes only when the file was
+// written, so both always agree; in a batch the file stays locked from the root's first
+// change and is written when the batch ends.
 DWORD ChangeRoot(int root, const std::function<DWORD(W32RegKey&)>& change)
 {
     std::string folder = RootFolder(root);
     if (folder.empty()) return ERROR_ACCESS_DENIED;
-    Root& r = Reg().roots[root];
+    Registry& reg = Reg();
+    Root& r = reg.roots[root];
+    Batch& batch = reg.batch;
+    if (batch.locks[root]) {
+        W32RegKey tree = r.tree;
+        DWORD error = change(tree);
+        if (error == ERROR_SUCCESS) {
+            r.tree = std::move(tree);
+            batch.unwritten[root] = true;
+        }
+        return error;
+    }
     std::string path = RootPath(root);
     // The folders are made when the lock beside the file finds them missing, not on every change.
-    std::optional<W32RegFileLock> lock(std::in_place, path);
+    auto lock = std::make_unique<W32RegFileLock>(path);
     if (lock->Error() == ERROR_PATH_NOT_FOUND) {
         for (size_t pos = 1; pos <= folder.size(); ++pos) {
             if (pos != folder.size() && folder[pos] != '/') continue;
             if (mkdir(folder.substr(0, pos).c_str(), root == 1 ? 0700 : 0755) != 0 && errno != EEXIST)
                 return W32RegErrorFromErrno(errno);
         }
-        lock.emplace(path);
+        lock = std::make_unique<W32RegFileLock>(path);
     }
     if (lock->Error() != ERROR_SUCCESS) return lock->Error();
     W32RegKey tree;
     RootFile file;
     DWORD error = LoadTree(root, tree, &file, &r);
     if (error == ERROR_SUCCESS) error = change(tree);
+    if (error == ERROR_SUCCESS && batch.depth > 0) {
+        r.tree = std::move(tree);
+        r.file = std::move(file);
+        r.corrupt = false;
+        r.loaded = true;
+        batch.locks[root] = std::move(lock);
+        batch.unwritten[root] = true;
+        return ERROR_SUCCESS;
+    }
     if (error == ERROR_SUCCESS) {
         file = RootFile{true, W32RegFormat(tree)};
         error = W32RegReplaceFile(path, file.text, root == 1 ? 0600 : 0644);
@@ -418,11 +449,45 @@ void W32RegSetMachineDir(const std::string& folder)
     W32RegReload();
 }
 
+void W32RegBeginBatch()
+{
+    std::lock_guard<std::recursive_mutex> lock(Reg().mutex);
+    ++Reg().batch.depth;
+}
+
+DWORD W32RegEndBatch()
+{
+    Registry& reg = Reg();
+    std::lock_guard<std::recursive_mutex> lock(reg.mutex);
+    Batch& batch = reg.batch;
+    if (batch.depth == 0 || --batch.depth > 0) return ERROR_SUCCESS;
+    DWORD first = ERROR_SUCCESS;
+    for (int root = 0; root < kRoots; ++root) {
+        if (!batch.locks[root]) continue;
+        Root& r = reg.roots[root];
+        DWORD error = ERROR_SUCCESS;
+        if (batch.unwritten[root]) {
+            RootFile file{true, W32RegFormat(r.tree)};
+            error = W32RegReplaceFile(RootPath(root), file.text, root == 1 ? 0600 : 0644);
+            // A root whose file could not be written is read from its file again.
+            if (error == ERROR_SUCCESS)
+                r.file = std::move(file);
+            else
+                r = Root{};
+        }
+        if (first == ERROR_SUCCESS) first = error;
+        batch.unwritten[root] = false;
+        batch.locks[root].reset();
+    }
+    return first;
+}
+
 void W32RegReload()
 {
     Registry& reg = Reg();
     std::lock_guard<std::recursive_mutex> lock(reg.mutex);
     for (Root& r : reg.roots) r = Root{};
+    reg.batch = Batch{};
     reg.handles.ForEach([&](HANDLE h, const std::shared_ptr<OpenKey>&) { reg.handles.Remove(h); });
 }
 

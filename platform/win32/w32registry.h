@@ -81,11 +81,20 @@ LONG RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* re
 LONG RegEnumValueA(HKEY key, DWORD index, LPSTR name, DWORD* nameSize, DWORD* reserved, DWORD* type,
                    BYTE* data, DWORD* dataSize);
 
+// Changes made from W32RegBeginBatch to the W32RegEndBatch that closes it (batches nest: the
+// outermost counts) reach each root's file once, when the batch ends; a root changed in the
+// batch keeps its file locked until then, so no other process writes between. Calls in the
+// batch answer from the changed trees. W32RegEndBatch gives the first failure to write a file
+// (0 when all were written); a root whose file could not be written is read from it again.
+void W32RegBeginBatch();
+DWORD W32RegEndBatch();
+
 // Test API.
 // Points the machine-wide roots at another folder ("" for the default: the first folder
 // of $XDG_CONFIG_DIRS, else /etc/xdg, followed by "/vyn") and reloads every root.
 void W32RegSetMachineDir(const std::string& folder);
-// Forgets every tree and open handle and reads the files again, as a new process would.
+// Forgets every tree and open handle (and an open batch with its unwritten changes) and reads
+// the files again, as a new process would.
 void W32RegReload();
 // Stores a value under root\path, making the keys, as RegSetValueExA does; the result code.
 LONG W32RegSeed(HKEY root, LPCSTR path, LPCSTR name, DWORD type, const void* data, DWORD size);

@@ -320,11 +320,11 @@ TEST_F(FormulaTest, ChangedValuesOfTheRowsInViewAreRepaintedRowByRow)
     CMStoreSetHooks(&hooks);
     gRepaints.clear();
     for (uint32_t c : {1u, 4u}) Put(A(c, 2), Formula({Num(c)}));
-    Put(A(0, 20), Formula({Num(1)}));  // below the view: only in the sheet's extent
+    Put(A(0, 20), Formula({Num(1)}));  // below the view: only in the sheet's blocks
     gEngine.valueReports = 0;
     RunRecalc();
     EXPECT_EQ(gRepaints, (std::vector<std::vector<uint32_t>>{{0, 2, 1, 4}}));
-    EXPECT_EQ(gEngine.valueReports, 1u);
+    EXPECT_EQ(gEngine.valueReports, 2u) << "rows 2 and 20, far apart, are told as blocks of their own";
     EXPECT_EQ(CMVisibleRowsActive(), 1u);
     CMStoreSetHooks(&kTestStoreHooks);
 }

@@ -153,6 +153,31 @@ TEST_F(RecalcTest, FlagsDecideEvaluationAndReports)
     EXPECT_EQ(reported, (std::vector<std::pair<CMCellAddr, CMCellAddr>>{{D(3), D(3)}}));
 }
 
+TEST_F(RecalcTest, ChangedValuesAreReportedAsTheBlocksOfRowsTheyTouch)
+{
+    using Blocks = std::vector<std::pair<CMCellAddr, CMCellAddr>>;
+    struct Case {
+        const char* id;
+        std::vector<uint32_t> rows;  // of the formulas
+        Blocks want;
+    } cases[] = {
+        {"two far apart", {3, 200}, {{D(3), D(3)}, {D(200), D(200)}}},
+        {"neighbours join", {3, 4, 5}, {{D(3), D(5)}}},
+        {"a row between", {3, 5}, {{D(3), D(3)}, {D(5), D(5)}}},
+        {"past the blocks: the nearest",
+         {10, 50, 100, 150, 190},
+         {{D(10), D(10)}, {D(50), D(50)}, {D(100), D(100)}, {D(150), D(190)}}},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t row = 1; row <= 300; ++row) CMCellErase(D(row), 1);
+        for (uint32_t row : c.rows) Store(D(row), "+A1+" + std::to_string(row));
+        AllDirty();
+        reported.clear();
+        ASSERT_EQ(CMRecalcNow(0), 0u) << c.id;
+        EXPECT_EQ(reported, c.want) << c.id;
+    }
+}
+
 TEST_F(RecalcTest, DependencyPassFindsChangedReferences)
 {
     Store(D(1), "+A1+1");

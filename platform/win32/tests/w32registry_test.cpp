@@ -207,6 +207,45 @@ TEST_F(W32Registry, AChangeStartsFromTheFileAsAnotherProcessLeftIt)
     }
 }
 
+TEST_F(W32Registry, ABatchWritesEachFileOnceWhenItEndsAndNoOtherProcessWritesBetween)
+{
+    const std::string user = root_ + "/user/vyn/user.reg", machine = root_ + "/machine/machine.reg";
+    ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Before", REG_SZ, "Old", 4), ERROR_SUCCESS);
+    const std::string before = ReadAll(user);
+    W32RegBeginBatch();
+    W32RegBeginBatch();  // nested: the outer batch writes
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "Value" + std::to_string(i);
+        ASSERT_EQ(W32RegSeed(HKEY_CURRENT_USER, kPrefs, name.c_str(), REG_SZ, "x", 2), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(W32RegSeed(HKEY_LOCAL_MACHINE, kPrefs, "Machine", REG_SZ, "m", 2), ERROR_SUCCESS);
+    EXPECT_EQ(W32RegEndBatch(), DWORD(ERROR_SUCCESS));
+    // Calls in the batch read its changes; the files are as they were.
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Value19"), std::string("x", 2));
+    EXPECT_EQ(ReadAll(user), before);
+    EXPECT_FALSE(std::filesystem::exists(machine));
+    // Another process changing the registry meanwhile waits for the batch's end.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        W32RegReload();
+        _exit(W32RegSeed(HKEY_CURRENT_USER, kPrefs, "Theirs", REG_SZ, "t", 2) == ERROR_SUCCESS ? 0 : 1);
+    }
+    usleep(100 * 1000);
+    EXPECT_EQ(ReadAll(user), before);
+    EXPECT_EQ(W32RegEndBatch(), DWORD(ERROR_SUCCESS));
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    W32RegReload();
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Before"), std::string("Old", 4));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Value0"), std::string("x", 2));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Value19"), std::string("x", 2));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, kPrefs, "Theirs"), std::string("t", 2));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kPrefs, "Machine"), std::string("m", 2));
+}
+
 TEST_F(W32Registry, DefaultUserIsThere)
 {
     HKEY key = 0;

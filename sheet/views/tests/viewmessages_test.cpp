@@ -2,7 +2,9 @@
 // changes repaint as a fresh paint would, view options and markers follow the sheet unless
 // the view keeps its own, the cell pointer follows only its own sheet, ignored messages leave
 // everything alone, and the workbook's hide and synchronised scrolling.
+#include "core/cellmgr/cmrecalc.h"
 #include "platform/win32/w32paint.h"
+#include "platform/win32/w32region.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shsizing.h"
@@ -80,6 +82,54 @@ TEST_F(ViewMessages, SizeChangesInTheModelRepaintTheViewAsAFreshPaintWould)
         EXPECT_FALSE(after.pixels == before.pixels) << c.id;
         EXPECT_TRUE(after.pixels == Fresh().pixels) << c.id;
     }
+}
+
+TEST_F(ViewMessages, TwoChangedCellsFarApartRepaintTheirOwnRowsAndNotTheRowsBetween)
+{
+    // B2 and C12 read Z500, which the view does not show.
+    const uint16_t whole[6] = {0, 0, 0, 255, 65535, 0};
+    SHcRange* range = SHRangeOver(ws_->doc, whole, 0);
+    const uint16_t b2[3] = {1, 1, 0}, c12[3] = {2, 11, 0}, z500[3] = {25, 499, 0};
+    ASSERT_EQ(SHEnterCellData(range, "+Z500", b2, 0), 0u);
+    ASSERT_EQ(SHEnterCellData(range, "+Z500*2", c12, 0), 0u);
+    ASSERT_NE(Open(), nullptr);
+    SHcCellPane* main = Main();
+    SHPaneCalcLayout(main);
+    ASSERT_GT(main->lastRow, 12u);
+    const ViewsPicture before = Fresh();
+    ASSERT_EQ(SHEnterCellData(range, "7", z500, 0), 0u);
+    delete range;
+    ASSERT_EQ(CMRecalcNow(0), 0u);
+    // The frame's update region: a band at each changed row, each about a row high.
+    WGLRECT b2Rect{}, c12Rect{}, between{};
+    ASSERT_TRUE(SHPaneRangeRect(main, &b2Rect, 1, 1, 1, 1));
+    ASSERT_TRUE(SHPaneRangeRect(main, &c12Rect, 2, 11, 2, 11));
+    ASSERT_TRUE(SHPaneRangeRect(main, &between, 0, 3, 10, 9));
+    WGLMapRectToPts(main->context, &b2Rect);
+    WGLMapRectToPts(main->context, &c12Rect);
+    WGLMapRectToPts(main->context, &between);
+    HRGN update = CreateRectRgn(0, 0, 0, 0), part = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetUpdateRgn(frame_->nativeWindow, update, FALSE), ERROR);
+    const int32_t rowHeight = b2Rect.y2 - b2Rect.y1;
+    const WGLRECT cells[2] = {b2Rect, c12Rect};
+    for (const WGLRECT& cell : cells) {
+        RECT middle{cell.x1 + 1, (cell.y1 + cell.y2) / 2, cell.x1 + 2, (cell.y1 + cell.y2) / 2 + 1};
+        EXPECT_TRUE(RectInRegion(update, &middle)) << "changed row at " << cell.y1;
+        HRGN around = CreateRectRgn(0, cell.y1 - rowHeight / 2, 10000, cell.y2 + rowHeight / 2);
+        CombineRgn(part, update, around, RGN_AND);
+        DeleteObject(around);
+        RECT box{};
+        GetRgnBox(part, &box);
+        EXPECT_LE(box.bottom - box.top, rowHeight + 4) << "changed row at " << cell.y1;
+    }
+    RECT rows{between.x1, between.y1, between.x2, between.y2};
+    EXPECT_FALSE(RectInRegion(update, &rows)) << "the rows between are not repainted";
+    DeleteObject(part);
+    DeleteObject(update);
+    // What is painted then is what a fresh paint gives.
+    const ViewsPicture after = Capture();
+    EXPECT_FALSE(after.pixels == before.pixels);
+    EXPECT_TRUE(after.pixels == Fresh().pixels);
 }
 
 TEST_F(ViewMessages, TheOldTotalIsKeptBeforeTheChangeAndTheTableViewHearsItAfter)
