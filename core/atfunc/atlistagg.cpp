@@ -46,9 +46,9 @@ void Add(uint8_t kind, double x)
     } else if (kind == kFMTagNA) {
         gATSum.na = true;
     } else if (gTerm == Term::kSquare) {
-        gATSum.sum += x * x;
+        ATSumAdd(x * x);
     } else if (gTerm == Term::kNonNegative ? x >= 0 : x <= 0) {
-        gATSum.sum += x;
+        ATSumAdd(x);
     }
 }
 
@@ -57,7 +57,8 @@ void Sum(int32_t count, Term term, ATArgWalk walk)
     uint32_t n = uint32_t(count), values;
     ATResetSum();
     gTerm = term;
-    if (Fold(n, walk, ATVisitValue<Add>, ATVisitRun<Add>, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
+    FMNumberRunCallback run = term == Term::kSquare ? ATAddSquaresRun : ATVisitRun<Add>;
+    if (Fold(n, walk, ATVisitValue<Add>, run, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
 }
 
 }  // namespace
