@@ -106,7 +106,7 @@ void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
 {
     size_t end = from + k / kATLanes * kATLanes;
     Pair s[kPairs], e[kPairs];
-    double sigma = l->sigma, reach = Onto(terms, from, end, sigma, s, e);
+    double sigma = l->sigma, reach = end > from ? Onto(terms, from, end, sigma, s, e) : 0.0;
     if (!(reach < kLargestReach)) {
         // Magnitudes past any power of two that fits, or terms that are not finite.
         for (size_t i = from; i < end; ++i) ATLaneAdd(l, terms.One(i));
@@ -134,6 +134,7 @@ void AddTerms(ATLaneSum* l, const Terms& terms, uint32_t n)
 // False when a partial sum overflowed.
 bool Grow(double* p, uint32_t* m, double x)
 {
+    if (x == 0) return true;  // most lanes of a short sum
     uint32_t kept = 0;
     for (uint32_t j = 0; j < *m; ++j) {
         double y = p[j];
