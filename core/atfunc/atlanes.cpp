@@ -115,9 +115,13 @@ void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
             sigma = l->sigma = std::ldexp(1.0, std::ilogb(reach) + 13);
             Onto(terms, from, end, sigma, s, e);
         }
+        // Each lane's errors were added at most 32 times, each rounding below 2^-101 sigma;
+        // each running error is rounded twice more here.
+        l->slack += 0x1p-92 * sigma;
         for (size_t lane = 0; lane < kATLanes; ++lane) {
             TwoSum(l->sum[lane], l->error[lane], s[lane / 2][lane % 2] - sigma);
             l->error[lane] += e[lane / 2][lane % 2];
+            l->slack += 0x1p-52 * std::fabs(l->error[lane]);
         }
     }
     for (size_t i = end; i < from + k; ++i) ATLaneAdd(l, terms.One(i));
@@ -126,6 +130,10 @@ void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
 template <typename Terms>
 void AddTerms(ATLaneSum* l, const Terms& terms, uint32_t n)
 {
+    if (l->exact) {
+        for (size_t i = 0; i < n; ++i) ATLaneAdd(l, terms.One(i));
+        return;
+    }
     for (size_t from = 0; from < n; from += kBlock)
         AddBlock(l, terms, from, std::min<size_t>(n - from, kBlock));
 }
@@ -173,8 +181,25 @@ double Round(const double* p, uint32_t m)
 
 void ATLaneAdd(ATLaneSum* l, double x)
 {
+    if (l->exact) {
+        bool room = l->parts < kATExactParts;
+        if (!std::isfinite(x) || !room || !Grow(l->part, &l->parts, x)) l->broken = true;
+        return;
+    }
     TwoSum(l->sum[l->next], l->error[l->next], x);
+    l->slack += 0x1p-53 * std::fabs(l->error[l->next]);
     l->next = (l->next + 1) % kATLanes;
+}
+
+void ATLaneMakeExact(ATLaneSum* l)
+{
+    ATLaneSum held = *l;
+    ATLaneReset(l);
+    l->exact = true;
+    for (uint32_t k = 0; k < kATLanes; ++k) {
+        ATLaneAdd(l, held.sum[k]);
+        ATLaneAdd(l, held.error[k]);
+    }
 }
 
 void ATLaneAddRun(ATLaneSum* l, const uint64_t* bits, uint32_t n) { AddTerms(l, RunTerms{bits}, n); }
@@ -191,26 +216,58 @@ void ATLaneAddSquaredDeviations(ATLaneSum* l, const uint64_t* bits, uint32_t n, 
 
 bool ATLaneFinite(const ATLaneSum* l)
 {
-    bool finite = true;
+    bool finite = !l->broken;
     for (uint32_t k = 0; k < kATLanes; ++k) finite &= std::isfinite(l->sum[k]) && std::isfinite(l->error[k]);
     return finite;
 }
 
+namespace {
+
+// The lanes' sums and errors as one expansion (or the exact parts): false, with *wide their sum
+// in the extended range, when their partial sums pass the largest double.
+bool Expand(const ATLaneSum* l, double* p, uint32_t* m, long double* wide)
+{
+    *wide = 0;
+    if (l->exact) {
+        std::memcpy(p, l->part, l->parts * sizeof(double));
+        *m = l->parts;
+    } else {
+        *m = 0;
+        bool exact = true;
+        for (uint32_t k = 0; k < kATLanes && exact; ++k)
+            exact = Grow(p, m, l->sum[k]) && Grow(p, m, l->error[k]);
+        if (!exact) {
+            for (uint32_t k = 0; k < kATLanes; ++k) *wide += (long double)l->sum[k] + l->error[k];
+            return false;
+        }
+    }
+    for (uint32_t j = 0; j < *m; ++j) *wide += p[j];
+    return true;
+}
+
+}  // namespace
+
 double ATLaneTotal(const ATLaneSum* l, long double* extended)
 {
-    double p[2 * kATLanes];
-    uint32_t m = 0;
-    bool exact = true;
-    for (uint32_t k = 0; k < kATLanes && exact; ++k)
-        exact = Grow(p, &m, l->sum[k]) && Grow(p, &m, l->error[k]);
-    long double wide = 0;
-    if (exact) {
-        for (uint32_t j = 0; j < m; ++j) wide += p[j];
-    } else {
-        // Parts that cancel past the largest double: added in the extended range instead.
-        for (uint32_t k = 0; k < kATLanes; ++k) wide += (long double)l->sum[k] + l->error[k];
-    }
-    double total = exact ? Round(p, m) : double(wide);
+    double p[kATExactParts];
+    uint32_t m;
+    long double wide;
+    double total = Expand(l, p, &m, &wide) ? Round(p, m) : double(wide);
     if (extended) *extended = wide;
     return total;
+}
+
+bool ATLaneCertain(const ATLaneSum* l)
+{
+    if (l->exact || l->slack == 0) return true;
+    double p[kATExactParts];
+    uint32_t m;
+    long double wide;
+    if (!Expand(l, p, &m, &wide)) return true;  // past the largest double: nothing better to do
+    double total = Round(p, m);
+    if (!std::isfinite(total)) return true;
+    // The lanes' total lies rest from the double it rounds to; the exact sum within slack of it.
+    double rest = double(wide - total), margin = 0x1p-60 * std::fabs(total);
+    double below = total - std::nextafter(total, -HUGE_VAL), above = std::nextafter(total, HUGE_VAL) - total;
+    return std::fabs(rest) + l->slack + margin < std::min(below, above) / 2;
 }

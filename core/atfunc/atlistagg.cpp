@@ -9,10 +9,11 @@ namespace {
 
 // Walks every argument; false when the body has answered already (no room for the walk, or a
 // range that could not be read).
-bool Fold(uint32_t n, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values)
+bool Fold(uint32_t n, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values,
+          bool intoSum = false)
 {
     if (!ATPushPlaceholder(n)) return false;
-    if (!ATWalkArgs(n, 1, walk, callback, run, values)) {
+    if (!(intoSum ? ATWalkArgsIntoSum : ATWalkArgs)(n, 1, walk, callback, run, values)) {
         ATReplaceArgs(n, 1, FMErrValue());
         return false;
     }
@@ -58,7 +59,7 @@ void Sum(int32_t count, Term term, ATArgWalk walk)
     ATResetSum();
     gTerm = term;
     FMNumberRunCallback run = term == Term::kSquare ? ATAddSquaresRun : ATVisitRun<Add>;
-    if (Fold(n, walk, ATVisitValue<Add>, run, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
+    if (Fold(n, walk, ATVisitValue<Add>, run, &values, true)) ATReplaceArgs(n, 1, ATSumResult(1));
 }
 
 }  // namespace

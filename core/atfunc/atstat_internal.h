@@ -74,6 +74,10 @@ ATArgWalk ATListWalk();  // the numbers-only walk while gATNumbersOnly is set, e
 // *values counts what the walks delivered.
 bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
                 FMNumberRunCallback run, uint32_t* values);
+// ATWalkArgs for callbacks that add only to gATSum: walked again from gATSum as it was, every
+// term added exactly, where the lanes' total may not round as the exact sum.
+bool ATWalkArgsIntoSum(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
+                       FMNumberRunCallback run, uint32_t* values);
 // The count arguments and the above entries over them replaced by the number x (ERR and NA
 // patterns give ERR and NA).
 void ATReplaceArgs(uint32_t count, uint32_t above, double x);

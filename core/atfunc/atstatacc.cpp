@@ -17,7 +17,7 @@ constexpr uint32_t kPassRoom = 3;
 // gATSum; false when a range could not be read.
 bool Pass(uint32_t count, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values)
 {
-    bool read = ATWalkArgs(count, 1, FMArgForEachCellRuns, callback, run, values);
+    bool read = ATWalkArgsIntoSum(count, 1, FMArgForEachCellRuns, callback, run, values);
     FMNStackDrop();
     return read;
 }

@@ -101,19 +101,30 @@ public:
         return true;
     }
 
-    // The running sum on top of the stack (0) replaced by the sum of the products.
+    // The running sum on top of the stack (0) replaced by the sum of the products: walked again
+    // with every product added exactly where the lanes' total may not round as the exact sum.
     void Run()
     {
         ATLaneReset(&lanes_);
-        for (uint32_t ds = 0; ds < sheets_; ++ds)
-            for (uint32_t dc = 0; dc < columns_; ++dc)
-                for (uint32_t dr = 0; dr < rows_;) dr += Stretch(dc, dr, ds);
+        Walk();
+        if (inLanes_ && !ATLaneCertain(&lanes_)) {
+            ATLaneReset(&lanes_);
+            ATLaneMakeExact(&lanes_);
+            Walk();
+        }
         if (!inLanes_) return;
         FMNStackDrop();
         NStackPushReal(ATLaneTotal(&lanes_));
     }
 
 private:
+    void Walk()
+    {
+        for (uint32_t ds = 0; ds < sheets_; ++ds)
+            for (uint32_t dc = 0; dc < columns_; ++dc)
+                for (uint32_t dr = 0; dr < rows_;) dr += Stretch(dc, dr, ds);
+    }
+
     CMCellAddr At(uint32_t j, uint32_t dc, uint32_t dr, uint32_t ds) const
     {
         return first_[j] + (dc << 24) + (ds << 16) + dr;

@@ -47,7 +47,7 @@ void AtListSpread(int32_t count, uint32_t divisorOffset, bool root)
     }
     ATResetSum();
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values) || values < divisorOffset + 1) {
+    if (!ATWalkArgsIntoSum(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values) || values < divisorOffset + 1) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }
@@ -60,8 +60,8 @@ void AtListSpread(int32_t count, uint32_t divisorOffset, bool root)
     int exponent;
     ATSumSquaredDeviations(
         [&] {
-            return ATWalkArgs(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun,
-                              &values);
+            return ATWalkArgsIntoSum(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun,
+                                     &values);
         },
         &exponent);
     ATReplaceArgs(n, 2, ATSpreadResult(values - divisorOffset, exponent, root));

@@ -121,4 +121,15 @@ bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback c
     return true;
 }
 
+bool ATWalkArgsIntoSum(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
+                       FMNumberRunCallback run, uint32_t* values)
+{
+    ATAccumulator before = gATSum;
+    if (!ATWalkArgs(count, above, walk, callback, run, values)) return false;
+    if (ATLaneCertain(&gATSum.lanes)) return true;
+    gATSum = before;
+    ATLaneMakeExact(&gATSum.lanes);
+    return ATWalkArgs(count, above, walk, callback, run, values);
+}
+
 void ATReplaceArgs(uint32_t count, uint32_t above, double x) { ATReplaceArgsBy(count + above, x); }

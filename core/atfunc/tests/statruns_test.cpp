@@ -1,7 +1,7 @@
 // List statistics over stretches of stored numbers, which the walks hand over in one piece, and
 // sums of products read down the columns' blocks: sums come out as the exact sum of the terms
-// rounded once (never further from it than adding the terms one by one), ranges give what
-// their cells one by one give, and ERR and NA come out as the stack makes them.
+// rounded once, ranges give what their cells one by one give, and ERR and NA come out as the
+// stack makes them.
 #include "core/cellmgr/cmevalcell.h"
 #include "testsupport/atfunc/atfunc_fixture.h"
 
@@ -159,51 +159,34 @@ std::vector<double> Growing(size_t n)
     return out;
 }
 
-// Sums that cancel, mix huge and tiny values or run long: each is a table row with whether its
-// sum and those of its products by partners and of its squares must be the exact sum rounded
-// (where the terms cancel to far below their magnitudes the lanes come close to it instead).
+// Sums that cancel, mix huge and tiny values or run long.
 struct HardSum {
     const char* name;
     std::vector<double> numbers;
-    bool exact;
-    bool noFurther = true;  // than one by one; not so where one by one keeps tiny terms by luck
 };
 const HardSum kHardSums[] = {
-    {"large integers cancelling", Repeated({1e20, 1, -1e20}, 300), false},
-    {"past 2^53", Repeated({9007199254740992.0, 1, -9007199254740992.0, 1}, 300), true},
-    {"fractions", Repeated({0.1, 1.0 / 3, -2.5, 1e-9}, 300), true},
-    {"a bit lost in doubles", {1, 0, 0, 0, 0x1p-60, 0, 0, 0, -1}, true},
-    {"huge and tiny", Repeated({1e300, 1e-300, -1e300, 3e-300}, 300), false},
-    {"past the largest double on the way", Repeated({1.5e308, 1.5e308, -1.4e308, -1.5e308}, 40), true},
-    {"subnormals", Repeated({4.9e-324, 1e-310, -0.7e-310, 2.5e-323}, 300), true},
-    {"many terms", Repeated({0.1, 1.0 / 3, 1e-7, 2.0 / 3}, 20000), true},
-    {"magnitudes growing block by block", Growing(3000), true},
-    {"tiny ones between huge ones cancelling", Repeated({1e300, -1e300, 1e-300}, 300), false, false},
+    {"large integers cancelling", Repeated({1e20, 1, -1e20}, 300)},
+    {"past 2^53", Repeated({9007199254740992.0, 1, -9007199254740992.0, 1}, 300)},
+    {"fractions", Repeated({0.1, 1.0 / 3, -2.5, 1e-9}, 300)},
+    {"a bit lost in doubles", {1, 0, 0, 0, 0x1p-60, 0, 0, 0, -1}},
+    {"huge and tiny", Repeated({1e300, 1e-300, -1e300, 3e-300}, 300)},
+    {"tiny ones between huge ones cancelling", Repeated({1e300, -1e300, 1e-300}, 300)},
+    {"past the largest double on the way", Repeated({1.5e308, 1.5e308, -1.4e308, -1.5e308}, 40)},
+    {"subnormals", Repeated({4.9e-324, 1e-310, -0.7e-310, 2.5e-323}, 300)},
+    {"many terms", Repeated({0.1, 1.0 / 3, 1e-7, 2.0 / 3}, 20000)},
+    {"magnitudes growing block by block", Growing(3000)},
+    {"cancelling to nothing", Repeated({0.1, -0.1, 1e10, -1e10}, 400)},
 };
 
-// Far from the exact sum by less than 2^-80 of the sum of the magnitudes (as if added in twice a
-// double's precision), and with noFurther by no more than the sum one by one in doubles or in
-// extended precision.
-void CloseToTheExactSum(double got, const std::vector<double>& terms, const char* what, bool noFurther = true)
+// The exact sum of the terms rounded once, as "%a" prints it.
+std::string ExactlyRounded(const std::vector<double>& terms)
 {
     ExactSum exact;
-    double plain = 0;
-    long double extended = 0, magnitudes = 0;
-    for (double x : terms) {
-        exact.Add(x);
-        plain += x;
-        extended += x;
-        magnitudes += std::fabs(x);
-    }
-    double e = exact.Rounded();
-    auto off = [e](double x) { return std::isfinite(x) ? std::fabs(x - e) : HUGE_VAL; };
-    EXPECT_LE(off(got), double(magnitudes * 0x1p-80L)) << what;
-    if (!noFurther) return;
-    EXPECT_LE(off(got), off(plain)) << what;
-    EXPECT_LE(off(got), off(double(extended))) << what;
+    for (double x : terms) exact.Add(x);
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", exact.Rounded());
+    return text;
 }
-
-double Number(const std::string& bits) { return std::strtod(bits.c_str(), nullptr); }
 
 TEST_F(StatRunsTest, SumsAreTheExactSumRounded)
 {
@@ -227,25 +210,11 @@ TEST_F(StatRunsTest, SumsAreTheExactSumRounded)
             {"@SUMSQ(" + Range(12, n) + ")", squares},
         };
         for (const auto& sum : sums) {
-            std::string what = std::string(c.name) + ": " + sum.formula;
-            ExactSum exact;
-            bool finite = true;
-            for (double x : sum.terms) {
-                exact.Add(x);
-                finite &= std::isfinite(x);
-            }
-            std::string got = Exact(sum.formula);
             // Squares past the largest double are ERR.
-            if (!finite || !std::isfinite(exact.Rounded())) {
-                EXPECT_EQ(got, "ERR") << what;
-                continue;
-            }
-            char expected[40];
-            std::snprintf(expected, sizeof expected, "%a", exact.Rounded());
-            if (c.exact) {
-                EXPECT_EQ(got, expected) << what;
-            }
-            CloseToTheExactSum(Number(got), sum.terms, what.c_str(), c.noFurther);
+            bool finite =
+                std::all_of(sum.terms.begin(), sum.terms.end(), [](double x) { return std::isfinite(x); });
+            EXPECT_EQ(Exact(sum.formula), finite ? ExactlyRounded(sum.terms) : "ERR")
+                << c.name << ": " << sum.formula;
         }
         for (uint32_t i = 0; i < n; ++i)
             for (uint32_t column : {12u, 13u}) ASSERT_EQ(CMCellErase(CMAddrMake(column, 500 + i, 0), 1), 0u);
@@ -288,9 +257,9 @@ TEST_F(StatRunsTest, BodiesGiveWhatTheCellsOneByOneGive)
     }
 }
 
-// Close to the exact sum of the cells' products, the products rounded as the stack rounds them;
-// ERR, NA and a sum past the largest double as the stack makes them of the cells position by
-// position, here written out as one expression.
+// The exact sum of the cells' products rounded once, the products rounded as the stack rounds
+// them; ERR, NA and a sum past the largest double as the stack makes them of the cells position
+// by position, here written out as one expression.
 TEST_F(StatRunsTest, SumsOfProductsAreExactWithTheStacksErrors)
 {
     constexpr size_t kRows = 24;
@@ -304,21 +273,15 @@ TEST_F(StatRunsTest, SumsOfProductsAreExactWithTheStacksErrors)
         Column(12, numbers);
         Column(13, partners);
         std::string expression = "0";
-        ExactSum exact;
         std::vector<double> products;
         bool finite = true;
         for (size_t i = 0; i < kRows; ++i) {
             expression += "+N" + std::to_string(501 + i) + "*M" + std::to_string(501 + i);
             products.push_back(partners[i] * numbers[i]);
             finite &= std::isfinite(products.back());
-            exact.Add(products.back());
         }
         std::string got = Exact("@SUMPRODUCT(" + Range(12, kRows) + ";" + Range(13, kRows) + ")");
-        if (!finite || !std::isfinite(exact.Rounded())) {
-            EXPECT_EQ(got, Exact("+" + expression)) << columns[c]->name;
-            continue;
-        }
-        CloseToTheExactSum(Number(got), products, columns[c]->name);
+        EXPECT_EQ(got, finite ? ExactlyRounded(products) : Exact("+" + expression)) << columns[c]->name;
     }
     // Every kind of cell among the numbers, a row with no cell, and two columns of each range.
     double one = 1.5, big = 1e300;
@@ -361,9 +324,7 @@ TEST_F(StatRunsTest, SumsOfProductsAreExactWithTheStacksErrors)
             CMCellNumberAt(CMAddrMake(uint32_t(pair[1] - 'A'), 500 + i, 0), &y);
             products.push_back(y * x);
         }
-    std::string got = Exact("@SUMPRODUCT(M501..N524;O501..P524)");
-    ASSERT_NE(got.find("0x"), std::string::npos) << got;
-    CloseToTheExactSum(Number(got), products, "numbers, a label and no cells");
+    EXPECT_EQ(Exact("@SUMPRODUCT(M501..N524;O501..P524)"), ExactlyRounded(products));
 }
 
 }  // namespace
