@@ -9,10 +9,11 @@ namespace {
 
 // Walks every argument; false when the body has answered already (no room for the walk, or a
 // range that could not be read).
-bool Fold(uint32_t n, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values)
+bool Fold(uint32_t n, ATArgWalk walk, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values,
+          bool intoSum = false)
 {
     if (!ATPushPlaceholder(n)) return false;
-    if (!ATWalkArgs(n, 1, walk, callback, run, values)) {
+    if (!(intoSum ? ATWalkArgsIntoSum : ATWalkArgs)(n, 1, walk, callback, run, values)) {
         ATReplaceArgs(n, 1, FMErrValue());
         return false;
     }
@@ -46,9 +47,9 @@ void Add(uint8_t kind, double x)
     } else if (kind == kFMTagNA) {
         gATSum.na = true;
     } else if (gTerm == Term::kSquare) {
-        gATSum.sum += x * x;
+        ATSumAdd(x * x);
     } else if (gTerm == Term::kNonNegative ? x >= 0 : x <= 0) {
-        gATSum.sum += x;
+        ATSumAdd(x);
     }
 }
 
@@ -57,7 +58,8 @@ void Sum(int32_t count, Term term, ATArgWalk walk)
     uint32_t n = uint32_t(count), values;
     ATResetSum();
     gTerm = term;
-    if (Fold(n, walk, ATVisitValue<Add>, ATVisitRun<Add>, &values)) ATReplaceArgs(n, 1, ATSumResult(1));
+    FMNumberRunCallback run = term == Term::kSquare ? ATAddSquaresRun : ATVisitRun<Add>;
+    if (Fold(n, walk, ATVisitValue<Add>, run, &values, true)) ATReplaceArgs(n, 1, ATSumResult(1));
 }
 
 }  // namespace

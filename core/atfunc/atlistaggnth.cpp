@@ -37,7 +37,7 @@ void Take(double x)
         gATSum.na = true;
         break;
     default:
-        gATSum.sum += x;
+        ATSumAdd(x);
     }
 }
 

@@ -20,7 +20,7 @@ void SumOrAverage(int32_t count, bool average)
     uint32_t n = uint32_t(count), values;
     ATResetSum();
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values)) {
+    if (!ATWalkArgsIntoSum(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values)) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }

@@ -2,6 +2,7 @@
 // sums and the walk of every argument of a body.
 #pragma once
 
+#include "core/atfunc/atlanes.h"
 #include "core/formula/fmdispatch.h"
 
 #include <cmath>
@@ -10,17 +11,22 @@
 // While set, every argument walk of the list bodies skips texts and label cells.
 extern bool gATNumbersOnly;
 
-// Sums accumulate beside the stack in extended precision; ERR and NA values are remembered
+// Sums accumulate beside the stack in compensated lanes; ERR and NA values are remembered
 // instead of travelling as NaN patterns, so that ERR always wins over NA.
 struct ATAccumulator {
-    long double sum;
+    ATLaneSum lanes;
+    long double wide;  // terms that would have taken the lanes past the largest double
     bool err, na;
     double scale = 1;  // what the squared-deviation callbacks scale values and mean by first
 };
 extern ATAccumulator gATSum;
 void ATResetSum();
+void ATClearSum();  // the sum back to 0, the flags and the scale kept
+void ATSumAdd(double x);  // one term, in the lane of its position
+bool ATSumFinite();  // the total so far is a finite number
 void ATAddValue();  // callback: the delivered value added to gATSum and popped
 void ATAddRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers added to gATSum
+void ATAddSquaresRun(const uint64_t* bits, uint32_t n);  // run callback: their squares
 void ATSkipRun(const uint64_t* bits, uint32_t n);  // run callback: the numbers only counted
 // The squared deviation of the delivered value (or of each number of a stretch) from the mean
 // just below it, both scaled by gATSum.scale, added to gATSum.
@@ -36,12 +42,12 @@ template <typename Walk>
 bool ATSumSquaredDeviations(Walk walk, int* exponent)
 {
     *exponent = 0;
-    gATSum.sum = 0;
+    ATClearSum();
     bool read = walk();
-    // Values and mean are finite here: only an overflowing square leaves the sum infinite.
-    if (read && !std::isfinite(gATSum.sum)) {
+    // Values and mean are finite here: only overflowing squares leave the sum infinite.
+    if (read && !ATSumFinite()) {
         *exponent = kATDeviationScale;
-        gATSum.sum = 0;
+        ATClearSum();
         gATSum.scale = 0x1p-600;
         read = walk();
         gATSum.scale = 1;
@@ -68,6 +74,10 @@ ATArgWalk ATListWalk();  // the numbers-only walk while gATNumbersOnly is set, e
 // *values counts what the walks delivered.
 bool ATWalkArgs(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
                 FMNumberRunCallback run, uint32_t* values);
+// ATWalkArgs for callbacks that add only to gATSum: walked again from gATSum as it was, every
+// term added exactly, where the lanes' total may not round as the exact sum.
+bool ATWalkArgsIntoSum(uint32_t count, uint32_t above, ATArgWalk walk, FMCellCallback callback,
+                       FMNumberRunCallback run, uint32_t* values);
 // The count arguments and the above entries over them replaced by the number x (ERR and NA
 // patterns give ERR and NA).
 void ATReplaceArgs(uint32_t count, uint32_t above, double x);

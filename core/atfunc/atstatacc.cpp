@@ -17,7 +17,7 @@ constexpr uint32_t kPassRoom = 3;
 // gATSum; false when a range could not be read.
 bool Pass(uint32_t count, FMCellCallback callback, FMNumberRunCallback run, uint32_t* values)
 {
-    bool read = ATWalkArgs(count, 1, FMArgForEachCellRuns, callback, run, values);
+    bool read = ATWalkArgsIntoSum(count, 1, FMArgForEachCellRuns, callback, run, values);
     FMNStackDrop();
     return read;
 }
@@ -81,7 +81,7 @@ uint32_t AtStatMean(uint32_t count, uint32_t* values, double* mean)
     uint32_t n;
     if (!Pass(count, ATAddValue, ATAddRun, &n) || gATSum.err) return kATStatErr;
     if (gATSum.na) return kATStatNA;
-    double m = n ? double(gATSum.sum / n) : 0.0;
+    double m = n ? ATSumResult(n) : 0.0;
     if (!std::isfinite(m)) return kATStatErr;
     *values = n;
     *mean = m;

@@ -1,6 +1,7 @@
 // The sum of products of ranges of one shape, cell by cell at the same position.
 #include "core/atfunc/atstat.h"
 
+#include "core/atfunc/atlanes.h"
 #include "core/atfunc/atstat_internal.h"
 #include "core/cellmgr/cmevalcell.h"
 #include "core/cellmgr/cmiter.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -68,11 +70,14 @@ void AddPosition(uint32_t n, const CMRefRecord* ranges, const CMCellView& view, 
 }
 
 // Where every range's cells can be read at a fixed distance from its first corner, the sum runs
-// down the columns' blocks directly: each position whose cells are all numbers is multiplied and
-// added here, in the order and the precision the stack would use, while the sum stays finite;
-// any other position goes through the stack. False, with nothing added, where the ranges do not
-// allow it.
+// down the columns' blocks directly: the products of positions whose cells are all numbers go
+// into compensated lanes while they stay finite; any other position is multiplied through the
+// stack and its product taken into the lanes when it is a finite number. From the first
+// position that is not, the stack goes on from the lanes' total one position at a time, so
+// ERR, NA and a sum past the largest double come out as the stack makes them. False, with
+// nothing added, where the ranges do not allow it.
 constexpr uint32_t kColumnsAtOnce = 8;  // ranges read down their columns side by side
+constexpr uint32_t kProductsAtOnce = 64;  // products of more than two ranges formed before adding
 
 class ColumnSums {
 public:
@@ -96,16 +101,30 @@ public:
         return true;
     }
 
+    // The running sum on top of the stack (0) replaced by the sum of the products: walked again
+    // with every product added exactly where the lanes' total may not round as the exact sum.
     void Run()
     {
-        sum_ = FMNStackAt(0)->number;
-        for (uint32_t ds = 0; ds < sheets_; ++ds)
-            for (uint32_t dc = 0; dc < columns_; ++dc)
-                for (uint32_t dr = 0; dr < rows_;) dr += Stretch(dc, dr, ds);
-        Sync();
+        ATLaneReset(&lanes_);
+        Walk();
+        if (inLanes_ && !ATLaneCertain(&lanes_)) {
+            ATLaneReset(&lanes_);
+            ATLaneMakeExact(&lanes_);
+            Walk();
+        }
+        if (!inLanes_) return;
+        FMNStackDrop();
+        NStackPushReal(ATLaneTotal(&lanes_));
     }
 
 private:
+    void Walk()
+    {
+        for (uint32_t ds = 0; ds < sheets_; ++ds)
+            for (uint32_t dc = 0; dc < columns_; ++dc)
+                for (uint32_t dr = 0; dr < rows_;) dr += Stretch(dc, dr, ds);
+    }
+
     CMCellAddr At(uint32_t j, uint32_t dc, uint32_t dr, uint32_t ds) const
     {
         return first_[j] + (dc << 24) + (ds << 16) + dr;
@@ -127,61 +146,63 @@ private:
             m = std::min(m, k);
         }
         for (uint32_t i = 0; i < m;) {
-            // Plain numbers in every range: the tight loop, as far as the sum stays finite.
+            // Plain numbers in every range: the lanes' loop.
             uint32_t plain = m;
             for (uint32_t j = 0; j < n_ && plain > i; ++j) plain = CMSlotsNumbersEnd(types_[j], i, plain);
-            if (plain > i && finite_) {
-                i = n_ == 2 ? AddPlainPairs(i, plain) : AddPlain(i, plain);
-                if (i == plain) continue;
+            if (plain > i && inLanes_ && AddPlain(i, plain)) {
+                i = plain;
+                continue;
             }
-            if (!Add(i)) ThroughStack(dc, dr + i, ds);
-            ++i;
+            for (uint32_t end = std::max(plain, i + 1); i < end; ++i)
+                if (!Add(i)) ThroughStack(dc, dr + i, ds);
         }
         return m;
     }
 
     double At(uint32_t j, uint32_t i) const { return FMRunNumber(payloads_[j], i); }
 
-    // Positions i up to end whose cells are all plain numbers; where the sum stopped being
-    // finite, with the sum as it was before that position.
-    uint32_t AddPlainPairs(uint32_t i, uint32_t end)
+    // The products of positions i up to end, whose cells are all plain numbers, into the lanes:
+    // false, with the lanes as they were, when the lanes would not stay finite.
+    bool AddPlain(uint32_t i, uint32_t end)
     {
-        double sum = sum_;
-        uint32_t from = i;
-        for (; i < end; ++i) {
-            double next = sum + At(1, i) * At(0, i);
-            if (!std::isfinite(next)) break;
-            sum = next;
+        ATLaneSum before = lanes_;
+        if (n_ == 1) {
+            ATLaneAddRun(&lanes_, payloads_[0] + i, end - i);
+        } else if (n_ == 2) {
+            ATLaneAddProducts(&lanes_, payloads_[0] + i, payloads_[1] + i, end - i);
+        } else {
+            for (uint32_t from = i; from < end; from += kProductsAtOnce) {
+                uint32_t k = std::min(end - from, kProductsAtOnce);
+                double products[kProductsAtOnce];
+                for (uint32_t p = 0; p < k; ++p) {
+                    products[p] = At(n_ - 1, from + p);
+                    for (uint32_t j = 0; j + 1 < n_; ++j) products[p] *= At(j, from + p);
+                }
+                uint64_t bits[kProductsAtOnce];
+                std::memcpy(bits, products, k * sizeof(double));
+                ATLaneAddRun(&lanes_, bits, k);
+            }
         }
-        Keep(sum, i > from);
-        return i;
-    }
-    uint32_t AddPlain(uint32_t i, uint32_t end)
-    {
-        double sum = sum_;
-        uint32_t from = i;
-        for (; i < end; ++i) {
-            double product = At(n_ - 1, i);
-            for (uint32_t j = 0; j + 1 < n_; ++j) product *= At(j, i);
-            double next = sum + product;
-            if (!std::isfinite(next)) break;
-            sum = next;
-        }
-        Keep(sum, i > from);
-        return i;
-    }
-    void Keep(double sum, bool added)
-    {
-        if (!added) return;
-        sum_ = sum;
-        pending_ = true;
+        if (ATLaneFinite(&lanes_)) return true;
+        lanes_ = before;
+        return false;
     }
 
-    // The product of the cells at i of the stretch, the last range's first, added to the sum:
-    // false, with the sum unchanged, unless they are all numbers and the sum stays finite.
+    // x into its lane: false, with the lanes as they were, unless they stay finite.
+    bool AddTerm(double x)
+    {
+        ATLaneSum before = lanes_;
+        ATLaneAdd(&lanes_, x);
+        if (ATLaneFinite(&lanes_)) return true;
+        lanes_ = before;
+        return false;
+    }
+
+    // The product of the cells at i of the stretch, the last range's first, into the lanes:
+    // false, with the lanes unchanged, unless they are all numbers and the lanes stay finite.
     bool Add(uint32_t i)
     {
-        if (!finite_) return false;
+        if (!inLanes_) return false;
         uint64_t bits;
         if (!FMSlotNumber(types_[n_ - 1][i], payloads_[n_ - 1][i], &bits)) return false;
         double product = FMRunNumber(&bits, 0);
@@ -189,30 +210,29 @@ private:
             if (!FMSlotNumber(types_[j][i], payloads_[j][i], &bits)) return false;
             product *= FMRunNumber(&bits, 0);
         }
-        // A cell or a product that is not finite leaves the sum so.
-        double sum = sum_ + product;
-        if (!std::isfinite(sum)) return false;
-        Keep(sum, true);
-        return true;
+        return AddTerm(product);
     }
 
-    void Sync()
-    {
-        if (!pending_) return;
-        FMNStackDrop();
-        NStackPushReal(sum_);
-        pending_ = false;
-    }
-
+    // The position's product through the stack: onto the 0 on top and into the lanes while
+    // it is a finite number and they stay finite; else onto the lanes' total, and from then
+    // on every position onto the stack's sum.
     void ThroughStack(uint32_t dc, uint32_t dr, uint32_t ds)
     {
-        Sync();
         CMCellAddr cell = At(n_ - 1, dc, dr, ds);
         CMCellView view;
         CMCellViewAt(cell, &view);
         AddPosition(n_, ranges_, view, cell, dc, dr, ds);
-        sum_ = FMNStackAt(0)->number;
-        finite_ = std::isfinite(sum_);
+        if (!inLanes_) return;
+        double product = FMNStackAt(0)->number;
+        bool taken = NStackClassifyAt(0) == kFMTagNumber && std::isfinite(product) && AddTerm(product);
+        FMNStackDrop();
+        if (taken) {
+            FMNStackPushZero();
+            return;
+        }
+        NStackPushReal(ATLaneTotal(&lanes_));
+        inLanes_ = false;
+        AddPosition(n_, ranges_, view, cell, dc, dr, ds);
     }
 
     uint32_t n_ = 0;
@@ -221,9 +241,8 @@ private:
     uint32_t rows_ = 0, columns_ = 0, sheets_ = 0;
     const uint8_t* types_[kColumnsAtOnce];
     const uint64_t* payloads_[kColumnsAtOnce];
-    double sum_ = 0;
-    bool finite_ = true;
-    bool pending_ = false;
+    ATLaneSum lanes_;
+    bool inLanes_ = true;
 };
 
 }  // namespace

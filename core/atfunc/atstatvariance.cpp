@@ -6,30 +6,31 @@
 #include "core/formula/fmnumeric.h"
 #include "core/formula/fmstack.h"
 
+#include <cmath>
+
 void ATAddSquaredDeviation()
 {
     double scale = gATSum.scale;
     if (scale == 1) {
-        gATSum.sum += AtAddSquaredDiff(0.0);
+        ATSumAdd(AtAddSquaredDiff(0.0));
         return;
     }
     // Scaled before they are subtracted, so that no deviation overflows either.
     double diff = FMNStackAt(0)->number * scale - FMNStackAt(1)->number * scale;
     FMNStackDrop();
-    gATSum.sum += diff * diff;
+    ATSumAdd(diff * diff);
 }
 
 // Each square rounded to a double before it is added, as one by one.
 void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
 {
     double scale = gATSum.scale, mean = FMNStackAt(0)->number * scale;
-    long double sum = gATSum.sum;
-    for (uint32_t i = 0; i < n; ++i) {
-        double diff = FMRunNumber(bits, i) * scale - mean;
-        double square = diff * diff;
-        sum += square;
-    }
-    gATSum.sum = sum;
+    ATLaneSum before = gATSum.lanes;
+    ATLaneAddSquaredDeviations(&gATSum.lanes, bits, n, scale, mean);
+    if (ATLaneFinite(&gATSum.lanes)) return;
+    // Squares past the largest double: the sum becomes infinite and the walk runs again scaled.
+    gATSum.lanes = before;
+    gATSum.wide = HUGE_VALL;
 }
 
 namespace {
@@ -46,7 +47,7 @@ void AtListSpread(int32_t count, uint32_t divisorOffset, bool root)
     }
     ATResetSum();
     if (!ATPushPlaceholder(n)) return;
-    if (!ATWalkArgs(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values) || values < divisorOffset + 1) {
+    if (!ATWalkArgsIntoSum(n, 1, ATListWalk(), ATAddValue, ATAddRun, &values) || values < divisorOffset + 1) {
         ATReplaceArgs(n, 1, FMErrValue());
         return;
     }
@@ -59,8 +60,8 @@ void AtListSpread(int32_t count, uint32_t divisorOffset, bool root)
     int exponent;
     ATSumSquaredDeviations(
         [&] {
-            return ATWalkArgs(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun,
-                              &values);
+            return ATWalkArgsIntoSum(n, 2, ATListWalk(), ATAddSquaredDeviation, ATAddSquaredDeviationsOfRun,
+                                     &values);
         },
         &exponent);
     ATReplaceArgs(n, 2, ATSpreadResult(values - divisorOffset, exponent, root));

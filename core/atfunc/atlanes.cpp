@@ -1,0 +1,273 @@
+// Compensated sums in lanes. Terms come in blocks: each block is added onto a power of two far
+// above the block's magnitudes, where every addition's error is found exactly in two steps,
+// and the lanes keep those errors beside their sums; at the block's end each lane's sum less
+// that power, exact, goes into the running lanes with its error. The lanes meet only at the
+// total, which adds their sums and errors without rounding before the one rounding of the
+// result. This file is built without contracting a multiply and an add into one step: the
+// errors are only exact when each product added was rounded first.
+#include "core/atfunc/atlanes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// Two doubles side by side, added lane by lane; four of them make the lanes.
+using Pair = double __attribute__((vector_size(16)));
+using PairBits = uint64_t __attribute__((vector_size(16)));
+constexpr size_t kPairs = 4;
+static_assert(kATLanes == 2 * kPairs);
+
+constexpr size_t kBlock = 256;  // terms added onto one power of two
+// Blocks whose magnitudes add up to this or more (or are not finite) are added term by term.
+constexpr double kLargestReach = 0x1p1008;
+
+// s + x = t + (exact error); t replaces s and the error is added to e.
+inline void TwoSum(double& s, double& e, double x)
+{
+    double t = s + x;
+    double z = t - s;
+    e += (s - (t - z)) + (x - z);
+    s = t;
+}
+
+inline double Number(const uint64_t* bits, size_t i)
+{
+    double x;
+    std::memcpy(&x, bits + i, sizeof x);
+    return x;
+}
+inline Pair Numbers(const uint64_t* bits, size_t i)
+{
+    Pair x;
+    std::memcpy(&x, bits + i, sizeof x);
+    return x;
+}
+inline Pair Magnitude(Pair x) { return Pair(PairBits(x) & (~0ull >> 1)); }
+
+// The terms of the kernels, two at a time and the last one alone.
+struct RunTerms {
+    const uint64_t* bits;
+    Pair Two(size_t i) const { return Numbers(bits, i); }
+    double One(size_t i) const { return Number(bits, i); }
+};
+struct ProductTerms {
+    const uint64_t *a, *b;
+    Pair Two(size_t i) const { return Numbers(b, i) * Numbers(a, i); }
+    double One(size_t i) const { return Number(b, i) * Number(a, i); }
+};
+struct DeviationTerms {
+    const uint64_t* bits;
+    double scale, mean;
+    Pair Two(size_t i) const
+    {
+        Pair d = Numbers(bits, i) * scale - mean;
+        return d * d;
+    }
+    double One(size_t i) const
+    {
+        double d = Number(bits, i) * scale - mean;
+        return d * d;
+    }
+};
+
+// The terms from `from` up to end onto sigma in every lane: the lanes' sums and errors, and the
+// sum of the terms' magnitudes. While that sum is below sigma / 16, every lane's sum stays
+// within an eighth of sigma of it, so it is larger than any term added to it and the sum less
+// the old sum is exact: the error is the term less that difference.
+template <typename Terms>
+double Onto(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
+            Pair (&errors)[kPairs])
+{
+    // Locals, so that they stay in registers across the loads of the terms.
+    Pair s[kPairs], e[kPairs] = {}, reach[kPairs] = {};
+    for (Pair& x : s) x = Pair{sigma, sigma};
+    for (size_t i = from; i < end; i += kATLanes)
+        for (size_t j = 0; j < kPairs; ++j) {
+            Pair t = terms.Two(i + 2 * j), u = s[j] + t;
+            e[j] += t - (u - s[j]);
+            s[j] = u;
+            reach[j] += Magnitude(t);
+        }
+    std::memcpy(sums, s, sizeof s);
+    std::memcpy(errors, e, sizeof e);
+    Pair r = (reach[0] + reach[1]) + (reach[2] + reach[3]);
+    return r[0] + r[1];
+}
+
+// The k terms from `from` on, one block: onto the power of two of the block before, and again
+// onto one 2^12 to 2^13 times their magnitudes when these do not lie between 2^-24 and 2^-4
+// of it (the errors then stay below 2^-70 of the magnitudes, and blocks that grow or shrink
+// a little do not go twice).
+template <typename Terms>
+void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
+{
+    size_t end = from + k / kATLanes * kATLanes;
+    Pair s[kPairs], e[kPairs];
+    double sigma = l->sigma, reach = end > from ? Onto(terms, from, end, sigma, s, e) : 0.0;
+    if (!(reach < kLargestReach)) {
+        // Magnitudes past any power of two that fits, or terms that are not finite.
+        for (size_t i = from; i < end; ++i) ATLaneAdd(l, terms.One(i));
+    } else if (reach != 0) {
+        if (!(reach < sigma / 16 && reach >= sigma * 0x1p-24)) {
+            sigma = l->sigma = std::ldexp(1.0, std::ilogb(reach) + 13);
+            Onto(terms, from, end, sigma, s, e);
+        }
+        // Each lane's errors were added at most 32 times, each rounding below 2^-101 sigma;
+        // each running error is rounded twice more here.
+        l->slack += 0x1p-92 * sigma;
+        for (size_t lane = 0; lane < kATLanes; ++lane) {
+            TwoSum(l->sum[lane], l->error[lane], s[lane / 2][lane % 2] - sigma);
+            l->error[lane] += e[lane / 2][lane % 2];
+            l->slack += 0x1p-52 * std::fabs(l->error[lane]);
+        }
+    }
+    for (size_t i = end; i < from + k; ++i) ATLaneAdd(l, terms.One(i));
+}
+
+template <typename Terms>
+void AddTerms(ATLaneSum* l, const Terms& terms, uint32_t n)
+{
+    if (l->exact) {
+        for (size_t i = 0; i < n; ++i) ATLaneAdd(l, terms.One(i));
+        return;
+    }
+    for (size_t from = 0; from < n; from += kBlock)
+        AddBlock(l, terms, from, std::min<size_t>(n - from, kBlock));
+}
+
+// x added to the expansion p[0..*m) of non-overlapping parts, smallest first, without rounding.
+// False when a partial sum overflowed.
+bool Grow(double* p, uint32_t* m, double x)
+{
+    if (x == 0) return true;  // most lanes of a short sum
+    uint32_t kept = 0;
+    for (uint32_t j = 0; j < *m; ++j) {
+        double y = p[j];
+        if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+        double hi = x + y, lo = y - (hi - x);
+        if (!std::isfinite(hi)) return false;
+        if (lo != 0) p[kept++] = lo;
+        x = hi;
+    }
+    p[kept++] = x;
+    *m = kept;
+    return true;
+}
+
+// The expansion rounded to the nearest double, ties to even as one rounding of the whole.
+double Round(const double* p, uint32_t m)
+{
+    if (m == 0) return 0;
+    double hi = p[--m], lo = 0;
+    while (m > 0) {
+        double x = hi, y = p[--m];
+        hi = x + y;
+        lo = y - (hi - x);
+        if (lo != 0) break;
+    }
+    // A part exactly halfway between two doubles was rounded to even; the parts below it say
+    // which way the whole lies.
+    if (m > 0 && ((lo < 0 && p[m - 1] < 0) || (lo > 0 && p[m - 1] > 0))) {
+        double y = lo * 2, x = hi + y;
+        if (x - hi == y) hi = x;
+    }
+    return hi;
+}
+
+}  // namespace
+
+void ATLaneAdd(ATLaneSum* l, double x)
+{
+    if (l->exact) {
+        bool room = l->parts < kATExactParts;
+        if (!std::isfinite(x) || !room || !Grow(l->part, &l->parts, x)) l->broken = true;
+        return;
+    }
+    TwoSum(l->sum[l->next], l->error[l->next], x);
+    l->slack += 0x1p-53 * std::fabs(l->error[l->next]);
+    l->next = (l->next + 1) % kATLanes;
+}
+
+void ATLaneMakeExact(ATLaneSum* l)
+{
+    ATLaneSum held = *l;
+    ATLaneReset(l);
+    l->exact = true;
+    for (uint32_t k = 0; k < kATLanes; ++k) {
+        ATLaneAdd(l, held.sum[k]);
+        ATLaneAdd(l, held.error[k]);
+    }
+}
+
+void ATLaneAddRun(ATLaneSum* l, const uint64_t* bits, uint32_t n) { AddTerms(l, RunTerms{bits}, n); }
+
+void ATLaneAddProducts(ATLaneSum* l, const uint64_t* a, const uint64_t* b, uint32_t n)
+{
+    AddTerms(l, ProductTerms{a, b}, n);
+}
+
+void ATLaneAddSquaredDeviations(ATLaneSum* l, const uint64_t* bits, uint32_t n, double scale, double mean)
+{
+    AddTerms(l, DeviationTerms{bits, scale, mean}, n);
+}
+
+bool ATLaneFinite(const ATLaneSum* l)
+{
+    bool finite = !l->broken;
+    for (uint32_t k = 0; k < kATLanes; ++k) finite &= std::isfinite(l->sum[k]) && std::isfinite(l->error[k]);
+    return finite;
+}
+
+namespace {
+
+// The lanes' sums and errors as one expansion (or the exact parts): false, with *wide their sum
+// in the extended range, when their partial sums pass the largest double.
+bool Expand(const ATLaneSum* l, double* p, uint32_t* m, long double* wide)
+{
+    *wide = 0;
+    if (l->exact) {
+        std::memcpy(p, l->part, l->parts * sizeof(double));
+        *m = l->parts;
+    } else {
+        *m = 0;
+        bool exact = true;
+        for (uint32_t k = 0; k < kATLanes && exact; ++k)
+            exact = Grow(p, m, l->sum[k]) && Grow(p, m, l->error[k]);
+        if (!exact) {
+            for (uint32_t k = 0; k < kATLanes; ++k) *wide += (long double)l->sum[k] + l->error[k];
+            return false;
+        }
+    }
+    for (uint32_t j = 0; j < *m; ++j) *wide += p[j];
+    return true;
+}
+
+}  // namespace
+
+double ATLaneTotal(const ATLaneSum* l, long double* extended)
+{
+    double p[kATExactParts];
+    uint32_t m;
+    long double wide;
+    double total = Expand(l, p, &m, &wide) ? Round(p, m) : double(wide);
+    if (extended) *extended = wide;
+    return total;
+}
+
+bool ATLaneCertain(const ATLaneSum* l)
+{
+    if (l->exact || l->slack == 0) return true;
+    double p[kATExactParts];
+    uint32_t m;
+    long double wide;
+    if (!Expand(l, p, &m, &wide)) return true;  // past the largest double: nothing better to do
+    double total = Round(p, m);
+    if (!std::isfinite(total)) return true;
+    // The lanes' total lies rest from the double it rounds to; the exact sum within slack of it.
+    double rest = double(wide - total), margin = 0x1p-60 * std::fabs(total);
+    double below = total - std::nextafter(total, -HUGE_VAL), above = std::nextafter(total, HUGE_VAL) - total;
+    return std::fabs(rest) + l->slack + margin < std::min(below, above) / 2;
+}
