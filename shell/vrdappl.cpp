@@ -10,6 +10,7 @@
 #include "shell/vrddesktop.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdeditmenu.h"
+#include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdmenus.h"
@@ -137,8 +138,9 @@ public:
         TKConstructed(this, mode);
     }
     // Without a dialog manager or dialog factory to serve the dialog there is no start dialog, and
-    // the start goes on as one without it, with an untitled workbook, instead of greeting the
-    // user with an error.
+    // the start goes on as one without it, instead of greeting the user with an error. A start
+    // dialog left with nothing opened (Cancel, or OK on the blank entry) leaves an untitled
+    // workbook too: the user is never left before an empty frame.
     void Run() override
     {
         TKCaught failed;
@@ -146,10 +148,10 @@ public:
             TKQuietSection quiet;
             failed = TKCatch([&] { app->OpenDialog(kWelcomeDialog, app->watched.object, 0); });
         }
-        if (failed.code == kTKErrBadCommand || failed.code == kTKErrNotSupported)
-            VRDQueueOpenDoc(app, nullptr, kVRDOpenUntitled, false, nullptr);
-        else if (failed)
+        if (failed && failed.code != kTKErrBadCommand && failed.code != kTKErrNotSupported)
             TKReportError(failed.code, nullptr, nullptr, nullptr, 0, 0);
+        if (VRDFileIndexCount(VRDAppGetFileIndex(app), kVRDFileIterAll) == 0)
+            VRDQueueOpenDoc(app, nullptr, kVRDOpenUntitled, false, nullptr);
     }
     VRDcAppl* app;
 };

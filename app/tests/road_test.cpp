@@ -315,6 +315,27 @@ TEST_F(RoadTest, AWorkbookTypedSavedAndOpenedAgainIsBackAsItWas)
     EXPECT_FALSE(TypeSaveAndOpen(*this, DisplayKind::Headless, "ROAD.VYN").empty());
 }
 
+// A person whose welcome screen is on meets the start dialog first: OK on its blank entry, and
+// Cancel, each leave an untitled workbook to type into, never an empty frame.
+TEST_F(RoadTest, TheStartDialogLeavesAnUntitledWorkbookWhetherOkOrCancel)
+{
+    for (const int button : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(button);
+        const DWORD on = 1;
+        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\User Preferences", "ShowWelcomeScreen",
+                   REG_DWORD, &on, sizeof on);
+        W32QueueDialogPress(button);
+        ASSERT_TRUE(Start());
+        Turn();
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << "the start dialog was shown";
+        ASSERT_NE(Workbook(), nullptr);
+        Enter("5");
+        EXPECT_EQ(CellNumber(Workbook(), 0, 0), 5);
+        Stop();
+        DisplayStop();
+    }
+}
+
 // The same road in a real window: SDL2 on an Xvfb server that the test starts, the keys and
 // the mouse given to the display as its events come; what the window showed before the save
 // is what the headless display showed in the same run.

@@ -3,6 +3,7 @@
 // state give them), items that run their commands when chosen, menu commands swallowed while
 // the frame manager is modal, F1 in the frame's menus asking for their help, and closing the
 // frame that quits the application.
+#include "testsupport/kernel/notice_log.h"
 #include "testsupport/shell/app_fixture.h"
 
 #include "framework/kernel/tkframemgr.h"
@@ -65,18 +66,6 @@ std::string TextOf(TKcItem* item)
     TKItemGetText(item, text, sizeof text);
     return text;
 }
-
-// Hears the commands that the application runs.
-class CommandListener : public TKcListenIface {
-public:
-    TKcObject* GetNamedObject() override { return nullptr; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return 0;
-    }
-    std::vector<uint32_t> heard;
-};
 
 class MainFrameTest : public AppTest {
 protected:
@@ -147,7 +136,7 @@ TEST_F(MainFrameTest, TheMainFrameOpensWithTheDesktopsMenuBar)
 
 TEST_F(MainFrameTest, ChoosingAnItemRunsItsCommand)
 {
-    CommandListener listener;
+    NoticeLog listener;
     app->AddLink(&listener, 0, 0);
     Command(0x8030);  // Cascade, of the Window menu that no document shows yet
     RunTasks();
@@ -163,7 +152,7 @@ TEST_F(MainFrameTest, ChoosingAnItemRunsItsCommand)
 
 TEST_F(MainFrameTest, AMenuCommandWhileTheFrameManagerIsModalIsSwallowed)
 {
-    CommandListener listener;
+    NoticeLog listener;
     app->AddLink(&listener, 0, 0);
     ASSERT_EQ(TKFrameMgrBeginModal(app->frameMgr, app, 0, 0), 1u);
     ASSERT_TRUE(Choose(0x805C));

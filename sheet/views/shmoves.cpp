@@ -143,6 +143,25 @@ void ShowPointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t c, uint32_t r)
     SHNotifyViewsCell(ws, c, r, 1, 1);
 }
 
+// A page move from the cell pointer to {column, row} takes the focus pane along by the lines the
+// pointer moves, so the pointer keeps its place in the pane instead of landing on the pane's
+// partly shown edge.
+void PageAlong(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t column, uint32_t row)
+{
+    SHcPane* pane = view ? view->focus : nullptr;
+    if (!pane || code < kSHMovePageLeft || code > kSHMovePageDown) return;
+    const bool rows = code >= kSHMovePageUp;
+    uint32_t c = pane->firstColumn, r = pane->firstRow;
+    uint32_t& first = rows ? r : c;
+    const int64_t moved =
+        rows ? int64_t(row) - ws->cellPointer.firstRow : int64_t(column) - ws->cellPointer.firstColumn;
+    const uint32_t home = rows ? pane->homeRow : pane->homeColumn;
+    const uint32_t limit = std::max(home, rows ? pane->rowLimit : pane->columnLimit);
+    first = uint32_t(std::clamp<int64_t>(int64_t(first) + moved, home, limit));
+    SHPaneSnapToShown(pane, &c, &r);
+    if (c != pane->firstColumn || r != pane->firstRow) pane->RequestScrollTo(c, r);
+}
+
 // A held key's step, made on the worksheet directly (the key's release makes the whole move a
 // command): the cell pointer moved by the code count times and shown; the steps made.
 uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t count)
@@ -152,6 +171,7 @@ uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint
     FollowPane(view, ws);
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
     if (made == 0 || s != ws->CurrentSheet()) return 0;
+    PageAlong(view, ws, code, c, r);
     SHSetCursorCell(ws, c, r);
     ShowPointer(view, ws, c, r);
     return made;
@@ -220,6 +240,11 @@ uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* w
         return kSHKeyStayReady;
     }
     const uint32_t sheet = ws->CurrentSheet();
+    if (ws->hasCellPointer) {
+        uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = sheet;
+        FollowPane(view, ws);
+        if (SHMoveCell(ws, &c, &r, &s, code, 1) == 0 && s == sheet) PageAlong(view, ws, code, c, r);
+    }
     if (SHExecuteMove(view, kSHCmdMoveCellPointer, code, 1) == 0) TKBeep();
     // A move onto another sheet leaves this one's selection: that sheet's view shows its own.
     if (ws->CurrentSheet() != sheet || !ws->hasCellPointer) return kSHKeyStayReady;

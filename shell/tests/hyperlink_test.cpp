@@ -2,6 +2,7 @@
 // back, and presses: the owner's Click event through the "Button Press" task, web addresses
 // through the default-browser launch, files handed to the desktop's opener as one argument,
 // programs refused, files opened only after the user agrees.
+#include "testsupport/kernel/notice_log.h"
 #include "testsupport/shell/app_fixture.h"
 
 #include "shell/vrdarchive.h"
@@ -39,17 +40,6 @@ public:
     }
     TKcObject* GetNamedObject() override { return this; }
     VRDcHyperlink link;
-};
-
-class Clicks : public TKcListenIface {
-public:
-    TKcObject* GetNamedObject() override { return nullptr; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return 0;
-    }
-    std::vector<uint32_t> heard;
 };
 
 class HyperlinkTest : public AppTest {
@@ -93,7 +83,7 @@ protected:
     }
 
     Button* button = nullptr;
-    Clicks clicks;
+    NoticeLog clicks;
     TKErrorReportHook previous = nullptr;
 };
 

@@ -1,5 +1,6 @@
 // The frame state: counting modes, the shown and status modes, readiness and its notices, the
 // wait cursor, the bars told of modes and refreshed, and the scoped mode switch.
+#include "testsupport/kernel/notice_log.h"
 #include "testsupport/windows/wintest.h"
 
 #include <utility>
@@ -23,17 +24,6 @@ public:
     std::vector<std::pair<uint32_t, bool>> modes;
     int updates = 0;
     bool fails = false;
-};
-
-class ReadyListener : public TKcListenIface {
-public:
-    TKcObject* GetNamedObject() override { return nullptr; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return 0;
-    }
-    std::vector<uint32_t> heard;
 };
 
 class FrameStates : public WindowTest {
@@ -113,7 +103,7 @@ TEST_F(FrameStates, TheStatusModeIsTheFirstCountedStatusModeWithTwentyFourShownA
 
 TEST_F(FrameStates, LosingAndRegainingReadinessIsAnnounced)
 {
-    ReadyListener listener;
+    NoticeLog listener;
     TKAppListen(&listener, kTKNoticeNotReady);
     TKAppListen(&listener, kTKNoticeReady);
     Set(kTKModeMessageBox, true);

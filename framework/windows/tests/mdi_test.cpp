@@ -3,6 +3,7 @@
 // size states and the ornaments (a status part at the bottom of each frame's ornament area,
 // a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
 // the MDI client's input while the window is blocked.
+#include "testsupport/kernel/notice_log.h"
 #include "testsupport/scratchfolder.h"
 #include "testsupport/windows/wintest.h"
 
@@ -273,22 +274,11 @@ TEST_F(Mdi, WithoutASavedPlacementTheWindowTakesTheDefaultPlace)
 
 namespace {
 
-class Listener : public TKcListenIface {
-public:
-    TKcObject* GetNamedObject() override { return nullptr; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return 0;
-    }
-    std::vector<uint32_t> heard;
-};
-
 TEST_F(Mdi, CloseRunsTheApplicationsCommandAndTheSystemCommandsRunTheirsWithNotices)
 {
     auto* data = new (kTKAllocUnmanaged, kTKGeneralPool) TestCommandViewData;
     auto* book = new (kTKAllocUnmanaged, kTKGeneralPool) TKcAppMDIView(data, "Book", kTKAllocUnmanaged);
-    Listener listener;
+    NoticeLog listener;
     book->AddLink(&listener, 0, 0);
     SendMessageA(book->nativeWindow, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindow(book->nativeWindow));

@@ -4,23 +4,12 @@
 #include "cellengine/cedocnames.h"
 #include "cellengine/cerefholder.h"
 #include "sheet/range/shrangerelink.h"
+#include "testsupport/kernel/notice_log.h"
 #include "testsupport/range/range_fixture.h"
 
 #include <vector>
 
 namespace {
-
-// Hears the notices posted through a range.
-class Listener final : public TKcListenIface {
-public:
-    TKcObject* GetNamedObject() override { return nullptr; }
-    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
-    {
-        heard.push_back(code);
-        return 0;
-    }
-    std::vector<uint32_t> heard;
-};
 
 class Relink : public RangeTest {
 protected:
@@ -46,7 +35,7 @@ protected:
     {
         for (uint32_t code : {kCENoticeCutLoose, kSHNoticeRangeRebound}) r->AddLink(&listener_, code, 0);
     }
-    Listener listener_;
+    NoticeLog listener_;
 };
 
 TEST_F(Relink, ARangeOverADeletedNameIsOnlyUnbound)

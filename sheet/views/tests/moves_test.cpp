@@ -169,6 +169,29 @@ TEST_F(Moves, AHeldKeyMovesAtEachRepeatAndTheFocusPaneFollows)
     EXPECT_EQ(Selection(), "A31:A31");
 }
 
+// A page moves the pane with the cell pointer: the pointer keeps its place in the pane, and the
+// next page does not first stop on the pane's last row.
+TEST_F(Moves, PagesTakeThePaneAlongAndThePointerKeepsItsPlaceInIt)
+{
+    SHSetCursorCell(ws_, 0, 4);
+    SHcPane* pane = sheetView_->focus;
+    SHPaneCalcLayout(pane);
+    ASSERT_EQ(pane->firstRow, 0u);
+    struct Case {
+        uint16_t key;
+        const char* pointer;
+        uint32_t firstRow;
+    } cases[] = {
+        {kPgDn, "A20", 15}, {kPgDn, "A35", 30}, {kPgUp, "A20", 15}, {kPgUp, "A5", 0}, {kPgUp, "A1", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        Press(c.key, 0);
+        EXPECT_EQ(Pointer(), c.pointer);
+        EXPECT_EQ(pane->firstRow, c.firstRow);
+        EXPECT_GE(pane->lastRow, pane->pointerRow);
+    }
+}
+
 TEST_F(Moves, ScrollLockScrollsThePanesAndTheCellPointerStays)
 {
     SHSetCursorCell(ws_, 1, 1);
