@@ -21,7 +21,7 @@ constexpr uint32_t kThreeLongs[] = {kLong, kLong, kLong};
 // Showing a page changes no content: its step is transient, so that Undo still takes back the
 // change made before it (and the page shown with it).
 constexpr uint32_t kTransientStep = 0x404;  // the undo kind of a transient step
-// Nor is the page or pane shown a change that the document counts.
+// Nor is the page or pane shown, or another window onto the book, a change the document counts.
 const TKCommandRecord kShowing[] = {{kTransientStep | kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandRecord kMoving[] = {{kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandRecord kMovingBy[] = {{kTKMemberNoticeNone, 0, nullptr},
@@ -86,7 +86,7 @@ const TKCommandEntry kBookCommands[] = {
     {"LastPage", 0, kMoving, 1, 0, 0},
     {"FirstPageKey", 0, kMoving, 1, 0, 0},
     {"LastPageKey", 0, kMoving, 1, 0, 0},
-    {"NewWindow", 0, kNoArguments, 1, kTKValObject, 0},
+    {"NewWindow", 0, kMoving, 1, kTKValObject, 0},
     {"ClearSplit", 0, kNoArguments, 1, 0, 0},
     {"Reserved17", 0, kNoArguments, 1, 0, 0},
     {"SelectPane", 0, kMovingTo, 1, 0, 0},
