@@ -17,7 +17,6 @@ constexpr uint32_t kOptionalBool[] = {kBool | kTKTypeOptional};
 constexpr uint32_t kTwoLongs[] = {kLong, kLong};
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 const TKCommandRecord kOptionalFlag[] = {{0, 1, kOptionalBool}, {0, 0, nullptr}};
-const TKCommandRecord kPoint[] = {{0, 2, kTwoLongs}};
 // Opening, saving, closing and quitting set the documents' changed state themselves: the
 // active view is not told of them afterwards, which would mark a document just saved or opened.
 const TKCommandRecord kOwnStateNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
@@ -192,10 +191,13 @@ const TKPropertyEntry kWindowProperties[] = {
     {"Top", 0, {kReadable, kLong}, 0},     {"Height", 0, {kReadable, kLong}, 0},
     {"Width", 0, {kReadable, kLong}, 0},   {"Caption", 0, {kReadable | kTKMemberReadOnly, kText}, 0},
 };
+// Placing a window changes no document.
+const TKCommandRecord kPlacing[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kPlacingAt[] = {{kTKMemberNoticeNone, 2, kTwoLongs}};
 const TKCommandEntry kWindowCommands[] = {
-    {"Maximize", 0, kNoArguments, 1, 0, 0}, {"Minimize", 0, kNoArguments, 1, 0, 0},
-    {"Move", 0, kPoint, 1, 0, 0},           {"Resize", 0, kPoint, 1, 0, 0},
-    {"Restore", 0, kNoArguments, 1, 0, 0},  {"ToggleBars", 0, kNoArguments, 1, 0, 0},
+    {"Maximize", 0, kPlacing, 1, 0, 0}, {"Minimize", 0, kPlacing, 1, 0, 0},
+    {"Move", 0, kPlacingAt, 1, 0, 0},   {"Resize", 0, kPlacingAt, 1, 0, 0},
+    {"Restore", 0, kPlacing, 1, 0, 0},  {"ToggleBars", 0, kPlacing, 1, 0, 0},
 };
 
 // Class 64, 0x01008000: the bars of the window.
