@@ -9,6 +9,7 @@
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
 #include "platform/win32/w32module.h"
+#include "query/dcl.h"
 #include "script/script.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
@@ -103,6 +104,12 @@ VYN_EXPORT uint32_t DQC_DeleteDQACell(uint32_t handle, uint32_t row, uint32_t co
 VYN_EXPORT uint32_t DQC_GetDQACellInfo(uint32_t handle, uint32_t row, uint32_t column, DQACritEntry* entry)
 {
     return ::DQC_GetDQACellInfo(handle, row, column, entry);
+}
+// The query tool's answers about a query definition's fields, which sibling libraries hand to the
+// database engine with a definition's context.
+VYN_EXPORT uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out)
+{
+    return ::CILCoreCallBack(context, request, a, b, out);
 }
 
 // The tool entries as the Win32 layer's module lookup finds them by name: the tool loader asks

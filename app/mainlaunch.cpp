@@ -76,6 +76,7 @@ void VynPrepareLaunch()
     W32RegisterModule("MAINVYNW.DLL", entries, ordinals + tools, folder + "/libmainvynw.so");
     VRDSetCoreLayer(CECoreLayer());
     DLGSetDialogFactory(DLGCreateDialog);
+    DLGSetPopupFactory(DLGCreatePopup);
     PRStartup();
     SHRangeStartup();
     SBStartup();
@@ -94,6 +95,7 @@ void VynEndLaunch()
     SBShutdown();
     SHRangeShutdown();
     PRShutdown();
+    DLGSetPopupFactory(nullptr);
     DLGSetDialogFactory(nullptr);
 }
 

@@ -68,10 +68,11 @@ enum : uint32_t {
     kUFCategoryTimes = 5,
     kUFCategorySpecial = 6,
 };
-// Catalogue entry flags read by the mapping.
+// Catalogue entry flags read outside the catalogue.
 inline constexpr uint32_t kUFEntrySubkind = 0x0F;
 inline constexpr uint32_t kUFEntryNoInputMatch = 0x100;
 inline constexpr uint32_t kUFEntryDecimalsVary = 0x200;
+inline constexpr uint32_t kUFEntryFrequent = 0x10;  // listed among the frequently used
 
 // The catalogue number that word stands for, by the country of the settings; 0 for the
 // currency kind while no number-format tool is there. tool may be null.

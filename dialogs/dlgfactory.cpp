@@ -16,6 +16,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktool.h"
+#include "framework/windows/tkwpanel.h"
 #include "platform/win32/w32resource.h"
 
 namespace {
@@ -120,4 +121,15 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     }
     if (!*hasClass) UIMScDialogBindTemplate(dialog, module, dialogId);
     return dialog;
+}
+
+UIMScPopup* DLGCreatePopup(TKcWindow* owner, uint32_t dialogId, TKcObject* context, const int32_t rect[4],
+                           uint32_t value, TKPopupOwnerLink* host)
+{
+    uint32_t module = 0;
+    if (!DLGFindDialogTemplate(dialogId, 0, &context, &module))
+        TKReportError(kTKErrNoDialogTemplate, nullptr, nullptr, nullptr, 0, 0);
+    // The range selector, name and @function popups have no classes yet: plain popups.
+    return new (kTKAllocUnmanaged, kTKGeneralPool)
+        UIMScPopup(owner, context, 0, value, rect, dialogId, host, kTKAllocUnmanaged, module);
 }

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 
+class TKPopupOwnerLink;
 class TKcObject;
 class TKcWindow;
+class UIMScPopup;
 
 inline constexpr uint32_t kDLGContextBlockStart = 20800;  // ids from here need a context
 
@@ -26,3 +28,9 @@ bool DLGFindDialogTemplate(uint32_t dialogId, uint32_t contextCommand, TKcObject
 // Null for 11008, which has no dialog object. The caller owns the dialog.
 UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* context, uintptr_t extra,
                              uint32_t* hasClass);
+
+// DLGCreatePopup: the popup panel of the id for its owner window over its context beside the
+// rectangle, placed by the value, held by the host; registered over the template its search
+// finds, not yet shown. A missing template reports kTKErrNoDialogTemplate (shown and raised).
+UIMScPopup* DLGCreatePopup(TKcWindow* owner, uint32_t dialogId, TKcObject* context, const int32_t rect[4],
+                           uint32_t value, TKPopupOwnerLink* host);

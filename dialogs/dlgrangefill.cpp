@@ -3,8 +3,10 @@
 #include "dialogs/dlgrangefill.h"
 
 #include "cellengine/cecellvalue.h"
+#include "cellengine/cefmtword.h"
 #include "cellengine/ceformat.h"
 #include "cellengine/ceformatdate.h"
+#include "cellengine/ceformattool.h"
 #include "cellengine/ceparse.h"
 #include "cellengine/cerange.h"
 #include "framework/ids/ids.h"
@@ -15,9 +17,15 @@
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32clock.h"
 #include "resources/stringids.h"
+#include "sheet/model/shcomponent.h"
+#include "sheet/model/shformatlayer.h"
+#include "sheet/model/shrenderer.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangefill.h"
+#include "shell/vrdappl.h"
+#include "shell/vrddeskprefs.h"
 
 #include <cstring>
 
@@ -26,6 +34,69 @@ namespace {
 constexpr uint32_t kModeNumber = 0, kModeDate = 1, kModeTime = 2;
 constexpr uint32_t kDateTimeParseDate = 3, kDateTimeParseTime = 4;
 constexpr uint32_t kGeneralFormat = 0x71;
+constexpr uint32_t kDateFormat = 0x806F0000, kTimeFormat = 0x80880000;
+
+// The country's date formats A and B.
+void CountryFormats(uint32_t country, uint32_t* a, uint32_t* b)
+{
+    switch (country) {
+    case 81:
+    case 82:
+        *a = 0x807B0000, *b = 0x807A0000;
+        return;
+    case 86:
+        *a = 0x80830000, *b = 0x80820000;
+        return;
+    case 886:
+        *a = *b = 0x80820000;
+        return;
+    default:
+        *a = 0x80730000, *b = 0x80710000;
+    }
+}
+
+bool PrefFlag(TKcObject* app, uint32_t id)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKCatch([&] { TKGetById(app, 0, id, &v); });
+    const bool on = !(v.flags & kTKValEmpty) && v.payload;
+    TKValueClear(&v);
+    return on;
+}
+
+// The last year of the two-digit-year window (years since 1900): 99 while the desk
+// preferences keep no window.
+int32_t WindowLastYear(int32_t year)
+{
+    VRDcAppl* app = VRDGetApp();
+    PREFcDeskPrefs* prefs = app ? app->prefs : nullptr;
+    if (!prefs || !(PrefFlag(app, kPREFPropDateTo21stCentury) || PrefFlag(app, kPREFPropUseSlidingYear)))
+        return 99;
+    int32_t y = prefs->yearWindowStart;
+    if (year % 100 > y) y += 100;
+    return y + 100 * ((year - 1900) / 100) - 1;
+}
+
+// Whether a cell's format is its own: a catalogue entry listed among the frequently used.
+bool OwnFormat(uint32_t code)
+{
+    CENumberFormatTool* tool = CENumberFormatToolGet();
+    uint32_t category = 0, flags = 0;
+    return (code & kCEFmtCatalogue) && tool &&
+           tool->EntryAt(UFFormatNumberFromCode(tool, code), &category, &flags) && (flags & kUFEntryFrequent);
+}
+
+// The shown format code of the range's first cell, 0 without a display.
+uint32_t FirstCellFormat(TDcRange* range, const uint16_t e[6])
+{
+    SHcMVDS* sheet = SHRangeOwnerSheet(range);
+    SHCellRenderer* renderer = sheet ? sheet->renderer : nullptr;
+    SHcCadbFormatLayer* layer = renderer ? renderer->formatLayer : nullptr;
+    if (!layer) return 0;
+    auto* cell = static_cast<SHcCadbFormatEntry*>(SHCadbCellAt(layer, e[2], e[0], e[1]));
+    return SHCellFormatCode(layer, cell, e[2]) & kSHNumberFormatMask;
+}
 
 double Serial(int year, int month, int day)
 {
@@ -75,12 +146,14 @@ void DLGcRangeFillDlg::ComputeDefaults()
     SYSTEMTIME now{};
     GetLocalTime(&now);
     dateStart = Serial(now.wYear, now.wMonth, now.wDay);
-    dateStop = Serial(2099, 12, 31);
+    dateStop = Serial(1900 + WindowLastYear(now.wYear), 12, 31);
     timeStart = 0;
     timeStop = (23 * 60 + 59) / 1440.0;
     numberStart = start = 0;
     numberStop = kDLGFillNumberStop;
     step = 1;
+    VRDcAppl* app = VRDGetApp();
+    CountryFormats(app && app->prefs ? app->prefs->intl.country : 0, &countryFormatA, &countryFormatB);
     dateFormat = countryFormatA;
     timeFormat = 0x808F0000;
     numberFormat = 0;
@@ -103,10 +176,37 @@ void DLGcRangeFillDlg::ComputeDefaults()
     const uint32_t firstKind = first.kind & ~kCEValueFromFormula;
     if (firstKind && (next.kind & ~kCEValueFromFormula)) {
         kind = kDLGFillNeither;
-    } else if (firstKind == kCEValueNumber) {
-        formatFromCell = 1;
+        return;
+    }
+    if (firstKind & kCEValueString) return;
+    formatFromCell = 1;
+    const uint32_t code = FirstCellFormat(range, e);
+    const bool own = OwnFormat(code);
+    switch (CEFormatCategoryOfCode(code)) {
+    // A date or time is proposed at once: choosing the kind it already has changes nothing.
+    case kUFCategoryDates:
+        start = dateStart = first.payload.number;
+        stop = dateStop;
+        kind = kDLGFillDates;
+        interval = 1;
+        dateFormat = own ? code : kDateFormat;
+        break;
+    case kUFCategoryTimes:
+        start = timeStart = first.payload.number;
+        stop = timeStop;
+        kind = kDLGFillTimes;
+        interval = 7;
+        timeFormat = own ? code : kTimeFormat;
+        break;
+    case kUFCategoryNumbers:
+    case kUFCategoryCurrencies:
+    case kUFCategoryIsoCurrencies:
         numberStart = first.payload.number;
-        numberFormat = kGeneralFormat;
+        numberFormat = own ? code : kGeneralFormat;
+        break;
+    default:
+        kind = kDLGFillNeither;
+        break;
     }
 }
 

@@ -258,10 +258,30 @@ uint32_t DLGcSortKeysDlg::CommandItem(TKDlgItemRequest* item)
 void DLGcSortKeysDlg::TransferEntry(TKCollection* from, TKCollection* to, uint32_t* fromSelection,
                                     uint32_t* toSelection, uint32_t moved, uint32_t after)
 {
+    const int32_t position = after == kDLGNoEntry ? -1 : TKCollectionIndexOfValue(to, int32_t(after));
+    MoveTo(from, to, fromSelection, toSelection, moved, position < 0 ? -1 : position);
+}
+
+uint32_t DLGcSortKeysDlg::MoveEntry(TKDlgMoveRecord* record)
+{
+    const bool fromAvailable = record->sourceId == kDLGSortAvailable;
+    const bool toAvailable = record->destinationId == kDLGSortAvailable;
+    record->flags &= ~1u;
+    int32_t position = TKCollectionIndexOfValue(toAvailable ? AvailableList() : KeyList(), record->dropValue);
+    position = position < 0 ? -1 : record->before ? position - 1 : position;
+    MoveTo(fromAvailable ? AvailableList() : KeyList(), toAvailable ? AvailableList() : KeyList(),
+           fromAvailable ? &selectedColumn : &selectedKey, toAvailable ? &selectedColumn : &selectedKey,
+           fromAvailable ? selectedColumn : selectedKey, position);
+    if (!fromAvailable || toAvailable) return 1;
+    for (uint32_t id : {kDLGSortAvailable, kDLGSortKeys, kDLGSortOrder}) TKDlgRefreshItem(&iface, id, 0);
+    return 0;
+}
+
+void DLGcSortKeysDlg::MoveTo(TKCollection* from, TKCollection* to, uint32_t* fromSelection,
+                             uint32_t* toSelection, uint32_t moved, int32_t position)
+{
     const int32_t index = TKCollectionIndexOfValue(from, int32_t(moved));
     if (index < 0) return;
-    int32_t position = after == kDLGNoEntry ? -1 : TKCollectionIndexOfValue(to, int32_t(after));
-    if (position < 0) position = -1;
     TKCollectionMoveItem(to, from, index, position);
     *toSelection = moved;
     const int32_t left = int32_t(from->Count());

@@ -39,6 +39,10 @@ public:
     // Item events: 104 and 105 move the entry of argument 1 to the other list after the entry
     // of argument 2; the range box takes the range of argument 1; 102 writes the keys.
     void OnItemEvent(DLGItemEvent* event, uint32_t control);
+    // A drag from one list onto the other: the source's selected entry goes before or after
+    // the entry at the drop place (to the front when there is none). A drag into the key list
+    // shows the change itself (0); any other leaves both lists to the component (1).
+    uint32_t MoveEntry(TKDlgMoveRecord* record) override;
 
     TKCollection* AvailableList();
     TKCollection* KeyList();
@@ -64,5 +68,9 @@ private:
     void RangeEntered(DLGItemEvent* event);
     void TransferEntry(TKCollection* from, TKCollection* to, uint32_t* fromSelection, uint32_t* toSelection,
                        uint32_t moved, uint32_t after);
+    // The entry of the value into the other list after the position (-1: at the front); the
+    // destination selects it, the source the entry now in its place.
+    void MoveTo(TKCollection* from, TKCollection* to, uint32_t* fromSelection, uint32_t* toSelection,
+                uint32_t moved, int32_t position);
     void DropLists();
 };

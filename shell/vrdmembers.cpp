@@ -505,6 +505,11 @@ const TKCommandRecord kLaunchModeless[] = {{kNoUndoStep, 7, kDialogArgs}, {kNoUn
 const TKCommandRecord kCloseModeless[] = {{kNoUndoStep, 1, kDialogArgs + 1}};
 const TKCommandRecord kShowPopupPanel[] = {{kNoUndoStep, 7, kDialogArgs}};
 const TKCommandRecord kShowDialog[] = {{0, 4, kDialogArgs}, {0, 1, kDialogArgs}};
+// Its two lists, which selector dialogs read.
+const TKPropertyEntry kDialogManagerLists[] = {
+    {nullptr, 0, {kReadable, TKTypeWord(1, 9)}, 0},
+    {nullptr, 0, {kReadable, TKTypeWord(1, 9)}, 0},
+};
 const TKCommandEntry kDialogManagerCommands[] = {
     {"LaunchModelessDialog", 0, kLaunchModeless, 2, 0, 0},
     {"CloseModelessDialog", 0, kCloseModeless, 1, 0, 0},
@@ -561,8 +566,12 @@ const TKToolTable* Table()
                                              uint16_t(kDocumentProperties.size()),
                                              nullptr,
                                              0};
-        c[TKClassSlot(kTKIfaceAppDialogs)] = {
-            kDialogManagerCommands, uint16_t(std::size(kDialogManagerCommands)), nullptr, 0, nullptr, 0};
+        c[TKClassSlot(kTKIfaceAppDialogs)] = {kDialogManagerCommands,
+                                              uint16_t(std::size(kDialogManagerCommands)),
+                                              kDialogManagerLists,
+                                              uint16_t(std::size(kDialogManagerLists)),
+                                              nullptr,
+                                              0};
         c[64 - 1] = {nullptr, 0, kBarsProperties, uint16_t(std::size(kBarsProperties)), nullptr, 0};
         c[65 - 1] = {nullptr, 0, kDocWindowProperties, uint16_t(std::size(kDocWindowProperties)), nullptr, 0};
         c[71 - 1] = {nullptr, 0, kDesignerFrameProperties, uint16_t(std::size(kDesignerFrameProperties)),

@@ -19,8 +19,11 @@
 #include <cstdint>
 #include <functional>
 
+class TKPopupOwnerLink;
+class TKcPtrArrayBase;
 class TKcWindow;
 class UIMScDialog;
+class UIMScPopup;
 
 inline constexpr uint32_t kSYSTEMToolGroup = 19;
 class SYSTEMcTool : public TKcTool {
@@ -52,6 +55,23 @@ using DLGDialogFactory = UIMScDialog* (*)(TKcWindow* owner, uint32_t dialogId, T
                                           uintptr_t extra, uint32_t* hasClass);
 // Registered by the main library at start-up (null: none).
 void DLGSetDialogFactory(DLGDialogFactory factory);
+// The popup panel of an id for its owner window over its context beside the rectangle (screen
+// points, left, top, right, bottom), placed as the value says, held by the host while it lives;
+// registered, not yet shown. A missing template is reported and raised.
+using DLGPopupFactory = UIMScPopup* (*)(TKcWindow* owner, uint32_t dialogId, TKcObject* context,
+                                        const int32_t rect[4], uint32_t value, TKPopupOwnerLink* host);
+void DLGSetPopupFactory(DLGPopupFactory factory);
+
+// What wants to know while a modal dialog is up (found from the active view up): told 1 as a
+// dialog comes up and 0 as it goes, also when its run raises.
+class VRDDialogWatch {
+public:
+    virtual void DialogUp(uint32_t on) = 0;
+    virtual void DialogDown(uint32_t off) = 0;
+
+protected:
+    ~VRDDialogWatch() = default;
+};
 
 inline constexpr uint32_t kDLGFrameOwnPanel = 11008;  // shown by the owner's frame, no dialog object
 inline constexpr int32_t kDLGPlaceDefault = -1;  // a left or top the dialog chooses itself
@@ -60,15 +80,17 @@ inline constexpr int32_t kDLGPlaceDefault = -1;  // a left or top the dialog cho
 class DLGcMgr : public TKcDSet {
 public:
     DLGcMgr(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~DLGcMgr() override;  // deletes the lists it holds
     // The dialog-manager part for 0x01006C00, then the data set's.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kDLGcMgrId; }
     // The modal run: the dialog made by the factory with the extra argument, given its text,
-    // left and top (null and kDLGPlaceDefault keep its own), run until it ends; its 16-bit end
-    // code into endCode. A plain dialog runs once with the end code -1; a dialog of a class
-    // runs again while it neither ends itself nor accepts its end code (CanEnd). 11008 makes
-    // no dialog and leaves endCode. Without a factory: kTKErrNotSupported.
+    // left and top (null and kDLGPlaceDefault keep its own), run until it ends inside the
+    // dialog watch's bracket; its 16-bit end code into endCode. A plain dialog runs once with
+    // the end code -1; a dialog of a class runs again while it neither ends itself nor accepts
+    // its end code (CanEnd). 11008 makes no dialog: the property panel shows for the frame's
+    // selection and endCode stays. Without a factory: kTKErrNotSupported.
     virtual void RunDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra,
                            const char* text, int32_t left, int32_t top, uint16_t* endCode);
     // "ShowDialog": the modal run without extra, text or place; -1 when the run sets no code.
@@ -76,9 +98,17 @@ public:
     // "LaunchModelessDialog": made, given text and place, shown; null when it could not be made.
     UIMScDialog* LaunchModeless(uint32_t dialogId, TKcWindow* owner, TKcObject* context, const char* text,
                                 int32_t left, int32_t top);
+    // "ShowPopupPanel": the popup made by the popup factory for the owner (null: the focus
+    // window) over the context (null: the active view), shown. Without a factory:
+    // kTKErrNotSupported.
+    void ShowPopupPanel(uint32_t dialogId, TKcWindow* owner, TKcObject* context, const int32_t rect[4],
+                        uint32_t value, TKPopupOwnerLink* host);
 
-    // The DlgMgr commands (0x01006D00 to 0x01006D03; the popup panel is refused), their
-    // result in the record after the last argument.
+    // The DlgMgr commands (0x01006D00 to 0x01006D03), their result in the record after the
+    // last argument (a popup's rectangle comes as a record of four numbers, its host as an
+    // object answering kTKIfacePopupHost); and its two list properties: read as a
+    // list the manager keeps (the value does not own it), set by deleting the list held and
+    // taking the value's own.
     class Commands : public TKcMemberIface {
     public:
         explicit Commands(DLGcMgr* manager) : owner(manager) {}
@@ -86,6 +116,7 @@ public:
         DLGcMgr* owner;
     };
     Commands commands{this};
+    TKcPtrArrayBase* lists[2] = {};  // kTKPropDialogList and kTKPropDialogList2, the manager's
 
     // Its dialog-creation part: the system handle of the application view whose view data a
     // cell holds, the window a dialog is made over; 0 when the cell holds none.

@@ -6,6 +6,7 @@
 // are owned by the manager; texts handed out stay the manager's unless said otherwise.
 #pragma once
 
+#include "cellengine/cefmtword.h"
 #include "framework/ids/ids.h"
 #include "udf/ufcode.h"
 
@@ -20,7 +21,6 @@ inline constexpr uint32_t kUFEntryCount = 152;
 inline constexpr uint32_t kUFCategoryCount = 7;
 inline constexpr uint32_t kUFCategoryFrequent = 0;
 // Entry flags beyond those of cefmtword.h.
-inline constexpr uint32_t kUFEntryFrequent = 0x10;
 inline constexpr uint32_t kUFEntryHidden = 0x80;
 // Indexes of the name tables in the kernel's registry of text tables.
 inline constexpr uint32_t kUFTableCategoryNames = 32;

@@ -1,15 +1,25 @@
 // The dialogs as a person meets them: Data > Sort... sorts the selected rows by the key column
-// chosen in the sort dialog and Ctrl+Z puts them back; Data > Fill... fills the selection with
-// the series typed into the fill dialog; every id of the factory's table opens over its
-// template and ends when its Cancel is pressed, and an id without a template is refused.
+// chosen in the sort dialog, by a button or by dragging it into the keys, and Ctrl+Z puts them
+// back; Data > Fill... fills the selection with the series typed into the fill dialog; every id
+// of the factory's table opens over its template and ends when its Cancel is pressed, a popup
+// panel shows beside its rectangle, and an id without a template is refused.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
+#include "cellengine/ceformatdate.h"
+#include "cellengine/cesheet.h"
+#include "core/cellmgr/cmaddr.h"
 #include "dialogs/dialogs.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwpanel.h"
+#include "framework/windows/tkwrgedit.h"
+#include "framework/windows/tkwview.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32edit.h"
+#include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32window.h"
 #include "shell/vrdsystemtool.h"
@@ -48,6 +58,51 @@ Step TypeInto(int field, const char* text)
         SendMessageA(edit, EM_SETSEL, 0, -1);
         SendMessageA(edit, WM_CLEAR, 0, 0);
         if (*text) W32InputText(text);
+    };
+}
+// The screen point in the entry of the value in a list of the dialog: its middle, or near its
+// top; false when the list holds no such entry.
+bool EntryPoint(HWND box, LPARAM value, bool nearTop, POINT* point)
+{
+    const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        if (SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0) != value) continue;
+        RECT r{};
+        SendMessageA(box, LB_GETITEMRECT, WPARAM(i), LPARAM(&r));
+        *point = {(r.left + r.right) / 2, nearTop ? r.top + 1 : (r.top + r.bottom) / 2};
+        ClientToScreen(box, point);
+        return true;
+    }
+    return false;
+}
+constexpr LPARAM kNoEntry = -1;
+// The entry of the value dragged from one list of the dialog onto the entry of another value
+// in the other list (before it when asked), or onto the list's empty foot.
+Step Drag(int from, LPARAM value, int to, LPARAM onto, bool before = false)
+{
+    return [=](HWND dialog) {
+        HWND source = GetDlgItem(dialog, from), target = GetDlgItem(dialog, to);
+        POINT a{}, b{};
+        ASSERT_TRUE(EntryPoint(source, value, false, &a));
+        if (!EntryPoint(target, onto, before, &b)) {
+            RECT r{};
+            GetClientRect(target, &r);
+            b = {r.right / 2, r.bottom - 2};
+            ClientToScreen(target, &b);
+        }
+        W32InputMouseButton(W32_BUTTON_LEFT, true, a.x, a.y);
+        W32InputMouseMove(b.x, b.y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, b.x, b.y);
+    };
+}
+// The values a list of the dialog shows, in order, into out.
+Step ReadList(int list, std::vector<LPARAM>* out)
+{
+    return [list, out](HWND dialog) {
+        HWND box = GetDlgItem(dialog, list);
+        out->clear();
+        const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) out->push_back(SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0));
     };
 }
 // Enter in the field with the focus: the dialog's OK.
@@ -151,12 +206,22 @@ TEST_F(RoadDialogs, AFillWithoutAStepIsRefusedAndTheDialogStaysUntilOneIsGiven)
 // What OK and Cancel do in the sort and fill dialogs: each row opens its dialog from the Data
 // menu, the sort over A1:B3 (A 3, 1, 2; B 30, 10, 20), the fill over the empty C1:C3, and
 // drives it; the cells of column A (sort) or C (fill) after it.
+constexpr uint32_t kDateFormat = 0x806F0000;  // the catalogue's date format
 struct DialogCase {
     const char* name;
     char item;
     std::vector<Step> steps;
     std::vector<double> columnA;  // or C for a fill
+    double dateInC = 0;  // a date serial put in C1 with the date format, before a fill
 };
+
+double DateSerial(int year, int month, int day)
+{
+    CEDateRecord date{int16_t(year - 1900), int16_t(month), int16_t(day)};
+    CECellValue v{};
+    TKDateToSerial(&date, &v);
+    return v.payload.number;
+}
 
 TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
 {
@@ -167,6 +232,15 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          {1, 2, 3}},
         {"sort cancelled", 'S', {Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Press(2)}, {3, 1, 2}},
         {"sort without keys", 'S', {Confirm()}, {3, 1, 2}},
+        {"sort by A dragged into the keys",
+         'S',
+         {Drag(kDLGSortAvailable, 0, kDLGSortKeys, kNoEntry), Confirm()},
+         {1, 2, 3}},
+        {"sort by A dragged into the keys and back",
+         'S',
+         {Drag(kDLGSortAvailable, 0, kDLGSortKeys, kNoEntry), Drag(kDLGSortKeys, 0, kDLGSortAvailable, 1),
+          Confirm()},
+         {3, 1, 2}},
         {"sort by B, the key removed again",
          'S',
          {Choose(kDLGSortAvailable, 1), Press(kDLGSortAdd), Choose(kDLGSortKeys, 1), Press(kDLGSortRemove),
@@ -187,6 +261,12 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          {-1, -1, -1}},
         // The proposed stop is the stop not yet set (0): the fill ends at its start.
         {"fill with the proposed texts", 'F', {Confirm()}, {0, -1, -1}},
+        // A date cell proposes a date fill from that date, a year a step.
+        {"fill from a date by years",
+         'F',
+         {TypeInto(kDLGFillStopText, "03/01/98"), Confirm()},
+         {DateSerial(1996, 3, 1), DateSerial(1997, 3, 1), DateSerial(1998, 3, 1)},
+         DateSerial(1996, 3, 1)},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +275,11 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
         for (uint16_t r = 0; r < 3; ++r) {
             SetCell(0, r, a[r]);
             SetCell(1, r, a[r] * 10);
+        }
+        if (c.dateInC) {
+            SetCell(2, 0, c.dateInC);
+            CEGetSheetServices()->setCellFormatCode(Workbook()->folder->record, CMAddrMake(2, 0, 0),
+                                                    kDateFormat);
         }
         Turn();
         const uint16_t column = c.item == 'F' ? 2 : 0;
@@ -208,6 +293,24 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
         }
         Stop();
     }
+}
+
+TEST_F(RoadDialogs, AColumnDraggedIntoTheKeysLandsBeforeOrAfterTheKeyItIsDroppedOn)
+{
+    ASSERT_TRUE(Start());
+    for (uint16_t r = 0; r < 3; ++r)
+        for (uint16_t c = 0; c < 3; ++c) SetCell(c, r, r * 10 + c);
+    Turn();
+    DragOver(0, 0, 2, 2);
+    std::vector<LPARAM> keys, available;
+    FromDataMenu('S', {Drag(kDLGSortAvailable, 1, kDLGSortKeys, kNoEntry),
+                       Drag(kDLGSortAvailable, 2, kDLGSortKeys, 1, true),  // C before B
+                       Drag(kDLGSortAvailable, 0, kDLGSortKeys, 2),  // A after C
+                       ReadList(kDLGSortKeys, &keys), Drag(kDLGSortKeys, 2, kDLGSortAvailable, kNoEntry),
+                       ReadList(kDLGSortAvailable, &available), Press(2)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_EQ(keys, (std::vector<LPARAM>{2, 0, 1}));
+    EXPECT_EQ(available, (std::vector<LPARAM>{2})) << "the key dragged back is a column again";
 }
 
 // How the factory makes each kind of row.
@@ -245,6 +348,7 @@ TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
             if (row.maker == DLGMaker::NoObject) {
                 EXPECT_EQ(dialog, nullptr);
                 EXPECT_EQ(manager->ShowDialog(id, nullptr, nullptr), kTKEndCodeNone);
+                EXPECT_EQ(TKQandelVisible(TKAppGetQandel(app)), 1u) << "the frame shows its property panel";
                 continue;
             }
             ASSERT_NE(dialog, nullptr);
@@ -258,6 +362,58 @@ TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
             EXPECT_EQ(manager->ShowDialog(id, nullptr, nullptr), 2u);
             EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         }
+}
+
+// What holds a popup: told while the popup lives.
+class PopupHolder final : public TKcNRoot {
+public:
+    PopupHolder() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* QueryIface(TKClassId id) override
+    {
+        return id == kTKIfacePopupHost ? static_cast<TKPopupOwnerLink*>(&link) : TKcNRoot::QueryIface(id);
+    }
+    struct Link final : TKPopupOwnerLink {
+        void PopupLives(uint32_t on) override { told.push_back(on); }
+        std::vector<uint32_t> told;
+    } link;
+};
+
+TEST_F(RoadDialogs, APopupPanelShowsBelowItsRectangleOverTheActiveViewAndAnIdWithoutATemplateIsRefused)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    PopupHolder holder;
+    int32_t rect[4] = {40, 50, 140, 70};
+    const auto show = [&](uint32_t id) {
+        TKArgList args(7);
+        args.SetLong(0, int32_t(id));
+        TKValueSet(&args[3], reinterpret_cast<uintptr_t>(rect), kTKValRecord);
+        args.SetLong(4, kTKPopupBelow);
+        args.SetObject(5, &holder);
+        TKMemberCall call{kTKCallCommand, 0, kTKCmdShowPopupPanel, args.Records(), 7, nullptr, 0, 0, 0};
+        const uint32_t raised = TKCatch([&] { manager->commands.Invoke(call); }).code;
+        return std::pair<uint32_t, bool>{raised, args[6].type == kTKValBool && args[6].payload == 1};
+    };
+    EXPECT_EQ(show(kTKCollapsedRangeDialog), (std::pair<uint32_t, bool>{0, true}));
+    UIMScPopup* popup = holder.link.popup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(holder.link.told, std::vector<uint32_t>{1});
+    EXPECT_NE(popup->iface.client, nullptr) << "registered over its template";
+    EXPECT_EQ(TKDlgComponentVisible(&popup->iface), 1u);
+    EXPECT_EQ(popup->rect[3], 70);
+    EXPECT_EQ(popup->placement, uint32_t(kTKPopupBelow));
+    EXPECT_EQ(static_cast<TKcObject*>(popup->iface.target.object),
+              static_cast<TKcObject*>(TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId)))
+        << "without a context, over the active view";
+    popup->ShowOrDelete(0);
+    EXPECT_EQ(holder.link.told, (std::vector<uint32_t>{1, 0}));
+
+    W32QueueMessageBoxAnswer(IDOK);
+    EXPECT_EQ(show(5000).first, kTKErrNoDialogTemplate);
+    EXPECT_EQ(holder.link.popup, nullptr);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
 }
 
 TEST_F(RoadDialogs, AnIdWithoutATemplateIsReportedAndNothingIsMade)

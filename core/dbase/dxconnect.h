@@ -101,6 +101,10 @@ int32_t DXLastNativeError();
 uint32_t DXEndBatch();  // ends the deferred-commit mode and commits what is pending
 
 // --- Tables known under range names ---
+// The columns of the external table that a range name's record stands for, in their order: each
+// column's name and the driver's type code. 0, kDXErrNoExternalTable, or the driver's error.
+using DXColumnFn = void (*)(void* user, const char* name, uint32_t type);
+uint32_t DXTableColumns(const CMRefRecord* reference, DXColumnFn each, void* user);
 uint32_t DXUseTable(const char* rangeName);
 uint32_t DXCheckNewName(const char* text);
 uint32_t DXMakeUniqueName(char* out, uint32_t reserved, uint32_t flag);  // out: 16 bytes

@@ -146,6 +146,8 @@ public:
     // own items first.
     virtual uint32_t NotifyItem(TKDlgItemRequest* item);
     virtual uint32_t CommandItem(TKDlgItemRequest* item);
+    // The interface part's drag between lists: 1 in the base (nothing moves).
+    virtual uint32_t MoveEntry(TKDlgMoveRecord* record);
 
     // The item value of an item id (the full id: template ids go up to 511), or null when the
     // dialog keeps none for it.
@@ -163,6 +165,7 @@ public:
         void EndOfEdit(uint32_t on) override;  // TKDlgShowWithParent
         uint32_t ItemNotify(TKDlgItemRequest* item) override;
         uint32_t ItemCommand(TKDlgItemRequest* item) override;  // RouteCommand
+        uint32_t MoveEntry(TKDlgMoveRecord* record) override { return dialog->MoveEntry(record); }
         void ShowHost(uint32_t on) override;
         void EndModal() override;
         void SetEndCode(uint16_t code) override;

@@ -394,6 +394,7 @@ void UIMScDialog::Iface::EndOfEdit(uint32_t on)
 
 uint32_t UIMScDialog::Iface::ItemNotify(TKDlgItemRequest* item) { return dialog->NotifyItem(item); }
 uint32_t UIMScDialog::Iface::ItemCommand(TKDlgItemRequest* item) { return dialog->CommandItem(item); }
+uint32_t UIMScDialog::MoveEntry(TKDlgMoveRecord*) { return 1; }
 
 uint32_t UIMScDialog::NotifyItem(TKDlgItemRequest* item)
 {

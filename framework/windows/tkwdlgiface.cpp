@@ -125,6 +125,7 @@ TKcObject* TKcDialogIface::DocumentView() { return rangeView.object; }
 uint8_t TKcDialogIface::FrameModeToShow() { return 3; }
 uint32_t TKcDialogIface::ItemNotify(TKDlgItemRequest* item) { return TKDlgItemNotify(this, item); }
 uint32_t TKcDialogIface::ItemCommand(TKDlgItemRequest* item) { return TKDlgItemCommand(this, item); }
+uint32_t TKcDialogIface::MoveEntry(TKDlgMoveRecord*) { return 1; }
 void TKcDialogIface::ShowHost(uint32_t) {}
 void TKcDialogIface::EndModal() {}
 void TKcDialogIface::SetEndCode(uint16_t) {}

@@ -92,6 +92,20 @@ public:
 // The component's client record of a registered host (the component owns it).
 struct TKDlgClient;
 
+// An entry of one list dragged onto another list of the same host: the lists' ids and their
+// windows, a flags word, the value of the entry at the drop place (kTKDlgNoDropEntry past the
+// last) and whether the drop went before that entry.
+struct TKDlgMoveRecord {
+    uint32_t sourceId;
+    uint32_t destinationId;
+    HWND sourceList;
+    HWND destinationList;
+    uint32_t flags;
+    int32_t dropValue;
+    uint32_t before;
+};
+inline constexpr int32_t kTKDlgNoDropEntry = -1;
+
 class TKcDialogIface {
 public:
     TKcDialogIface();  // TKDlgIfaceCtor: links into the application's panel manager
@@ -110,6 +124,9 @@ public:
     virtual uint8_t FrameModeToShow();  // 12: 3
     virtual uint32_t ItemNotify(TKDlgItemRequest* item);  // 13: TKDlgItemNotify
     virtual uint32_t ItemCommand(TKDlgItemRequest* item);  // 14: TKDlgItemCommand
+    // 29: a drag between lists; 0 when the host showed the lists' change itself, 1 (the
+    // base) to have the component show both lists again.
+    virtual uint32_t MoveEntry(TKDlgMoveRecord* record);
     virtual void ShowHost(uint32_t on);  // 16
     virtual void EndModal();  // 17
     virtual void SetEndCode(uint16_t code);  // 18

@@ -64,8 +64,9 @@ UIMScPopup::UIMScPopup(TKcWindow* a, TKcObject* target, const int32_t r[4], uint
 }
 
 UIMScPopup::UIMScPopup(TKcWindow* a, TKcObject* target, uintptr_t procedure, uint32_t mode32,
-                       const int32_t r[4], uint32_t dialogId, TKPopupOwnerLink* l, uint16_t mode)
-    : anchor(a), placement(mode32), link(l), rect{r[0], r[1], r[2], r[3]}
+                       const int32_t r[4], uint32_t dialogId, TKPopupOwnerLink* l, uint16_t mode,
+                       uint32_t module)
+    : anchor(a), placement(mode32), link(l), rect{r[0], r[1], r[2], r[3]}, templateModule(module)
 {
     classTag = "Popu";
     if (link) link->popup = this;
@@ -100,7 +101,8 @@ void UIMScPopup::Register()
     TKcPanelManager* manager = TKAppGetPanelManager();
     if (!manager->started) TKQandelStart(manager);
     TKQRegisterRecord record{
-        iface.dialogId, iface.procedure, 0, anchor ? anchor->nativeWindow : 0, &iface, 0, 2, &iface};
+        iface.dialogId, iface.procedure, 0, anchor ? anchor->nativeWindow : 0, &iface, 0, 2,
+        &iface,         templateModule};
     TKQandelSend(manager, kTKQRegister, &record, 1);
     if (link) link->PopupLives(1);
     TKNoticeHub()->PostNotice(kTKNoticePopupMade, uintptr_t(this));

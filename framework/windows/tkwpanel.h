@@ -49,9 +49,11 @@ public:
     // UIMScPopup::UIMScPopup: the anchor rectangle {left, top, right, bottom} in screen points.
     UIMScPopup(TKcWindow* anchor, TKcObject* target, const int32_t rect[4], uint32_t placement,
                TKPopupOwnerLink* link, uint16_t mode);
-    // CtorRegistered: with its procedure and dialog id, registered at once.
+    // CtorRegistered: with its procedure and dialog id, registered at once; its template in the
+    // resource module (0: the main module).
     UIMScPopup(TKcWindow* anchor, TKcObject* target, uintptr_t procedure, uint32_t placement,
-               const int32_t rect[4], uint32_t dialogId, TKPopupOwnerLink* link, uint16_t mode);
+               const int32_t rect[4], uint32_t dialogId, TKPopupOwnerLink* link, uint16_t mode,
+               uint32_t templateModule = 0);
     ~UIMScPopup() override;
     void* CastTo(TKClassId id) override;
     void Register();  // UIMScPopup::Register
@@ -72,6 +74,7 @@ public:
     uint32_t placement;
     TKPopupOwnerLink* link;
     int32_t rect[4];
+    uint32_t templateModule = 0;
 };
 
 // Where a popup of the size goes beside the rectangle by the placement, flipped to the other

@@ -33,6 +33,7 @@ struct TKDlgClient {
     uint32_t module = 0;  // the resource module of its dialog resource; 0: the main module
     std::string title{};  // its dialog resource's
     bool storesAtOnce = false;  // a panel page: a control changed is stored at once, no OK
+    HWND dragFrom = 0;  // the list whose selected entry the held button drags
 };
 
 // One item request over a control: its value travels in a buffer that grows when the host

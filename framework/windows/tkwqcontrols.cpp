@@ -94,6 +94,73 @@ void ShowList(const TKQControl& c, const TKDlgComponentList& list)
     }
 }
 
+// The drop of a drag from the list onto the point (screen): handed to the host when it lands on
+// another list, the lists shown again unless the host showed the change itself.
+void DropEntry(TKDlgClient* client, HWND from, POINT point)
+{
+    const TKQControl* source = Find(client, from);
+    const TKQControl* target = Find(client, WindowFromPoint(point));
+    if (!source || !target || target->kind != kTKCtlList || target == source) return;
+    ScreenToClient(target->window, &point);
+    TKDlgMoveRecord record{source->id, target->id, source->window, target->window, 0, kTKDlgNoDropEntry, 0};
+    const LRESULT at =
+        SendMessageA(target->window, LB_ITEMFROMPOINT, 0, LPARAM(MAKELONG(WORD(point.x), WORD(point.y))));
+    if (HIWORD(at) == 0) {
+        RECT entry{};
+        SendMessageA(target->window, LB_GETITEMRECT, WPARAM(LOWORD(at)), LPARAM(&entry));
+        record.dropValue = int32_t(SendMessageA(target->window, LB_GETITEMDATA, WPARAM(LOWORD(at)), 0));
+        record.before = point.y < (entry.top + entry.bottom) / 2 ? 1 : 0;
+    }
+    const TKQControl shownSource = *source, shownTarget = *target;
+    if (client->part->MoveEntry(&record) == 0) return;
+    for (const TKQControl& c : {shownSource, shownTarget}) TKQFillControl(client, c);
+}
+
+// A press on an entry of a list starts dragging it; outside the list the held button leaves
+// its selection alone, and the release hands the drop on. True when the message was taken.
+bool ListDrag(TKDlgClient* client, const TKQControl& c, UINT message, WPARAM wParam, LPARAM lParam,
+              LRESULT* result)
+{
+    HWND list = c.window;
+    const WNDPROC previous = c.previous;
+    POINT point{int16_t(LOWORD(lParam)), int16_t(HIWORD(lParam))};
+    RECT inside{};
+    GetClientRect(list, &inside);
+    const bool within = point.x >= 0 && point.y >= 0 && point.x < inside.right && point.y < inside.bottom;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:  // a quick second press starts a drag as well
+        client->dragFrom = 0;
+        *result = CallWindowProcA(previous, list, message, wParam, lParam);
+        client->dragFrom = SendMessageA(list, LB_GETCURSEL, 0, 0) >= 0 ? list : 0;
+        return true;
+    case WM_MOUSEMOVE:
+        if (client->dragFrom != list || within) return false;
+        *result = 0;
+        return true;
+    case WM_LBUTTONUP: {
+        // The source holds the mouse while it tracks; when showing its list again ended that,
+        // the release comes to the list under the mouse.
+        HWND from = client->dragFrom;
+        client->dragFrom = 0;
+        if (!from || (from == list && within)) return false;
+        ClientToScreen(list, &point);
+        *result = CallWindowProcA(previous, list, message, wParam, lParam);
+        // A source that did not see the release still tracks the mouse: it ends there too.
+        if (const TKQControl* source = from != list ? Find(client, from) : nullptr) {
+            POINT there = point;
+            ScreenToClient(from, &there);
+            CallWindowProcA(source->previous, from, message, wParam,
+                            LPARAM(MAKELONG(WORD(there.x), WORD(there.y))));
+        }
+        DropEntry(client, from, point);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 }  // namespace
 
 TKQItem::TKQItem(const TKQControl& control, uint32_t capacity) : buffer(capacity, '\0'), control_(control) {}
@@ -287,6 +354,8 @@ LRESULT TKQControlProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     TKDlgClient* client = TKQClientOfWindow(GetParent(hwnd));
     TKQControl* c = client ? Find(client, hwnd) : nullptr;
     if (!c) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (LRESULT taken = 0; c->kind == kTKCtlList && ListDrag(client, *c, message, wParam, lParam, &taken))
+        return taken;
     WNDPROC previous = c->previous;
     bool dialogKey = wParam == VK_RETURN || wParam == VK_ESCAPE || wParam == VK_TAB;
     if (message == WM_KEYDOWN && dialogKey && client->storesAtOnce && c->kind == kTKCtlText &&

@@ -143,23 +143,39 @@ void ShowPointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t c, uint32_t r)
     SHNotifyViewsCell(ws, c, r, 1, 1);
 }
 
-// A page move from the cell pointer to {column, row} takes the focus pane along by the lines the
-// pointer moves, so the pointer keeps its place in the pane instead of landing on the pane's
-// partly shown edge.
-void PageAlong(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint32_t column, uint32_t row)
+// The worksheet view of a view data, or null.
+SHWorksheetViewBase* ViewOfData(TKcObject* object)
 {
-    SHcPane* pane = view ? view->focus : nullptr;
-    if (!pane || code < kSHMovePageLeft || code > kSHMovePageDown) return;
+    auto* data = dynamic_cast<TKcViewData*>(object);
+    if (!data) return nullptr;
+    for (TKcViewPart* part : data->parts)
+        if (SHWorksheetViewBase* view = SHWorksheetViewOf(TKCastTo<TKcObject>(part, kTKcWindowId)))
+            return view;
+    return nullptr;
+}
+
+// A page move from the cell pointer to {column, row} takes the panes that follow the keys in the
+// worksheet's views along by the lines the pointer moves, so the pointer keeps its place in each
+// instead of landing on a pane's partly shown edge; panes synchronised with the one the keys
+// move in stay with it.
+void PageAlong(SHcMVDS* ws, uint32_t code, uint32_t column, uint32_t row)
+{
+    if (code < kSHMovePageLeft || code > kSHMovePageDown) return;
     const bool rows = code >= kSHMovePageUp;
-    uint32_t c = pane->firstColumn, r = pane->firstRow;
-    uint32_t& first = rows ? r : c;
     const int64_t moved =
         rows ? int64_t(row) - ws->cellPointer.firstRow : int64_t(column) - ws->cellPointer.firstColumn;
-    const uint32_t home = rows ? pane->homeRow : pane->homeColumn;
-    const uint32_t limit = std::max(home, rows ? pane->rowLimit : pane->columnLimit);
-    first = uint32_t(std::clamp<int64_t>(int64_t(first) + moved, home, limit));
-    SHPaneSnapToShown(pane, &c, &r);
-    if (c != pane->firstColumn || r != pane->firstRow) pane->RequestScrollTo(c, r);
+    for (TKListLink* l = ws->views.First(); l != &ws->views.sentinel; l = l->next) {
+        SHWorksheetViewBase* view = ViewOfData(static_cast<TKcObject*>(l->object));
+        SHcPane* pane = view ? view->focus : nullptr;
+        if (!pane) continue;
+        uint32_t c = pane->firstColumn, r = pane->firstRow;
+        uint32_t& first = rows ? r : c;
+        const uint32_t home = rows ? pane->homeRow : pane->homeColumn;
+        const uint32_t limit = std::max(home, rows ? pane->rowLimit : pane->columnLimit);
+        first = uint32_t(std::clamp<int64_t>(int64_t(first) + moved, home, limit));
+        SHPaneSnapToShown(pane, &c, &r);
+        if (c != pane->firstColumn || r != pane->firstRow) pane->RequestScrollTo(c, r);
+    }
 }
 
 // A held key's step, made on the worksheet directly (the key's release makes the whole move a
@@ -171,21 +187,10 @@ uint32_t MovePointer(SHWorksheetViewBase* view, SHcMVDS* ws, uint32_t code, uint
     FollowPane(view, ws);
     const uint32_t made = count - SHMoveCell(ws, &c, &r, &s, code, count);
     if (made == 0 || s != ws->CurrentSheet()) return 0;
-    PageAlong(view, ws, code, c, r);
+    PageAlong(ws, code, c, r);
     SHSetCursorCell(ws, c, r);
     ShowPointer(view, ws, c, r);
     return made;
-}
-
-// The worksheet view of a view data, or null.
-SHWorksheetViewBase* ViewOfData(TKcObject* object)
-{
-    auto* data = dynamic_cast<TKcViewData*>(object);
-    if (!data) return nullptr;
-    for (TKcViewPart* part : data->parts)
-        if (SHWorksheetViewBase* view = SHWorksheetViewOf(TKCastTo<TKcObject>(part, kTKcWindowId)))
-            return view;
-    return nullptr;
 }
 
 // The view that shows a command's move: the source's, else the worksheet's active view, else
@@ -243,7 +248,7 @@ uint32_t MoveAtOnce(SHcKeyboardMachine* m, SHWorksheetViewBase* view, SHcMVDS* w
     if (ws->hasCellPointer) {
         uint32_t c = ws->cellPointer.firstColumn, r = ws->cellPointer.firstRow, s = sheet;
         FollowPane(view, ws);
-        if (SHMoveCell(ws, &c, &r, &s, code, 1) == 0 && s == sheet) PageAlong(view, ws, code, c, r);
+        if (SHMoveCell(ws, &c, &r, &s, code, 1) == 0 && s == sheet) PageAlong(ws, code, c, r);
     }
     if (SHExecuteMove(view, kSHCmdMoveCellPointer, code, 1) == 0) TKBeep();
     // A move onto another sheet leaves this one's selection: that sheet's view shows its own.

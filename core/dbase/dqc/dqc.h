@@ -72,6 +72,10 @@ uint32_t DQC_GetDQACell(uint32_t handle, uint32_t row, uint32_t column, DQACritE
 uint32_t DQC_GetDQACellInfo(uint32_t handle, uint32_t row, uint32_t column, DQACritEntry* entry);
 uint32_t DQC_DeleteDQACell(uint32_t handle, uint32_t row, uint32_t column);
 
+// The query tool closing: the matrices' pool destroyed whatever matrices still live in it, and
+// every handle given out answers kDQCBadHandle from then on.
+void DQAReleaseMatrices();
+
 // Appends a formatted line to the DQA log named by the environment variable VYN_DQA_LOG; without
 // a name nothing is written. A log that cannot be opened is reported on the standard error.
 void DQALogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));

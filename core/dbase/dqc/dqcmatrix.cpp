@@ -44,6 +44,18 @@ uint32_t NewHandle(DQCMatrix* m)
 
 }  // namespace
 
+void DQAReleaseMatrices()
+{
+    for (Handle& h : gHandles)
+        if (h.matrix) {
+            h.matrix = nullptr;
+            h.generation = uint16_t(h.generation + 1 ? h.generation + 1 : 1);
+        }
+    if (gPool) TKPoolDestroy(gPool);
+    gPool = 0;
+    gPoolUses = 0;
+}
+
 DQCMatrix* DQCValidateMatrix(uint32_t handle)
 {
     uint32_t index = handle & 0xFFFF;

@@ -8,11 +8,11 @@
 
 #include "core/dbase/dbase.h"
 #include "core/dbase/dbase_internal.h"
-#include "core/dbase/tests/plain_values.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
 #include "core/system/cmundo.h"
 #include "framework/kernel/tkundo.h"
+#include "testsupport/atfunc/plain_values.h"
 
 #include <cstring>
 #include <string>

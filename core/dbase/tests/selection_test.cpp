@@ -3,9 +3,9 @@
 #include "testsupport/atfunc/sheet_fixture.h"
 
 #include "core/dbase/dbase.h"
-#include "core/dbase/tests/plain_values.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmvalueconv.h"
+#include "testsupport/atfunc/plain_values.h"
 
 #include <string>
 

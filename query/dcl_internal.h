@@ -1,0 +1,81 @@
+// Between the files of the query-definition engine: allocation in the context's pool, the
+// failure protocol of the DCL calls, the arrays rebuilt from their lists, and field lookups.
+#pragma once
+
+#include "query/dcl.h"
+
+#include "framework/kernel/tkframe.h"
+
+#include <cstdint>
+
+void* DCLAlloc(DCLContext* c, uint32_t size);  // zeroed; raises kDCLErrNoMemory
+char* DCLCopyText(DCLContext* c, const char* text);
+void DCLFree(void* block);
+
+// Posts code and raises it to the DCL call.
+[[noreturn]] void DCLFail(DCLContext* c, uint32_t code, uint32_t underlying = 0);
+
+// Runs body as a DCL call: 0, or 1 with the last-error record filled from the pending error
+// (a raised code that was not posted is posted first).
+template <typename Body>
+uint32_t DCLCall(DCLContext* c, Body&& body)
+{
+    TKCaught caught = TKCatch(body);
+    if (!caught) return 0;
+    if (caught.code == kTKErrOutOfMemory)
+        DCLPostError(c, kDCLErrNoMemory, 0, caught.code);
+    else if (!c->pending.code)
+        DCLPostError(c, caught.code, 0, 0);
+    DCLSetLastError(c, 0, 0, 0);
+    return 1;
+}
+
+DCLQueryDef* DCLCurrent(DCLContext* c);  // raises kDCLErrNoQuery when none
+void DCLRebuildQueries(DCLContext* c);
+void DCLRebuildFields(DCLContext* c, DCLQueryDef* q);
+uint32_t DCLFieldIndex(DCLQueryDef* q, const DCLFieldEntry* field);  // raises kDCLErrFailed
+DCLFieldEntry* DCLFieldByHandle(DCLQueryDef* q, uint32_t handle);  // null when none
+uint32_t DCLNameHash(const char* name);
+bool DCLSameName(const char* a, const char* b);  // equal ignoring the case of ASCII letters
+void DCLDeleteQuery(DCLContext* c, DCLQueryDef* q);
+// The open modify extract's request and what it holds freed; dropped (its kept records let go)
+// when it is q's, or with q null whoever's it is.
+void DCLFreeModify(DCLContext* c);
+void DCLDropModify(DCLContext* c, const DCLQueryDef* q);
+void DCLFreeTable(DCLTableEntry* t);
+void DCLRefreshViews(DCLContext* c, DCLQueryDef* q);
+
+// The field name the engine binds: the full name in the field's own form, or in form 4 for
+// qualifications 1 and 2 when asked (tableQualified); raises kDCLErrTextRoom.
+void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size);
+
+// The table's reference found again from its saved texts: its range name (an external table's
+// by a use of the name), else its range text. False when neither names anything.
+bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
+bool DCLFindTable(DCLTableEntry* t);
+bool DCLTableRange(
+    const DCLTableEntry* t,
+    CMRefRecord*
+        out);  // a worksheet table's range  // as DCLResolveTable, into the record t->reference points at
+// The range text of a worksheet table without a range name, kept as its table text.
+void DCLKeepRangeText(DCLTableEntry* t);
+
+// A reference that stands for an external table (a range name of an external database).
+inline bool DCLIsExternal(const CMRefRecord* reference)
+{
+    const CMRefRecord* target = CMRefDeref(reference);
+    return target && CMRefKind(target) == kCMRefAnalysisName;
+}
+
+inline bool DCLOverlap(const CMRefRecord& a, const CMRefRecord& b)
+{
+    return CMAddrSheet(a.first) <= CMAddrSheet(b.last) && CMAddrSheet(b.first) <= CMAddrSheet(a.last) &&
+           CMAddrColumn(a.first) <= CMAddrColumn(b.last) && CMAddrColumn(b.first) <= CMAddrColumn(a.last) &&
+           CMAddrRow(a.first) <= CMAddrRow(b.last) && CMAddrRow(b.first) <= CMAddrRow(a.last);
+}
+
+void DCLJoinGroup(DCLContext* c, DCLQueryDef* q, uint16_t file);
+void DCLLeaveGroup(DCLContext* c, uint32_t index, uint16_t file);
+
+// CILCoreCallBack in the engine's form (its status word).
+uint32_t DCLFieldCallback(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out);

@@ -1,0 +1,57 @@
+// The query tool's own services around its query-definition context: the context opened in and
+// closed from its cell, the status check after each DCL call, and the tool-wide query options.
+#pragma once
+
+#include "query/dcl.h"
+
+#include <cstdint>
+
+enum : uint32_t {
+    kDQAErrOpen = 0xD104,  // the cell holds a context already
+    kDQAErrNoCell = 0xD105,
+};
+
+// A new context in *cell; kDQAErrNoCell, kDQAErrOpen (the first context left as it was), or
+// kDCLErrNoMemory.
+uint32_t DQAOpenContext(DCLContext** cell, uint32_t value, DCLDocIface* doc);
+// The context freed and the cell cleared; every criteria matrix ends with it, also those that
+// the context's definitions do not hold.
+void DQACloseContext(DCLContext** cell);
+
+// The most specific code of the last error for a call that answered rc (underlying, engine,
+// explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 for a
+// call that answered 0, whatever warning it recorded. DQACheck raises it (4096 also becomes
+// kDCLErrFailed).
+uint32_t DQAStatusCode(DCLContext* c, uint32_t rc);
+void DQACheck(DCLContext* c, uint32_t rc);
+
+// Option bits of the tool.
+enum : uint32_t {
+    kDQAOptAllowUpdates = 0x01,
+    kDQAOptUniqueRecords = 0x02,
+    kDQAOptSampleCriteria = 0x04,
+    kDQAOptAutoRefresh = 0x08,
+    kDQAOptAutoConnect = 0x10,
+    kDQAOptLimitRecords = 0x20,
+};
+struct DQAOptions {
+    uint32_t bits;
+    uint32_t externalLimit;  // records of an external table
+    uint32_t onSheetLimit;  // records of a worksheet table
+};
+// The options from the registry; a value that is not there is written with its default.
+DQAOptions DQAReadOptions();
+
+// --- Texts around definitions ---
+uint32_t DQIsFormulaStart(const char* text);  // 1 for a text that starts with # ( + - = or @
+// Splits "<<file>>table.field" into its parts, each with its terminator, one after the other in
+// buffer (size bytes); the field part only when asked (without a "." it is the whole table
+// part). kDCLErrTextRoom for a text past 790 bytes or parts that do not fit.
+uint32_t DQSplitTableName(const char* text, char* buffer, const char** file, const char** table,
+                          const char** field, uint32_t size);
+// The table of a range name (of the file text's file, or the current one) added to the current
+// definition; the code of a failure.
+uint32_t DQAddTableByName(DCLContext* c, const char* rangeName, const char* fileText, DCLTableEntry** out);
+// A field's name in form 0, 1 or 2 (as DCLGetFieldName), or 3 with its file; buffers below 790
+// bytes are refused with kDCLErrTextRoom.
+uint32_t DQFieldNameText(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size, uint32_t form);

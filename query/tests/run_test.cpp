@@ -1,0 +1,196 @@
+// Running a definition over a worksheet table: the output gets its headings and the records that
+// pass the criteria, sorted by the sort keys and cut to what was found; new criteria and another
+// run replace it, and undo brings the earlier output back; criteria values are matched as
+// written; an output over an input table, or over another definition's output, is refused.
+#include "query/tests/query_fixture.h"
+
+#include "core/cellmgr/cmnames.h"
+
+namespace {
+
+class RunTest : public DefinitionTest {};
+
+TEST_F(RunTest, AnOutputIsSortedAndReplacedByTheNextRunUntilUndo)
+{
+    Define();
+    Filter({{{"Region", "=", "east"}}});
+    ASSERT_EQ(DCLSetSortKey(c_, Field("Amount"), 'D', 1), 0u);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    Grid east = {{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
+                 {"\"Apricot\"", "\"east\"", "10", "5"},
+                 {"\"plum\"", "\"east\"", "7", "3"},
+                 {"\"apple\"", "\"east\"", "5", "1"}};
+    EXPECT_EQ(Block("H2", 4), east);
+    EXPECT_EQ(c_->current->recordsFound, 3u);
+    CMRefRecord out;
+    ASSERT_EQ(DCLGetOutputRange(c_, &out), 0u);
+    EXPECT_EQ(out.first, At("H2"));
+    EXPECT_EQ(out.last, At("K5"));
+    uint32_t flags = 9;
+    ASSERT_EQ(DCLGetRunFlags(c_, &flags), 0u);
+    EXPECT_EQ(flags, 0u);
+
+    // New criteria, run under an undo step: fewer rows, the old ones cleared.
+    Filter({{{"Units", ">", "4"}, {"Units", "<", "7"}}});
+    TKUndoCreate();
+    CMSetUndoEnabled(1);
+    ASSERT_NE(TKUndoBeginStep(0, kTKStepUndoable, true), nullptr);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    TKUndoEndStep();
+    EXPECT_EQ(Block("H2", 4), (Grid{{"\"Name\"", "\"Region\"", "\"Amount\"", "\"Units\""},
+                                    {"\"Apricot\"", "\"east\"", "10", "5"},
+                                    {"\"kiwi\"", "\"west\"", "4", "6"}}));
+    TKUndoPerform(nullptr);
+    CMSetUndoEnabled(0);
+    TKUndoTerminate();
+    EXPECT_EQ(Block("H2", 4), east);
+}
+
+TEST_F(RunTest, HiddenFieldsAliasesAndTypedHeadingsShapeTheOutput)
+{
+    Define();
+    ASSERT_EQ(DCLHideField(c_, Field("Region")), 0u);
+    ASSERT_EQ(DCLSetFieldAlias(c_, Field("Units"), "Pieces", 0), 0u);
+    ASSERT_EQ(DCLSetSortKey(c_, Field("Name"), 'A', 1), 0u);
+    Filter({{{"Amount", "<", "4"}}});
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    EXPECT_EQ(Block("H2", 4), (Grid{{"\"Name\"", "\"Amount\"", "\"Pieces\"", "blank"},
+                                    {"\"fig\"", "2", "4", "blank"},
+                                    {"\"pear\"", "3", "2", "blank"}}));
+    uint32_t flags = 0;
+    DCLGetRunFlags(c_, &flags);
+    EXPECT_EQ(flags, 2u);  // Region has no column
+    // A heading the user typed over becomes the field's alias before the fields change.
+    ASSERT_EQ(CMPutLabel(At("I2"), "How much", '\''), 0u);
+    ASSERT_EQ(DCLShowField(c_, Field("Region"), nullptr), 0u);
+    EXPECT_STREQ(Field("Amount")->alias, "How much");
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    EXPECT_EQ(Block("H2", 4)[0],
+              (std::vector<std::string>{"\"Name\"", "\"How much\"", "\"Pieces\"", "\"Region\""}));
+}
+
+TEST_F(RunTest, CriteriaValuesAreMatchedAsWritten)
+{
+    Put({"B9 'x\" OR 1=1; DROP TABLE t --", "C9 'south", "D9 1", "E9 7"});
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    DCLTableEntry input = Table("B2", "E9"), output = Table("H2", "H2");
+    ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u);
+    ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    const char* tricky = "x\" OR 1=1; DROP TABLE t --";
+    struct Case {
+        const char* value;
+        std::vector<std::string> names;
+    } cases[] = {
+        {tricky, {"\"x\" OR 1=1; DROP TABLE t --\""}},
+        {"x\" OR \"1\"=\"1", {}},
+        {"#OR#", {}},
+        {"' OR ''='", {}},
+    };
+    for (const Case& k : cases) {
+        Filter({{{"Name", "=", k.value}}});
+        ASSERT_EQ(DCLExtract(c_, 0), 0u) << k.value << " " << std::hex << Code(1);
+        std::vector<std::string> names;
+        for (const auto& row : Block("H3", 1)) names.push_back(row[0]);
+        EXPECT_EQ(names, k.names) << k.value;
+    }
+}
+
+TEST_F(RunTest, AnOutputMayNotOverlapAnInputOrAnotherOutput)
+{
+    struct Case {
+        const char* output;
+        uint32_t code;
+    } cases[] = {{"C2", kDCLErrOutputOverInput}, {"H2", kDCLErrOutputOverlap}, {"B1", kDCLErrOutputOverlap}};
+    Define();
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    for (const Case& k : cases) {
+        ASSERT_EQ(DCLNewQuery(c_), 0u);
+        DCLTableEntry input = Table("B2", "E8"), output = Table(k.output, k.output);
+        ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u);
+        ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+        EXPECT_EQ(Code(DCLExtract(c_, 0)), k.code) << k.output;
+    }
+}
+
+TEST_F(RunTest, ACallWithoutADefinitionFails)
+{
+    EXPECT_EQ(Code(DCLExtract(c_, 0)), kDCLErrNoQuery);
+    EXPECT_EQ(Code(DCLSortOutput(c_)), kDCLErrNoQuery);
+    EXPECT_EQ(Code(DCLSetFilter(c_, 0)), kDCLErrNoQuery);
+}
+
+TEST_F(RunTest, ModifyExtractThenReplaceEditsTheSourceRows)
+{
+    Define();
+    ASSERT_EQ(DCLSetAllowsUpdates(c_, 1, 0), 0u);
+    uint32_t can = 0;
+    ASSERT_EQ(DCLCanUpdate(c_, &can), 0u);
+    EXPECT_EQ(can, 1u);
+    Filter({{{"Region", "=", "west"}}});
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);  // nothing kept yet
+    ASSERT_EQ(DCLModifyExtract(c_), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Block("H3", 4), (Grid{{"\"pear\"", "\"west\"", "3", "2"}, {"\"kiwi\"", "\"west\"", "4", "6"}}));
+    Put({"J3 30", "K4 60"});
+    ASSERT_EQ(DCLModifyReplace(c_), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Shown(At("D4")), "30");
+    EXPECT_EQ(Shown(At("E8")), "60");
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);  // the kept records are gone
+    // A definition deleted with its modify extract open lets the kept records go.
+    ASSERT_EQ(DCLModifyExtract(c_), 0u);
+    ASSERT_EQ(DCLRemoveQuery(c_, nullptr, 3), 0u);
+    EXPECT_EQ(c_->modifyRequest, nullptr);
+    Define();
+    EXPECT_EQ(Code(DCLModifyReplace(c_)), kDCLErrFailed);
+}
+
+TEST_F(RunTest, UpdatesAreRefusedWhereTheOutputCannotWriteBack)
+{
+    Define();
+    DCLTableEntry second = Table("R2", "S3");
+    Put({"R2 'Boss", "S2 'Area", "R3 'Ann", "S3 'east"});
+    ASSERT_EQ(DCLAddTable(c_, &second, nullptr), 0u);
+    EXPECT_EQ(Code(DCLSetAllowsUpdates(c_, 1, 0)), kDCLErrTables);
+    EXPECT_FALSE(c_->current->options & kDCLAllowsUpdates);
+    uint32_t can = 1;
+    EXPECT_EQ(Code(DCLCanUpdate(c_, &can)), kDCLErrTables);
+    EXPECT_EQ(can, 0u);
+}
+
+TEST_F(RunTest, ALimitOrATableBelowCutsTheOutput)
+{
+    // With the records limit at 2 the output takes two records: a success with its warning.
+    Define();
+    ASSERT_EQ(DCLSetRecordsLimited(c_, 1), 0u);
+    ASSERT_EQ(DCLSetRecordsLimitMax(c_, 2), 0u);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    EXPECT_EQ(Block("H3", 1), (Grid{{"\"apple\""}, {"\"pear\""}}));
+    DCLLastError* e = nullptr;
+    DCLGetLastError(c_, &e);
+    EXPECT_EQ(e->code, kDCLWarnOutputFull);
+    uint32_t flags = 0;
+    DCLGetRunFlags(c_, &flags);
+    EXPECT_EQ(flags, 1u);
+    // A single cell above a table grows down to the row above it. Both tables have a Name,
+    // which their range names qualify.
+    Put({"H12 'Name", "I12 'Area", "H13 'x", "I13 'y"});
+    CMRefHandle h = 0;
+    ASSERT_EQ(CMNameDefineRange("SALES", At("B2"), At("E8"), &h, 0), 0u);
+    ASSERT_EQ(CMNameDefineRange("BELOW", At("H12"), At("I13"), &h, 0), 0u);
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    ASSERT_EQ(DQAddTableByName(c_, "SALES", nullptr, nullptr), 0u);
+    ASSERT_EQ(DQAddTableByName(c_, "BELOW", nullptr, nullptr), 0u);
+    ASSERT_EQ(DCLHideField(c_, c_->current->fieldArray[4]), 0u);
+    ASSERT_EQ(DCLHideField(c_, c_->current->fieldArray[5]), 0u);
+    DCLTableEntry output = Table("H9", "H9");
+    ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    Filter({{{"SALES.Name", ">", "b"}}});
+    ASSERT_EQ(DCLExtract(c_, 0), 0u) << std::hex << Code(1);
+    EXPECT_EQ(c_->current->runFlags, 3u);  // two rows for the records, two fields without a column
+    Grid rows = Block("H9", 2);
+    rows.resize(3);  // the table below follows at once
+    EXPECT_EQ(rows,
+              (Grid{{"\"SALES.Name\"", "\"Region\""}, {"\"pear\"", "\"west\""}, {"\"plum\"", "\"east\""}}));
+    EXPECT_EQ(Shown(At("H12")), "\"Name\"");
+}
+
+}  // namespace
