@@ -17,10 +17,16 @@ constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr uint32_t kThreeLongs[] = {kLong, kLong, kLong};
 // Showing a page changes no content: its step is transient, so that Undo still takes back the
 // change made before it (and the page shown with it).
 constexpr uint32_t kTransientStep = 0x404;  // the undo kind of a transient step
-const TKCommandRecord kShowing[] = {{kTransientStep, 0, nullptr}};
+// Nor is the page or pane shown, or another window onto the book, a change the document counts.
+const TKCommandRecord kShowing[] = {{kTransientStep | kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kMoving[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kMovingBy[] = {{kTKMemberNoticeNone, 0, nullptr},
+                                     {kTKMemberNoticeNone, 1, kThreeLongs}};
+const TKCommandRecord kMovingTo[] = {{kTKMemberNoticeNone, 1, kThreeLongs}};
 constexpr uint32_t kPlacementArgs[] = {kLong, kAny};
 const TKCommandRecord kPlacement[] = {{0, 2, kPlacementArgs}};
 
@@ -44,9 +50,7 @@ constexpr uint32_t kInsertArgs[] = {kLong, kShort, kShort, kBool};
 const TKCommandRecord kInsert[] = {{0, 2, kInsertArgs}, {0, 3, kInsertArgs}, {0, 4, kInsertArgs}};
 const TKCommandRecord kNewSheets[] = {
     {0, 0, nullptr}, {0, 1, kInsertArgs + 1}, {0, 2, kInsertArgs + 1}, {0, 3, kInsertArgs + 1}};
-constexpr uint32_t kThreeLongs[] = {kLong, kLong, kLong};
 const TKCommandRecord kGroup[] = {{0, 0, nullptr}, {0, 3, kThreeLongs}};
-const TKCommandRecord kOptionalCount[] = {{0, 0, nullptr}, {0, 1, kThreeLongs}};
 const TKCommandRecord kOneLong[] = {{0, 1, kThreeLongs}};
 constexpr uint32_t kOneBool[] = {kBool};
 const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
@@ -73,19 +77,19 @@ const TKCommandEntry kBookCommands[] = {
     {"ShowHiddenPages", 0, kNoArguments, 1, 0, 0},
     {"GroupPages", 0, kGroup, 2, 0, 0},
     {"UngroupPages", 0, kNoArguments, 1, 0, 0},
-    {"NextPageAcross", 0, kOptionalCount, 2, 0, 0},
-    {"PrevPageAcross", 0, kOptionalCount, 2, 0, 0},
-    {"NextPage", 0, kNoArguments, 1, 0, 0},
-    {"PrevPage", 0, kNoArguments, 1, 0, 0},
-    {"NextPane", 0, kNoArguments, 1, 0, 0},
-    {"FirstPage", 0, kNoArguments, 1, 0, 0},
-    {"LastPage", 0, kNoArguments, 1, 0, 0},
-    {"FirstPageKey", 0, kNoArguments, 1, 0, 0},
-    {"LastPageKey", 0, kNoArguments, 1, 0, 0},
-    {"NewWindow", 0, kNoArguments, 1, kTKValObject, 0},
+    {"NextPageAcross", 0, kMovingBy, 2, 0, 0},
+    {"PrevPageAcross", 0, kMovingBy, 2, 0, 0},
+    {"NextPage", 0, kMoving, 1, 0, 0},
+    {"PrevPage", 0, kMoving, 1, 0, 0},
+    {"NextPane", 0, kMoving, 1, 0, 0},
+    {"FirstPage", 0, kMoving, 1, 0, 0},
+    {"LastPage", 0, kMoving, 1, 0, 0},
+    {"FirstPageKey", 0, kMoving, 1, 0, 0},
+    {"LastPageKey", 0, kMoving, 1, 0, 0},
+    {"NewWindow", 0, kMoving, 1, kTKValObject, 0},
     {"ClearSplit", 0, kNoArguments, 1, 0, 0},
     {"Reserved17", 0, kNoArguments, 1, 0, 0},
-    {"SelectPane", 0, kOneLong, 1, 0, 0},
+    {"SelectPane", 0, kMovingTo, 1, 0, 0},
     {"Reserved19", 0, nullptr, 0, 0, 0},
     {"Reserved20", 0, nullptr, 0, 0, 0},
     {"Reserved21", 0, nullptr, 0, 0, 0},

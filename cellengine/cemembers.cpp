@@ -29,9 +29,10 @@ const TKPropertyEntry kCalcSettings[] = {
     {"RecalcOrder", 0, {kReadWrite, kShort}, 0},
     {"Iterations", 0, {kReadWrite, kShort}, 0},
 };
+// The document's own changed marks: setting them is no change of the document to mark.
 const TKPropertyEntry kDocument[] = {
-    {"SheetsChanged", 0, {kReadWrite, kBool}, 0},
-    {"SheetsChangedSince", 0, {kReadWrite, kBool}, 0},
+    {"SheetsChanged", 0, {kReadWrite | kTKMemberNoticeNone, kBool}, 0},
+    {"SheetsChangedSince", 0, {kReadWrite | kTKMemberNoticeNone, kBool}, 0},
 };
 const TKPropertyEntry kDocSettings[] = {
     {"Number0", 0, {kReadWrite, kReal}, 0},

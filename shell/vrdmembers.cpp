@@ -17,7 +17,11 @@ constexpr uint32_t kOptionalBool[] = {kBool | kTKTypeOptional};
 constexpr uint32_t kTwoLongs[] = {kLong, kLong};
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 const TKCommandRecord kOptionalFlag[] = {{0, 1, kOptionalBool}, {0, 0, nullptr}};
-const TKCommandRecord kPoint[] = {{0, 2, kTwoLongs}};
+// Opening, saving, closing and quitting set the documents' changed state themselves: the
+// active view is not told of them afterwards, which would mark a document just saved or opened.
+const TKCommandRecord kOwnStateNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kOwnStateOptionalFlag[] = {{kTKMemberNoticeNone, 1, kOptionalBool},
+                                                 {kTKMemberNoticeNone, 0, nullptr}};
 
 // Class 2, 0x01000400: the clipboard commands of what can be copied and cleared. Clear takes
 // the parts to clear and an argument its servers ignore; both may be left out.
@@ -30,8 +34,10 @@ constexpr uint32_t kPasteArgs[] = {kOptionalAny, kOptionalAny, kOptionalAny, kOp
                                    kOptionalAny, kOptionalAny, kOptionalAny};
 const TKCommandRecord kCopyArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
 // A copy changes no document: it opens no undo step (undo kind 0x400), which would take the one
-// step that undo keeps away from the change made before it.
-const TKCommandRecord kCopyOnlyArguments[] = {{0x400, 1, kPasteArgs}, {0x400, 0, nullptr}};
+// step that undo keeps away from the change made before it, and leaves the document unchanged.
+// The same holds for every command below that only shows, picks or reads.
+constexpr uint32_t kNoChange = 0x400 | kTKMemberNoticeNone;
+const TKCommandRecord kCopyOnlyArguments[] = {{kNoChange, 1, kPasteArgs}, {kNoChange, 0, nullptr}};
 const TKCommandRecord kPasteArguments[] = {{0, 7, kPasteArgs}, {0, 6, kPasteArgs}, {0, 5, kPasteArgs},
                                            {0, 4, kPasteArgs}, {0, 3, kPasteArgs}, {0, 2, kPasteArgs},
                                            {0, 1, kPasteArgs}, {0, 0, nullptr}};
@@ -47,7 +53,7 @@ const TKCommandEntry kClipboardCommands[] = {
 // shows a document; its caller may name the view it comes from. Going to an object changes
 // nothing: no undo step.
 constexpr uint32_t kFromView[] = {TKTypeWord(1, 13) | kTKTypeOptional};  // type index 13: any
-const TKCommandRecord kGotoArguments[] = {{0x400, 1, kFromView}, {0x400, 0, nullptr}};
+const TKCommandRecord kGotoArguments[] = {{kNoChange, 1, kFromView}, {kNoChange, 0, nullptr}};
 constexpr TKCommandRow kObjectCommandRows[] = {{kTKCmdGoto, {"Goto", 0, kGotoArguments, 2, 0, 0}}};
 constexpr auto kObjectCommands = TKMemberTable<kObjectCommandRows>();
 
@@ -67,7 +73,8 @@ const TKCommandRecord kDoubleClickArguments[] = {{0, 4, kDoubleClickArgs},
                                                  {0, 2, kDoubleClickArgs},
                                                  {0, 1, kDoubleClickArgs},
                                                  {0, 0, nullptr}};
-const TKCommandRecord kCloseAllArguments[] = {{0, 1, kPasteArgs}, {0, 0, nullptr}};
+const TKCommandRecord kCloseAllArguments[] = {{kTKMemberNoticeNone, 1, kPasteArgs},
+                                              {kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandRecord kScriptArguments[] = {{0, 1, kScriptArgs}};
 // GetMenuPosition: the kind, and the position it answers; the menus made are objects.
 constexpr uint32_t kPositionArgs[] = {kLong, kLong | kTKTypeOptional};
@@ -75,18 +82,22 @@ const TKCommandRecord kPositionArguments[] = {{kTKMemberResultLast2, 2, kPositio
                                               {0, 1, kPositionArgs}};
 // ColorFromRGB: the RGB value, and the colour object it answers; it changes nothing.
 constexpr uint32_t kColorArgs[] = {kLong, TKTypeWord(1, 9) | kTKTypeOptional};
-const TKCommandRecord kColorArguments[] = {{kTKMemberResultLast2 | 0x400, 2, kColorArgs},
-                                           {0x400, 1, kColorArgs}};
+const TKCommandRecord kColorArguments[] = {{kTKMemberResultLast2 | kNoChange, 2, kColorArgs},
+                                           {kNoChange, 1, kColorArgs}};
 // DisplayInfoAltPanel: the panel and its value; what the panel shows is no change to undo.
 constexpr uint32_t kAltPanelArgs[] = {kLong, kLong | kTKTypeOptional};
-const TKCommandRecord kAltPanelArguments[] = {{0x400, 2, kAltPanelArgs}, {0x400, 1, kAltPanelArgs}};
+const TKCommandRecord kAltPanelArguments[] = {{kNoChange, 2, kAltPanelArgs}, {kNoChange, 1, kAltPanelArgs}};
 // Flags and words of the application, and GetKey's read: no undo step.
-const TKCommandRecord kStateArguments[] = {{0x400, 0, nullptr}};
+const TKCommandRecord kStateArguments[] = {{kNoChange, 0, nullptr}};
+// Arranging the document windows changes no document.
+const TKCommandRecord kArranging[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kArrangingWithFlag[] = {{kTKMemberNoticeNone, 1, kOptionalBool},
+                                              {kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandEntry kApplicationCommands[] = {
     {"EditUndo", 0, kUndoArguments, 1, 0, 0},
     {"DispatchCustomMenuCmd", 0, kDispatchArguments, 1, 0, 8},
     {"DisplayInfoAltPanel", 0, kAltPanelArguments, 2, 0, 10},
-    {"Quit", 0, kOptionalFlag, 2, 0, 0},
+    {"Quit", 0, kOwnStateOptionalFlag, 2, 0, 0},
     {"CloseAll", 0, kCloseAllArguments, 2, 0, 12},
     {"QEAutoStart", 0, kScriptArguments, 1, 0, 13},
     {"QEAutoEnd", 0, kStateArguments, 1, 0, 14},
@@ -101,15 +112,15 @@ const TKCommandEntry kApplicationCommands[] = {
     {"GetRangeShortCutMenu", 0, kNoArguments, 1, kTKValObject, 37},
     {"DropRange", 0, kStateArguments, 1, 0, 38},
     {"RangeDblClick", 0, kDoubleClickArguments, 5, 0, 39},
-    {"WindowCascade", 0, kNoArguments, 1, 0, 0},
-    {"WindowTile", 0, kOptionalFlag, 2, 0, 0},
-    {"WindowArrangeIcons", 0, kNoArguments, 1, 0, 0},
+    {"WindowCascade", 0, kArranging, 1, 0, 0},
+    {"WindowTile", 0, kArrangingWithFlag, 2, 0, 0},
+    {"WindowArrangeIcons", 0, kArranging, 1, 0, 0},
 };
 
 // Class 48's properties: what the application hands to scripts (objects as their identity),
-// each with the slot that serves it (its call kind). Slot 9 serves whether the property panel
-// shows, the names of the registered view kinds of one kind bit (the seven list names are
-// ours) and the last cell entry.
+// each with the slot that serves it (its call kind); setting one changes no document. Slot 9
+// serves whether the property panel shows, the names of the registered view kinds of one kind
+// bit (the seven list names are ours) and the last cell entry.
 constexpr uint32_t kAppObject = TKTypeWord(1, 9);
 constexpr TKPropertyEntry AppObject(const char* name, uint8_t slot = 5)
 {
@@ -135,10 +146,10 @@ const TKPropertyEntry kApplicationProperties[] = {
     {"Interactive", 0, {kReadable | kTKMemberReadOnly, kBool}, 5},
     AppObject("Selection"),
     AppText("Language"),
-    {"Visible", 0, {kReadable, kBool}, 5},
+    {"Visible", 0, {kReadable | kTKMemberNoticeNone, kBool}, 5},
     AppObject("Colors"),
     AppObject("Dialogs"),
-    {"QandelVisible", 0, {kReadable, kBool}, 9},
+    {"QandelVisible", 0, {kReadable | kTKMemberNoticeNone, kBool}, 9},
     AppList("SheetTypes"),
     AppList("SheetTypeNames"),
     AppList("FrameTypes"),
@@ -146,8 +157,8 @@ const TKPropertyEntry kApplicationProperties[] = {
     AppList("ToolTypes"),
     AppList("FileTypes"),
     AppList("DefaultFileTypes"),
-    {"LastCellEntry", 0, {kReadable, kText}, 9},
-    {"CurrentMenuBar", 0, {kReadable, kAppObject}, 31},
+    {"LastCellEntry", 0, {kReadable | kTKMemberNoticeNone, kText}, 9},
+    {"CurrentMenuBar", 0, {kReadable | kTKMemberNoticeNone, kAppObject}, 31},
 };
 
 // Classes 99 and 117, 0x0100C600 and 0x0100EA00: the holders' properties, the sub-object they
@@ -155,8 +166,8 @@ const TKPropertyEntry kApplicationProperties[] = {
 // changes nothing: no undo step.
 const TKPropertyEntry kHasRangeSelectorProperties[] = {AppObject("RangeSelector", 0)};
 constexpr uint32_t kContextArgs[] = {kAppObject | kTKTypeOptional | kTKTypeNullOk};
-const TKCommandRecord kPick[] = {{0x400, 0, nullptr}};
-const TKCommandRecord kPickWithContext[] = {{0x400, 1, kContextArgs}, {0x400, 0, nullptr}};
+const TKCommandRecord kPick[] = {{kNoChange, 0, nullptr}};
+const TKCommandRecord kPickWithContext[] = {{kNoChange, 1, kContextArgs}, {kNoChange, 0, nullptr}};
 const TKCommandEntry kRangeSelectorCommands[] = {
     {"GetRange", 0, kPick, 1, kTKValObject, 0},
     {"GetRangeString", 0, kPickWithContext, 2, kTKValText, 0},
@@ -167,7 +178,7 @@ const TKCommandEntry kRunCommands[] = {{"Function", 0, kNoArguments, 1, 0, 0}};
 // Class 39, 0x01004E00: the selection commands of every view (%Selectable): the view becomes
 // the selection, joins it or leaves it. What is selected is no change to undo: no undo step.
 constexpr uint32_t kNoUndoStep = 0x400;  // undo kind: the call opens no step
-const TKCommandRecord kSelection[] = {{kNoUndoStep, 0, nullptr}};
+const TKCommandRecord kSelection[] = {{kNoUndoStep | kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandEntry kSelectableCommands[] = {
     {"Select", 0, kSelection, 1, 0, 0},
     {"AddToSelection", 0, kSelection, 1, 0, 0},
@@ -180,10 +191,13 @@ const TKPropertyEntry kWindowProperties[] = {
     {"Top", 0, {kReadable, kLong}, 0},     {"Height", 0, {kReadable, kLong}, 0},
     {"Width", 0, {kReadable, kLong}, 0},   {"Caption", 0, {kReadable | kTKMemberReadOnly, kText}, 0},
 };
+// Placing a window changes no document.
+const TKCommandRecord kPlacing[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kPlacingAt[] = {{kTKMemberNoticeNone, 2, kTwoLongs}};
 const TKCommandEntry kWindowCommands[] = {
-    {"Maximize", 0, kNoArguments, 1, 0, 0}, {"Minimize", 0, kNoArguments, 1, 0, 0},
-    {"Move", 0, kPoint, 1, 0, 0},           {"Resize", 0, kPoint, 1, 0, 0},
-    {"Restore", 0, kNoArguments, 1, 0, 0},  {"ToggleBars", 0, kNoArguments, 1, 0, 0},
+    {"Maximize", 0, kPlacing, 1, 0, 0}, {"Minimize", 0, kPlacing, 1, 0, 0},
+    {"Move", 0, kPlacingAt, 1, 0, 0},   {"Resize", 0, kPlacingAt, 1, 0, 0},
+    {"Restore", 0, kPlacing, 1, 0, 0},  {"ToggleBars", 0, kPlacing, 1, 0, 0},
 };
 
 // Class 64, 0x01008000: the bars of the window.
@@ -233,7 +247,7 @@ constexpr TKPropertyRow kDocumentPropertyRows[] = {
     {kVRDDocPath, DocValue("Path", kText, true)},
     {kVRDDocLastEditor, DocValue("LastEditor", kText, true)},
     {kVRDDocAuthor, DocValue("Author", kText, true)},
-    {kVRDDocChanged, DocValue("Changed", kAnyValue)},
+    {kVRDDocChanged, {"Changed", 0, {kReadable | kTKMemberNoticeNone, kAnyValue}, 0}},
     {kVRDDocAlwaysReserve, DocValue("AlwaysReserve", kAnyValue)},
     {kVRDDocEmbedded, DocValue("Embedded", kAnyValue, true)},
     {kVRDDocReadOnly, DocValue("ReadOnly", kAnyValue, true)},
@@ -266,7 +280,7 @@ const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionA
 constexpr TKCommandRow kDocumentCommandRows[] = {
     {kVRDCmdDocStartPoll, {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0}},
     {kVRDCmdDocEndPoll, {"EndPoll", 0, kEndPoll, 1, 0, 0}},
-    {kVRDCmdDocSave, {"Save", 0, kNoArguments, 1, 0, 0}},
+    {kVRDCmdDocSave, {"Save", 0, kOwnStateNoArguments, 1, 0, 0}},
     {kVRDCmdDocLock, {"Lock", 0, kLockValue, 1, 0, 0}},
     {kVRDCmdDocFileSeal, {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0}},
     {kVRDCmdDocReservationReleased, {"ReservationReleased", 0, kNoArguments, 1, 0, 0}},
@@ -348,9 +362,9 @@ const TKPropertyEntry kColorProperties[] = {
 const TKPropertyEntry kRefreshProperties[] = {
     {"Active", 0, {kReadable | kTKMemberReadOnly, kBool}, 0},
 };
-const TKCommandRecord kActivation[] = {{0x400, 0, nullptr}};
+const TKCommandRecord kActivation[] = {{kNoChange, 0, nullptr}};
 const TKCommandEntry kRefreshCommands[] = {
-    {"Close", 0, kOptionalFlag, 2, 0, 0},
+    {"Close", 0, kOwnStateOptionalFlag, 2, 0, 0},
     {"Activate", 0, kActivation, 1, 0, 0},
 };
 
@@ -371,13 +385,13 @@ constexpr uint32_t kNewDocumentArgs[] = {kOptionalText,
                                          kOptionalText,
                                          kShort | kTKTypeOptional,
                                          kAny};
-const TKCommandRecord kFileDialog[] = {{0, 6, kFileDialogArgs}};
-const TKCommandRecord kOpenFile[] = {{0, 10, kOpenFileArgs}};
-const TKCommandRecord kNewDocument[] = {{0, 8, kNewDocumentArgs}};
+const TKCommandRecord kFileDialog[] = {{kTKMemberNoticeNone, 6, kFileDialogArgs}};
+const TKCommandRecord kOpenFile[] = {{kTKMemberNoticeNone, 10, kOpenFileArgs}};
+const TKCommandRecord kNewDocument[] = {{kTKMemberNoticeNone, 8, kNewDocumentArgs}};
 // OpenRecent (ours: the items of the File menu's recent files run it): the position of the
 // entry in the recent-file list.
 constexpr uint32_t kOpenRecentArgs[] = {kShort};
-const TKCommandRecord kOpenRecent[] = {{0, 1, kOpenRecentArgs}};
+const TKCommandRecord kOpenRecent[] = {{kTKMemberNoticeNone, 1, kOpenRecentArgs}};
 const TKCommandEntry kFileCommands[] = {
     {"NewDocument", 0, kNewDocument, 1, 1, 0},
     {"OpenDocument", 0, kOpenFile, 1, 1, 0},
@@ -392,19 +406,27 @@ const TKCommandEntry kFileCommands[] = {
     {"OpenRecent", 0, kOpenRecent, 1, 0, 0},
 };
 const TKPropertyEntry kFileProperties[] = {
-    {"FileOptions", 0, {kReadable, kShort}, 0},     {"FileWord1", 0, {kReadable, kShort}, 0},
-    {"ChosenPassword", 0, {kReadable, kText}, 0},   {"FileText3", 0, {kReadable, kText}, 0},
-    {"FileWord4", 0, {kReadable, kShort}, 0},       {"FileWord5", 0, {kReadable, kShort}, 0},
-    {"FileText6", 0, {kReadable, kText}, 0},        {"ChosenName", 0, {kReadable, kText}, 0},
-    {"OpenMode", 0, {kReadable, kShort}, 0},        {"CombineOption", 0, {kReadable, kShort}, 0},
-    {"CombineKind", 0, {kReadable, kShort}, 0},     {"CombineText", 0, {kReadable, kText}, 0},
-    {"WorkingDirectory", 0, {kReadable, kText}, 0}, {"ImportOption", 0, {kReadable, kShort}, 0},
-    {"ImportKind", 0, {kReadable, kShort}, 0},      {"ImportSeparator", 0, {kReadable, kText}, 0},
+    {"FileOptions", 0, {kReadable, kShort}, 0},
+    {"FileWord1", 0, {kReadable, kShort}, 0},
+    {"ChosenPassword", 0, {kReadable, kText}, 0},
+    {"FileText3", 0, {kReadable, kText}, 0},
+    {"FileWord4", 0, {kReadable, kShort}, 0},
+    {"FileWord5", 0, {kReadable, kShort}, 0},
+    {"FileText6", 0, {kReadable, kText}, 0},
+    {"ChosenName", 0, {kReadable, kText}, 0},
+    {"OpenMode", 0, {kReadable, kShort}, 0},
+    {"CombineOption", 0, {kReadable, kShort}, 0},
+    {"CombineKind", 0, {kReadable, kShort}, 0},
+    {"CombineText", 0, {kReadable, kText}, 0},
+    {"WorkingDirectory", 0, {kReadable | kTKMemberNoticeNone, kText}, 0},
+    {"ImportOption", 0, {kReadable, kShort}, 0},
+    {"ImportKind", 0, {kReadable, kShort}, 0},
+    {"ImportSeparator", 0, {kReadable, kText}, 0},
 };
 
 // Class 11, 0x01001600: the help commands of the application. Showing help changes nothing:
 // no undo step.
-const TKCommandRecord kHelpCall[] = {{0x400, 0, nullptr}};
+const TKCommandRecord kHelpCall[] = {{kNoChange, 0, nullptr}};
 const TKCommandEntry kHelpCommands[] = {
     {"HelpContents", 0, kHelpCall, 1, 0, 0}, {"Tour", 0, kHelpCall, 1, 0, 0},
     {"AskTheExpert", 0, kHelpCall, 1, 0, 0}, {"QuickDemos", 0, kHelpCall, 1, 0, 0},

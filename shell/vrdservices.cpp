@@ -19,12 +19,14 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkperiodicpaint.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwdeskprefs.h"
+#include "framework/windows/tkwview.h"
 
 #include <strings.h>
 
@@ -112,7 +114,10 @@ uint32_t Conditions()
 TKcObject* ActiveViewData()
 {
     TKcObject* active = TKAppActiveObject();
-    return TKCastTo<TKcObject>(active, kTKcViewDataId);
+    if (auto* data = TKCastTo<TKcObject>(active, kTKcViewDataId)) return data;
+    // Without one the window's selection stands for it: as a named root it passes the change on
+    // to its document.
+    return TKCastTo<TKcObject>(TKGetActiveView(), kTKcNRootId);
 }
 
 void IdleFrame()
@@ -205,6 +210,8 @@ void VRDRegisterServices()
     TKSetReportServices(&kReportServices);
     TKSetConvertServices(&kConvertServices);
     TKSetDispatchServices(&kDispatchServices);
+    // Every command and property set now marks the active document changed by its class.
+    TKSetChangeMarking(true);
     TKSetDeskPrefsServices(&kDeskPrefsServices);
     TKSetZintMasterFileServices(VRDZintMasterFiles());
     TKSetPanelCallback(VRDPanelCallback);
@@ -217,6 +224,7 @@ void VRDWithdrawServices()
     TKSetPanelCallback(nullptr);
     TKSetDeskPrefsServices(nullptr);
     TKSetZintMasterFileServices(nullptr);
+    TKSetChangeMarking(false);
     TKSetDispatchServices(nullptr);
     TKSetConvertServices(nullptr);
     TKSetReportServices(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32listbox.h"
+#include "platform/win32/w32path.h"
 #include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shstylelayer.h"
@@ -16,6 +17,7 @@
 #include "sheet/range/shformattedcell.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeborder.h"
+#include "shell/vrdopendoc.h"
 
 #include <cstring>
 #include <functional>
@@ -287,6 +289,120 @@ TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
     Stroke(VK_DOWN);
     Enter("8");
     EXPECT_EQ(CellNumber(book, 0, 1), 8);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// While it stays open the panel follows the cell pointer and the active document window: it
+// shows bold for the bold cell it moves to, and the cell of the other window when that comes
+// forward.
+TEST_F(PanelRoad, WhileOpenItFollowsThePointerAndTheActiveWindow)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("7");
+    BackToA1(book);
+    Stroke(VK_RETURN, true);
+    ASSERT_TRUE(PanelShown());
+    ChoosePage("Font");
+    ClickOn(PanelItem(kBoldBox));
+    ASSERT_TRUE(A1Bold(book));
+    BackToA1(book);
+    auto boldShown = [&] { return SendMessageA(PanelItem(kBoldBox), BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    const struct {
+        const char* what;
+        int key;
+        bool control;
+        bool bold;
+    } moves[] = {
+        {"down to A2", VK_DOWN, false, false},
+        {"back up to A1", VK_UP, false, true},
+        {"right to B1", VK_RIGHT, false, false},
+        {"home to A1", VK_HOME, true, true},
+    };
+    for (const auto& m : moves) {
+        Stroke(m.key, false, m.control);
+        ASSERT_TRUE(PanelShown()) << m.what;
+        EXPECT_EQ(boldShown(), m.bold) << m.what;
+    }
+
+    // A second workbook comes forward: the panel shows its A1, which is not bold; Ctrl+F6
+    // brings the first back, and with it its bold A1.
+    Stroke('N', false, true);
+    ASSERT_EQ(Documents().size(), 2u);
+    ASSERT_TRUE(PanelShown());
+    EXPECT_FALSE(boldShown()) << "the new workbook's cell";
+    Stroke(VK_F6, false, true);
+    EXPECT_TRUE(boldShown()) << "the first workbook's cell again";
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// With a control of the panel in focus, the menus' shortcuts still reach the frame: Ctrl+Z takes
+// back the last change, Ctrl+S saves and Alt+F4 quits after its question.
+TEST_F(PanelRoad, TheMenusShortcutsWorkFromItsControls)
+{
+    ASSERT_TRUE(Start());
+    W32TakeMessageBoxCalls();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("7");
+    BackToA1(book);
+    ASSERT_TRUE(SaveAs("keys.vyn"));
+    Stroke(VK_RETURN, true);
+    ASSERT_TRUE(PanelShown());
+    ChoosePage("Font");
+    ClickOn(PanelItem(kBoldBox));
+    ASSERT_TRUE(A1Bold(book));
+    ChoosePage("Number");
+    HWND decimals = PanelItem(kDecimalsField);
+    ClickOn(decimals);
+    ASSERT_EQ(GetFocus(), decimals);
+
+    Stroke('Z', false, true);
+    EXPECT_FALSE(A1Bold(book)) << "Ctrl+Z in the panel does not take the bold back";
+    ASSERT_EQ(Documents().size(), 1u);
+    EXPECT_TRUE(VRDDocIsChanged(Documents()[0]));
+    Stroke('S', false, true);
+    EXPECT_FALSE(VRDDocIsChanged(Documents()[0])) << "Ctrl+S in the panel does not save";
+    EXPECT_TRUE(PanelShown());
+
+    TypeInto(PanelItem(kDecimalsField), "3");
+    ASSERT_TRUE(VRDDocIsChanged(Documents()[0]));
+    W32TakeMessageBoxCalls();
+    W32QueueMessageBoxAnswer(IDNO, "Save the changes to");
+    Stroke(VK_F4, true);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u) << "Alt+F4 in the panel does not ask";
+    EXPECT_TRUE(app->runState & kVRDRunQuitting) << "Alt+F4 in the panel does not quit";
+    EXPECT_TRUE(Documents().empty());
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    W32SetDrive('D', {});
+}
+
+// The first click on a cell after the panel had the activation moves the cell pointer there.
+TEST_F(PanelRoad, AClickOnACellAfterThePanelMovesThePointer)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_RETURN, true);
+    ASSERT_TRUE(PanelShown());
+    ChoosePage("Number");
+    ClickOn(PanelItem(kDecimalsField));
+    ASSERT_EQ(GetActiveWindow(), Panel());
+    const POINT c4 = CellPoint(book, 2, 3);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, c4.x, c4.y);
+    Turn();
+    W32InputMouseButton(W32_BUTTON_LEFT, false, c4.x, c4.y);
+    Turn();
+    SHcMVDS* ws = SheetView(book)->worksheet;
+    EXPECT_EQ(ws->cellPointer.firstColumn, 2u);
+    EXPECT_EQ(ws->cellPointer.firstRow, 3u);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

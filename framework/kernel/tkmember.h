@@ -38,6 +38,7 @@ enum : uint32_t {
     kTKMemberReadOnly = 0x2000,
     kTKMemberKeepPending = 0x8000,
     kTKMemberNoticeClass = 0x30000,
+    kTKMemberNoticeNone = 0x20000,  // notification class 2: a change no save keeps, the view is not told
     kTKMemberFrameMode = 0x80000,
     kTKMemberUndoKind = 0x40C,
     kTKMemberConditions = 0xFFE00000,

@@ -119,12 +119,7 @@ uint32_t TKcInfo::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t dat
     switch (code) {
     case kTKEventActivated:
     case kTKEventNoneLeft:
-        // The frame's selection moved: a shown panel follows it, and reads it again even when
-        // the same object now stands for other cells.
-        if (info->shown) {
-            TKQandelRetarget(info, nullptr, nullptr);
-            TKQandelRefresh(info);
-        }
+        TKQandelFollowSelection();
         break;
     case TKNoticePropertyChanged:
     case TKNoticeChanged:
@@ -139,6 +134,15 @@ uint32_t TKcInfo::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t dat
         break;
     }
     return 0;
+}
+
+void TKQandelFollowSelection()
+{
+    TKcPanelManager* manager = TKPanelManagerIfAny();
+    TKcInfo* info = manager && manager->started ? manager->info : nullptr;
+    if (!info || !info->shown) return;
+    TKQandelRetarget(info, nullptr, nullptr);
+    TKQandelRefresh(info);
 }
 
 TKcInfo* TKAppGetQandel(TKcAppl*)

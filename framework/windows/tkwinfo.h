@@ -183,6 +183,9 @@ void TKQandelSetFirstPage(TKcDialogIface* panel, TKcObject* object, const TKQand
 void TKQandelPublishVisible(TKcInfo* info);
 
 // --- Showing, hiding and following ---
+// The frame's selection moved or another window came forward: a shown panel shows what is
+// selected now, read again even when the same object stands for other cells.
+void TKQandelFollowSelection();
 uint32_t TKQandelState(TKcDialogIface* panel);  // the panel's state word (shown)
 // Whether the panel's window shows.
 uint32_t TKQandelVisible(TKcInfo* info);

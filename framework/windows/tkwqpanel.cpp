@@ -3,17 +3,24 @@
 // page of the shown object, and the chosen page's controls below, filled through the owner's
 // items and stored through them as soon as one is changed.
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwinfo.h"
+#include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwqcomponent_internal.h"
+#include "framework/windows/tkwsys.h"
+#include "framework/windows/tkwtop.h"
 
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32combobox.h"
+#include "platform/win32/w32hook.h"
+#include "platform/win32/w32message.h"
 #include "platform/win32/w32metrics.h"
 #include "platform/win32/w32paint.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -207,6 +214,59 @@ void Fill(Panel* panel)
     Place(panel);
 }
 
+// The shortcuts of the menus of the window the panel serves work from the panel's controls as
+// from that window: Ctrl with a letter (as the character it types) and Ctrl or Alt with another
+// key. The clipboard's keys stay with a text field that has the focus.
+HHOOK gKeyHook = 0;
+
+bool IsClipboardKey(HWND focus, uint32_t character)
+{
+    char cls[16] = {};
+    GetClassNameA(focus, cls, sizeof cls);
+    return strcasecmp(cls, "EDIT") == 0 && (character == 3 || character == 22 || character == 24);
+}
+
+bool RunFrameKey(const Panel* panel, const MSG& m)
+{
+    TKEventRecord e(kTKEventKeyDown);
+    e.modifiers = TKGetModifierState();
+    if (!(e.modifiers & (kTKModCtrl | kTKModAlt))) return false;
+    if (m.message == WM_CHAR || m.message == WM_SYSCHAR) {
+        if (IsClipboardKey(m.hwnd, uint32_t(m.wParam))) return false;
+        e.kind = kTKEventChar;
+        e.key.flags = kTKKeyHasChar;
+        e.key.character = uint16_t(m.wParam);
+    } else if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
+        e.key.flags = kTKKeyHasCode;
+        e.key.keyCode = uint16_t(m.wParam);
+    } else {
+        return false;
+    }
+    const uint32_t code = TKKeyAcceleratorCode(&e);
+    TKFrameLink* frame = TKFrameLinkOf(TKGetTopLevelOf(TKWindowFromHandle(panel->parent)));
+    return code && frame && frame->RunMenuKey(code, TKAppActiveStates());
+}
+
+// After a shortcut with Alt ran, the release of Alt is the shortcut's, not a press of the menu key.
+bool gAltTaken = false;
+
+LRESULT PanelKeys(INT code, WPARAM removed, LPARAM data)
+{
+    auto* m = reinterpret_cast<MSG*>(data);
+    const Panel* panel = gPanel.get();
+    if (code == HC_ACTION && removed == PM_REMOVE && panel && panel->parent &&
+        (m->hwnd == panel->window || IsChild(panel->window, m->hwnd))) {
+        if ((m->message == WM_SYSKEYUP || m->message == WM_KEYUP) && m->wParam == VK_MENU && gAltTaken) {
+            gAltTaken = false;
+            m->message = WM_NULL;
+        } else if (RunFrameKey(panel, *m)) {
+            gAltTaken = (TKGetModifierState() & kTKModAlt) != 0;
+            m->message = WM_NULL;
+        }
+    }
+    return CallNextHookEx(gKeyHook, code, removed, data);
+}
+
 void RegisterClasses()
 {
     static const bool done = [] {
@@ -246,6 +306,7 @@ uintptr_t TKQPanelStart(TKQStartRecord* r)
                         kMinWidth - 4, 160, window, HMENU(uintptr_t(kObjectListId)), 0, nullptr);
     gPanel.reset(new Panel{r->owner, window, objects, nullptr, 0, 0, r->flags});
     gPanel->parent = r->parent;
+    gKeyHook = SetWindowsHookExA(WH_GETMESSAGE, PanelKeys, 0, GetCurrentThreadId());
     r->panelHandle = kPanelHandle;
     return 0;
 }
@@ -311,6 +372,8 @@ uintptr_t TKQPanelInfo(TKQPanelInfoRecord* r)
 void TKQPanelEnd()
 {
     if (!gPanel) return;
+    if (gKeyHook) UnhookWindowsHookEx(gKeyHook);
+    gKeyHook = 0;
     if (gPanel->page) TKQCloseClient(gPanel->page);
     for (HWND tab : gPanel->tabs)
         if (IsWindow(tab)) DestroyWindow(tab);

@@ -17,7 +17,8 @@ enum : uint32_t { kSHOriginColumns = 0, kSHOriginRows = 1 };
 
 // The member table of the trait's commands, as the SHEET tool's table holds it.
 inline constexpr uint32_t kSHViewCommandArgs[] = {TKTypeWord(1, 2), TKTypeWord(1, 2)};
-inline constexpr TKCommandRecord kSHViewCommandRecord[] = {{0, 2, kSHViewCommandArgs}};
+// Where the pointer stands and what the panes show is no change to the document.
+inline constexpr TKCommandRecord kSHViewCommandRecord[] = {{kTKMemberNoticeNone, 2, kSHViewCommandArgs}};
 inline constexpr TKCommandRow kSHViewCommandRows[] = {
     {kSHCmdMoveOrigin, {"MoveOrigin", 0, kSHViewCommandRecord, 1, kTKValLong, 0}},
     {kSHCmdMoveCellPointer, {"MoveCellPointer", 0, kSHViewCommandRecord, 1, kTKValLong, 0}},

@@ -139,7 +139,11 @@ void Read(const Target& t, TKValue* value, uint32_t id)
     case kSHPropFormatDecTxtHide: {
         int32_t decimals = kNoDecimals;
         uniform = SHBlockFormatDecimals(renderer, b, &decimals);
-        if (id == kSHPropFormatDecimals)
+        if (id == kSHPropFormatDecimals && uniform && decimals == kNoDecimals) {
+            // A format without decimal places (General, Text) has none to show.
+            SetNumber(value, 0, kTKValLong, true);
+            value->flags = kSHReplyUnavailable;
+        } else if (id == kSHPropFormatDecimals)
             SetNumber(value, uint32_t(decimals), kTKValLong, uniform);
         else
             SetNumber(value, decimals == kNoDecimals, kTKValBool, uniform);

@@ -78,6 +78,11 @@ constexpr TKCommandEntry Text(const char* name) { return {name, 0, kFormattedRec
 // column it sorted by.
 const uint32_t kShortArgument[] = {kShort};
 const TKCommandRecord kNoneOrRange[] = {{0, 0, nullptr}, {0, 1, kRangeArgument}};
+// Methods that only select, copy or read: the document stays unchanged.
+const TKCommandRecord kNoChangeNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
+const TKCommandRecord kNoChangeNoneOrRange[] = {{kTKMemberNoticeNone, 0, nullptr},
+                                                {kTKMemberNoticeNone, 1, kRangeArgument}};
+constexpr TKCommandEntry Unchanging(const char* name) { return {name, 0, kNoChangeNoArguments, 1, 0, 0}; }
 const TKCommandRecord kNoneOrShort[] = {{0, 0, nullptr}, {0, 1, kShortArgument}};
 constexpr TKCommandEntry MayRange(const char* name) { return {name, 0, kNoneOrRange, 2, 0, 0}; }
 constexpr TKCommandEntry MayColumn(const char* name) { return {name, 0, kNoneOrShort, 2, 0, 0}; }
@@ -88,23 +93,40 @@ const TKCommandRecord kTwoTexts[] = {{0, 2, kTextArguments}};
 constexpr TKCommandEntry Text1(const char* name) { return {name, 0, kOneText, 1, 0, 0}; }
 constexpr TKCommandEntry Text2(const char* name) { return {name, 0, kTwoTexts, 1, 0, 0}; }
 const TKCommandEntry kRangeMethods[] = {
-    Served("ResetRowHeight"),   Served("ResetColumnWidth"),
-    Served("HideColumns"),      Served("HideRows"),
-    Served("UnhideColumns"),    Served("UnhideRows"),
-    Served("FitWidest"),        Served("FitWidestNumber"),
-    Served("FitTallest"),       Text1("DefineNamedStyleX"),
-    Text1("ModifyNamedStyleX"), Text1("DeleteNamedStyleX"),
-    Text2("RenameNamedStyleX"), Served("RevertToNamedStyle"),
-    MayRange("SetActiveCell"),  WithRange("Reshape"),
-    Served("StyleFontReset"),   Fill("RangeFill"),
-    WithRange("DragAndFill"),   Served("ZintSum"),
-    MayColumn("ZintSort"),      WithInteger("SetGalleryStyle"),
-    WithInteger("CopyFill"),    Served("ToggleShadow"),
-    Served("ToggleOutline"),    Served("DoFastFormatOn"),
-    Served("DoFastFormatOff"),  Served("CenterOverColumns"),
-    Served("RotateData"),       Text("GetFormattedCell"),
-    Served("EditSelectAll"),    Served("CellEditCut"),
-    Served("CellEditCopy"),     Served("CellEditPaste"),
+    Served("ResetRowHeight"),
+    Served("ResetColumnWidth"),
+    Served("HideColumns"),
+    Served("HideRows"),
+    Served("UnhideColumns"),
+    Served("UnhideRows"),
+    Served("FitWidest"),
+    Served("FitWidestNumber"),
+    Served("FitTallest"),
+    Text1("DefineNamedStyleX"),
+    Text1("ModifyNamedStyleX"),
+    Text1("DeleteNamedStyleX"),
+    Text2("RenameNamedStyleX"),
+    Served("RevertToNamedStyle"),
+    {"SetActiveCell", 0, kNoChangeNoneOrRange, 2, 0, 0},
+    WithRange("Reshape"),
+    Served("StyleFontReset"),
+    Fill("RangeFill"),
+    WithRange("DragAndFill"),
+    Served("ZintSum"),
+    MayColumn("ZintSort"),
+    WithInteger("SetGalleryStyle"),
+    WithInteger("CopyFill"),
+    Served("ToggleShadow"),
+    Served("ToggleOutline"),
+    Served("DoFastFormatOn"),
+    Served("DoFastFormatOff"),
+    Served("CenterOverColumns"),
+    Served("RotateData"),
+    Text("GetFormattedCell"),
+    Unchanging("EditSelectAll"),
+    Served("CellEditCut"),
+    Unchanging("CellEditCopy"),
+    Served("CellEditPaste"),
     Served("CellEditClear"),
 };
 

@@ -15,8 +15,10 @@ enum : uint32_t {
     kSHShapeColumnsSpan = 0x00020000,  // whole columns, more than one
     kSHShapeRows = 0x00040000,
     kSHShapeRowsSpan = 0x00080000,
-    kSHShapeMultiple = 0x00100000,  // a multiple selection
     kSHShapeSheets = 0x00400000,  // over several sheets
+    // A multiple selection counts as several ranges, as one over several sheets does: the bit
+    // below it is a drawn object's, which the menu states and context menus read.
+    kSHShapeMultiple = kSHShapeSheets,
     kSHShapeColumnCells = 0x01000000,  // cells over several rows of one column
     kSHShapeRowCells = 0x02000000,  // cells over several columns of one row
     kSHShapeNone = 0x10000000,  // no selection of the worksheet's document

@@ -50,6 +50,7 @@ SheetToolBase::SheetToolBase(uint32_t module, uint16_t mode) : TKcTool(module, k
     classTag = "SHTl";
     SHFillCursorTable();
     menuStates.Listen();
+    panelFollow.Listen();
     TKConstructed(this, mode);
 }
 

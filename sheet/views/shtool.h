@@ -15,6 +15,7 @@
 #include "platform/win32/w32gdi.h"
 #include "sheet/range/shrange.h"
 #include "sheet/views/shmenustates.h"
+#include "sheet/views/shpanelfollow.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,7 @@ public:
     TKcList list;
     SHcEditLineHost editLineHost{this};
     SHcMenuStates menuStates{this};  // the menu states of the active view's selection
+    SHcPanelFollow panelFollow{this};  // a shown property panel shows the active view's selection
     TKcObject* activeSheetView = nullptr;
     TKcObject* editTarget = nullptr;  // the edit field holding an entry
     TKcObject* helperView = nullptr;

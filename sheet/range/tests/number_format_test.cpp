@@ -10,6 +10,7 @@
 #include "core/formula/fmstack.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/windows/tkwcollection.h"
+#include "sheet/model/shsheetprops.h"
 #include "testsupport/range/format_fixture.h"
 
 #include <cmath>
@@ -124,6 +125,24 @@ TEST_F(NumberFormat, AFormatTakesTheDecimalsThatGoWithIt)
     ASSERT_EQ(SetById(kSHPropFormatName, plain - 1), 0u);
     EXPECT_EQ(Number(0, 1), plain);
     EXPECT_EQ(Get(kSHPropFormatName).payload, uintptr_t(plain - 1));
+}
+
+// The decimals read back: a format's own places, or none (0, unavailable) for a format that has
+// no places, such as the General format of fresh cells.
+TEST_F(NumberFormat, DecimalsReadAsNoneForAFormatWithoutPlaces)
+{
+    TKValue fresh = Get(kSHPropFormatDecimals);
+    EXPECT_EQ(fresh.payload, 0u) << "General shows " << int32_t(fresh.payload);
+    EXPECT_EQ(fresh.flags, kSHReplyUnavailable);
+    EXPECT_EQ(Get(kSHPropFormatDecTxtHide).payload, 1u);
+    const uint32_t fixed = EntryOf(kUFCategoryNumbers, true);
+    ASSERT_NE(fixed, 0u);
+    ASSERT_EQ(SetById(kSHPropFormatName, fixed - 1), 0u);
+    ASSERT_EQ(SetById(kSHPropFormatDecimals, 3), 0u);
+    const TKValue three = Get(kSHPropFormatDecimals);
+    EXPECT_EQ(three.payload, 3u);
+    EXPECT_EQ(three.flags, 0);
+    EXPECT_EQ(Get(kSHPropFormatDecTxtHide).payload, 0u);
 }
 
 TEST_F(NumberFormat, FormatWithoutDecimalsTakesTheSettingsDefault)

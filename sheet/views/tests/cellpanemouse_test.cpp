@@ -12,6 +12,7 @@
 #include "platform/gfx/gfxmapping.h"
 #include "platform/services/svcmemory.h"
 #include "sheet/model/shformatlayer.h"
+#include "sheet/model/shmenus.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shdataentry.h"
@@ -167,8 +168,12 @@ TEST_F(CellPaneMouse, CtrlClicksAndDragsAddBlocksToTheSelection)
     EXPECT_EQ(members->Count(), 3);
     EXPECT_EQ(Selection(), "G2:G2");
     EXPECT_EQ(Blocks(pane_), "B2:B2 D4:E6 G2:G2") << "the highlight is the block added";
-    EXPECT_EQ(SHRangeShapeFlags(ws_, 1, 1, 0, nullptr) & (kSHShapeMultiple | kSHShapeHasCell),
-              kSHShapeMultiple | kSHShapeHasCell);
+    const uint32_t shape = SHRangeShapeFlags(ws_, 1, 1, 0, nullptr);
+    EXPECT_EQ(shape & (kSHShapeMultiple | kSHShapeHasCell), kSHShapeMultiple | kSHShapeHasCell);
+    EXPECT_EQ(shape & kSHSelDrawing, 0u) << "several blocks read as a drawn object";
+    uint32_t check = 0;
+    EXPECT_EQ(SHContextPopup(shape, true, &check), kSHPopupCells);
+    EXPECT_EQ(SHSelectionClass(shape) & 0x40, 0x40u) << "several blocks are not several ranges";
     Click(2, 7);  // a plain click selects its cell alone
     EXPECT_EQ(SHSelectionMembers(ws_), nullptr);
     EXPECT_EQ(Selection(), "C8:C8");
