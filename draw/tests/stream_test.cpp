@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -232,8 +233,12 @@ TEST_F(StreamTest, AStreamBeforeTheDisplayableBitMakesEveryObjectDisplayable)
 // A record as bytes: tag, length, payload.
 Bytes Rec(uint16_t tag, const Bytes& payload = {})
 {
-    Bytes r{uint8_t(tag), uint8_t(tag >> 8), uint8_t(payload.size()), uint8_t(payload.size() >> 8)};
-    r.insert(r.end(), payload.begin(), payload.end());
+    Bytes r(4 + payload.size());
+    r[0] = uint8_t(tag);
+    r[1] = uint8_t(tag >> 8);
+    r[2] = uint8_t(payload.size());
+    r[3] = uint8_t(payload.size() >> 8);
+    std::copy(payload.begin(), payload.end(), r.begin() + 4);
     return r;
 }
 

@@ -77,14 +77,12 @@ constexpr TKCommandEntry Text(const char* name) { return {name, 0, kFormattedRec
 // Methods that may go without their range (SetActiveCell) and ZintSort, with or without the
 // column it sorted by.
 const uint32_t kShortArgument[] = {kShort};
-const TKCommandRecord kNoneOrRange[] = {{0, 0, nullptr}, {0, 1, kRangeArgument}};
 // Methods that only select, copy or read: the document stays unchanged.
 const TKCommandRecord kNoChangeNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandRecord kNoChangeNoneOrRange[] = {{kTKMemberNoticeNone, 0, nullptr},
                                                 {kTKMemberNoticeNone, 1, kRangeArgument}};
 constexpr TKCommandEntry Unchanging(const char* name) { return {name, 0, kNoChangeNoArguments, 1, 0, 0}; }
 const TKCommandRecord kNoneOrShort[] = {{0, 0, nullptr}, {0, 1, kShortArgument}};
-constexpr TKCommandEntry MayRange(const char* name) { return {name, 0, kNoneOrRange, 2, 0, 0}; }
 constexpr TKCommandEntry MayColumn(const char* name) { return {name, 0, kNoneOrShort, 2, 0, 0}; }
 // The named-style methods: {name}, and RenameNamedStyleX {old name, new name}.
 const uint32_t kTextArguments[] = {kText, kText};
