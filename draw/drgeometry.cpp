@@ -125,13 +125,13 @@ void DRcDrawObject::BuildMatrix(WGLMATRIX* m, bool) const
 {
     const WGLPOINT c = rotationCentre, o = scaleOrigin, t = translation;
     if (rotation || flipBits) {
-        matTranslate(m, -c.x, -c.y);
+        matTranslate(m, -double(c.x), -double(c.y));
         if (rotation) matRotate(m, rotation);
         if (flipBits) matScale(m, flipBits & 1 ? -1.0 : 1.0, flipBits & 2 ? -1.0 : 1.0);
         matTranslate(m, c.x, c.y);
     }
     if (scaleX != 1.0 || scaleY != 1.0) {
-        matTranslate(m, -o.x, -o.y);
+        matTranslate(m, -double(o.x), -double(o.y));
         matScale(m, scaleX, scaleY);
         matTranslate(m, o.x, o.y);
     }
@@ -141,14 +141,14 @@ void DRcDrawObject::BuildMatrix(WGLMATRIX* m, bool) const
 void DRcDrawObject::BuildInverseMatrix(WGLMATRIX* m, bool) const
 {
     const WGLPOINT c = rotationCentre, o = scaleOrigin, t = translation;
-    if (t.x || t.y) matTranslate(m, -t.x, -t.y);
+    if (t.x || t.y) matTranslate(m, -double(t.x), -double(t.y));
     if (scaleX != 1.0 || scaleY != 1.0) {
-        matTranslate(m, -o.x, -o.y);
+        matTranslate(m, -double(o.x), -double(o.y));
         matScale(m, 1.0 / scaleX, 1.0 / scaleY);
         matTranslate(m, o.x, o.y);
     }
     if (rotation || flipBits) {
-        matTranslate(m, -c.x, -c.y);
+        matTranslate(m, -double(c.x), -double(c.y));
         if (flipBits) matScale(m, flipBits & 1 ? -1.0 : 1.0, flipBits & 2 ? -1.0 : 1.0);
         if (rotation) matRotate(m, -rotation);
         matTranslate(m, c.x, c.y);
