@@ -144,6 +144,20 @@ protected:
         W32InputMouseButton(W32_BUTTON_LEFT, false, a1.x, a1.y);
         Turn();
     }
+    // The application started with 7 in A1 and the sheet taking the keys there; null when no
+    // workbook came up.
+    BKcMViewDSet* StartWithSevenInA1()
+    {
+        if (!Start()) return nullptr;
+        W32TakeMessageBoxCalls();
+        BKcMViewDSet* book = Workbook();
+        if (!book) return nullptr;
+        Click(MainWindow(), 300, 300);
+        Stroke(VK_HOME, false, true);
+        Enter("7");
+        BackToA1(book);
+        return book;
+    }
 };
 
 TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
@@ -246,14 +260,8 @@ TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
 // pointer moved to; it closes by its close box.
 TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
 {
-    ASSERT_TRUE(Start());
-    W32TakeMessageBoxCalls();
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithSevenInA1();
     ASSERT_NE(book, nullptr);
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("7");
-    BackToA1(book);
 
     PickFromMenu('E', 'O');  // Edit > Properties
     ASSERT_TRUE(PanelShown()) << "Edit > Properties opens the property panel";
@@ -297,13 +305,8 @@ TEST_F(PanelRoad, TheMenuAndTheCellPopupOpenItAndItShowsTheCellPointersCell)
 // forward.
 TEST_F(PanelRoad, WhileOpenItFollowsThePointerAndTheActiveWindow)
 {
-    ASSERT_TRUE(Start());
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithSevenInA1();
     ASSERT_NE(book, nullptr);
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("7");
-    BackToA1(book);
     Stroke(VK_RETURN, true);
     ASSERT_TRUE(PanelShown());
     ChoosePage("Font");
@@ -343,14 +346,8 @@ TEST_F(PanelRoad, WhileOpenItFollowsThePointerAndTheActiveWindow)
 // back the last change, Ctrl+S saves and Alt+F4 quits after its question.
 TEST_F(PanelRoad, TheMenusShortcutsWorkFromItsControls)
 {
-    ASSERT_TRUE(Start());
-    W32TakeMessageBoxCalls();
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithSevenInA1();
     ASSERT_NE(book, nullptr);
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("7");
-    BackToA1(book);
     ASSERT_TRUE(SaveAs("keys.vyn"));
     Stroke(VK_RETURN, true);
     ASSERT_TRUE(PanelShown());
