@@ -7,8 +7,7 @@
 // clang-format off
 #define DR_ERROR_CODES(X) \
     X(kDRErrNameTooLong, 0x8008C100) /* a name of 850 characters or more */ \
-    X(kDRErrNameEmpty, 0x8008C101) /* an empty name */ \
-    X(kDRWarnDataLost, 0x4000C148) /* the archive's warning: the older format cannot hold a value */
+    X(kDRErrNameEmpty, 0x8008C101) /* an empty name */
 // clang-format on
 
 enum : uint32_t {

@@ -14,6 +14,7 @@
 #include "framework/kernel/tkreport.h"
 #include "platform/gfx/wsm.h"
 #include "sheet/model/shstream.h"
+#include "shell/base/vrderror.h"
 
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,7 @@ void PutCoord(DRStream* st, int32_t v)
         w = w > 0 ? high : -high;
         if (!st->warned) {
             st->warned = true;
-            TKReportError(kDRWarnDataLost, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+            TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
         }
     }
     PutI32(st, int32_t(w));
