@@ -147,6 +147,8 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     if (bang) ++p;
     bool dollar = *p == '$';
     if (dollar) ++p;
+    // A second bang would be read as the first one when the name is written back.
+    if (*p == '!' && !dollar) return kCMRefErrUnusable;
     char name[kCMNamePartMax + 1];
     if (!ReadName(&p, name) || IsAddress(name, part.fileId)) return kCMRefErrUnusable;
     CMRefHandle entry = 0;

@@ -152,6 +152,8 @@ TEST_F(RefTextTest, FlagsOfTheReferenceTextParser)
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrUnusable));
     text = "D:A1";
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, kCMRefTextSheetPast), 0u);
+    text = "<<f>>!!x";  // no name starts with the bang that marks a range
+    EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrUnusable));
     text = "<<*>>A1";
     EXPECT_EQ(CMParseRefText(&R, &text, 0, &P, 0), uint32_t(kCMRefErrFileName));
     text = "A1+1";
