@@ -111,6 +111,9 @@ TEST_F(PanelPlace, OnTheDisplayItShowsWhereItWasPlaced)
         RoadApp& road;
         ~StopFirst()
         {
+            // What was typed is not kept: no question at the quit, which a window would ask.
+            if (road.app)
+                for (VRDcCNVardle* doc : road.Documents()) doc->NoteModified(1, 0);
             if (road.app) road.Stop();
             DisplayStop();
             setenv("VYN_DISPLAY", "headless", 1);
