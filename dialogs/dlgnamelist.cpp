@@ -33,8 +33,8 @@ void DLGFillNameList(DLGNameListRecord* record, uint32_t flags)
     VRDcAppl* app = VRDGetApp();
     if (!app) return;
     TKcObject* active = TKAppGetActiveDocument(app);
-    std::unique_ptr<VRDcFileIndexIter> documents(
-        VRDFileIndexIter(VRDAppGetFileIndex(app), flags & kDLGNamesAllWindows ? kVRDFileIterAll : kVRDFileIterCurrentWindow));
+    std::unique_ptr<VRDcFileIndexIter> documents(VRDFileIndexIter(
+        VRDAppGetFileIndex(app), flags & kDLGNamesAllWindows ? kVRDFileIterAll : kVRDFileIterCurrentWindow));
     if (!documents) return;
     for (TKcObject* doc = documents->First(); doc; doc = documents->Next()) {
         VRDFileName* file = VRDDocGetFileName(doc);

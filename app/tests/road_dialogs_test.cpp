@@ -189,6 +189,23 @@ TEST_F(RoadDialogs, CancellingTheSortDialogLeavesTheRowsAsTheyWere)
     EXPECT_EQ(Column(0, 3), (std::vector<double>{3, 2, 1}));
 }
 
+TEST_F(RoadDialogs, ARangeEnteredWithALabelOnTopIsSortedBelowItsHeader)
+{
+    ASSERT_TRUE(Start());
+    const POINT a1 = CellPoint(Workbook(), 0, 0);
+    Click(MainWindow(), a1.x, a1.y);
+    Enter("Key");
+    for (uint16_t r = 1; r < 4; ++r) SetCell(0, r, 4 - r);
+    Turn();
+    DragOver(0, 0, 0, 3);
+    constexpr int kRangeBox = 109;  // the sort dialog's range box in its template
+    FromDataMenu(
+        'S', {TypeInto(kRangeBox, "A1..A4"), Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Confirm()});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    // Numbers sort before labels: without the header the label would go to the foot.
+    EXPECT_EQ(Column(0, 4), (std::vector<double>{-1, 1, 2, 3})) << "the label (no number) stays on top";
+}
+
 TEST_F(RoadDialogs, FillingTheSelectionFromOneByTwoGivesOddNumbers)
 {
     ASSERT_TRUE(Start());
@@ -284,6 +301,11 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          {-1, -1, -1}},
         // The proposed stop is the stop not yet set (0): the fill ends at its start.
         {"fill with the proposed texts", 'F', {Confirm()}, {0, -1, -1}},
+        // Times propose 0:00 to 23:59 by hours.
+        {"fill by the proposed times",
+         'F',
+         {Choose(kDLGFillKind, kDLGFillTimes), Confirm()},
+         {0, 1.0 / 24, 2.0 / 24}},
         // A date cell proposes a date fill from that date, a year a step.
         {"fill from a date by years",
          'F',
