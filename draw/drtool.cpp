@@ -15,9 +15,9 @@ DRcDrawTool* g_tool;
 DRCursorSet g_cursors;
 
 constexpr WORD kSystemCursors[4] = {IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_NO};
-constexpr uint32_t kToolCursors[12] = {0x803F0011, 0x803F0013, 0x803F0018, 0x803F0019,
-                                       0x803F001A, 0x803F0010, 0x803F0004, 0x803F0005,
-                                       0x803F0006, 0x803F0007, 0x803F0012, 0x803F0014};
+constexpr uint32_t kToolCursors[12] = {
+    kDRCursorCreate,   kDRCursorCreateText, kDRCursorNoEdit, kDRCursorAdd,  kDRCursorRemove,  kDRCursorResize,
+    kDRCursorSelected, kDRCursorPoint,      kDRCursorMove,   kDRCursorCopy, kDRCursorPolygon, kDRCursorFrame};
 constexpr uint32_t kPixmaps[4] = {10000, 10002, 10004, 10001};
 constexpr uint32_t kHitDeviceType = 0x802;  // a memory pixmap
 

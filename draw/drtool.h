@@ -35,6 +35,22 @@ public:
     DRTrackingContext tracking;
 };
 
+// The framework tool's cursors that the drawing's trackers show.
+enum : uint32_t {
+    kDRCursorCreate = 0x803F0011,
+    kDRCursorCreateText = 0x803F0013,
+    kDRCursorNoEdit = 0x803F0018,  // over an object that cannot be moved or a fixed handle
+    kDRCursorAdd = 0x803F0019,  // Shift or Ctrl over an object not selected
+    kDRCursorRemove = 0x803F001A,  // Shift or Ctrl over a selected object
+    kDRCursorResize = 0x803F0010,
+    kDRCursorSelected = 0x803F0004,  // over a selected object that can move
+    kDRCursorPoint = 0x803F0005,
+    kDRCursorMove = 0x803F0006,
+    kDRCursorCopy = 0x803F0007,
+    kDRCursorPolygon = 0x803F0012,
+    kDRCursorFrame = 0x803F0014,
+};
+
 // The cursors and pixmaps of drawing, loaded by the first tool and kept for the process: the
 // arrow, cross, text beam and no-entry cursors, twelve cursors of the framework tool by id,
 // and four pixmaps of the DRAW tool's resource module.

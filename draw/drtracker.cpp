@@ -180,16 +180,16 @@ bool DRTrackSetCursor(DRTrackingContext* c)
     HCURSOR chosen = 0;
     switch (c->mode) {
     case kDRTrackMove:
-        chosen = DRToolCursor(c->keys & kTKModCtrl ? 0x803F0007 : 0x803F0006);
+        chosen = DRToolCursor(c->keys & kTKModCtrl ? kDRCursorCopy : kDRCursorMove);
         break;
     case kDRTrackResize:
-        chosen = DRToolCursor(0x803F0010);
+        chosen = DRToolCursor(kDRCursorResize);
         break;
     default: {
         uint32_t handle = 0;
         DRViewContext context(view);
         if (DRcDrawObject* owner = c->selection->HitHandle(c->point, &handle, context.ctx)) {
-            chosen = DRToolCursor(owner->flags & kDRFlagPointsEditable ? 0x803F0010 : 0x803F0018);
+            chosen = DRToolCursor(owner->flags & kDRFlagPointsEditable ? kDRCursorResize : kDRCursorNoEdit);
             break;
         }
         DRcDrawObject* hit = DRModelHitObject(c->model, c->point, context.ctx);
@@ -197,9 +197,9 @@ bool DRTrackSetCursor(DRTrackingContext* c)
         if (!object) return false;
         const bool selected = c->selection->Contains(object);
         if (c->keys & (kTKModShift | kTKModCtrl))
-            chosen = DRToolCursor(selected ? 0x803F001A : 0x803F0019);
+            chosen = DRToolCursor(selected ? kDRCursorRemove : kDRCursorAdd);
         else
-            chosen = DRToolCursor(selected && !object->IsProtected() ? 0x803F0004 : 0x803F0018);
+            chosen = DRToolCursor(selected && !object->IsProtected() ? kDRCursorSelected : kDRCursorNoEdit);
     }
     }
     TKWindowSetCursor(view, chosen);

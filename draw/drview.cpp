@@ -43,9 +43,13 @@ int32_t Height(SHcCellPane* pane)
     return h;
 }
 
-bool IsVirtualKey(const TKEventRecord* e)
+// The virtual key of a key event: its key code, or the control character that Escape, Cancel,
+// Backspace and Tab type; 0 for a character.
+uint16_t VirtualKey(const TKEventRecord* e)
 {
-    return (e->key.flags & kTKKeyHasCode) && !(e->key.flags & kTKKeyHasChar);
+    if ((e->key.flags & kTKKeyHasCode) && !(e->key.flags & kTKKeyHasChar)) return e->key.keyCode;
+    const uint16_t c = e->key.character;
+    return c == VK_ESCAPE || c == VK_CANCEL || c == VK_BACK || c == VK_TAB ? c : 0;
 }
 
 }  // namespace
@@ -144,7 +148,7 @@ uint32_t DRcDrawView::FeedTracker(TKEventRecord* event)
 
 uint32_t DRcDrawView::PassOn(TKEventRecord* event)
 {
-    if (event->kind & (kTKEventKeyDown | kTKEventKeyUp | kTKEventChar)) {
+    if (event->kind == kTKEventChar) {
         // The pane hands the focus on to the view whose keys it takes.
         if (TKGetFocus() == this) TKSetFocus(pane, 0);
         TKcWindow* focus = TKGetFocus();
@@ -152,7 +156,15 @@ uint32_t DRcDrawView::PassOn(TKEventRecord* event)
         event->target = focus;
         return TKWindowDispatchEvent(focus, event);
     }
-    if (event->kind == kTKEventMouseDown && TKGetFocus() == this) TKSetFocus(pane, 0);
+    if (event->kind == kTKEventMouseDown) {
+        if (TKGetFocus() == this) TKSetFocus(pane, 0);
+        // A press the drawing does not take selects cells: the drawn objects leave the selection.
+        DRcDrawMViewDSet* model = Model();
+        if (model && model->selection.Count()) {
+            model->selection.Clear();
+            DRModelInvalidateViews(model);
+        }
+    }
     event->target = pane;
     return TKWindowDispatchEvent(pane, event);
 }
@@ -167,8 +179,8 @@ uint32_t DRcDrawView::OnKeyUp(TKEventRecord* event) { return FeedTracker(event);
 uint32_t DRcDrawView::OnKey(TKEventRecord* event)
 {
     if (!CanEdit()) return PassOn(event);
-    const uint16_t key = event->key.keyCode;
-    const bool virtualKey = IsVirtualKey(event);
+    const uint16_t key = VirtualKey(event);
+    const bool virtualKey = key != 0;
     if (event->modifiers & (kTKModAlt | kTKModCtrl)) {
         if (virtualKey && (key == VK_PRIOR || key == VK_NEXT)) {
             DRTrackCancel(this);

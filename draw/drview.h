@@ -35,8 +35,8 @@ public:
     // DRViewFeedTracker: the event run through the tracker; what it does not use goes on to
     // the pane. Answers whoever handled it.
     uint32_t FeedTracker(TKEventRecord* event);
-    // The event given to the pane under the view; keys go where the pane's keys go, the focus
-    // moved there.
+    // The event given to the pane under the view; typed keys go where the pane's keys go, the
+    // focus moved there.
     uint32_t PassOn(TKEventRecord* event);
 
     SHcCellPane* pane;

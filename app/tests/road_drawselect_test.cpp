@@ -106,3 +106,59 @@ TEST_F(RoadTest, ADesignerFrameIsSelectedByItsBandResizedByAHandleAndUndone)
 }
 
 }  // namespace
+
+TEST_F(RoadTest, ADesignerFrameMovesByADragThatEscapeCancelsAndACellClickDeselects)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    const uint16_t block[6] = {1, 1, 0, 3, 4, 0};  // B2:D5
+    SetFrameStyle(book, block, 3);
+    DRcDrawObject* frame = SHFindDesignerFrame(nullptr, FirstSheet(book), block);
+    ASSERT_NE(frame, nullptr);
+    DRcDrawMViewDSet* model = frame->model;
+    const DRRect before = frame->bounds;
+    const RECT b3 = OnScreen(kSHPaneMain, 1, 2);
+    const POINT band = ScreenPoint(*this, b3.left - 4, (b3.top + b3.bottom) / 2);
+
+    // A press and release without movement only selects.
+    Drag(*this, band, band);
+    ASSERT_EQ(model->selection.Count(), 1u);
+    EXPECT_EQ(frame->bounds.left, before.left);
+
+    // Lower on the band, so that the press is not taken for a double click.
+    const RECT b4 = OnScreen(kSHPaneMain, 1, 3);
+    const POINT lower = ScreenPoint(*this, b4.left - 4, (b4.top + b4.bottom) / 2);
+    Drag(*this, lower, {lower.x + 80, lower.y + 40});
+    EXPECT_GT(frame->bounds.left, before.left) << "moved right";
+    EXPECT_GT(frame->bounds.top, before.top) << "and down";
+    EXPECT_EQ(frame->bounds.right - frame->bounds.left, before.right - before.left) << "its size kept";
+    Stroke('Z', false, true);
+    EXPECT_EQ(frame->bounds.left, before.left) << "undo puts it back";
+    EXPECT_EQ(frame->bounds.top, before.top);
+    const ViewsPicture back = Around(*this);
+
+    // Escape while dragging leaves it where it was, with no ghost left on the cells.
+    W32InputMouseButton(W32_BUTTON_LEFT, true, band.x, band.y);
+    Turn();
+    for (int d = 20; d <= 80; d += 20) {
+        W32InputMouseMove(band.x + d, band.y);
+        Turn();
+    }
+    Stroke(VK_ESCAPE);
+    W32InputMouseButton(W32_BUTTON_LEFT, false, band.x + 80, band.y);
+    Turn();
+    EXPECT_EQ(frame->bounds.left, before.left) << "Escape cancels the move";
+    const RECT a1 = OnScreen(kSHPaneMain, 0, 0), f7 = OnScreen(kSHPaneMain, 5, 6);
+    EXPECT_TRUE(Picture({a1.left, a1.top, f7.right, f7.bottom}).pixels == back.pixels) << "no ghost is left";
+
+    // A click on a cell goes to the cells and leaves the frame unselected.
+    const POINT f10 = CellPoint(book, 5, 9);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, f10.x, f10.y);
+    Turn();
+    W32InputMouseButton(W32_BUTTON_LEFT, false, f10.x, f10.y);
+    Turn();
+    EXPECT_EQ(model->selection.Count(), 0u);
+    EXPECT_EQ(FirstSheet(book)->cellPointer.firstColumn, 5u) << "the cell pointer went to F10";
+    EXPECT_EQ(FirstSheet(book)->cellPointer.firstRow, 9u);
+}
