@@ -227,9 +227,16 @@ uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event)
         c->model->ClampRect(&first, &first);
         c->model->ClampRect(&second, &second);
         DRcDrawObject* object = c->subject;
+        const WGLPOINT moved{c->lastPoint.x - c->pressPoint.x, c->lastPoint.y - c->pressPoint.y};
         Commit(c, [&] {
             LogHandleRefresh(c->model, object);
-            SetRectangle(object, first, second);
+            if (object->IsTransformed()) {
+                // Its rectangle is the transformed one: the handle takes the same way instead.
+                const WGLPOINT at = object->GetHandlePoint(c->firstHandle);
+                object->MoveHandle(c->firstHandle, {at.x + moved.x, at.y + moved.y}, object->UndoZone());
+            } else {
+                SetRectangle(object, first, second);
+            }
             c->selection->Refresh(object);
         });
     }

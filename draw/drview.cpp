@@ -65,9 +65,8 @@ DRcDrawView::DRcDrawView(SHcCellPane* pane)
 
 DRcDrawView::~DRcDrawView()
 {
-    DRcDrawTool* tool = DRGetTool();
-    if (tool && tool->tracking.view == this) DRTrackCancel(this);
-    if (tool && tool->tracking.view == this) tool->tracking.view = nullptr;
+    // A gesture of this view holds the mouse; the tool that runs it is alive.
+    if (TKGetCaptureWindow() == this) DRTrackCancel(this);
     g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
 }
 
