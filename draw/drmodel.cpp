@@ -32,12 +32,14 @@ DRcDrawMViewDSet::DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelV
       objects(10, 0x7FFFFFFF, 10, 0, 0, 0)
 {
     classTag = "DRmd";
+    selection.drawing = this;
     SetUnitKind(1);
     WSMElemSet(StyleManager(), &shapeStyle, kDRElemFill, 0, 0);
 }
 
 DRcDrawMViewDSet::~DRcDrawMViewDSet()
 {
+    selection.drawing = nullptr;  // its views may be gone already
     selection.Clear();
     while (objects.Count()) {
         auto* object = static_cast<DRcDrawObject*>(objects.RemoveLast(1, 0));

@@ -46,7 +46,6 @@ void RestoreHandles(void* payload)
 {
     auto* r = static_cast<HandleRefresh*>(payload);
     r->model->selection.Refresh(r->object);
-    DRModelInvalidateViews(r->model);
 }
 void LogHandleRefresh(DRcDrawMViewDSet* model, DRcDrawObject* object)
 {
@@ -80,14 +79,12 @@ void SetRectangle(DRcDrawObject* object, WGLPOINT first, WGLPOINT second)
     object->UpdateAnchors(zone);
 }
 
-// The selection's handles repainted around a change of it.
 void Reselect(DRTrackingContext* c, DRcDrawObject* object, bool add, bool remove)
 {
     if (remove)
         c->selection->Deselect(object);
     else
         c->selection->Select(object, add);
-    DRModelInvalidateViews(c->model);
 }
 
 // DRPrepareGhost: the feedback is a ghost of the one selected object, or a group of ghosts of

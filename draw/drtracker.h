@@ -18,11 +18,9 @@ class DRcSelection;
 class TKEventRecord;
 class TKcWindow;
 
-// Event codes the views feed besides the window's own kinds (1 key down ... 0x100000 drag
-// leave), and the framework's.
+// The framework's event codes that the tables take besides the window's own kinds (1 key down
+// ... 0x100000 drag leave).
 enum : int32_t {
-    kDREventViewCommand = 0xFF00F1,  // a command of the drawing interface
-    kDREventAreaMode = 0xFF00F2,
     kDREventGroupEntered = kTKSMStart,
     kDREventError = kTKSMAbort,  // an action raised an error
 };

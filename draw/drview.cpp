@@ -158,11 +158,7 @@ uint32_t DRcDrawView::PassOn(TKEventRecord* event)
     if (event->kind == kTKEventMouseDown) {
         if (TKGetFocus() == this) TKSetFocus(pane, 0);
         // A press the drawing does not take selects cells: the drawn objects leave the selection.
-        DRcDrawMViewDSet* model = Model();
-        if (model && model->selection.Count()) {
-            model->selection.Clear();
-            DRModelInvalidateViews(model);
-        }
+        if (DRcDrawMViewDSet* model = Model()) model->selection.Clear();
     }
     event->target = pane;
     return TKWindowDispatchEvent(pane, event);
