@@ -103,6 +103,13 @@ TEST_F(RoadTest, ADesignerFrameIsSelectedByItsBandResizedByAHandleAndUndone)
     EXPECT_EQ(frame->bounds.right, before.right) << "undo gives the old size back";
     EXPECT_EQ(frame->bounds.left, before.left);
     EXPECT_TRUE(Around(*this).pixels == selected.pixels) << "and shows it";
+
+    // Dragged past the left edge, the top right handle goes on as the top left one.
+    const RECT a2 = OnScreen(kSHPaneMain, 0, 1);
+    Drag(*this, ScreenPoint(*this, d5.right, b2.top), ScreenPoint(*this, (a2.left + a2.right) / 2, b2.top));
+    EXPECT_LT(frame->bounds.left, before.left) << "its left edge went left";
+    EXPECT_EQ(frame->bounds.right, before.left) << "and the old left edge is its right";
+    EXPECT_EQ(frame->bounds.top, before.top);
 }
 
 }  // namespace
