@@ -2,11 +2,13 @@
 // fields level by level, with the older format's coordinates and every stored count checked.
 #include "draw/drstream.h"
 
+#include "draw/drdesigner.h"
 #include "draw/drerror.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drrectangle.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -18,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -186,27 +189,55 @@ void LoadRect(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
 }
 
 // The frame level: border style, colour, on, four insets, label, text style.
-void SaveFrame(DRcDrawObject* o, DRStream* st)
+void SaveFrame(DRcFramedObject* o, DRStream* st)
 {
     SaveRect(o, st);
-    PutI32(st, o->frameStyle);
-    PutI16(st, o->frameColour);
-    PutI16(st, o->frameStyle ? 1 : 0);
-    for (int i = 0; i < 4; ++i) PutCoord(st, 0);
-    PutString(st, nullptr);
-    PutI16(st, kNoTextStyle);
+    PutI32(st, o->borderStyle);
+    PutI16(st, o->borderColour);
+    PutI16(st, o->borderShown);
+    for (int32_t w : {o->insets.top, o->insets.left, o->insets.bottom, o->insets.right}) PutCoord(st, w);
+    PutString(st, o->label);
+    PutI16(st, o->textStyle);
 }
 
-void LoadFrame(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
+// A width of the band: at least 0 and no wider than a drawing may be.
+int32_t GetInset(DRStream* st)
+{
+    const int32_t w = GetCoord(st);
+    if (w < 0 || w > kDRWholeExtent) Refuse();
+    return w;
+}
+
+void LoadFrame(DRcFramedObject* o, DRStream* st, DRcDrawMViewDSet* model)
 {
     LoadRect(o, st, model);
-    o->frameStyle = GetI32(st);
-    o->frameColour = uint16_t(GetI16(st));
-    GetI16(st);
-    for (int i = 0; i < 4; ++i) GetCoord(st);
-    char label[kLabelBytes];
-    GetString(st, label, sizeof label);
-    GetI16(st);
+    // A style without a painter is kept as the one it is painted as.
+    const int32_t style = GetI32(st);
+    o->borderStyle = style < 0 || style > kDRFrameStyleCount ? 1 : style;
+    o->borderColour = uint16_t(GetI16(st));
+    o->borderShown = GetI16(st) ? 1 : 0;
+    o->insets.top = GetInset(st);
+    o->insets.left = GetInset(st);
+    o->insets.bottom = GetInset(st);
+    o->insets.right = GetInset(st);
+    char label[kLabelBytes] = {};
+    if (GetString(st, label, sizeof label) && label[0]) {
+        const size_t n = std::strlen(label) + 1;
+        o->label = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n), 0, kTKCleanupKeep));
+        std::memcpy(o->label, label, n);
+    }
+    o->textStyle = uint16_t(GetI16(st));
+    if (o->textStyle != kNoTextStyle && model) WSMSubscribe(model->StyleManager(), o->textStyle, 1);
+    // Designer frames written before they kept their band held the cells' rectangle as their
+    // bounds: the band grows out of it again.
+    const DRFrameInsets none{0, 0, 0, 0};
+    if (o->kind == kDRDesignerKind && o->borderShown && o->borderStyle &&
+        std::memcmp(&o->insets, &none, sizeof none) == 0) {
+        const DRRect inner = o->bounds;
+        o->insets = DRFrameStyleInsets(o->borderStyle);
+        o->bounds = {inner.left - o->insets.left, inner.top - o->insets.top, inner.right + o->insets.right,
+                     inner.bottom + o->insets.bottom};
+    }
 }
 
 struct ObjectDelete {
@@ -238,12 +269,16 @@ HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint3
         g->RecomputeBounds();
         return held;
     }
-    HeldObject held(tag == kDRTagDesigner ? DRNewDesignerFrame({0, 0, 0, 0})
-                                          : new (kTKAllocUnmanaged, kTKObjectsPool)
-                                                DRcDrawObject(kDRRectangleKind, {0, 0, 0, 0}, 0));
+    DRcFramedObject* framed = nullptr;
+    DRcRectangle* rectangle = nullptr;
+    if (tag == kDRTagDesigner)
+        framed = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
+    else
+        framed = rectangle = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 0, 0}, false, 0);
+    HeldObject held(framed);
     st->s->Begin(tag);
-    LoadFrame(held.get(), st, model);
-    if (tag == kDRTagRectangle) GetI16(st);
+    LoadFrame(framed, st, model);
+    if (rectangle) rectangle->rounded = GetI16(st) ? 1 : 0;
     st->s->End();
     return held;
 }
@@ -329,7 +364,9 @@ uint16_t DRRecordTag(TKClassId kind) { return RecordTagOf(kind); }
 
 void DRObjectSave(DRcDrawObject* o, DRStream* st)
 {
-    const uint16_t tag = RecordTagOf(o->kind);
+    auto* framed = dynamic_cast<DRcFramedObject*>(o);
+    uint16_t tag = RecordTagOf(o->kind);
+    if (tag != kDRTagGroup && !framed) tag = kDRTagUnknownKind;
     if (tag == kDRTagGroup) {
         auto* g = static_cast<DRcDrawGroup*>(o);
         g->RecomputeBounds();
@@ -345,8 +382,8 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
     }
     st->s->Begin(tag);
     if (tag != kDRTagUnknownKind) {
-        SaveFrame(o, st);
-        if (tag == kDRTagRectangle) PutI16(st, 0);
+        SaveFrame(framed, st);
+        if (tag == kDRTagRectangle) PutI16(st, static_cast<DRcRectangle*>(o)->rounded);
     }
     st->s->End();
 }

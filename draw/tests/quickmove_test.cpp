@@ -128,10 +128,8 @@ TEST_F(QuickMove, AFrameReachingBeyondTheBlockStaysWhereItIs)
 TEST_F(QuickMove, DrawingsOverTheBlockAreCarriedWithIt)
 {
     DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws_);
-    auto* inside =
-        new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {X(1), Y(1), X(2), Y(2)}, 0);
-    auto* outside =
-        new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {X(6), Y(1), X(7), Y(2)}, 0);
+    auto* inside = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({X(1), Y(1), X(2), Y(2)}, false, 0);
+    auto* outside = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({X(6), Y(1), X(7), Y(2)}, false, 0);
     for (DRcDrawObject* o : {inside, outside}) {
         model->AddObject(o, 0);
         o->UpdateAnchors(0);
