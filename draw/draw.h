@@ -16,6 +16,7 @@
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drproxy.h"
 #include "draw/drrectangle.h"
 #include "draw/drselection.h"
 #include "draw/drsheetanchor.h"

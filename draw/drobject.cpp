@@ -5,6 +5,7 @@
 #include "draw/drerror.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
+#include "draw/drproxy.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -54,12 +55,14 @@ DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode
 
 DRcDrawObject::~DRcDrawObject()
 {
+    DRReleaseProxy(this, 0);
     ReleaseAnchors(0);
     TKMemFree(name);
 }
 
 void DRcDrawObject::UndoableDelete()
 {
+    DRReleaseProxy(this, kTKUndoMode);
     ReleaseAnchors(kTKUndoMode);
     TKUndoSaveWord(&anchoring, kTKUndoMode);
     anchoring = kDRFree;

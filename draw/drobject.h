@@ -16,6 +16,7 @@
 
 class DRcDrawGroup;
 class DRcDrawMViewDSet;
+class DRcDrawProxy;
 
 class DRcDrawObject : public TKcBasicObject, public DRAnchorFollower {
 public:
@@ -152,6 +153,7 @@ public:
     TKcAnchor* first = nullptr;
     TKcAnchor* second = nullptr;
     uint32_t handleMask = 255;
+    DRcDrawProxy* proxy = nullptr;  // made on first request (DRGetProxy), owned
 
 protected:
     // What the kind draws, in drawing units with its named style; the kinds without a class of

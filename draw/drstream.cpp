@@ -8,7 +8,9 @@
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drproxy.h"
 #include "draw/drrectangle.h"
+#include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -299,10 +301,53 @@ void StepOverKind(uint16_t tag, DRStream* st)
     }
 }
 
+// The records of an embedded object whose class record was read, through its closing record.
+void SkipObjectRest(TKcArchive* a)
+{
+    uint32_t depth = 1;
+    uint16_t tag = 0;
+    while (depth) {
+        if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
+        if (tag == kTKTagObjectBegin) ++depth;
+        if (tag == kTKTagObjectEnd) --depth;
+        a->BeginRecord(tag);
+        a->EndRecord();
+    }
+}
+
 bool StepsOver(uint16_t tag)
 {
     return tag == kDRTagUnknownKind || tag == kDRTagContinuation || (tag >= 901 && tag <= 930) ||
            (tag >= 1667 && tag <= 1669) || tag == 1677;
+}
+
+struct ProxyDelete {
+    void operator()(DRcDrawProxy* p) const { TKObjectDelete(nullptr, p, 0); }
+};
+using HeldProxy = std::unique_ptr<DRcDrawProxy, ProxyDelete>;
+
+// An embedded object at list level: only a drawn object's proxy is made from a file. Another
+// class is passed over whole and refused; a hosted document's proxy goes with its frame, which
+// is not made here.
+DRcDrawProxy* LoadProxy(DRcDrawMViewDSet* model, DRStream* st)
+{
+    TKcArchive* a = st->s->archive;
+    a->BeginRecord(kTKTagObjectBegin);
+    const TKClassId id = TKArchiveGetWord(a);
+    a->EndRecord();
+    TKArchiveRecord record{0, 1, a, nullptr, nullptr, nullptr};
+    if (id != kDRDrawProxyClass) {
+        SkipObjectRest(a);
+        if (id != kDREmbedProxyClass) Refuse();
+        return nullptr;
+    }
+    HeldProxy proxy(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawProxy(model, nullptr, 0));
+    proxy->Load(&record);
+    a->BeginRecord(kTKTagObjectEnd);
+    const TKClassId end = TKArchiveGetWord(a);
+    a->EndRecord();
+    if (end != id) Refuse();
+    return proxy.release();
 }
 
 void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32_t depth)
@@ -312,12 +357,14 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
     st->s->End();
     st->topListOpened = true;
     ++st->openLists;
+    HeldProxy pending;
     for (;;) {
         uint16_t tag = 0;
         if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
         if (tag == kDRTagGroup || tag == kDRTagRectangle || tag == kDRTagDesigner) {
             HeldObject o = LoadObject(tag, model, st, depth);
+            if (pending) DRAttachProxy(o.get(), pending.release());
             DRcDrawObject* object = o.release();
             if (group) {
                 group->AddChild(object, nullptr, 0);
@@ -326,16 +373,15 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
                 if (!(object->flags & kDRFlagAnchorsLost)) object->UpdateAnchors(0);
             }
         } else if (tag == kTKTagObjectBegin) {
-            // Only the objects' interface objects may stand here, and none is made from a file
-            // yet: whatever class it names is passed over and the stream refused.
-            TKArchiveRecord record{0, 1, a, nullptr, nullptr, nullptr};
-            TKArchiveSkipObject(&record);
-            Refuse();
+            pending.reset(LoadProxy(model, st));
+            continue;
         } else if (StepsOver(tag)) {
             StepOverKind(tag, st);
         } else {
             Refuse();
         }
+        // A proxy belongs to the record right after it; one whose object is not made here goes.
+        pending.reset();
     }
     st->s->Begin(kTKTagListEnd);
     st->s->End();
@@ -349,7 +395,13 @@ void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const voi
     st->s->End();
     for (uint32_t i = 0; i < count; ++i) {
         DRcDrawObject* o = at(from, i);
-        if (o->flags & kDRFlagPersistent) DRObjectSave(o, st);
+        if (!(o->flags & kDRFlagPersistent)) continue;
+        if (o->proxy) {
+            TKObjectNumbers numbers;
+            TKArchiveRecord record{0, 1, nullptr, st->s->archive, &numbers, nullptr};
+            TKArchiveWriteObject(&record, o->proxy);
+        }
+        DRObjectSave(o, st);
     }
     st->s->Begin(kTKTagListEnd);
     st->s->End();

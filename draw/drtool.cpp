@@ -2,6 +2,7 @@
 #include "draw/drtool.h"
 
 #include "draw/drmodel.h"
+#include "draw/drproxy.h"
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxpixmap.h"
@@ -50,6 +51,9 @@ TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObj
         variant = DRModelVariant::Layout;
     else if (classId == kDRListingClass)
         variant = DRModelVariant::Listing;
+    else if (classId == kDRDrawProxyClass)
+        return new (kTKAllocTracked, kTKGeneralPool)
+            DRcDrawProxy(TKCastTo<DRcDrawMViewDSet>(owner, kDRDrawModelClass), nullptr, mode);
     else
         return nullptr;
     return new (kTKAllocTracked, kTKGeneralPool) DRcDrawMViewDSet(this, owner, variant, mode);

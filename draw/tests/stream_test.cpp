@@ -131,6 +131,7 @@ TEST_F(StreamTest, NestedGroupsComeBackWithTheirFieldsAndTheSameBytes)
     DRcDrawObject* a = Rect({10, 20, 30, 40});
     a->SetName("Box one", false);
     a->Rotate(450);
+    DRGetProxy(a);
     DRcDrawObject* b = Rect({1000, 1000, 2000, 1500});
     b->Flip(true, false);
     b->Scale(2.0, 0.5);
@@ -168,6 +169,7 @@ TEST_F(StreamTest, NestedGroupsComeBackWithTheirFieldsAndTheSameBytes)
     EXPECT_EQ(frame->Value(kDRValueFrameStyle), 7);
     EXPECT_EQ(frame->Value(kDRValueFrameColour), 12);
     EXPECT_STREQ(back->At(1)->name, "Box one");
+    ASSERT_NE(back->At(1)->proxy, nullptr) << "its proxy came with it";
     EXPECT_EQ(back->At(1)->rotation, a->rotation);
     EXPECT_EQ(back->At(1)->rotationCentre.x, a->rotationCentre.x);
     EXPECT_TRUE(Same(back->At(1)->bounds, {10, 20, 30, 40}));
@@ -324,7 +326,8 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
     DRcDrawObject* named = Rect({1, 2, 3, 4});
     named->SetName("Box", false);
     const Bytes box = MemberOf(named);
-    const Bytes classId{0x00, 0x14, 0x22, 0x01};  // an interface object of a drawn object
+    const Bytes proxyId{0x00, 0x14, 0x22, 0x01};  // a drawn object's proxy
+    const Bytes modelId{0x00, 0x02, 0x22, 0x01};  // a class the drawing makes, but not here
     struct {
         const char* what;
         Bytes members;
@@ -335,7 +338,14 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
         {"an unknown kind and a continuation", Cat({Rec(896, {1, 2, 3}), Rec(917), rect}), 0, 1},
         {"a kind not made here with its block", Cat({Rec(908, Bytes(12)), Rec(269, {1, 2}), Rec(917), rect}),
          0, 1},
-        {"an embedded object", Cat({Rec(260, classId), Rec(8, {1}), Rec(261, classId), rect}),
+        {"a proxy before its object", Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), rect}), 0, 1},
+        {"a proxy before a kind not made here",
+         Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(908), rect}), 0, 1},
+        {"another embedded class", Cat({Rec(260, modelId), Rec(897, {1, 0}), Rec(261, modelId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a proxy without its record", Cat({Rec(260, proxyId), Rec(8, {1}), Rec(261, proxyId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a proxy ending as another class", Cat({Rec(260, proxyId), Rec(899), Rec(261, modelId), rect}),
          kTKErrTruncateFailed, 0},
         {"a tag no list holds", Cat({Rec(5000), rect}), kTKErrTruncateFailed, 0},
         {"a placement of 7", Patched(rect, kAtPlacement, {7}), kTKErrTruncateFailed, 0},
@@ -351,6 +361,15 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
         EXPECT_EQ(LoadDrawing(m, Drawing(c.members)).code, c.code) << c.what;
         EXPECT_EQ(m->Count(), c.count) << c.what;
     }
+    // The proxy is the next object's, and only when that object is made here.
+    DRcDrawMViewDSet* m = Model();
+    ASSERT_FALSE(LoadDrawing(m, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), rect}))));
+    ASSERT_NE(m->At(0)->proxy, nullptr);
+    EXPECT_EQ(m->At(0)->proxy->core.object, m->At(0));
+    DRcDrawMViewDSet* n = Model();
+    ASSERT_FALSE(
+        LoadDrawing(n, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(908), rect}))));
+    EXPECT_EQ(n->At(0)->proxy, nullptr);
 }
 
 TEST_F(StreamRefusalTest, ALongNameComesBackWholeAndAStoredNameTooLongIsCut)
