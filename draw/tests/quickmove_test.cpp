@@ -167,6 +167,7 @@ TEST_F(QuickMove, FrameRecordsAreReadAtTheirOffsets)
     put(0, 0, 1, 2, 6, 30);
     put(-5, 0, 0, 0, 1, 1);  // leaves the sheet: passed over
     put(2, 1, 2, 1, 2, 31);
+    put(3, 1, 3, 1, 17, 32);  // a style without a painter: taken as the one it is painted as
     writer.Close();
     stream.Seek(0, 0);
     TKcStreamArchive reader(kTKModeNotNew);
@@ -175,10 +176,11 @@ TEST_F(QuickMove, FrameRecordsAreReadAtTheirOffsets)
     Command([&] { SHLoadDesignerFrames(Range({2, 3, 1, 2, 3, 1}), &in, sheets_[1]); });
     EXPECT_EQ(FrameAt({2, 3, 1, 3, 5, 1}, sheets_[1]), std::make_pair(6, 30));
     EXPECT_EQ(FrameAt({4, 4, 1, 4, 4, 1}, sheets_[1]), std::make_pair(2, 31));
+    EXPECT_EQ(FrameAt({5, 4, 1, 5, 4, 1}, sheets_[1]), std::make_pair(1, 32));
     EXPECT_EQ(
         SHCollectDesignerFrames(nullptr, sheets_[1], std::array<uint16_t, 6>{0, 0, 1, 255, 1000, 1}.data())
             .size(),
-        2u);
+        3u);
 }
 
 TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)
