@@ -11,9 +11,6 @@
 
 #include <cstdint>
 
-// Values of the framed level, read and set through the value getter and setter.
-inline constexpr uint32_t kDRValueFrameShown = 82;
-
 class DRcFramedObject : public DRcDrawObject {
 public:
     // Over the inner rectangle; with insets the border is shown and the bounds grow outward by
