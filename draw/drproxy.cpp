@@ -16,7 +16,7 @@ namespace {
 constexpr uint32_t kProtectedState = 0x200000;
 
 // The traits a proxy answers for its object's kind or not at all: never the object's own.
-constexpr TKClassId kNotAsked[] = {0x01000600, 0x01000800, 0x01000A00};
+constexpr TKClassId kNotAsked[] = {kTKIfaceSelection, kTKIfaceObjects, kTKTraitTextStyle};
 
 void Cut(DRcDrawProxy* proxy, uint16_t zone)
 {

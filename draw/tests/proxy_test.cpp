@@ -42,7 +42,8 @@ TEST_F(ProxyTest, AnObjectMakesItsProxyOnceAndItAnswersForTheObject)
     EXPECT_EQ(core->object, r);
     EXPECT_EQ(core->model, model_);
     EXPECT_EQ(proxy->QueryIface(kDRDrawObjectClass), static_cast<TKcObject*>(r)) << "the object's own answer";
-    EXPECT_EQ(proxy->QueryIface(0x01000800), nullptr) << "never the object's answer for the objects trait";
+    EXPECT_EQ(proxy->QueryIface(kTKIfaceObjects), nullptr)
+        << "never the object's answer for the objects trait";
     proxy->SetName("Box");
     char name[8];
     proxy->GetName(name, sizeof name);
@@ -60,7 +61,7 @@ TEST_F(ProxyTest, TheFactoryMakesAProxyWithoutAnObject)
     EXPECT_EQ(proxy->core.object, nullptr);
     EXPECT_EQ(proxy->core.model, model_);
     EXPECT_EQ(proxy->GetOleClassTag(), 0u);
-    EXPECT_EQ(proxy->QueryIface(0x01000600), nullptr);
+    EXPECT_EQ(proxy->QueryIface(kTKIfaceSelection), nullptr);
     char name[4] = "x";
     proxy->GetName(name, sizeof name);
     EXPECT_STREQ(name, "");
