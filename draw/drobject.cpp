@@ -6,6 +6,7 @@
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drnameindex.h"
+#include "draw/drproxy.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -56,6 +57,7 @@ DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode
 
 DRcDrawObject::~DRcDrawObject()
 {
+    DRReleaseProxy(this, 0);
     ReleaseAnchors(0);
     if (name) RegisterName(kDRNameRemoved, 0);
     TKMemFree(name);
@@ -63,6 +65,7 @@ DRcDrawObject::~DRcDrawObject()
 
 void DRcDrawObject::UndoableDelete()
 {
+    DRReleaseProxy(this, kTKUndoMode);
     ReleaseAnchors(kTKUndoMode);
     TKUndoSaveWord(&anchoring, kTKUndoMode);
     anchoring = kDRFree;
@@ -83,9 +86,10 @@ void* DRcDrawObject::CastTo(TKClassId id)
     return nullptr;
 }
 
-DRcDrawObject* DRcDrawObject::Clone() const
+void DRcDrawObject::CopyLevelsTo(DRcDrawObject* copy) const
 {
-    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    copy->style = style;
+    copy->bounds = bounds;
     copy->flags = flags & ~kDRFlagAnchorsLost;
     copy->lineWidth = lineWidth;
     copy->renderBits = renderBits;
@@ -98,32 +102,33 @@ DRcDrawObject* DRcDrawObject::Clone() const
     copy->rotationCentre = rotationCentre;
     copy->translation = translation;
     copy->handleMask = handleMask;
-    copy->frameStyle = frameStyle;
-    copy->frameColour = frameColour;
+}
+
+DRcDrawObject* DRcDrawObject::Clone() const
+{
+    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    CopyLevelsTo(copy);
     return copy;
+}
+
+void DRMarkGhost(DRcDrawObject* ghost, const DRcDrawObject* of)
+{
+    ghost->flags =
+        (of->flags | kDRFlagEditable | kDRFlagGhost | kDRFlagShown) & ~(kDRFlagDrawn | kDRFlagJournals);
+    ghost->renderBits = int16_t(of->renderBits | kGhostRenderBits);
+    ghost->model = of->model;
 }
 
 DRcDrawObject* DRcDrawObject::MakeGhost()
 {
     if (IsProtected()) return nullptr;
     auto* ghost = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
-    ghost->flags =
-        (flags | kDRFlagEditable | kDRFlagGhost | kDRFlagShown) & ~(kDRFlagDrawn | kDRFlagJournals);
-    ghost->lineWidth = lineWidth;
-    ghost->renderBits = int16_t(renderBits | kGhostRenderBits);
-    ghost->anchoring = anchoring;
-    ghost->scaleX = scaleX;
-    ghost->scaleY = scaleY;
-    ghost->scaleOrigin = scaleOrigin;
-    ghost->flipBits = flipBits;
-    ghost->rotation = rotation;
-    ghost->rotationCentre = rotationCentre;
-    ghost->translation = translation;
-    ghost->handleMask = handleMask;
-    ghost->frameStyle = frameStyle;
-    ghost->model = model;  // it reads the model's styles, never joins its collection
+    CopyLevelsTo(ghost);
+    DRMarkGhost(ghost, this);
     return ghost;
 }
+
+void DRcDrawObject::Paint(WGLHCTX) {}
 
 void DRcDrawObject::SetFlag(uint32_t bit, bool on)
 {
@@ -350,12 +355,4 @@ void DRcDrawObject::CopyName(char* buffer, uint32_t size)
     size_t n = std::min<size_t>(std::strlen(text), size - 1);
     std::memcpy(buffer, text, n);
     buffer[n] = 0;
-}
-
-DRcDrawObject* DRNewDesignerFrame(const DRRect& inner)
-{
-    auto* frame = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kDRDesignerKind, inner, 0);
-    frame->flags |= kDRFlagKeptFirst;
-    frame->frameStyle = 1;
-    return frame;
 }

@@ -3,6 +3,7 @@
 
 #include "draw/drmodel.h"
 #include "draw/drnameindex.h"
+#include "draw/drproxy.h"
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxpixmap.h"
@@ -48,6 +49,9 @@ TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObj
         variant = DRModelVariant::Listing;
     else if (const DRNameIndexClass* index = DRFindNameIndexClass(classId))
         return new (kTKAllocTracked, kTKGeneralPool) DRcNameIndex(*index, mode);
+    else if (classId == kDRDrawProxyClass)
+        return new (kTKAllocTracked, kTKGeneralPool)
+            DRcDrawProxy(TKCastTo<DRcDrawMViewDSet>(owner, kDRDrawModelClass), nullptr, mode);
     else
         return nullptr;
     return new (kTKAllocTracked, kTKGeneralPool) DRcDrawMViewDSet(this, owner, variant, mode);

@@ -10,9 +10,10 @@ inline constexpr TKClassId kDRRectangleKind = 0x29130012;
 inline constexpr TKClassId kDRGroupKind = 0x29130019;
 inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
 
-// Values of a designer frame, read and set through the object's value getter and setter.
+// Values of a framed object, read and set through the object's value getter and setter.
 inline constexpr uint32_t kDRValueFrameStyle = 80;
 inline constexpr uint32_t kDRValueFrameColour = 81;
+inline constexpr uint32_t kDRValueFrameShown = 82;
 inline constexpr uint32_t kDRDefaultColour = 239;
 
 // The extent of a new drawing model: everything (seven F, not the largest integer).

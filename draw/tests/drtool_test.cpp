@@ -147,7 +147,7 @@ TEST_F(DrawToolTest, ClampingMovesARectangleWholeIntoTheExtent)
 TEST_F(DrawToolTest, ProtectionRefusesEverythingOrOnlyOrdinaryObjects)
 {
     DRcDrawMViewDSet* model = Make(kDRDrawModelClass);
-    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {0, 0, 9, 9}, 0);
+    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 9, 9}, false, 0);
     auto* frame = DRNewDesignerFrame({0, 0, 9, 9});
     model->AddObject(shape, 0);
     model->AddObject(frame, 0);
@@ -175,7 +175,7 @@ TEST_F(DrawToolTest, ProtectionRefusesEverythingOrOnlyOrdinaryObjects)
 TEST_F(DrawToolTest, DisplayFlagsHideByDisplayClassAndUndoRestoresThem)
 {
     DRcDrawMViewDSet* model = Make(kDRDrawModelClass);
-    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {0, 0, 9, 9}, 0);
+    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 9, 9}, false, 0);
     auto* frame = DRNewDesignerFrame({0, 0, 9, 9});
     model->AddObject(shape, 0);
     model->AddObject(frame, 0);
