@@ -1,0 +1,113 @@
+// Query tables driven through their members by id: defined over a worksheet table, refreshed
+// into their output with headings, sorted, limited and refreshed again after a source change;
+// the manager's names; and the refusals that reach the user as the tool's messages.
+#include "query/tests/table_fixture.h"
+
+#include "framework/kernel/tkreport.h"
+
+namespace {
+
+std::vector<uint32_t> gShown;
+std::vector<std::string> gTexts;
+void Shown(uint8_t, uint32_t code, const char* text, uint16_t, uint8_t)
+{
+    gShown.push_back(code);
+    gTexts.push_back(text);
+}
+
+TEST_F(QueryTableTest, RefreshWritesTheRecordsUnderTheirHeadingsInSortOrder)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region 'Amount", "'apple 'east 5.000000",
+                                                       "'pear 'west 3.000000", "'plum 'east 7.000000",
+                                                       "'fig 'north 2.000000", "'kiwi 'west 4.000000"}));
+    // Sorted by Amount, largest first, then by Name.
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u), Arg("Name"), Arg(0u)}), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'plum", "'apple", "'kiwi", "'pear", "'fig"}));
+    // A source row changed shows at the next refresh, in its place of the order.
+    Number(2, 4, 0, 9);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'fig", "'plum", "'apple", "'kiwi", "'pear"}));
+    ASSERT_EQ(Run(q, kDQMethodSortReset), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear", "'plum", "'fig", "'kiwi"}));
+}
+
+TEST_F(QueryTableTest, AnOutputBlockKeepsTheFieldsAndRecordsItHasRoomFor)
+{
+    DQcQuery* q = manager_->NewQuery("Short", "A1..C6");
+    ASSERT_EQ(Set(q, kDQPropOutputLocation, "E1..F3"), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region ", "'apple 'east ", "'pear 'west "}));
+    TKValue limit;
+    TKValueInitRecord(&limit);
+    TKGetById(q, 0, kDQPropRecordsLimitMax, &limit);
+    EXPECT_EQ(TKValueLong(&limit), 2);
+    TKValue text;
+    TKValueInitRecord(&text);
+    TKGetById(q, 0, kDQPropBaseSourceTable, &text);
+    EXPECT_STREQ(TKValueText(&text), "A1..C6");
+    TKValueClear(&text);
+}
+
+TEST_F(QueryTableTest, TheManagerNamesItsQueries)
+{
+    DQcQuery* first = manager_->NewQuery(nullptr, nullptr);
+    DQcQuery* second = manager_->NewQuery(nullptr, nullptr);
+    char name[kDQNameRoom];
+    first->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query1");
+    second->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query2");
+    EXPECT_EQ(manager_->Find("QUERY2"), second);
+    EXPECT_EQ(TKCatch([&] { manager_->NewQuery("query1", nullptr); }).code, kDCLErrNameUsed);
+    EXPECT_EQ(TKCatch([&] { first->SetName("SixteenLetters!!"); }).code, kDQErrBadName);
+    EXPECT_EQ(TKCatch([&] { first->SetName("FifteenLetters!"); }).code, 0u);
+    EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Nothing")}), kDCLErrNoQuery);
+    EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Query2")}), 0u);
+    EXPECT_EQ(manager_->Find("Query2"), nullptr);
+    // The freed numbers are given again.
+    manager_->NewQuery(nullptr, nullptr)->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query1");
+}
+
+TEST_F(QueryTableTest, RefusalsReachTheUserAsTheToolsMessages)
+{
+    DQcQuery* q = manager_->NewQuery("Plain", "A1..C6");
+    TKReportServices services;
+    services.appExists = [] { return true; };
+    TKSetReportServices(&services);
+    TKErrorReportHook previous = TKSetErrorReportHook(Shown);
+    gShown.clear();
+    gTexts.clear();
+    struct Case {
+        const char* what;
+        std::function<uint32_t()> run;
+        uint32_t code;
+    } cases[] = {
+        {"refresh without output", [&] { return Run(q, kDQMethodRefresh); }, kDCLErrOutputKind},
+        {"half sort pair",
+         [&] {
+             return Run(q, kDQMethodSortData, {Arg("Amount"), Omitted()});
+         },
+         kDQErrHalfPair},
+        {"unknown field",
+         [&] {
+             return Run(q, kDQMethodSortData, {Arg("Colour"), Arg(0u)});
+         },
+         kDQErrNoSuchField},
+        {"empty source", [&] { return Set(q, kDQPropBaseSourceTable, ""); }, kDQErrNoSource},
+        {"no such output", [&] { return Set(q, kDQPropOutputLocation, "nowhere"); }, kDQErrNoLocation},
+    };
+    for (const Case& k : cases) EXPECT_EQ(k.run(), k.code) << k.what;
+    TKSetErrorReportHook(previous);
+    TKSetReportServices(nullptr);
+    std::vector<uint32_t> expected;
+    for (const Case& k : cases) expected.push_back(k.code);
+    EXPECT_EQ(gShown, expected);
+    // The texts are the query tool's own.
+    ASSERT_FALSE(gTexts.empty());
+    EXPECT_EQ(gTexts.back(), "The output location does not name a usable range.");
+}
+
+}  // namespace
