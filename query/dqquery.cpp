@@ -100,10 +100,17 @@ DQcQuery::DQcQuery(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
     : TKcDSet(reinterpret_cast<uintptr_t>(owningTool), owner, kTKModeBase), tool(owningTool)
 {
     classTag = "DQQy";
+    TKConstructed(this, mode);
+}
+
+void DQcQuery::Hook()
+{
     DCLContext* c = tool->context;
-    tool->files.current = Document() ? uint16_t(Document()->fileId) : 0;
+    CLcFolder* folder = Document();
+    tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
     DQACheck(c, DCLNewQuery(c));
     DQACheck(c, DCLGetCurrentQuery(c, &definition));
+    definitionMode = true;
     // The tool's options are the new definition's.
     const uint32_t bits = tool->options.bits;
     DQACheck(c, DCLSetUniqueRecords(c, (bits & kDQAOptUniqueRecords) != 0));
@@ -112,7 +119,6 @@ DQcQuery::DQcQuery(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
     DQACheck(c, DCLSetAutoRefresh(c, (bits & kDQAOptAutoRefresh) != 0));
     DQACheck(c, DCLSetOption10(c, (bits & kDQAOptAutoConnect) != 0));
     DQACheck(c, DCLSetRecordsLimited(c, (bits & kDQAOptLimitRecords) != 0));
-    TKConstructed(this, mode);
 }
 
 DQcQuery::~DQcQuery()
@@ -124,8 +130,10 @@ DQcQuery::~DQcQuery()
 
 void DQcQuery::UndoableDelete()
 {
-    DCLContext* c = Select();
-    DQACheck(c, DCLRemoveQuery(c, definition, 1));
+    if (definition) {
+        DCLContext* c = Select();
+        DQACheck(c, DCLRemoveQuery(c, definition, 1));
+    }
     TKcDSet::UndoableDelete();
 }
 
@@ -146,6 +154,7 @@ CLcFolder* DQcQuery::Document()
 DCLContext* DQcQuery::Select()
 {
     DCLContext* c = tool->context;
+    if (!definition) TKReportError(kDCLErrNoQuery, nullptr, nullptr, nullptr, 0, 0);
     CLcFolder* folder = Document();
     tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
     DQACheck(c, DCLSelectQuery(c, definition));

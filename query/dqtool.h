@@ -69,6 +69,11 @@ public:
     void GetName(char* buffer, size_t size) override;  // the definition's name, else the kept one
     void SetName(const char* name) override;  // 1 to 15 characters, else kDQErrBadName
     void GetTypeName(char* buffer, size_t size) override;  // "Query"
+    void Hook() override;  // attached: a new definition with the tool's options, definition mode on
+    // The data-set record and, deep, the name; loaded, bound to the definition of its name
+    // among those of its file, or left unbound.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
 
     // Makes the query's definition current, its document's file the current file; the context.
     DCLContext* Select();
@@ -104,6 +109,11 @@ public:
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return kDQcDBMgrId; }
     void GetTypeName(char* buffer, size_t size) override;  // ""
+    // The data-set record and, deep, the definitions of its file in their saved layout, then the
+    // query tables; a damaged file is refused with kDCLErrSaved.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    CLcFolder* Document();  // the engine document above it, or null
 
     // A new query table: of the name (kDCLErrNameUsed when taken) or the first free generated
     // one, with its base source table when given.

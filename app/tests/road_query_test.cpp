@@ -53,7 +53,8 @@ TEST_F(RoadQueryTest, DataQueryRefreshShowsTheChangedSourceRowInItsSortOrder)
     }
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
-    // The script's part: a query over A1..B4 with its output at D1, sorted by Amount, largest first.
+    // The script's part: the document's query manager asked for, then a query over A1..B4 with its output at D1, sorted by Amount, largest first.
+    ASSERT_NE(book->folder->CastTo(kDQTraitDBMgr), nullptr);
     TKValue args[] = {Text("Sales"), Text("A1..B4")};
     TKValue made;
     TKValueInitRecord(&made);

@@ -75,6 +75,13 @@ protected:
         CESetCellValue(doc_, &v, column, row, 0);
     }
 
+    void Blank(uint16_t column, uint16_t row)
+    {
+        CECellValue v{};
+        v.kind = kCEValueBlank;
+        CESetCellValue(doc_, &v, column, row, 0);
+    }
+
     // Runs a member by id on an object: the code of the error it raised, or 0.
     uint32_t Run(TKcObject* object, uint32_t id, std::vector<TKValue> args = {}, TKValue* result = nullptr)
     {

@@ -3,7 +3,9 @@
 // the manager's names; and the refusals that reach the user as the tool's messages.
 #include "query/tests/table_fixture.h"
 
+#include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
+#include "testsupport/kernel/archive_fixture.h"
 
 namespace {
 
@@ -108,6 +110,40 @@ TEST_F(QueryTableTest, RefusalsReachTheUserAsTheToolsMessages)
     // The texts are the query tool's own.
     ASSERT_FALSE(gTexts.empty());
     EXPECT_EQ(gTexts.back(), "The output location does not name a usable range.");
+}
+
+TEST_F(QueryTableTest, TwoQueryTablesComeBackBoundToTheirDefinitionsFromTheSavedDocument)
+{
+    DQcQuery* first = Define("Sales");
+    ASSERT_EQ(Run(first, kDQMethodSortData, {Arg("Amount"), Arg(1u)}), 0u);
+    DQcQuery* second = manager_->NewQuery("Regions", "A1..C6");
+    ASSERT_EQ(Set(second, kDQPropOutputLocation, "I1"), 0u);
+    ASSERT_EQ(Run(first, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(second, kDQMethodRefresh), 0u);
+    const std::vector<std::string> sales = Rows(4, 0, 3), regions = Rows(8, 0, 3);
+    MemoryArchive archive;
+    const std::string saved =
+        archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); });
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    // The outputs cleared, the document read back: both queries refresh to what they showed.
+    for (uint16_t row = 0; row < 8; ++row)
+        for (uint16_t column : {4, 5, 6, 8, 9, 10}) Blank(column, row);
+    archive.Read(saved, kTKPersistDeep, [&](TKArchiveRecord* r) {
+        manager_ = TKCastTo<DQcDBMgr>(TKArchiveReadObject(r, folder_), kDQcDBMgrId);
+    });
+    ASSERT_NE(manager_, nullptr);
+    DQcQuery* sales2 = manager_->Find("Sales");
+    DQcQuery* regions2 = manager_->Find("Regions");
+    ASSERT_TRUE(sales2 && regions2);
+    // Saved again as it was read, the bytes are the same.
+    EXPECT_EQ(archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); }),
+              saved);
+    ASSERT_EQ(Run(sales2, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(regions2, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), sales);
+    EXPECT_EQ(Rows(8, 0, 3), regions);
 }
 
 }  // namespace
