@@ -131,6 +131,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
     {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
+    {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
 };
 
 }  // namespace vyn_exports

@@ -3,12 +3,12 @@
 #include "query/dqtool.h"
 
 #include "cellengine/cerange.h"
-#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwview.h"
 #include "resources/querystringids.h"
 
 #include <strings.h>
@@ -101,7 +101,7 @@ void DQcDBMgr::DeleteQuery(const char* name)
 
 void DQcDBMgr::Query()
 {
-    TKcObject* active = TKAppActiveObject();
+    TKcObject* active = TKGetActiveView();
     if (active && active->CastTo(kDQTraitQuery)) {
         TKExecuteCommand(active, nullptr, kDQMethodRefresh, nullptr, 0, 0, 0);
         return;

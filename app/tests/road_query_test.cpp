@@ -54,7 +54,9 @@ TEST_F(RoadQueryTest, DataQueryRefreshShowsTheChangedSourceRowInItsSortOrder)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     // The script's part: the document's query manager asked for, then a query over A1..B4 with its output at D1, sorted by Amount, largest first.
-    ASSERT_NE(book->folder->CastTo(kDQTraitDBMgr), nullptr);
+    void* part = nullptr;
+    ASSERT_EQ(TKCatch([&] { part = book->folder->CastTo(kDQTraitDBMgr); }).code, 0u);
+    ASSERT_NE(part, nullptr);
     TKValue args[] = {Text("Sales"), Text("A1..B4")};
     TKValue made;
     TKValueInitRecord(&made);
