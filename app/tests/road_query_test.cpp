@@ -1,6 +1,7 @@
 // A query table over a worksheet table, made through the "Query" trait by dispatch id as a
 // script makes it: a changed source row reaches its output when the person puts the cell
-// pointer in the output and picks Data > Query > Refresh.
+// pointer in the output and picks Data > Query > Refresh, also after the workbook was saved and
+// opened again.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -83,6 +84,21 @@ TEST_F(RoadQueryTest, DataQueryRefreshShowsTheChangedSourceRowInItsSortOrder)
     PickRefresh();
     EXPECT_EQ(Column(book, 4, 1, 3), (std::vector<double>{9, 7, 5})) << "the output was not refreshed";
     for (TKValue* v : {&args[0], &args[1], &where, &sort[0]}) TKValueClear(v);
+
+    // Saved, opened again and refreshed, the query table gives the same rows.
+    ASSERT_TRUE(SaveAs("query.vyn"));
+    Stop();
+    DisplayStop();
+    ASSERT_TRUE(Start(root + "/query.vyn"));
+    book = Workbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(Column(book, 4, 1, 3), (std::vector<double>{9, 7, 5}));
+    GoTo(1, 3);
+    Enter("1");
+    GoTo(4, 1);
+    PickRefresh();
+    EXPECT_EQ(Column(book, 4, 1, 3), (std::vector<double>{9, 5, 1}))
+        << "the reopened query table was not refreshed";
 }
 
 }  // namespace
