@@ -14,7 +14,6 @@ constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kObject = TKTypeWord(1, 6);
 constexpr uint32_t kReadWrite = kTKMemberReadable;
-constexpr uint32_t kWriteOnly = 0;
 
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 constexpr uint32_t kTexts[] = {kText | kTKTypeOptional, kText | kTKTypeOptional};
@@ -47,7 +46,6 @@ constexpr TKCommandRow kQueryCommandRows[] = {
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropBaseSourceTable, {"BaseSourceTable", 0, {kReadWrite, kText}, 0}},
-    {kDQPropCriteria, {"Criteria", 0, {kWriteOnly, kText}, 0}},
     {kDQPropOutputLocation, {"OutputLocation", 0, {kReadWrite, kText}, 0}},
     {kDQPropAllowsUpdates, {"AllowsUpdates", 0, {kReadWrite, kBool}, 0}},
     {kDQPropUniqueRecords, {"ExtractingUniqueRecords", 0, {kReadWrite, kBool}, 0}},

@@ -3,6 +3,7 @@
 #include "query/dqtool.h"
 
 #include "cellengine/cerange.h"
+#include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
@@ -24,6 +25,9 @@ bool Given(const TKValue* args, uint32_t count, uint32_t at)
     return at < count && !(args[at].flags & (kTKValMissing | kTKValEmpty)) && args[at].type == kTKValText;
 }
 
+// Where the query name index stands among the document's indexes.
+constexpr uint32_t kIndexOrder = 8900;
+
 // The stem of generated query names.
 std::string Stem()
 {
@@ -43,6 +47,11 @@ DQcDBMgr::DQcDBMgr(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
     TKConstructed(this, mode);
 }
 
+DQcDBMgr::~DQcDBMgr()
+{
+    if (nameIndex) nameIndex->manager = nullptr;
+}
+
 void* DQcDBMgr::CastTo(TKClassId id)
 {
     if (id == kDQTraitDBMgr) return static_cast<TKcMemberIface*>(&part);
@@ -53,6 +62,17 @@ void* DQcDBMgr::CastTo(TKClassId id)
 void DQcDBMgr::GetTypeName(char* buffer, size_t size)
 {
     if (size) *buffer = 0;
+}
+
+TKcNameIndex* DQcDBMgr::GetNameIndex()
+{
+    if (!nameIndex) {
+        TKcIndexHost* host = GetIndexHost();
+        TKcNameIndexObj* made = host ? host->FindOrCreateIndex(kDQcQryNameIndexId, kIndexOrder, 0) : nullptr;
+        nameIndex = made ? TKCastTo<DQcQryNameIndex>(made, kDQcQryNameIndexId) : nullptr;
+        if (nameIndex) nameIndex->manager = this;
+    }
+    return nameIndex;
 }
 
 DQcQuery* DQcDBMgr::Find(const char* name)

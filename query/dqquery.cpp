@@ -5,8 +5,6 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cmnames.h"
-#include "core/dbase/dbhandlecode.h"
-#include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
 
@@ -17,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kFilterTag = 81;
 constexpr uint32_t kTextRoom = 790;
 
 void Refuse(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
@@ -179,6 +176,12 @@ void DQcQuery::SetName(const char* text)
 
 void DQcQuery::GetTypeName(char* buffer, size_t size) { std::snprintf(buffer, size, "Query"); }
 
+TKcNameIndex* DQcQuery::GetNameIndex()
+{
+    DQcDBMgr* manager = TKCastTo<DQcDBMgr>(owner, kDQcDBMgrId);
+    return manager ? manager->GetNameIndex() : nullptr;
+}
+
 void DQcQuery::Refresh()
 {
     DCLContext* c = Select();
@@ -289,20 +292,6 @@ public:
         }
     }
 
-    void SetCriteria(const char* text)
-    {
-        NotWhileUpdating();
-        uint32_t matrix = 0;
-        if (*text) {
-            uint32_t rc = DBEvalText(c_, DCLFieldCallback, text, kFilterTag, &matrix);
-            if (rc) Refuse(rc);
-        }
-        uint32_t rc = DCLSetFilter(c_, matrix);
-        if (rc && matrix) DQC_DeleteMatrix(&matrix);
-        DQACheck(c_, rc);
-        AutoRefresh();
-    }
-
     void SortData(const TKValue* args, uint32_t count)
     {
         NotWhileUpdating();
@@ -403,8 +392,6 @@ public:
             return SetBaseSourceTable(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropOutputLocation:
             return SetOutputLocation(value->type == kTKValText ? TKValueText(value) : "");
-        case kDQPropCriteria:
-            return SetCriteria(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropAllowsUpdates: {
             uint32_t on = value->payload != 0;
             if (on == Flag(c_, kDCLAllowsUpdates)) return;

@@ -140,6 +140,34 @@ void DQcDBMgr::Load(TKArchiveRecord* record)
     TKArchiveCloseList(record);
 }
 
+uint32_t DQSaveDefinitions(DQcDBMgr* manager, TKcStream* stream)
+{
+    CLcFolder* folder = manager->Document();
+    manager->tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
+    return DQAStatusCode(manager->tool->context, DCLSaveQueries(manager->tool->context, stream));
+}
+
+uint32_t DQAdoptDefinitions(DQcDBMgr* manager, TKcStream* stream)
+{
+    DCLContext* c = manager->tool->context;
+    CLcFolder* folder = manager->Document();
+    manager->tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
+    uint32_t count = 0;
+    if (uint32_t code = DQAStatusCode(c, DCLLoadQueries(c, &count, stream))) return code;
+    std::vector<DCLQueryDef*> loaded(count + 1);
+    DCLGetFileQueries(c, count, loaded.data());
+    // Each definition gets its query table, bound to it; the tables are unattached, so they
+    // make no definition of their own.
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* query =
+            TKCastTo<DQcQuery>(manager->NewChild(kDQcQueryId, nullptr, nullptr, 0, false), kDQcQueryId);
+        if (!query) return kDCLErrNoMemory;
+        query->definition = loaded[i];
+        query->definitionMode = false;
+    }
+    return 0;
+}
+
 CLcFolder* DQcDBMgr::Document()
 {
     for (TKcNRoot* at = owner; at; at = at->owner)

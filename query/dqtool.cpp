@@ -78,6 +78,8 @@ TKcObject* DatabaseTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
     TKcNRoot* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     if (classId == kDQcDBMgrId) return new (kTKAllocTracked, kTKGeneralPool) DQcDBMgr(this, named, mode);
     if (classId == kDQcQueryId) return new (kTKAllocTracked, kTKGeneralPool) DQcQuery(this, named, mode);
+    if (classId == kDQcQryNameIndexId)
+        return new (kTKAllocTracked, kTKGeneralPool) DQcQryNameIndex(named, mode);
     return nullptr;
 }
 

@@ -10,10 +10,12 @@
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
+#include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tktool.h"
 #include "query/dqa.h"
 
 #include <cstdint>
+#include <string>
 
 inline constexpr uint32_t kDQToolGroup = 13;
 
@@ -53,6 +55,29 @@ public:
 };
 
 class DatabaseTool;
+class DQcDBMgr;
+
+// The name index of a document's query tables: every lookup asks the manager it is tied to.
+class DQcQryNameIndex final : public TKcNameIndexObj {
+public:
+    DQcQryNameIndex(TKcNRoot* owner, uint16_t mode);
+    ~DQcQryNameIndex() override;  // the manager lets go of it
+
+    void* CastTo(TKClassId id) override;  // its class, then the name index's ids
+    TKClassId GetClassId() override { return kDQcQryNameIndexId; }
+    bool IsNameFree(const char* name) override;  // no query table of the name
+    bool ValidateName(const char*) override { return true; }
+    TKcObjNode* GetEntry(TKcObject*, uint16_t, uint16_t) override { return nullptr; }  // keeps none
+    // The query table of the name, or of a qualified name's name part; null without a manager.
+    TKcNRoot* Find(const char* name) override;
+    // Kinds 0, 1 and 2: the tool's texts of the index, the entry and the entries; "" otherwise.
+    const char* GetEntryName(int which) override;
+
+    DQcDBMgr* manager = nullptr;
+
+private:
+    std::string names_[4];
+};
 
 // A query table: a named query of a document's query manager, bound to its definition.
 class DQcQuery final : public TKcDSet {
@@ -69,6 +94,7 @@ public:
     void GetName(char* buffer, size_t size) override;  // the definition's name, else the kept one
     void SetName(const char* name) override;  // 1 to 15 characters, else kDQErrBadName
     void GetTypeName(char* buffer, size_t size) override;  // "Query"
+    TKcNameIndex* GetNameIndex() override;  // the manager's
     void Hook() override;  // attached: a new definition with the tool's options, definition mode on
     // The data-set record and, deep, the name; loaded, bound to the definition of its name
     // among those of its file, or left unbound.
@@ -103,6 +129,7 @@ public:
 class DQcDBMgr final : public TKcListDSet {
 public:
     DQcDBMgr(DatabaseTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~DQcDBMgr() override;  // its name index finds nothing after it
 
     void* CastTo(TKClassId id) override;  // the "%DBMGR" part, then the data set's ids
     void* QueryIface(TKClassId id) override { return CastTo(id); }
@@ -114,6 +141,8 @@ public:
     void Save(TKArchiveRecord* record) override;
     void Load(TKArchiveRecord* record) override;
     CLcFolder* Document();  // the engine document above it, or null
+    // Its query name index, made on first request through the index host, tied to it.
+    TKcNameIndex* GetNameIndex() override;
 
     // A new query table: of the name (kDCLErrNameUsed when taken) or the first free generated
     // one, with its base source table when given.
@@ -135,6 +164,7 @@ public:
     DatabaseTool* tool;
     Part part{this};
     DQcQuery* current = nullptr;  // CurrentQuery
+    DQcQryNameIndex* nameIndex = nullptr;
 };
 
 class DatabaseTool final : public TKcTool {
@@ -142,7 +172,7 @@ public:
     // Opens the context and reads the options; the member tables are registered while it lives.
     DatabaseTool(uint32_t module, uint16_t mode);
     ~DatabaseTool() override;  // closing the context ends every criteria matrix
-    // kDQcDBMgrId and kDQcQueryId owned by owner; null for any other id.
+    // kDQcDBMgrId, kDQcQueryId and kDQcQryNameIndexId owned by owner; null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 
@@ -158,6 +188,10 @@ public:
 uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out);
 uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed);
 uint32_t DQIsComputedField(DQcQuery* query, DCLFieldEntry* field);
+// The definitions of the manager's file written to a stream in their saved layout; and read from
+// one (outside input), each then bound to a new query table of the manager. 0 or the code.
+uint32_t DQSaveDefinitions(DQcDBMgr* manager, TKcStream* stream);
+uint32_t DQAdoptDefinitions(DQcDBMgr* manager, TKcStream* stream);
 
 // The tool's entry, exported by name as DATABASEToolCt: the new tool, or null.
 TKcTool* DATABASEToolCt(uint32_t module);

@@ -68,6 +68,17 @@ TEST_F(QueryTableTest, TheManagerNamesItsQueries)
     EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Nothing")}), kDCLErrNoQuery);
     EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Query2")}), 0u);
     EXPECT_EQ(manager_->Find("Query2"), nullptr);
+    // The name index finds them through the manager, and nothing once it has none.
+    auto* index = static_cast<DQcQryNameIndex*>(tool_->CreateObject(kDQcQryNameIndexId, folder_, nullptr, 0));
+    ASSERT_NE(index, nullptr);
+    index->manager = manager_;
+    EXPECT_EQ(index->Find("fifteenletters!"), first);
+    EXPECT_FALSE(index->IsNameFree("FifteenLetters!"));
+    EXPECT_TRUE(index->IsNameFree("Query2"));
+    EXPECT_STREQ(index->GetEntryName(0), "Queries");
+    index->manager = nullptr;
+    EXPECT_EQ(index->Find("FifteenLetters!"), nullptr);
+    delete index;
     // The freed numbers are given again.
     manager_->NewQuery(nullptr, nullptr)->GetName(name, sizeof name);
     EXPECT_STREQ(name, "Query1");
@@ -144,6 +155,35 @@ TEST_F(QueryTableTest, TwoQueryTablesComeBackBoundToTheirDefinitionsFromTheSaved
     ASSERT_EQ(Run(regions2, kDQMethodRefresh), 0u);
     EXPECT_EQ(Rows(4, 0, 3), sales);
     EXPECT_EQ(Rows(8, 0, 3), regions);
+}
+
+TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
+{
+    ASSERT_EQ(Run(Define("Sales"), kDQMethodRefresh), 0u);
+    const std::vector<std::string> sales = Rows(4, 0, 3);
+    TKcMemoryStream stream(0);
+    ASSERT_EQ(DQSaveDefinitions(manager_, &stream), 0u);
+    delete manager_;
+    TKUndoFlush();
+    manager_ = static_cast<DQcDBMgr*>(tool_->CreateObject(kDQcDBMgrId, folder_, nullptr, 0));
+    // A stream cut short adopts nothing.
+    TKcMemoryStream cut(0);
+    std::vector<uint8_t> bytes(size_t(stream.Size()));
+    uint32_t got = 0;
+    stream.Seek(0, kTKSeekStart);
+    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
+    cut.Write(bytes.data(), got / 2);
+    cut.Seek(0, kTKSeekStart);
+    EXPECT_EQ(DQAdoptDefinitions(manager_, &cut), kDCLErrSaved);
+    EXPECT_EQ(manager_->Find("Sales"), nullptr);
+    stream.Seek(0, kTKSeekStart);
+    ASSERT_EQ(DQAdoptDefinitions(manager_, &stream), 0u);
+    DQcQuery* adopted = manager_->Find("Sales");
+    ASSERT_NE(adopted, nullptr);
+    for (uint16_t row = 0; row < 8; ++row)
+        for (uint16_t column : {4, 5, 6}) Blank(column, row);
+    ASSERT_EQ(Run(adopted, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), sales);
 }
 
 }  // namespace
