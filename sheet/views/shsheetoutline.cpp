@@ -23,10 +23,12 @@ namespace {
 constexpr uint32_t kToLogicalX = 5, kToLogicalY = 9;
 constexpr size_t kLinePixmap = 8;  // the tool's pixmaps: eight buttons, then the line
 
+// Never destroyed: an interface goes with its worksheet, and a worksheet still open at exit is
+// freed with the pools, so destroying the list then would unlink from freed memory.
 std::vector<std::unique_ptr<SHSheetOutline>>& Interfaces()
 {
-    static std::vector<std::unique_ptr<SHSheetOutline>> interfaces;
-    return interfaces;
+    static auto* interfaces = new std::vector<std::unique_ptr<SHSheetOutline>>;
+    return *interfaces;
 }
 
 // A pixmap of the SHEET tool, its set loaded on first demand; 0 without the tool.
