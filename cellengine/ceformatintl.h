@@ -45,11 +45,7 @@ struct CEIntlSettingsRecord {
     int32_t timeCycle = 0;  // kCETimeCycle24Hours, else a 12-hour clock
     CEIntlNames names;
     CEIntlNames asianNames;  // the lists of Japan, Korea, China and Taiwan
-    // The two-digit-year window: when on, a two-digit year below the pivot is read in the
-    // next century, and the offset (years) is added to every two-digit year read.
-    bool yearWindow = false;
-    int32_t windowPivot = 0;
-    int32_t windowOffset = 0;
+    // The two-digit-year window is the desk preferences' (VRDPreferences).
 };
 
 // Entry i (0-based) of a name list of the settings: the record's own, else the English one.

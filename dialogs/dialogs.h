@@ -1,8 +1,11 @@
 // The dialogs: one include line per public header.
 #pragma once
 
+#include "dialogs/dlgdroptext.h"
 #include "dialogs/dlgfactory.h"
 #include "dialogs/dlgitems.h"
+#include "dialogs/dlglists.h"
+#include "dialogs/dlgnamelist.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"

@@ -1,6 +1,7 @@
 // The text drop object.
 #include "dialogs/dlgdroptext.h"
 
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
@@ -8,6 +9,7 @@
 #include "platform/win32/w32global.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,16 @@ void DLGcDropText::ReceiveData(uint32_t format, HGLOBAL block)
     });
     TKGlobalUnlock(block);
     if (caught) TKThrow(caught.code);
+}
+
+void DLGcDropText::Offer(const char* prefix)
+{
+    TKArgList args(7);
+    args.SetLong(0, kDLGDropTextOffer);
+    for (uint32_t i = 1; i < args.Count(); ++i) args.SetMissing(i);
+    TKDataTransferOffer(this, args.Records(), args.Count());
+    if (!prefix || !*prefix) return;
+    SetText((std::string(prefix) + (Text() ? Text() : "")).c_str());
 }
 
 uint32_t DLGcDropText::Receiver::GetItems(const TKListItem** items)

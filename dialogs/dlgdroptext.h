@@ -1,7 +1,9 @@
-// The text drop object: a named object that holds one line of text and takes text dropped on
-// it, up to and including the text's first line break.
+// The text drop object: a named object that holds one line of text, takes text dropped on it
+// (up to and including the text's first line break) and offers itself to the application's
+// data-transfer manager.
 #pragma once
 
+#include "framework/kernel/tkdataexchange.h"
 #include "framework/kernel/tkdatatransfer.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkstring.h"
@@ -10,6 +12,7 @@
 #include <cstdint>
 
 inline constexpr uint16_t kDLGDropTextFormat = 8;  // the transfer format of plain text
+inline constexpr int32_t kDLGDropTextOffer = 264;  // what the object is offered for
 
 class DLGcDropText : public TKcNRoot {
 public:
@@ -26,14 +29,17 @@ public:
     // carriage return or line feed, or all of it, read only within the block's size, as a NUL
     // may be absent. Other formats are ignored; an error unlocks the block and is raised again.
     void ReceiveData(uint32_t format, HGLOBAL block);
+    // Offers the object to the data-transfer manager (request 264, six arguments left out),
+    // then puts the prefix, when there is one, before the text.
+    void Offer(const char* prefix);
 
-    // Accepts plain text and offers nothing.
+    // Accepts plain text and offers nothing; the data of a format comes from the manager.
     class Receiver final : public TKcDataTransferPart {
     public:
         explicit Receiver(DLGcDropText* owner) : owner(owner) {}
         uint32_t GetItems(const TKListItem** items) override;
         uint32_t AcceptedFormats(const TKListItem** table) override;
-        uint32_t FormatData(uintptr_t, uintptr_t) override { return 0; }
+        uint32_t FormatData(uintptr_t a, uintptr_t b) override { return TKDataTransferFormatData(a, b); }
         void WriteTransfer(TKArchiveRecord*) override {}
         void ReadTransfer(TKArchiveRecord*) override {}
         DLGcDropText* owner;

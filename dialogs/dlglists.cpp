@@ -3,6 +3,9 @@
 
 #include "dialogs/dlgitems.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwdlgiface.h"
+#include "platform/win32/w32listbox.h"
+#include "platform/win32/w32window.h"
 
 #include <cmath>
 
@@ -49,6 +52,15 @@ void SetChildFlag(const TKCollection* list, const DLGItemEvent* event, uint32_t 
     }
     const int32_t index = list ? TKCollectionIndexOfValue(list, value) : kTKIndexNone;
     if (index != kTKIndexNone) *flag = TKCollectionIsTopLevel(list, index) ? 0 : 1;
+}
+
+// The value of the entry selected in a list window; false without a selection.
+bool SelectedValue(HWND list, int32_t* value)
+{
+    const LRESULT index = list ? SendMessageA(list, LB_GETCURSEL, 0, 0) : LB_ERR;
+    if (index == LB_ERR) return false;
+    *value = int32_t(SendMessageA(list, LB_GETITEMDATA, WPARAM(index), 0));
+    return true;
 }
 
 }  // namespace
@@ -159,4 +171,24 @@ void DLGListPairOnItemEvent(DLGListPair* pair, DLGItemEvent* event)
     default:
         return;
     }
+}
+
+void DLGListPairOnPanelDelete(DLGListPair* pair, const TKDlgMoveRecord* event)
+{
+    int32_t value = 0;
+    if (!SelectedValue(event->sourceList, &value)) return;
+    const int32_t before = DLGListCount(pair->chosen);
+    DLGListPairRemove(pair, value, &pair->position);
+    if (DLGListCount(pair->chosen) != before) pair->changed = 1;
+}
+
+void DLGListPairOnPanelMove(DLGListPair* pair, const TKDlgMoveRecord* event)
+{
+    int32_t value = 0;
+    if (!SelectedValue(event->sourceList, &value) || !pair->source || !pair->chosen) return;
+    const int32_t from = TKCollectionIndexOfValue(pair->source, value);
+    if (from == kTKIndexNone || TKCollectionIsTopLevel(pair->source, from)) return;
+    const int32_t target = event->dropValue == kTKDlgNoDropEntry ? kTKIndexNone : event->dropValue;
+    DLGListPairAdd(pair, value, target, &pair->position);
+    pair->changed = 1;
 }

@@ -8,6 +8,7 @@
 
 class TKCollection;
 struct DLGItemEvent;
+struct TKDlgMoveRecord;
 
 // A window over a collection: positions given are absolute and the first index is taken off.
 struct DLGMarkedList {
@@ -46,6 +47,12 @@ void DLGListPairRemove(DLGListPair* pair, int32_t value, int32_t* position);
 // end without a target). Its position into *position and as the result; a top-level entry or
 // an unknown value changes nothing and answers 1.
 int32_t DLGListPairAdd(DLGListPair* pair, int32_t sourceValue, int32_t targetValue, int32_t* position);
+// An entry dragged between the pair's list windows: the chosen entry selected in the source
+// window is removed (Delete), or the source entry selected there is added after the chosen
+// entry it was dropped on (Move); the position the pair's dialog shows selected follows and
+// the changed flag is set. Nothing without a selection or when nothing changes.
+void DLGListPairOnPanelDelete(DLGListPair* pair, const TKDlgMoveRecord* event);
+void DLGListPairOnPanelMove(DLGListPair* pair, const TKDlgMoveRecord* event);
 // An item event of the pair's dialog: 1 adds argument 1, 2 adds it after argument 2's pair
 // (both set the changed flag), 4 and 5 a selection in the source or chosen list (argument 1 or
 // 2): can-add or can-remove becomes 1 for a child, 0 for a top-level entry or none.

@@ -24,6 +24,7 @@
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangefill.h"
+#include "shell/base/vrdprefobject.h"
 #include "shell/vrdappl.h"
 #include "shell/vrddeskprefs.h"
 
@@ -55,25 +56,13 @@ void CountryFormats(uint32_t country, uint32_t* a, uint32_t* b)
     }
 }
 
-bool PrefFlag(TKcObject* app, uint32_t id)
-{
-    TKValue v;
-    TKValueInitRecord(&v);
-    TKCatch([&] { TKGetById(app, 0, id, &v); });
-    const bool on = !(v.flags & kTKValEmpty) && v.payload;
-    TKValueClear(&v);
-    return on;
-}
-
 // The last year of the two-digit-year window (years since 1900): 99 while the desk
 // preferences keep no window.
 int32_t WindowLastYear(int32_t year)
 {
-    VRDcAppl* app = VRDGetApp();
-    PREFcDeskPrefs* prefs = app ? app->prefs : nullptr;
-    if (!prefs || !(PrefFlag(app, kPREFPropDateTo21stCentury) || PrefFlag(app, kPREFPropUseSlidingYear)))
-        return 99;
-    int32_t y = prefs->yearWindowStart;
+    const VRDPreferenceObject* prefs = VRDPreferences();
+    if (!prefs->yearWindow) return 99;
+    int32_t y = prefs->yearPivot;
     if (year % 100 > y) y += 100;
     return y + 100 * ((year - 1900) / 100) - 1;
 }

@@ -17,6 +17,7 @@
 
 class DRcDrawObject;
 class DRcDrawTool;
+class DRcNameIndex;
 
 // What the factory makes under one class.
 enum class DRModelVariant { Layer, Layout, Listing };
@@ -63,6 +64,9 @@ public:
     bool CheckProtection(const DRcDrawObject* object, uint32_t* error) const;
     // DRModelNextNameNumber: the next number of the default names of the kind's family.
     int32_t NextNameNumber(TKClassId kind);
+    // The name index of the kind's family, made through the DRAW tool's factory on first use;
+    // null when the factory makes none.
+    DRcNameIndex* NameIndexFor(TKClassId kind);
 
     DRcDrawTool* tool;
     TKcObject* owner;
@@ -88,6 +92,7 @@ private:
     uint32_t styleManager_ = 0;
     bool ownsStyleManager_ = false;
     int32_t nameNumbers_[7] = {};
+    DRcNameIndex* nameIndexes_[7] = {};
 };
 
 // The rectangle of a range's cells in drawing units on the worksheet that owns a model; the

@@ -5,6 +5,8 @@
 #include "draw/drerror.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
+#include "draw/drnameindex.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -55,6 +57,7 @@ DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode
 DRcDrawObject::~DRcDrawObject()
 {
     ReleaseAnchors(0);
+    if (name) RegisterName(kDRNameRemoved, 0);
     TKMemFree(name);
 }
 
@@ -117,6 +120,7 @@ DRcDrawObject* DRcDrawObject::MakeGhost()
     ghost->rotationCentre = rotationCentre;
     ghost->translation = translation;
     ghost->handleMask = handleMask;
+    ghost->frameStyle = frameStyle;
     ghost->model = model;  // it reads the model's styles, never joins its collection
     return ghost;
 }
@@ -278,6 +282,27 @@ void DRcDrawObject::MakeDefaultName(char* buffer)
     char type[64];
     GetTypeName(type, sizeof type);
     std::snprintf(buffer, kNameBuffer, "%s %d", type, GetNameNumber());
+    DRcNameIndex* index = NameIndex();
+    for (DRcDrawObject* holder; index && (holder = index->FindObject(buffer)) && holder != this;) {
+        TKUndoSaveWord(reinterpret_cast<uint32_t*>(&nameNumber), UndoZone());
+        ++nameNumber;
+        std::snprintf(buffer, kNameBuffer, "%s %d", type, nameNumber);
+    }
+}
+
+DRcNameIndex* DRcDrawObject::NameIndex() const
+{
+    return model && (flags & kDRFlagNamed) ? model->NameIndexFor(kind) : nullptr;
+}
+
+void DRcDrawObject::RegisterName(uint32_t mode, uint16_t zone)
+{
+    DRcNameIndex* index = NameIndex();
+    if (!index) return;
+    if (mode == kDRNameRemoved)
+        index->GetEntry(this, kTKEntryRemove, zone);
+    else if (mode == kDRNameFirst && !index->GetEntry(this, 0, 0))
+        index->GetEntry(this, kTKEntryAdd, zone);
 }
 
 const char* DRcDrawObject::GetName()
@@ -292,6 +317,11 @@ void DRcDrawObject::SetName(const char* text, bool keepNumber)
     if (text && !*text) TKReportError(kDRErrNameEmpty, nullptr, nullptr, nullptr, 0, 0);
     if (text && std::strlen(text) >= kNameBuffer)
         TKReportError(kDRErrNameTooLong, nullptr, nullptr, nullptr, 0, 0);
+    if (DRcNameIndex* index = text && !keepNumber ? NameIndex() : nullptr) {
+        DRcDrawObject* holder = index->FindObject(text);
+        if (holder && holder != this) TKReportError(kTKErrNameTaken, text, nullptr, nullptr, 0, 0);
+    }
+    const bool hadName = name != nullptr;
     uint16_t zone = UndoZone();
     auto* buffer =
         static_cast<char*>(TKMemAlloc(kTKGeneralPool, kNameBuffer, kTKMemZeroFill, kTKCleanupKeep));
@@ -310,6 +340,7 @@ void DRcDrawObject::SetName(const char* text, bool keepNumber)
     if (zone && !TKUndoIsSuspended()) TKUndoLogAlloc(buffer);
     if (name) TKUndoFree(name, zone);
     name = buffer;
+    RegisterName(hadName ? kDRNameChanged : kDRNameFirst, zone);
 }
 
 void DRcDrawObject::CopyName(char* buffer, uint32_t size)

@@ -16,6 +16,10 @@
 
 class DRcDrawGroup;
 class DRcDrawMViewDSet;
+class DRcNameIndex;
+
+// What RegisterName tells the kind's name index.
+enum : uint32_t { kDRNameChanged = 1, kDRNameRemoved = 2, kDRNameFirst = 3 };
 
 class DRcDrawObject : public TKcBasicObject, public DRAnchorFollower {
 public:
@@ -63,10 +67,17 @@ public:
 
     // The name; the default one is made first when it has none.
     const char* GetName();
-    // Raises 0x8008C100 for 850 characters or more and 0x8008C101 for an empty name before
-    // anything changes; without a name, a persistent object gets its default name, any other
-    // "Unknown".
+    // Raises 0x8008C100 for 850 characters or more, 0x8008C101 for an empty name and (unless
+    // the number is kept) 0x803FC123 for a name another object of its index holds, before
+    // anything changes; without a name, a persistent object gets its default name, the number
+    // counted up past names already taken, any other "Unknown".
     void SetName(const char* name, bool keepNumber);
+    // DRGetNameIndex: the index of its kind's family in its model; null for an object that
+    // takes no part in the indexes or has no model.
+    DRcNameIndex* NameIndex() const;
+    // Enters it into its index (kDRNameFirst, once), takes it out (kDRNameRemoved), undoably in
+    // zone 0x2000; a changed name keeps its entry.
+    void RegisterName(uint32_t mode, uint16_t zone);
     // At most size - 1 characters and the terminator; nothing for size 0.
     void CopyName(char* buffer, uint32_t size);
     int32_t GetNameNumber();  // DRGetNameNumber: taken from the model when still 0

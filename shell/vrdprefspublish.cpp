@@ -1,5 +1,6 @@
-// What the tools read of the desktop preferences: the font, colours, sizes, folders and
-// extension taken afresh from the live fields, so that changes and their undo show at once.
+// What the tools read of the desktop preferences: the font, colours, sizes, folders, extension
+// and two-digit-year window taken afresh from the live fields, so that changes and their undo
+// show at once.
 #include "shell/base/vrdprefobject.h"
 #include "shell/vrddeskprefs.h"
 
@@ -40,6 +41,10 @@ const VRDPreferenceObject* Current()
     Copy(r.defaultExtension, p->defaultExtension);
     // Months, short months, days and short days of the user's locale.
     for (unsigned i = 0; i < 4; ++i) r.fillLists[i] = p->names[i];
+    // UseSlidingYear turns on the window the loader derived from the year range.
+    r.yearWindow = (p->TKDeskPrefs::flags >> PREFFlagBitOf(kPREFPropUseSlidingYear)) & 1;
+    r.yearPivot = p->yearWindowStart;
+    r.yearOffset = p->yearWindowCentury;
     return &r;
 }
 

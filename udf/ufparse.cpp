@@ -8,6 +8,7 @@
 #include "cellengine/ceparse.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktextsearch.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cstring>
 #include <string>
@@ -140,12 +141,12 @@ struct Read {
 // Year code 26 of the full scanner: 0..199 in the window, else 1900..9999 (years since 1900).
 bool ReadTwoDigitYear(Text& t, int32_t* year)
 {
-    const CEIntlSettingsRecord* intl = CEIntlSettings();
+    const VRDPreferenceObject* prefs = VRDPreferences();
     int32_t y = 0;
     if (ReadInt(t, 0, 199, &y)) {
-        if (intl->yearWindow) {
-            if (y < intl->windowPivot) y += 100;
-            y += intl->windowOffset;
+        if (prefs->yearWindow) {
+            if (y < prefs->yearPivot) y += 100;
+            y += prefs->yearOffset;
         }
         *year = y;
         return true;
@@ -157,14 +158,14 @@ bool ReadTwoDigitYear(Text& t, int32_t* year)
 
 bool ReadFourDigitYear(Text& t, int32_t* year)
 {
-    const CEIntlSettingsRecord* intl = CEIntlSettings();
+    const VRDPreferenceObject* prefs = VRDPreferences();
     int32_t y = 0;
     if (ReadInt(t, 1900, 9999, &y)) {
         *year = y - 1900;
         return true;
     }
     if (!ReadInt(t, 0, 99, &y)) return false;
-    if (intl->yearWindow && y < intl->windowPivot) y += 100;
+    if (prefs->yearWindow && y < prefs->yearPivot) y += 100;
     *year = y;
     return true;
 }

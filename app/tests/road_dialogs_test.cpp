@@ -1,8 +1,9 @@
 // The dialogs as a person meets them: Data > Sort... sorts the selected rows by the key column
 // chosen in the sort dialog, by a button or by dragging it into the keys, and Ctrl+Z puts them
-// back; Data > Fill... fills the selection with the series typed into the fill dialog; every id
-// of the factory's table opens over its template and ends when its Cancel is pressed, a popup
-// panel shows beside its rectangle, and an id without a template is refused.
+// back; Data > Fill... fills the selection with the series typed into the fill dialog; the open
+// documents are listed by name; every id of the factory's table opens over its template and
+// ends when its Cancel is pressed, a popup panel shows beside its rectangle, and an id without
+// a template is refused.
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -13,6 +14,7 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwrgedit.h"
@@ -22,8 +24,12 @@
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32window.h"
+#include "shell/vrdmenus.h"
 #include "shell/vrdsystemtool.h"
 
+#include <strings.h>
+#include <cctype>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -183,6 +189,23 @@ TEST_F(RoadDialogs, CancellingTheSortDialogLeavesTheRowsAsTheyWere)
     EXPECT_EQ(Column(0, 3), (std::vector<double>{3, 2, 1}));
 }
 
+TEST_F(RoadDialogs, ARangeEnteredWithALabelOnTopIsSortedBelowItsHeader)
+{
+    ASSERT_TRUE(Start());
+    const POINT a1 = CellPoint(Workbook(), 0, 0);
+    Click(MainWindow(), a1.x, a1.y);
+    Enter("Key");
+    for (uint16_t r = 1; r < 4; ++r) SetCell(0, r, 4 - r);
+    Turn();
+    DragOver(0, 0, 0, 3);
+    constexpr int kRangeBox = 109;  // the sort dialog's range box in its template
+    FromDataMenu(
+        'S', {TypeInto(kRangeBox, "A1..A4"), Choose(kDLGSortAvailable, 0), Press(kDLGSortAdd), Confirm()});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    // Numbers sort before labels: without the header the label would go to the foot.
+    EXPECT_EQ(Column(0, 4), (std::vector<double>{-1, 1, 2, 3})) << "the label (no number) stays on top";
+}
+
 TEST_F(RoadDialogs, FillingTheSelectionFromOneByTwoGivesOddNumbers)
 {
     ASSERT_TRUE(Start());
@@ -223,8 +246,25 @@ double DateSerial(int year, int month, int day)
     return v.payload.number;
 }
 
+// This year, and a year's last two digits.
+int ThisYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+std::string TwoDigits(int year)
+{
+    const int two = year % 100;
+    return {char('0' + two / 10), char('0' + two % 10)};
+}
+
 TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
 {
+    // Last year's date is shown with two digits and read back in its own century.
+    const int year = ThisYear();
+    const std::string nextYearsStop = "03/01/" + TwoDigits(year + 1);
     const std::vector<DialogCase> cases = {
         {"sort by A ascending",
          'S',
@@ -261,12 +301,22 @@ TEST_F(RoadDialogs, OkAndCancelOfTheSortAndFillDialogs)
          {-1, -1, -1}},
         // The proposed stop is the stop not yet set (0): the fill ends at its start.
         {"fill with the proposed texts", 'F', {Confirm()}, {0, -1, -1}},
+        // Times propose 0:00 to 23:59 by hours.
+        {"fill by the proposed times",
+         'F',
+         {Choose(kDLGFillKind, kDLGFillTimes), Confirm()},
+         {0, 1.0 / 24, 2.0 / 24}},
         // A date cell proposes a date fill from that date, a year a step.
         {"fill from a date by years",
          'F',
          {TypeInto(kDLGFillStopText, "03/01/98"), Confirm()},
          {DateSerial(1996, 3, 1), DateSerial(1997, 3, 1), DateSerial(1998, 3, 1)},
          DateSerial(1996, 3, 1)},
+        {"fill from last year's date shown with two digits",
+         'F',
+         {TypeInto(kDLGFillStopText, nextYearsStop.c_str()), Confirm()},
+         {DateSerial(year - 1, 3, 1), DateSerial(year, 3, 1), DateSerial(year + 1, 3, 1)},
+         DateSerial(year - 1, 3, 1)},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -311,6 +361,101 @@ TEST_F(RoadDialogs, AColumnDraggedIntoTheKeysLandsBeforeOrAfterTheKeyItIsDropped
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_EQ(keys, (std::vector<LPARAM>{2, 0, 1}));
     EXPECT_EQ(available, (std::vector<LPARAM>{2})) << "the key dragged back is a column again";
+}
+
+// The names of a document list, and whether each entry's extra value is the active document.
+std::vector<std::string> Names(const DLGNameListRecord& record, TKcObject* active, bool* entriesActive)
+{
+    std::vector<std::string> names;
+    *entriesActive = true;
+    for (int32_t i = 0; i < int32_t(record.list->Count()); ++i) {
+        names.push_back(TKCollectionGetName(record.list, i));
+        const TKValue* extra = TKCollectionGetExtra(record.list, i);
+        *entriesActive = *entriesActive && extra->type == kTKValObject &&
+                         reinterpret_cast<TKcObject*>(extra->payload) == active;
+    }
+    return names;
+}
+
+TEST_F(RoadDialogs, TheOpenDocumentsWithAFileAreListedByTheirNames)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(SaveAs("alpha.vyn"));
+    TKcObject* active = TKAppGetActiveDocument(app);
+    ASSERT_NE(active, nullptr);
+    const std::string full = "D:\\ALPHA.VYN";
+    const struct {
+        uint32_t flags;
+        std::vector<std::string> names;
+    } cases[] = {
+        {0, {"ALPHA.VYN"}},
+        {kDLGNamesAllWindows, {"ALPHA.VYN"}},
+        {kDLGNamesWithoutActive, {}},
+        {kDLGNamesVersioned, {full}},
+        {kDLGNamesVersioned | kDLGNamesWithoutActive, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        DLGNameListRecord record;
+        DLGFillNameList(&record, c.flags);
+        ASSERT_NE(record.list, nullptr);
+        TKCollection* list = record.list;
+        bool entriesActive = false;
+        std::vector<std::string> names = Names(record, active, &entriesActive);
+        for (std::string& n : names)
+            for (char& ch : n) ch = char(std::toupper(uint8_t(ch)));
+        EXPECT_EQ(names, c.names);
+        EXPECT_TRUE(entriesActive);
+        EXPECT_EQ(record.active, active) << "the active document is kept, listed or not";
+        ASSERT_NE(record.activeName, nullptr);
+        const std::string name = c.flags & kDLGNamesVersioned ? full : "ALPHA.VYN";
+        EXPECT_EQ(strcasecmp(record.activeName, name.c_str()), 0) << record.activeName;
+        DLGFillNameList(&record, c.flags);
+        EXPECT_EQ(record.list, list) << "a list is built once";
+        DLGFreeHolder(&record);
+        EXPECT_EQ(record.list, nullptr);
+        EXPECT_EQ(record.activeName, nullptr);
+    }
+}
+
+TEST_F(RoadDialogs, ARangeArgumentIsTakenOrRefusedOnItsOwnFieldWithoutLeaking)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* context = Workbook()->folder;
+    const struct {
+        const char* name;
+        std::vector<DLGItemArg> args;
+        uint32_t n;
+        uint32_t code;
+    } cases[] = {
+        {"an address", {DLGNumberArg(2), DLGTextArg("A1..B2")}, 1, 0},
+        {"no range", {DLGNumberArg(2), DLGTextArg("nowhere")}, 1, kTKErrCoreUnusable},
+        {"an empty text", {DLGNumberArg(2), DLGTextArg("")}, 1, kTKErrCoreUnusable},
+        {"an omitted argument", {DLGNumberArg(2), DLGTextArg(nullptr)}, 1, kTKErrCoreUnusable},
+        {"an index past the arguments", {DLGNumberArg(2), DLGTextArg("A1..B2")}, 2, kTKErrCoreUnusable},
+        {"an index far past them", {DLGNumberArg(2)}, 4000000000u, kTKErrCoreUnusable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The second round allocates nothing it keeps (the first may load the message's text).
+        for (int round = 0; round < 2; ++round) {
+            if (c.code) W32QueueMessageBoxAnswer(IDOK);
+            const size_t before = TKPoolBytesInUse(kTKGeneralPool);
+            DLGItemEvent event;
+            event.args = c.args;
+            {
+                DLGRangeRef range;
+                EXPECT_EQ(DLGGetItemRange(&event, c.n, context, 1, &range), c.code);
+                EXPECT_EQ(bool(range), c.code == 0);
+                EXPECT_EQ(event.status, c.code ? kDLGStatusRefused : 0u);
+                EXPECT_EQ(event.failedIndex, c.code ? c.n : 0u);
+            }
+            EXPECT_EQ(W32TakeMessageBoxCalls().size(), c.code ? 1u : 0u) << "shown, not raised";
+            if (round == 1) {
+                EXPECT_EQ(TKPoolBytesInUse(kTKGeneralPool), before);
+            }
+        }
+    }
 }
 
 // How the factory makes each kind of row.

@@ -222,6 +222,8 @@ TEST_F(SaveEventsTest, RecordsNoSaveWritesAreRefused)
                              Record(kCMSaveNumber, address(0, 0, 0) + number)},
         {"a cell in rows its column did not announce",
          good + Record(kCMSaveNumber, address(9, 0, 1) + number)},
+        {"a cell below the rows its column announced",
+         good + Record(kCMSaveNumber, address(2, 9, 1) + number)},
         {"a cell past the file's sheets", Record(kCMSaveNumber, address(0, 0, 2) + number)},
         {"a column after the cells", good + Record(kCMSaveColumn, gFirst[0].bytes)},
         {"a formula's string value after another cell",

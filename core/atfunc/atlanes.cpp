@@ -14,11 +14,16 @@
 
 namespace {
 
-// Two doubles side by side, added lane by lane; four of them make the lanes.
+// Two doubles side by side, as the lanes are handed on; four of them make the lanes.
 using Pair = double __attribute__((vector_size(16)));
-using PairBits = uint64_t __attribute__((vector_size(16)));
 constexpr size_t kPairs = 4;
 static_assert(kATLanes == 2 * kPairs);
+// Four doubles side by side, added lane by lane; two of them make the lanes, in the pairs' order.
+// Only ever in memory or registers of the kernels, never passed by value.
+using Quad = double __attribute__((vector_size(32)));
+using QuadBits = uint64_t __attribute__((vector_size(32)));
+constexpr size_t kQuads = 2;
+static_assert(kATLanes == 4 * kQuads);
 
 constexpr size_t kBlock = 256;  // terms added onto one power of two
 // Blocks whose magnitudes add up to this or more (or are not finite) are added term by term.
@@ -39,32 +44,34 @@ inline double Number(const uint64_t* bits, size_t i)
     std::memcpy(&x, bits + i, sizeof x);
     return x;
 }
-inline Pair Numbers(const uint64_t* bits, size_t i)
-{
-    Pair x;
-    std::memcpy(&x, bits + i, sizeof x);
-    return x;
-}
-inline Pair Magnitude(Pair x) { return Pair(PairBits(x) & (~0ull >> 1)); }
+#define AT_KERNEL inline __attribute__((always_inline))
+AT_KERNEL void Numbers(const uint64_t* bits, size_t i, Quad& x) { std::memcpy(&x, bits + i, sizeof x); }
 
-// The terms of the kernels, two at a time and the last one alone.
+// The terms of the kernels, four at a time and the last ones alone.
 struct RunTerms {
     const uint64_t* bits;
-    Pair Two(size_t i) const { return Numbers(bits, i); }
+    AT_KERNEL void Four(size_t i, Quad& t) const { Numbers(bits, i, t); }
     double One(size_t i) const { return Number(bits, i); }
 };
 struct ProductTerms {
     const uint64_t *a, *b;
-    Pair Two(size_t i) const { return Numbers(b, i) * Numbers(a, i); }
+    AT_KERNEL void Four(size_t i, Quad& t) const
+    {
+        Quad x;
+        Numbers(b, i, t);
+        Numbers(a, i, x);
+        t *= x;
+    }
     double One(size_t i) const { return Number(b, i) * Number(a, i); }
 };
 struct DeviationTerms {
     const uint64_t* bits;
     double scale, mean;
-    Pair Two(size_t i) const
+    AT_KERNEL void Four(size_t i, Quad& t) const
     {
-        Pair d = Numbers(bits, i) * scale - mean;
-        return d * d;
+        Numbers(bits, i, t);
+        t = t * scale - mean;
+        t *= t;
     }
     double One(size_t i) const
     {
@@ -76,25 +83,55 @@ struct DeviationTerms {
 // The terms from `from` up to end onto sigma in every lane: the lanes' sums and errors, and the
 // sum of the terms' magnitudes. While that sum is below sigma / 16, every lane's sum stays
 // within an eighth of sigma of it, so it is larger than any term added to it and the sum less
-// the old sum is exact: the error is the term less that difference.
+// the old sum is exact: the error is the term less that difference. The same operations in the
+// same lanes however wide the processor adds, so the result never depends on which one runs.
+template <typename Terms>
+AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
+                           Pair (&errors)[kPairs])
+{
+    // Locals, so that they stay in registers across the loads of the terms.
+    Quad s[kQuads], e[kQuads] = {}, reach[kQuads] = {};
+    for (Quad& x : s) x = Quad{sigma, sigma, sigma, sigma};
+    for (size_t i = from; i < end; i += kATLanes)
+        for (size_t j = 0; j < kQuads; ++j) {
+            Quad t, u;
+            terms.Four(i + 4 * j, t);
+            u = s[j] + t;
+            e[j] += t - (u - s[j]);
+            s[j] = u;
+            reach[j] += Quad(QuadBits(t) & (~0ull >> 1));
+        }
+    std::memcpy(sums, s, sizeof s);
+    std::memcpy(errors, e, sizeof e);
+    Pair r[kPairs];
+    std::memcpy(r, reach, sizeof r);
+    Pair total = (r[0] + r[1]) + (r[2] + r[3]);
+    return total[0] + total[1];
+}
+
+template <typename Terms>
+__attribute__((target("avx2"))) double OntoWide(const Terms& terms, size_t from, size_t end, double sigma,
+                                                Pair (&sums)[kPairs], Pair (&errors)[kPairs])
+{
+    return OntoLanes(terms, from, end, sigma, sums, errors);
+}
+
+template <typename Terms>
+double OntoNarrow(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
+                  Pair (&errors)[kPairs])
+{
+    return OntoLanes(terms, from, end, sigma, sums, errors);
+}
+
+// Processors that add four doubles at once take the wide kernel.
+const bool kWide = __builtin_cpu_supports("avx2");
+
 template <typename Terms>
 double Onto(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
             Pair (&errors)[kPairs])
 {
-    // Locals, so that they stay in registers across the loads of the terms.
-    Pair s[kPairs], e[kPairs] = {}, reach[kPairs] = {};
-    for (Pair& x : s) x = Pair{sigma, sigma};
-    for (size_t i = from; i < end; i += kATLanes)
-        for (size_t j = 0; j < kPairs; ++j) {
-            Pair t = terms.Two(i + 2 * j), u = s[j] + t;
-            e[j] += t - (u - s[j]);
-            s[j] = u;
-            reach[j] += Magnitude(t);
-        }
-    std::memcpy(sums, s, sizeof s);
-    std::memcpy(errors, e, sizeof e);
-    Pair r = (reach[0] + reach[1]) + (reach[2] + reach[3]);
-    return r[0] + r[1];
+    return kWide ? OntoWide(terms, from, end, sigma, sums, errors)
+                 : OntoNarrow(terms, from, end, sigma, sums, errors);
 }
 
 // The k terms from `from` on, one block: onto the power of two of the block before, and again

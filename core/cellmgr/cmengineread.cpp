@@ -9,6 +9,7 @@
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkframe.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -131,12 +132,8 @@ private:
         const uint64_t order = uint64_t(Key(sheet, column)) << 16 | row;
         if (any_ && order <= order_) return false;
         if (context_->mode == kCMLoadOpen && sheet >= context_->sheetCount) return false;
-        if (!blocks_.empty()) {
-            bool inside = false;
-            for (const Block& b : blocks_)
-                inside = inside || (b.key == Key(sheet, column) && row >= b.first && row <= b.last);
-            if (!inside) return false;
-        }
+        if (!any_) Merge();
+        if (!blocks_.empty() && !Inside(Key(sheet, column), row)) return false;
         any_ = true;
         order_ = order;
         last_ = a;
@@ -160,6 +157,30 @@ private:
     struct Block {
         uint32_t key, first, last;
     };
+    static bool Before(const Block& a, const Block& b)
+    {
+        return a.key != b.key ? a.key < b.key : a.first < b.first;
+    }
+    // Once every column record is in (they all come before the first cell), the blocks in order,
+    // overlapping ones joined, so that each cell is found in them by halving.
+    void Merge()
+    {
+        std::sort(blocks_.begin(), blocks_.end(), Before);
+        std::vector<Block> joined;
+        for (const Block& b : blocks_)
+            if (!joined.empty() && joined.back().key == b.key && b.first <= joined.back().last)
+                joined.back().last = std::max(joined.back().last, b.last);
+            else
+                joined.push_back(b);
+        blocks_.swap(joined);
+    }
+    bool Inside(uint32_t key, uint32_t row) const
+    {
+        auto after = std::upper_bound(blocks_.begin(), blocks_.end(), Block{key, row, row}, Before);
+        if (after == blocks_.begin()) return false;
+        const Block& b = *(after - 1);
+        return b.key == key && row <= b.last;
+    }
     const CMLoadContext* context_;
     std::vector<Block> blocks_;
     bool any_ = false;  // a cell was read

@@ -211,7 +211,13 @@ void CMRowSlots(CMCellAddr first, uint32_t lastColumn, uint8_t* types, uint64_t*
 
 uint32_t CMSlotsNumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
 {
-    // Long stretches are the common case: sixteen at a time past them, then eight to the end.
+    // Long stretches are the common case: sixty-four at a time past them (one test of the
+    // eight words together), sixteen, then eight to the end.
+    for (; slot + 64 <= limit; slot += 64) {
+        uint64_t others = 0;
+        for (uint32_t k = 0; k < 64; k += 8) others |= NumberBytesZero(types + slot + k);
+        if (others) break;
+    }
     for (; slot + 16 <= limit; slot += 16)
         if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
     for (; slot + 8 <= limit; slot += 8) {

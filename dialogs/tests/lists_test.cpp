@@ -5,7 +5,12 @@
 #include "dialogs/dlgitems.h"
 #include "dialogs/dlglists.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwdlgiface.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32listbox.h"
+#include "platform/win32/w32window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +190,58 @@ TEST_F(ListPairTest, ItemEventsAddAndSayWhatCanBeAddedOrRemoved)
         DLGListPairOnItemEvent(&pair, &event);
         EXPECT_EQ(pair.*c.flag, c.after) << c.action << " " << c.args.size();
     }
+}
+
+// A list window showing the collection's entries with their values, the entry of the value
+// selected (none for kTKIndexNone).
+HWND ListWindow(HWND parent, const TKCollection* list, int32_t selected)
+{
+    HWND box = CreateWindowExA(0, "LISTBOX", "", WS_CHILD, 0, 0, 100, 100, parent, 0, 0, nullptr);
+    for (int32_t i = 0; i < int32_t(list->Count()); ++i) {
+        const LRESULT at = SendMessageA(box, LB_ADDSTRING, 0, LPARAM(TKCollectionGetName(list, i)));
+        SendMessageA(box, LB_SETITEMDATA, WPARAM(at), TKCollectionGetValue(list, i));
+        if (TKCollectionGetValue(list, i) == selected) SendMessageA(box, LB_SETCURSEL, WPARAM(at), 0);
+    }
+    return box;
+}
+
+TEST_F(ListPairTest, EntriesDraggedBetweenTheListWindowsAddAndRemovePairs)
+{
+    HWND top = CreateWindowExA(0, W32_DIALOG_CLASS, "", WS_POPUP, 0, 0, 200, 200, 0, 0, 0, nullptr);
+    ASSERT_NE(top, 0u);
+    const auto move = [&](int32_t selected, int32_t dropOn) {
+        TKDlgMoveRecord record{105, 104, ListWindow(top, source.get(), selected), 0, 0, dropOn, 0};
+        pair.changed = 0;
+        DLGListPairOnPanelMove(&pair, &record);
+    };
+    const auto remove = [&](int32_t selected) {
+        TKDlgMoveRecord record{104, 105, ListWindow(top, chosen.get(), selected), 0, 0, kTKDlgNoDropEntry, 0};
+        pair.changed = 0;
+        DLGListPairOnPanelDelete(&pair, &record);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> step;
+        const char* chosen;
+        int32_t position;
+        uint32_t changed;
+    } steps[] = {
+        {"a child onto the empty foot", [&] { move(22, kTKDlgNoDropEntry); }, "g2=2, g2v2=22", 1, 1},
+        {"a top-level entry", [&] { move(1, kTKDlgNoDropEntry); }, "g2=2, g2v2=22", 1, 0},
+        {"no selection", [&] { move(kTKIndexNone, kTKDlgNoDropEntry); }, "g2=2, g2v2=22", 1, 0},
+        {"a child onto a chosen pair", [&] { move(12, 2); }, "g2=2, g2v2=22,g1=1, g1v2=12", 3, 1},
+        {"a child whose parent is chosen", [&] { move(21, 12); }, "g2=2, g2v1=21,g1=1, g1v2=12", 1, 1},
+        {"a chosen top-level entry", [&] { remove(1); }, "g2=2, g2v1=21,g1=1, g1v2=12", 1, 0},
+        {"a chosen child", [&] { remove(21); }, "g1=1, g1v2=12", 1, 1},
+        {"the last pair", [&] { remove(12); }, "", -1, 1},
+    };
+    for (const auto& s : steps) {
+        s.step();
+        EXPECT_EQ(Shown(chosen.get()), s.chosen) << s.name;
+        EXPECT_EQ(pair.position, s.position) << s.name;
+        EXPECT_EQ(pair.changed, s.changed) << s.name;
+    }
+    DestroyWindow(top);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(DrawToolTest, TheToolAnswersItsBaseClassesAndKeepsTheCursorSetForTheProce
     EXPECT_EQ(tool_->GetClassId(), 0u);
     ASSERT_NE(tool_->machine, nullptr);
     EXPECT_EQ(tool_->machine->groupCount, 2);
-    EXPECT_EQ(tool_->machine->current, uint16_t(kTKSMInitial)) << "started in the editing group";
+    EXPECT_EQ(tool_->machine->current, uint16_t(kDRStateIdle)) << "started in the editing group";
     EXPECT_EQ(tool_->machine->notifyContext, reinterpret_cast<uintptr_t>(tool_));
     EXPECT_EQ(W32CursorId(DRCursors().system[0]), IDC_ARROW);
     EXPECT_EQ(W32CursorId(DRCursors().system[3]), IDC_NO);

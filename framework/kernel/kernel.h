@@ -16,6 +16,7 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkcontainer.h"
 #include "framework/kernel/tkconvert.h"
+#include "framework/kernel/tkdataexchange.h"
 #include "framework/kernel/tkddmgr.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"

@@ -119,8 +119,7 @@ bool TKOleToolLoaded()
 
 void* TKOleTransferStart()
 {
-    TKcAppl* app = TKGetApp();
-    auto* manager = app ? static_cast<TKcDataTransferMgr*>(app->QueryIface(kTKTraitDataTransfer)) : nullptr;
+    TKcDataTransferMgr* manager = TKDataTransferMgr();
     return manager ? manager->TKDataTransferStart(0) : nullptr;
 }
 

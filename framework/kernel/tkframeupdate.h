@@ -2,6 +2,7 @@
 // show it, the deferred start of OLE support ("PelgarLoad") and the application's modal test.
 #pragma once
 
+#include "framework/kernel/tkdataexchange.h"
 #include "framework/kernel/tktask.h"
 
 #include <cstdint>
@@ -19,14 +20,6 @@ struct TKFrameUpdateServices {
 };
 void TKSetFrameUpdateServices(const TKFrameUpdateServices* services);
 
-// The OLE data-transfer manager of the OLE tool (trait 0x01FC4C00).
-class TKcDataTransferMgr {
-public:
-    virtual void* TKDataTransferStart(uint32_t flags) = 0;
-
-protected:
-    ~TKcDataTransferMgr() = default;
-};
 // Starts the application's data-transfer manager with 0; its answer, or null without one.
 void* TKOleTransferStart();
 // Whether the OLE tool's object is in the application's tool registry (loaded).

@@ -126,7 +126,7 @@ HBRUSH MakeBrush(const GfxResolvedStyle& s)
                 on = x == y || x == 7 - y;
                 break;
             default:
-                on = bayer[y][x] < std::min(64, (p - 8) * 64 / 56);
+                on = bayer[y][x] < (std::min(p, 64) - 8) * 64 / 56;  // past 64 (a damaged style): solid
                 break;
             }
             bits[y * 8 + x] = on ? fg : bg;

@@ -1,6 +1,6 @@
 // The database file of a container: its bytes go through the carrier's handlers, each page
 // sealed with its checksum as it is written and checked as it is read when the container keeps
-// checksums. The rollback journal is a real file beside the container when its path is known
+// checksums, through stgcarrierio.cpp. The rollback journal is a real file beside the container when its path is known
 // (so that a commit cut short by a full disk or a crash is undone), else it stays in memory.
 #include "platform/storage/storage_internal.h"
 
@@ -43,15 +43,15 @@ uint64_t SummedPage(const CarrierFile* f, int amount, sqlite3_int64 offset)
     return uint64_t(offset) / size + 1;
 }
 
-int Close(sqlite3_file*) { return SQLITE_OK; }
+int Close(sqlite3_file* file) { return StgCarrierSettle(Of(file)) ? SQLITE_OK : SQLITE_IOERR_CLOSE; }
 
 int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
     CarrierFile* f = FileOf(file);
     StgCarrier* c = f->carrier;
-    c->setPos(c->carrier, uint64_t(offset));
-    uint32_t got = c->read(c->carrier, buffer, uint32_t(amount));
-    if (c->context->failed) return SQLITE_IOERR_READ;
+    uint32_t got = 0;
+    if (!StgCarrierGet(c, static_cast<unsigned char*>(buffer), uint32_t(amount), uint64_t(offset), &got))
+        return SQLITE_IOERR_READ;
     if (got < uint32_t(amount)) {
         std::memset(static_cast<char*>(buffer) + got, 0, size_t(amount) - got);
         return SQLITE_IOERR_SHORT_READ;
@@ -68,26 +68,19 @@ int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 int Write(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
 {
     CarrierFile* f = FileOf(file);
-    StgCarrier* c = f->carrier;
-    if (offset == 0 && amount >= kHeaderSize)
-        f->layout = StgLayoutOf(static_cast<const unsigned char*>(data));
-    // The page is sealed in a copy: its buffer is the database's.
-    static std::vector<unsigned char> sealed;
-    if (const uint64_t page = SummedPage(f, amount, offset)) {
-        sealed.assign(static_cast<const unsigned char*>(data),
-                      static_cast<const unsigned char*>(data) + amount);
-        StgSealPage(sealed.data(), uint32_t(amount), page);
-        data = sealed.data();
-    }
-    c->setPos(c->carrier, uint64_t(offset));
-    uint32_t put = c->write(c->carrier, data, uint32_t(amount));
-    return put == uint32_t(amount) && !c->context->failed ? SQLITE_OK : SQLITE_IOERR_WRITE;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    if (offset == 0 && amount >= kHeaderSize) f->layout = StgLayoutOf(bytes);
+    return StgCarrierPut(f->carrier, bytes, uint32_t(amount), uint64_t(offset), SummedPage(f, amount, offset))
+               ? SQLITE_OK
+               : SQLITE_IOERR_WRITE;
 }
 
 // A container that shrinks gives its pages back to the file system, and what they held goes.
 int Truncate(sqlite3_file* file, sqlite3_int64 size)
 {
     StgCarrier* c = Of(file);
+    StgCarrierCut(c, uint64_t(size));
+    if (!StgCarrierSettle(c)) return SQLITE_IOERR_TRUNCATE;
     c->truncate(c->carrier, uint64_t(size));
     return c->context->failed ? SQLITE_IOERR_TRUNCATE : SQLITE_OK;
 }
@@ -96,6 +89,7 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size)
 int Sync(sqlite3_file* file, int)
 {
     StgCarrier* c = Of(file);
+    if (!StgCarrierSettle(c)) return SQLITE_IOERR_FSYNC;
     c->flush(c->carrier);
     return c->context->failed ? SQLITE_IOERR_FSYNC : SQLITE_OK;
 }
@@ -103,6 +97,7 @@ int Sync(sqlite3_file* file, int)
 int FileSize(sqlite3_file* file, sqlite3_int64* size)
 {
     StgCarrier* c = Of(file);
+    if (!StgCarrierSettle(c)) return SQLITE_IOERR_FSTAT;
     *size = sqlite3_int64(c->size(c->carrier));
     return c->context->failed ? SQLITE_IOERR_FSTAT : SQLITE_OK;
 }

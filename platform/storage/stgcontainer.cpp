@@ -19,6 +19,7 @@ constexpr const char* kSchema =
 void Free(StgContainer* c)
 {
     StgDropBlob(c);
+    StgSpillDrop(&c->spill);
     StgCloseDatabase(&c->carrier, c->db);
     c->carrier.close(c->carrier.carrier);
     --c->context->containers;
@@ -148,6 +149,7 @@ void Recover(StgContainer* c)
 {
     std::string path = c->carrier.name;
     StgDropBlob(c);
+    StgSpillDrop(&c->spill);
     c->grownSizes.clear();  // what they described is rolled back
     StgCloseDatabase(&c->carrier, c->db);
     c->db = nullptr;
@@ -241,6 +243,7 @@ uint32_t StgContainerAbandon(StgContainer* c)
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
     StgDropBlob(c);
+    StgSpillDrop(&c->spill);
     if (c->db && sqlite3_get_autocommit(c->db) == 0) StgExec(c->db, "ROLLBACK");
     uint32_t status = c->context->failed ? kStgIoError : kStgOk;
     Free(c);

@@ -1,14 +1,18 @@
 // Value types and values. A value's bytes are one blob read and written in place; the
-// blob grows ahead of the value's size so that appending stays cheap.
+// blob grows ahead of the value's size so that appending stays cheap. A value written from its
+// start is gathered outside and stored whole, its exact size, when it is next needed.
 #include "platform/storage/storage_internal.h"
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 namespace {
 
 // Blobs stay within what one database value may hold.
 constexpr uint64_t kLargestValue = 1u << 30;
+// What a gathered value is stored through at a time.
+constexpr uint64_t kStoreBlock = 1u << 20;
 
 struct Statement {
     sqlite3_stmt* st = nullptr;
@@ -86,8 +90,34 @@ void StgDropBlob(StgContainer* c)
     c->blobValue = 0;
 }
 
+int StgStoreSpill(StgContainer* c)
+{
+    StgSpill& spill = c->spill;
+    if (!spill.value) return SQLITE_OK;
+    const StgValue value = spill.value;
+    StgDropBlob(c);
+    c->grownSizes.erase(value);
+    // A zero blob of the exact size is made without its bytes in memory; its pages are then
+    // filled in order. A failure keeps what was gathered, for the commit to try again.
+    int rc = Statement(c->db, "UPDATE vals SET size=?1, data=zeroblob(?1) WHERE id=?2")
+                 .Int(1, sqlite3_int64(spill.size))
+                 .Int(2, value)
+                 .Step();
+    if (rc != SQLITE_DONE) return rc;
+    rc = SQLITE_OK;
+    std::vector<unsigned char> block(size_t(std::min(spill.size, kStoreBlock)));
+    for (uint64_t at = 0; at < spill.size && rc == SQLITE_OK; at += block.size()) {
+        const uint32_t n = uint32_t(std::min<uint64_t>(block.size(), spill.size - at));
+        rc = StgSpillRead(&spill, at, block.data(), n) ? BlobIo(c, value, true, block.data(), n, at)
+                                                       : SQLITE_IOERR_READ;
+    }
+    if (rc == SQLITE_OK) StgSpillDrop(&spill);
+    return rc;
+}
+
 int StgStoreGrownSizes(StgContainer* c)
 {
+    if (int rc = StgStoreSpill(c); rc != SQLITE_OK) return rc;
     StgDropBlob(c);
     // The room grown ahead of the size goes with it, and the pages it held go back to the file.
     for (const auto& [value, size] : c->grownSizes) {
@@ -147,6 +177,8 @@ uint32_t StgValueRead(StgContainer* c, StgValue value, uint64_t position, void* 
     if (!c || !got || (!buffer && count)) return kStgBadArgument;
     StgBeginCall(c->context);
     *got = 0;
+    if (c->spill.value == value)
+        if (int rc = StgStoreSpill(c); rc != SQLITE_OK) return Status(c, rc);
     uint64_t size = 0, capacity = 0;
     int rc = Extent(c, value, &size, &capacity);
     if (rc == SQLITE_NOTFOUND) return kStgNotFound;
@@ -190,10 +222,22 @@ uint32_t StgValueWrite(StgContainer* c, StgValue value, uint64_t position, const
 {
     if (!c || (!data && count)) return kStgBadArgument;
     StgBeginCall(c->context);
+    StgSpill& spill = c->spill;
+    if (spill.value == value) {
+        if (position == spill.size && count <= kLargestValue - position)
+            // Bytes the scratch file refused are stored with the value, which is written in place on.
+            return StgSpillAppend(&spill, data, count) ? kStgOk : Status(c, StgStoreSpill(c));
+        if (int rc = StgStoreSpill(c); rc != SQLITE_OK) return Status(c, rc);
+    }
     uint64_t size = 0, capacity = 0;
     uint32_t status = BeginChange(c, value, &size, &capacity);
     if (status != kStgOk) return status;
     if (position > kLargestValue || count > kLargestValue - position) return kStgBadArgument;
+    if (position == 0 && size == 0 && capacity == 0 && count) {
+        if (int rc = StgStoreSpill(c); rc != SQLITE_OK) return Status(c, rc);
+        if (StgSpillStart(&spill, value))
+            return StgSpillAppend(&spill, data, count) ? kStgOk : Status(c, StgStoreSpill(c));
+    }
     int rc = Extend(c, value, position + count, size, capacity);
     if (rc != SQLITE_OK || count == 0) return Status(c, rc);
     rc = BlobIo(c, value, true, const_cast<void*>(data), count, position);
@@ -204,6 +248,8 @@ uint32_t StgValueSetSize(StgContainer* c, StgValue value, uint64_t newSize)
 {
     if (!c) return kStgBadArgument;
     StgBeginCall(c->context);
+    if (c->spill.value == value)
+        if (int rc = StgStoreSpill(c); rc != SQLITE_OK) return Status(c, rc);
     uint64_t size = 0, capacity = 0;
     uint32_t status = BeginChange(c, value, &size, &capacity);
     if (status != kStgOk) return status;
@@ -222,6 +268,10 @@ uint32_t StgValueSize(StgContainer* c, StgValue value, uint64_t* size)
 {
     if (!c || !size) return kStgBadArgument;
     StgBeginCall(c->context);
+    if (c->spill.value == value) {
+        *size = c->spill.size;
+        return kStgOk;
+    }
     uint64_t capacity = 0;
     *size = 0;
     int rc = Extent(c, value, size, &capacity);

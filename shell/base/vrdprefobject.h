@@ -38,6 +38,11 @@ struct VRDPreferenceObject {
     // The four fill lists the fill-by-example series try after the user's own, in order (null:
     // none; the object's own).
     TKCollection* fillLists[4] = {};
+    // The two-digit-year window: when on, a two-digit year below the pivot belongs to the next
+    // century, and the offset (years since 1900, a multiple of 100) is added to every one.
+    bool yearWindow = false;
+    int32_t yearPivot = 0;
+    int32_t yearOffset = 0;
 };
 inline constexpr uint8_t kVRDPrefSystemColors = 0x40;
 inline constexpr uint8_t kVRDPrefCompletion = 0x80;  // entries are completed as they are typed

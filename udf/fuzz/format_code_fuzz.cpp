@@ -9,6 +9,7 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "shell/base/vrdprefobject.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@ void Check(bool ok)
 }
 
 CEIntlSettingsRecord gIntl;
+VRDPreferenceObject gPrefs;
 
 void ApplySettings(uint8_t choice)
 {
@@ -35,11 +37,13 @@ void ApplySettings(uint8_t choice)
     gIntl.country = kCountry[choice >> 2 & 3];
     gIntl.negativeStyle = choice & 0x10 ? kCENegativeParentheses : 0;
     gIntl.timeCycle = choice & 0x20 ? kCETimeCycle24Hours : 0;
-    gIntl.yearWindow = choice & 0x40;
-    gIntl.windowPivot = 50;
     gIntl.dateOrder = kCEDateOrderMonthDayYear + (choice >> 6 & 1) * 2;
     if (choice & 0x80) gIntl.evening[0] = 0;
     CESetIntlSettings(&gIntl);
+    gPrefs = *VRDPreferences();
+    gPrefs.yearWindow = choice & 0x40;
+    gPrefs.yearPivot = 50;
+    VRDSetPreferences(&gPrefs);
 }
 
 bool KnownStatus(int n)

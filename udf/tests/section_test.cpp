@@ -4,6 +4,8 @@
 
 #include "testsupport/casefile.h"
 
+#include "shell/base/vrdprefobject.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -12,6 +14,12 @@ namespace {
 
 class SectionTest : public UdfTest {
 protected:
+    void TearDown() override
+    {
+        VRDSetPreferences(nullptr);
+        UdfTest::TearDown();
+    }
+    VRDPreferenceObject prefs_{};  // the preferences with the window a case sets
     // Applies a "set" line; false when it is not understood.
     bool Apply(std::istringstream& in)
     {
@@ -23,6 +31,7 @@ protected:
         };
         if (key == "reset") {
             intl_ = CEIntlSettingsRecord{};
+            VRDSetPreferences(nullptr);
             return true;
         }
         if (key == "country") return (intl_.country = std::stoi(a)), true;
@@ -31,8 +40,11 @@ protected:
         if (key == "order") return (intl_.dateOrder = std::stoi(a)), true;
         if (key == "cycle") return (intl_.timeCycle = std::stoi(a)), true;
         if (key == "window") {
-            intl_.yearWindow = a != "off";
-            if (intl_.yearWindow) intl_.windowPivot = std::stoi(a), intl_.windowOffset = std::stoi(b);
+            // The window is the desk preferences'.
+            prefs_ = *VRDPreferences();
+            prefs_.yearWindow = a != "off";
+            if (prefs_.yearWindow) prefs_.yearPivot = std::stoi(a), prefs_.yearOffset = std::stoi(b);
+            VRDSetPreferences(&prefs_);
             return true;
         }
         if (key == "datesep") return copy(intl_.dateSeparator, sizeof intl_.dateSeparator);

@@ -198,4 +198,43 @@ TEST_F(ContainerTest, AppendedValuesKeepTheirSizeThroughCommitsAndAbandon)
     EXPECT_EQ(Read(), expected);
 }
 
+// A value written from its start in small pieces, with its size asked, a read and a change in
+// its middle along the way: it comes back whole, its pages were each written about once, and the
+// file holds no room beyond it.
+TEST_F(ContainerTest, AValueWrittenFromItsStartComesBackWhole)
+{
+    StgContainer* c = nullptr;
+    ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, journal, "WK3", &c), kStgOk);
+    StgValue v = 0;
+    ASSERT_EQ(StgValueCreate(c, "Doc", StgTypeHandle(c, "T", kStgTypeCreate), &v), kStgOk);
+    std::string expected;
+    for (int i = 0; expected.size() < (3u << 20); ++i) {
+        const std::string piece(4096, char('a' + i % 26));
+        ASSERT_EQ(StgValueWrite(c, v, expected.size(), piece.data(), uint32_t(piece.size())), kStgOk);
+        expected += piece;
+        if (i == 300) {
+            uint64_t size = 0;
+            ASSERT_EQ(StgValueSize(c, v, &size), kStgOk);
+            EXPECT_EQ(size, expected.size());
+        }
+    }
+    ASSERT_EQ(StgContainerClose(c), kStgOk);
+    EXPECT_EQ(Read(), expected);
+    EXPECT_LT(carrier.bytes.size(), expected.size() * 21 / 20);
+    EXPECT_LT(carrier.written, carrier.bytes.size() * 6 / 5);
+
+    ASSERT_EQ(StgContainerCreate(context, Lookup, &carrier, journal, "WK3", &c), kStgOk);
+    ASSERT_EQ(StgValueCreate(c, "Doc", StgTypeHandle(c, "T", kStgTypeCreate), &v), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 0, "abcdef", 6), kStgOk);
+    char middle[3] = {};
+    uint32_t got = 0;
+    ASSERT_EQ(StgValueRead(c, v, 2, middle, 2, &got), kStgOk);
+    EXPECT_EQ(std::string(middle, got), "cd");
+    ASSERT_EQ(StgValueWrite(c, v, 6, "gh", 2), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 1, "B", 1), kStgOk);
+    ASSERT_EQ(StgValueWrite(c, v, 8, "ij", 2), kStgOk);
+    ASSERT_EQ(StgContainerClose(c), kStgOk);
+    EXPECT_EQ(Read(), "aBcdefghij");
+}
+
 }  // namespace

@@ -78,7 +78,8 @@ protected:
     }
     void TearDown() override { EXPECT_EQ(StgContextClose(context), kStgOk); }
     // Writes "Doc" of type "T" whole: into a new container, or in place into the one there.
-    uint32_t Save(const std::string& text, bool create, int killAt = 0)
+    // The carrier's writes are counted into writes when given.
+    uint32_t Save(const std::string& text, bool create, int killAt = 0, int* writes = nullptr)
     {
         FileCarrier carrier{open(path.c_str(), O_RDWR | O_CREAT, 0600), 0, killAt};
         StgContainer* c = nullptr;
@@ -92,6 +93,7 @@ protected:
         if (status == kStgOk) status = StgValueWrite(c, v, 0, text.data(), uint32_t(text.size()));
         if (c) status = status == kStgOk ? StgContainerClose(c) : StgContainerAbandon(c);
         close(carrier.fd);
+        if (writes) *writes = carrier.writes;
         return status;
     }
     // "Doc" read back, or the status that refused it.
@@ -123,7 +125,13 @@ protected:
 TEST_F(CrashTest, AProcessKilledInACommitLeavesTheOldContainerToComeBack)
 {
     const std::string old(20000, 'o'), next(400000, 'n');
-    for (int killAt : {1, 2, 5, 20, 60}) {
+    // Not killed, the commit keeps the new value; its writes are where the kills fall.
+    ASSERT_EQ(Save(old, true), kStgOk);
+    int writes = 0;
+    ASSERT_EQ(Save(next, false, 1 << 30, &writes), kStgOk);
+    EXPECT_EQ(Load(0), next);
+    ASSERT_GT(writes, 2);
+    for (int killAt : {1, 2, writes / 2, writes}) {
         ASSERT_EQ(Save(old, true), kStgOk);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -140,9 +148,6 @@ TEST_F(CrashTest, AProcessKilledInACommitLeavesTheOldContainerToComeBack)
         EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
         EXPECT_EQ(Load(0), old) << "write " << killAt;
     }
-    // Not killed, the commit keeps the new value.
-    ASSERT_EQ(Save(next, false, 1 << 30), kStgOk);
-    EXPECT_EQ(Load(0), next);
 }
 
 }  // namespace

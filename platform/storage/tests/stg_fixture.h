@@ -25,6 +25,7 @@ struct Carrier {
     std::function<void()> onFailure;
     StgContext* context = nullptr;
     int flushes = 0;
+    uint64_t written = 0;  // bytes of every write that succeeded
 };
 inline StgHandler Lookup(const char* name)
 {
@@ -59,6 +60,7 @@ inline StgHandler Lookup(const char* name)
                  return 0;
              }
              if (c->failAfter >= 0) c->failAfter -= n;
+             c->written += n;
              if (c->bytes.size() < c->pos + n) c->bytes.resize(c->pos + n);
              std::memcpy(c->bytes.data() + c->pos, d, n);
              c->pos += n;
