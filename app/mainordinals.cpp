@@ -521,12 +521,13 @@ namespace {
     X(3135, PREFZintLabelLookup) X(3233, PREFScanInit) X(3240, PREFScanDone)
 // clang-format on
 
-// The query tables' output reference, their fields by name and the computed-field test, and
-// the query definitions of a document saved and adopted; X(ordinal, function).
+// The query tables' output reference, their fields by name and the computed-field test, the
+// query definitions of a document saved and adopted, and the database selection; X(ordinal,
+// function).
 // clang-format off
 #define VYN_QUERY_ORDINALS(X)                                                                        \
     X(139, DQOutputReference) X(140, DQFindField) X(1376, DQIsComputedField)                         \
-    X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)
+    X(2839, DQActiveRangeObject) X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)
 // clang-format on
 
 const W32ModuleEntry kOrdinals[] = {

@@ -19,6 +19,7 @@
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwfindup.h"
 #include "framework/windows/tkwview.h"
+#include "query/dqtool.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 
@@ -148,6 +149,15 @@ void DLGGetTargetRange(TKcObject* context, uint32_t property, DLGRangeRef* out)
         if (RGcRange* range = object ? RGRangeOf(reinterpret_cast<TKcObject*>(value.payload)) : nullptr)
             out->Reset(range);
         TKValueClear(&value);
+    });
+}
+
+void DLGGetDatabaseSelection(TKcObject* context, DLGRangeRef* out)
+{
+    TKCatch([&] {
+        CEDocument* doc = DocumentOf(context);
+        if (!doc || !doc->folder || !doc->folder->CastTo(kDQTraitDBMgr)) return;
+        if (RGcRange* range = DQActiveRangeObject()) out->Reset(range);
     });
 }
 

@@ -70,6 +70,9 @@ RGcRange* DLGSelectionRange(TKcObject* context);
 // DLGGetTargetRange: the range the nearest object of the property's class holds in the
 // property; errors are swallowed and out keeps what it held.
 void DLGGetTargetRange(TKcObject* context, uint32_t property, DLGRangeRef* out);
+// DLGGetDatabaseSelection: for a context whose document serves the query tool, a copy of the
+// block of the active view's current range; errors are swallowed and out keeps what it held.
+void DLGGetDatabaseSelection(TKcObject* context, DLGRangeRef* out);
 // DLGApplyItem: the selection, or for a single cell on one sheet the property's range when
 // there is one: 0 for a single cell (the property's range or the cell), 1 for a larger
 // selection.

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+class RGcRange;
+
 inline constexpr uint32_t kDQToolGroup = 13;
 
 // X(name, code)  the codes of query tables and the manager; their texts are the tool's
@@ -192,6 +194,10 @@ uint32_t DQIsComputedField(DQcQuery* query, DCLFieldEntry* field);
 // one (outside input), each then bound to a new query table of the manager. 0 or the code.
 uint32_t DQSaveDefinitions(DQcDBMgr* manager, TKcStream* stream);
 uint32_t DQAdoptDefinitions(DQcDBMgr* manager, TKcStream* stream);
+
+// A new range object on the block of the active view's current range, or null when the active
+// view has none.
+RGcRange* DQActiveRangeObject();
 
 // The tool's entry, exported by name as DATABASEToolCt: the new tool, or null.
 TKcTool* DATABASEToolCt(uint32_t module);

@@ -8,6 +8,7 @@
 
 #include "cellengine/cecellvalue.h"
 #include "cellengine/ceformatdate.h"
+#include "cellengine/cerange.h"
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cmaddr.h"
 #include "dialogs/dialogs.h"
@@ -583,3 +584,17 @@ TEST_F(RoadDialogs, AnIdWithoutATemplateIsReportedAndNothingIsMade)
 }
 
 }  // namespace
+
+TEST_F(RoadDialogs, TheDatabaseSelectionIsARangeOfItsOwnOverTheSelectedBlock)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Workbook(), nullptr);
+    DragOver(1, 1, 2, 3);
+    DLGRangeRef selection;
+    DLGGetDatabaseSelection(Workbook()->folder, &selection);
+    ASSERT_TRUE(selection);
+    EXPECT_NE(selection.Get(), RGRangeOf(TKGetActiveView())) << "a copy, not the view's own range";
+    uint16_t extent[6];
+    selection.Get()->Extent(extent, kRGFlagNormalised);
+    EXPECT_EQ(std::vector<uint16_t>(extent, extent + 6), (std::vector<uint16_t>{1, 1, 0, 2, 3, 0}));
+}

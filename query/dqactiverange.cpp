@@ -1,0 +1,23 @@
+// The block under the active view's current range as a range object of its own: the database
+// selection that dialogs and other tools take from the query tool.
+#include "query/dqtool.h"
+
+#include "cellengine/cerange.h"
+#include "core/cellmgr/cmaddr.h"
+#include "core/cellmgr/cmref.h"
+#include "framework/windows/tkwview.h"
+
+RGcRange* DQActiveRangeObject()
+{
+    RGcRange* current = RGRangeOf(TKGetActiveView());
+    CEDocument* doc = current ? current->Record() : nullptr;
+    const CMRefRecord* reference = current ? current->holder.Reference() : nullptr;
+    CMRefRecord block{};
+    if (!doc || !doc->folder || !reference || CMRefResolve(reference, &block, 0) != 0) return nullptr;
+    const uint16_t extent[6] = {uint16_t(CMAddrColumn(block.first)), uint16_t(CMAddrRow(block.first)),
+                                uint16_t(CMAddrSheet(block.first)),  uint16_t(CMAddrColumn(block.last)),
+                                uint16_t(CMAddrRow(block.last)),     uint16_t(CMAddrSheet(block.last))};
+    CEcRefHolder holder;
+    holder.SetFromExtent(extent, doc);
+    return CENewRangeObject(doc->folder, &holder);
+}
