@@ -54,7 +54,8 @@ uint32_t DLGcFindSpellDlg::NotifyItem(TKDlgItemRequest* item)
     if (id == rangeProperty) {
         DLGRangeRef shown;
         DLGApplyItem(context, rangeProperty, &shown);
-        DLGAnswerText(item, rangeText.empty() ? DLGRangeText(shown.Get()).c_str() : rangeText.c_str());
+        shownText = DLGRangeText(shown.Get());
+        DLGAnswerText(item, Typed() ? rangeText.c_str() : shownText.c_str());
         return 1;
     }
     if (id == targetProperty && TargetIsSelection()) {
@@ -81,7 +82,7 @@ void DLGcFindSpellDlg::OnItemEvent(DLGItemEvent* event)
 
 TKcObject* DLGcFindSpellDlg::SearchObject()
 {
-    if (!rangeText.empty() || TargetIsSelection()) return checked.Get();
+    if (Typed() || TargetIsSelection()) return checked.Get();
     // The whole document: the model of its sheets' pages, whose walk turns to the sheet of a match.
     VRDcAppl* app = VRDGetApp();
     TKcObject* doc = app ? TKAppGetActiveDocument(app) : nullptr;
@@ -102,7 +103,7 @@ uint32_t DLGcFindSpellDlg::CanEnd(TKValue*, uint16_t endCode)
     if (endCode != 1) return 1;
     DLGRangeRef shown;
     DLGApplyItem(context, rangeProperty, &shown);
-    const std::string text = rangeText.empty() ? DLGRangeText(shown.Get()) : rangeText;
+    const std::string text = Typed() ? rangeText : DLGRangeText(shown.Get());
     DLGItemEvent event;
     event.target = context;
     event.context = context;

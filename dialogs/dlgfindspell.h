@@ -18,6 +18,15 @@ inline constexpr uint32_t kDLGSpellRange = kCEReservedLast;
 // A multi-cell selection in a worksheet view answers this as the target: the selection.
 inline constexpr uint32_t kDLGTargetSelection = 259;
 
+// Items of the find template: the text and the range fields, the kinds looked in, letter case.
+enum : uint32_t {
+    kDLGFindText = 101,
+    kDLGFindRangeField = 102,
+    kDLGFindLabels = 103,
+    kDLGFindFormulas = 104,
+    kDLGFindValues = 105,
+    kDLGFindMatchCase = 106,
+};
 // Items of the spell-check template.
 enum : uint32_t {
     kDLGSpellClosing = 100,  // the closing request
@@ -45,7 +54,10 @@ public:
     TKcObject* context;
     uint32_t rangeProperty;
     uint32_t targetProperty;
-    std::string rangeText;  // as typed; empty while the shown range stands
+    // The field's text as the dialog last got it, and as it showed it: the field hands its text
+    // back at OK, so only a text other than the one shown was typed.
+    std::string rangeText, shownText;
+    bool Typed() const { return !rangeText.empty() && rangeText != shownText; }
     DLGRangeRef checked;  // the range of the last check that passed
     TKcObject* finder = nullptr;  // the SPELLFIND data set, made at the first run
     bool found = false;  // the last run's answer

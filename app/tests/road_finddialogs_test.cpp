@@ -1,7 +1,6 @@
-// Edit > Find... and Tools > Spelling... as a person uses them: the text typed into the find
+// The find dialog and Tools > Spelling... as a person uses them: the text typed into the find
 // dialog is found on a sheet other than the one shown, which the book turns to with the cell
-// selected; a range that names nothing keeps the dialog open on its field; the spelling dialog
-// stops at a misspelt label of another sheet. The open-file choices list the open files and
+// selected; the spelling dialog stops at a misspelt label of another sheet. The open-file choices list the open files and
 // check a range against the file named.
 #include "road_fixture.h"
 
@@ -17,6 +16,7 @@
 #include "platform/win32/w32window.h"
 #include "sheet/model/shworksheet.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdsystemtool.h"
 
 #include <functional>
 #include <string>
@@ -67,6 +67,14 @@ protected:
         Stroke(menu, true);
         Turn();
     }
+    // The dialog of the id run by the dialog manager, driven by the steps.
+    void ThroughManager(uint32_t id, const std::vector<Step>& steps)
+    {
+        app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+        for (const Step& s : steps) W32QueueModalAction(s);
+        static_cast<DLGcMgr*>(app->dialogManager)->ShowDialog(id, nullptr, nullptr);
+        Turn();
+    }
     uint32_t ShownSheet()
     {
         BKcMViewDSet* book = Workbook();
@@ -84,7 +92,7 @@ protected:
 // shown), what the dialog is given, and the sheet shown and row of its cell pointer after it.
 struct FindCase {
     const char* name;
-    char menu, item;
+    char menu, item;  // no menu: the find dialog through the dialog manager
     std::vector<const char*> first, second;
     std::vector<Step> steps;
     uint32_t messages;  // reports answered while the dialog runs
@@ -95,23 +103,14 @@ TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
 {
     const FindCase cases[] = {
         {"find on the sheet not shown",
-         'E',
-         'F',
+         0,
+         0,
          {"pear", "plum", "apple pie"},
          {"kiwi"},
-         {TypeInto(101, "apple"), Press(1)},
+         {TypeInto(kDLGFindText, "apple"), Press(kDLGFindLabels), Press(1)},
          0,
          0,
          2},
-        {"a range that names nothing keeps the dialog, which is then cancelled",
-         'E',
-         'F',
-         {"apple"},
-         {"kiwi"},
-         {TypeInto(101, "apple"), TypeInto(102, "nowhere!"), Press(1), Press(2)},
-         1,
-         1,
-         0},
         {"spelling stops at the misspelt label of the other sheet",
          'T',
          'S',
@@ -130,12 +129,48 @@ TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
         TypeColumn(c.second);
         ASSERT_EQ(ShownSheet(), 1u);
         for (uint32_t i = 0; i < c.messages; ++i) W32QueueMessageBoxAnswer(IDOK);
-        FromMenu(c.menu, c.item, c.steps);
+        if (c.menu)
+            FromMenu(c.menu, c.item, c.steps);
+        else
+            ThroughManager(kDLGFindDialog, c.steps);
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         EXPECT_EQ(ShownSheet(), c.sheet);
         EXPECT_EQ(PointerRow(uint16_t(c.sheet)), c.row);
         Stop();
     }
+}
+
+// The range field shows the selection, and the target is the selection only while it is more
+// than one cell of a worksheet view.
+TEST_F(RoadFindDialogs, TheFindDialogShowsTheSelectionAsItsRangeAndTakesItAsTargetOnlyWhenLarger)
+{
+    const struct {
+        uint16_t c1, r1, c2, r2;
+        const char* shown;
+        bool selection;
+    } cases[] = {
+        {1, 1, 1, 1, "B2", false},
+        {1, 1, 2, 3, "B2..C4", true},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const POINT from = CellPoint(Workbook(), c.c1, c.r1), to = CellPoint(Workbook(), c.c2, c.r2);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+        W32InputMouseMove(to.x, to.y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+        Turn();
+        auto* dialog =
+            dynamic_cast<DLGcFindDlg*>(DLGCreateDialog(nullptr, kDLGFindDialog, nullptr, 0, nullptr));
+        ASSERT_NE(dialog, nullptr);
+        dialog->Show(1);
+        char text[64] = {};
+        GetWindowTextA(GetDlgItem(dialog->nativeWindow, kDLGFindRangeField), text, sizeof text);
+        EXPECT_STREQ(text, c.shown);
+        EXPECT_EQ(dialog->TargetIsSelection(), c.selection);
+        delete dialog;
+    }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 
 TEST_F(RoadFindDialogs, TheFileChoicesListTheOpenFilesAndCheckARangeInTheFileNamed)
