@@ -3,6 +3,8 @@
 
 #include "dialogs/dlgdroptext.h"
 #include "dialogs/dlgfactory.h"
+#include "dialogs/dlgfilechoice.h"
+#include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgitems.h"
 #include "dialogs/dlglists.h"
 #include "dialogs/dlgnamelist.h"

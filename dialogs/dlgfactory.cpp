@@ -2,6 +2,8 @@
 // by the table's row of the id.
 #include "dialogs/dlgfactory.h"
 
+#include "dialogs/dlgfilechoice.h"
+#include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
@@ -99,6 +101,22 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::RangeFill:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcRangeFillDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::FileChoice:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcFileChoiceDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::FileRange:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcFileRangeDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::Find:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcFindDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::SpellCheck:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcSpellCheckDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

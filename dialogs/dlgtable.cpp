@@ -25,11 +25,15 @@ constexpr DLGTableRow kRows[] = {
     {kDLGSortKeysDialog, kDLGSortKeysDialog, SortKeys, kCEDocSortDefineKey},
     {9280, 9284, Plain, 0},  // the preference dialogs, DLGcZintLabelDlg
     {10176, 10176, Plain, 0},  // DLGcAnalysisRangesDlg
-    {10368, 10374, Plain, 0},  // the file choices, the mail-routing dialogs
-    {10880, 10881, Plain, 0},  // DLGcFindDlg, DLGcSpellCheckDlg
+    {10368, 10368, FileChoice, 0},
+    {10369, 10369, FileRange, 0},
+    {10370, 10374, Plain, 0},  // the mail-routing dialogs
+    {kDLGFindDialog, kDLGFindDialog, Find, 0},
+    {kDLGSpellCheckDialog, kDLGSpellCheckDialog, SpellCheck, 0},
     {11008, 11008, NoObject, 0},
     {11009, 11014, Plain, 0},  // keywords, @functions, range selector, item action, paste function
-    {11520, 11521, Plain, 0},  // DLGcFileChoiceDlg2, DLGcShortcutKeyDlg
+    {11520, 11520, FileChoice, 0},
+    {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
     {12099, 12099, Plain, 0},  // DLGcPasswordDlg
     {12162, 12162, Plain, 0},  // DLGcOpenFollowUpDlg2

@@ -7,6 +7,8 @@
 
 inline constexpr uint32_t kDLGSortKeysDialog = 8065;
 inline constexpr uint32_t kDLGRangeFillDialog = 12165;
+inline constexpr uint32_t kDLGFindDialog = 10880;
+inline constexpr uint32_t kDLGSpellCheckDialog = 10881;
 
 enum class DLGMaker : uint8_t {
     Plain,  // a plain dialog, style 32 (also an id whose class is not built yet)
@@ -16,6 +18,10 @@ enum class DLGMaker : uint8_t {
     ZintStart,  // DLGcZintMasterStart
     SortKeys,  // DLGcSortKeysDlg
     RangeFill,  // DLGcRangeFillDlg
+    FileChoice,  // DLGcFileChoiceDlg
+    FileRange,  // DLGcFileRangeDlg
+    Find,  // DLGcFindDlg
+    SpellCheck,  // DLGcSpellCheckDlg
 };
 
 struct DLGTableRow {

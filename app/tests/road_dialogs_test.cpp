@@ -471,6 +471,10 @@ Made Expected(DLGMaker maker)
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
+    case DLGMaker::FileChoice:
+    case DLGMaker::FileRange:
+    case DLGMaker::Find:
+    case DLGMaker::SpellCheck:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};

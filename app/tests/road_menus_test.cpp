@@ -71,8 +71,9 @@ TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     Click(MainWindow(), 300, 300);  // the keys go to the sheet
-    EXPECT_EQ(BarTexts(MainWindow()), (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Range",
-                                                                "F&ormat", "&Data", "&Window", "&Help"}));
+    EXPECT_EQ(BarTexts(MainWindow()),
+              (std::vector<std::string>{"&File", "&Edit", "&Sheet", "&Range", "F&ormat", "&Data", "&Tools",
+                                        "&Window", "&Help"}));
     ASSERT_NE(book->currentView, nullptr);
     ChooseInMenu('W');
     Stroke('S', true);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kWindowMenu = 6;  // after File, Edit, Sheet, Range, Format and Data
+constexpr int kWindowMenu = 7;  // after File, Edit, Sheet, Range, Format, Data and Tools
 
 std::string Caption(HWND window)
 {

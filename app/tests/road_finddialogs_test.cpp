@@ -1,0 +1,223 @@
+// The find dialog and Tools > Spelling... as a person uses them: the text typed into the find
+// dialog is found on a sheet other than the one shown, which the book turns to with the cell
+// selected; the spelling dialog stops at a misspelt label of another sheet. The open-file choices list the open files and
+// check a range against the file named.
+#include "road_fixture.h"
+
+#include "book/bkpage.h"
+#include "dialogs/dialogs.h"
+#include "framework/kernel/tkerror.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32input.h"
+#include "platform/win32/w32listbox.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32window.h"
+#include "sheet/model/shworksheet.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdsystemtool.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Step = std::function<void(HWND dialog)>;
+
+Step TypeInto(int field, const char* text)
+{
+    return [field, text](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, field);
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, WM_CLEAR, 0, 0);
+        if (*text) W32InputText(text);
+    };
+}
+Step Press(int button)
+{
+    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
+}
+
+class RoadFindDialogs : public RoadTest {
+protected:
+    // The entries typed down column A from A1 of the sheet shown.
+    void TypeColumn(const std::vector<const char*>& entries)
+    {
+        Click(MainWindow(), 300, 300);
+        Stroke(VK_HOME);
+        for (int i = 0; i < 40; ++i) Stroke(VK_UP);
+        for (const char* entry : entries) {
+            Enter(entry);
+            Stroke(VK_DOWN);
+        }
+    }
+    // Edit > Insert Sheet, which shows the new sheet.
+    void InsertSheet() { PickFromMenu('E', 'I'); }
+    // An item of a menu of the bar picked by its key, the dialog it opens driven by the steps.
+    void FromMenu(char menu, char item, const std::vector<Step>& steps)
+    {
+        W32QueueModalAction([item](HWND) {
+            const char typed[2] = {char(item - 'A' + 'a'), 0};
+            W32InputText(typed);
+        });
+        for (const Step& s : steps) W32QueueModalAction(s);
+        Stroke(menu, true);
+        Turn();
+    }
+    // The dialog of the id run by the dialog manager, driven by the steps.
+    void ThroughManager(uint32_t id, const std::vector<Step>& steps)
+    {
+        app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+        for (const Step& s : steps) W32QueueModalAction(s);
+        static_cast<DLGcMgr*>(app->dialogManager)->ShowDialog(id, nullptr, nullptr);
+        Turn();
+    }
+    uint32_t ShownSheet()
+    {
+        BKcMViewDSet* book = Workbook();
+        return BKPageIndex(book, BookGetCurrentSheet(book->currentView));
+    }
+    // The cell pointer's row on a sheet.
+    uint32_t PointerRow(uint16_t sheet)
+    {
+        SHcMVDS* ws = SHWorksheetOfSheet(Workbook()->folder->record, sheet);
+        return ws ? ws->cellPointer.firstRow : ~0u;
+    }
+};
+
+// Each row: the labels of the first sheet and of a second one inserted after it (which is
+// shown), what the dialog is given, and the sheet shown and row of its cell pointer after it.
+struct FindCase {
+    const char* name;
+    char menu, item;  // no menu: the find dialog through the dialog manager
+    std::vector<const char*> first, second;
+    std::vector<Step> steps;
+    uint32_t messages;  // reports answered while the dialog runs
+    uint32_t sheet, row;
+};
+
+TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
+{
+    const FindCase cases[] = {
+        {"find on the sheet not shown",
+         0,
+         0,
+         {"pear", "plum", "apple pie"},
+         {"kiwi"},
+         {TypeInto(kDLGFindText, "apple"), Press(kDLGFindLabels), Press(1)},
+         0,
+         0,
+         2},
+        {"spelling stops at the misspelt label of the other sheet",
+         'T',
+         'S',
+         {"Quarterly budjet"},
+         {"Sales"},
+         {Press(1)},
+         0,
+         0,
+         0},
+    };
+    for (const FindCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        TypeColumn(c.first);
+        InsertSheet();
+        TypeColumn(c.second);
+        ASSERT_EQ(ShownSheet(), 1u);
+        for (uint32_t i = 0; i < c.messages; ++i) W32QueueMessageBoxAnswer(IDOK);
+        if (c.menu)
+            FromMenu(c.menu, c.item, c.steps);
+        else
+            ThroughManager(kDLGFindDialog, c.steps);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        EXPECT_EQ(ShownSheet(), c.sheet);
+        EXPECT_EQ(PointerRow(uint16_t(c.sheet)), c.row);
+        Stop();
+    }
+}
+
+// The range field shows the selection, and the target is the selection only while it is more
+// than one cell of a worksheet view.
+TEST_F(RoadFindDialogs, TheFindDialogShowsTheSelectionAsItsRangeAndTakesItAsTargetOnlyWhenLarger)
+{
+    const struct {
+        uint16_t c1, r1, c2, r2;
+        const char* shown;
+        bool selection;
+    } cases[] = {
+        {1, 1, 1, 1, "B2", false},
+        {1, 1, 2, 3, "B2..C4", true},
+    };
+    ASSERT_TRUE(Start());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const POINT from = CellPoint(Workbook(), c.c1, c.r1), to = CellPoint(Workbook(), c.c2, c.r2);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+        W32InputMouseMove(to.x, to.y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+        Turn();
+        auto* dialog =
+            dynamic_cast<DLGcFindDlg*>(DLGCreateDialog(nullptr, kDLGFindDialog, nullptr, 0, nullptr));
+        ASSERT_NE(dialog, nullptr);
+        dialog->Show(1);
+        char text[64] = {};
+        GetWindowTextA(GetDlgItem(dialog->nativeWindow, kDLGFindRangeField), text, sizeof text);
+        EXPECT_STREQ(text, c.shown);
+        EXPECT_EQ(dialog->TargetIsSelection(), c.selection);
+        delete dialog;
+    }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+TEST_F(RoadFindDialogs, TheFileChoicesListTheOpenFilesAndCheckARangeInTheFileNamed)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(SaveAs("alpha.vyn"));
+    TKcObject* active = TKAppGetActiveDocument(app);
+    for (uint32_t id : {10368u, 11520u}) {
+        SCOPED_TRACE(id);
+        UIMScDialog* made = DLGCreateDialog(nullptr, id, nullptr, 0, nullptr);
+        auto* dialog = dynamic_cast<DLGcFileChoiceDlg*>(made);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Show(1);
+        HWND box = GetDlgItem(dialog->nativeWindow, kDLGFileChoiceList);
+        ASSERT_EQ(SendMessageA(box, LB_GETCOUNT, 0, 0), 1);
+        char name[64] = {};
+        SendMessageA(box, LB_GETTEXT, 0, LPARAM(name));
+        EXPECT_STRCASEEQ(name, "alpha.vyn");
+        EXPECT_EQ(dialog->files.active, active);
+        delete made;
+    }
+    auto* dialog = dynamic_cast<DLGcFileRangeDlg*>(DLGCreateDialog(nullptr, 10369, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    const struct {
+        const char* range;
+        const char* file;
+        uint32_t status;
+    } checks[] = {
+        {"B2..D4", "ALPHA.VYN", 0},
+        {"B2..D4", "NOTOPEN.VYN", 0},  // read in the active document instead
+        {"not a range", "ALPHA.VYN", kDLGStatusRefused},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.range);
+        if (c.status) W32QueueMessageBoxAnswer(IDOK);
+        DLGItemEvent event;
+        event.args = {DLGTextArg(c.range), DLGTextArg(c.file)};
+        dialog->OnItemEvent(&event);
+        EXPECT_EQ(event.handled, 1u);
+        EXPECT_EQ(event.status, c.status);
+        EXPECT_EQ(bool(dialog->range), c.status == 0);
+        if (dialog->range) {
+            EXPECT_EQ(DLGRangeText(dialog->range.Get()), "B2..D4");
+        }
+    }
+    delete dialog;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+}  // namespace
