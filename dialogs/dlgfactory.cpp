@@ -2,7 +2,10 @@
 // by the table's row of the id.
 #include "dialogs/dlgfactory.h"
 
+#include "dialogs/dlggotoobject.h"
+#include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgrangefill.h"
+#include "dialogs/dlgrangename.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"
@@ -99,6 +102,18 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::RangeFill:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcRangeFillDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::RangeName:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeNameDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::GoToObject:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcGoToObjectDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PasteOptions:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPasteOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

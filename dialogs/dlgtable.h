@@ -7,6 +7,9 @@
 
 inline constexpr uint32_t kDLGSortKeysDialog = 8065;
 inline constexpr uint32_t kDLGRangeFillDialog = 12165;
+inline constexpr uint32_t kDLGRangeNameDialog = 6656;
+inline constexpr uint32_t kDLGPasteOptionsDialog = 5504;
+inline constexpr uint32_t kDLGGoToObjectDialog = 12674;
 
 enum class DLGMaker : uint8_t {
     Plain,  // a plain dialog, style 32 (also an id whose class is not built yet)
@@ -16,6 +19,9 @@ enum class DLGMaker : uint8_t {
     ZintStart,  // DLGcZintMasterStart
     SortKeys,  // DLGcSortKeysDlg
     RangeFill,  // DLGcRangeFillDlg
+    RangeName,  // DLGcRangeNameDlg
+    GoToObject,  // DLGcGoToObjectDlg
+    PasteOptions,  // DLGcPasteOptionsDlg
 };
 
 struct DLGTableRow {

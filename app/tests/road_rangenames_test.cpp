@@ -1,0 +1,106 @@
+// Range names as a person meets them: Edit > Range Names... names a range typed into the
+// dialog, and Edit > Go To... with that name selects the range again.
+#include "road_fixture.h"
+
+#include "cellengine/cedoc.h"
+#include "cellengine/cenames.h"
+#include "cellengine/cerange.h"
+#include "cellengine/cerefholder.h"
+#include "dialogs/dialogs.h"
+#include "framework/kernel/tkerror.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32edit.h"
+#include "platform/win32/w32input.h"
+#include "platform/win32/w32listbox.h"
+#include "platform/win32/w32msgbox.h"
+#include "platform/win32/w32window.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Step = std::function<void(HWND dialog)>;
+
+Step TypeInto(int field, const char* text)
+{
+    return [field, text](HWND dialog) {
+        HWND edit = GetDlgItem(dialog, field);
+        SetFocus(edit);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SendMessageA(edit, WM_CLEAR, 0, 0);
+        if (*text) W32InputText(text);
+    };
+}
+// The entry of the list whose text is the text, as a click on it tells the dialog.
+Step ChooseText(int list, const char* text)
+{
+    return [list, text](HWND dialog) {
+        HWND box = GetDlgItem(dialog, list);
+        const LRESULT at = SendMessageA(box, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text));
+        ASSERT_GE(at, 0) << text << " is not listed";
+        SendMessageA(box, LB_SETCURSEL, WPARAM(at), 0);
+        SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
+    };
+}
+Step Press(int button)
+{
+    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
+}
+
+class RoadRangeNames : public RoadTest {
+protected:
+    // The Edit menu's item picked by its key, the dialog it opens driven by the steps.
+    void FromEditMenu(char item, const std::vector<Step>& steps)
+    {
+        W32QueueModalAction([item](HWND) {
+            const char typed[2] = {char(item - 'A' + 'a'), 0};
+            W32InputText(typed);
+        });
+        for (const Step& s : steps) W32QueueModalAction(s);
+        Stroke('E', true);
+        Turn();
+    }
+    // The active view's selection as first and last column and row.
+    std::array<uint16_t, 4> Selection()
+    {
+        DLGRangeRef range(DLGSelectionRange(nullptr));
+        if (!range) return {};
+        uint16_t e[6];
+        range.Get()->Extent(e, kRGFlagNormalised);
+        return {e[0], e[1], e[3], e[4]};
+    }
+    std::string NameText(const char* name)
+    {
+        char text[kCERefTextRoom] = "";
+        CEDocument* doc = CEGetActiveDoc();
+        if (!doc || TKCatch([&] { CENameText(doc->folder, name, text, sizeof text); })) return {};
+        return text;
+    }
+};
+
+TEST_F(RoadRangeNames, ARangeNamedInTheDialogIsSelectedAgainByGoTo)
+{
+    ASSERT_TRUE(Start());
+    FromEditMenu('N',
+                 {TypeInto(kDLGRangeNameText, "Sales"), TypeInto(kDLGRangeNameRange, "B2..D4"), Press(1)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_NE(NameText("Sales"), "") << "the name stands for a range";
+    EXPECT_EQ(Selection(), (std::array<uint16_t, 4>{0, 0, 0, 0})) << "naming leaves the selection";
+
+    FromEditMenu('G', {ChooseText(kDLGGoToObjects, "Sales"), Press(1)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_EQ(Selection(), (std::array<uint16_t, 4>{1, 1, 3, 3}));
+}
+
+TEST_F(RoadRangeNames, ANameForNoRangeIsRefusedAndTheDialogStaysUntilCancelled)
+{
+    ASSERT_TRUE(Start());
+    W32QueueMessageBoxAnswer(IDOK);
+    FromEditMenu('N', {TypeInto(kDLGRangeNameText, "Costs"), TypeInto(kDLGRangeNameRange, "no such"),
+                       Press(1), Press(2)});
+    EXPECT_EQ(NameText("Costs"), "");
+}
+
+}  // namespace
