@@ -4,13 +4,16 @@
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cenamelist.h"
+#include "cellengine/cenames.h"
+#include "cellengine/cerange.h"
+#include "cellengine/cerefholder.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
-#include "shell/vrddesktop.h"
+#include "sheet/range/shrange.h"
 
 namespace {
 
@@ -97,13 +100,27 @@ void DLGcGoToObjectDlg::OnItemEvent(DLGItemEvent* event)
         TKUndoSavepoint();
         ObjectList();
         if (chosen < 0 || size_t(chosen) >= objects.size()) TKThrow(kTKErrNotSupported);
-        TKcViewData* view = nullptr;
-        TKcObject* found = VRDFindDocumentByName(nullptr, objects[size_t(chosen)].c_str(), &view);
-        if (!found) TKThrow(kTKErrNotSupported);
-        const auto source = reinterpret_cast<uintptr_t>(view);
-        TKExecuteCommand(found, nullptr, kTKCmdGoto, nullptr, 0, 1, source);
-        if (!noSelect || noSelect->number != 1)
-            TKExecuteCommand(found, nullptr, kTKCmdSelect, nullptr, 0, 1, source);
+        // The name's range in the active document: its document gone to, the range selected.
+        CEDocument* doc = CEGetActiveDoc();
+        if (!doc || !doc->folder) TKThrow(kTKErrNotSupported);
+        char reference[kCERefTextRoom] = "";
+        CENameText(doc->folder, objects[size_t(chosen)].c_str(), reference, sizeof reference);
+        DLGItemEvent named;
+        named.args = {DLGNumberArg(0), DLGTextArg(reference)};
+        DLGRangeRef range;
+        if (DLGGetItemRange(&named, 1, nullptr, 1, &range)) TKThrow(kTKErrNotSupported);
+        if (TKcNRoot* document = range.Get()->GetContainer())
+            TKExecuteCommand(document, nullptr, kTKCmdGoto, nullptr, 0, 0, 0);
+        if (noSelect && noSelect->number == 1) return;
+        // The worksheet's own range over the same cells is what a view selects.
+        uint16_t e[6];
+        range.Get()->Extent(e, kRGFlagNormalised);
+        SHcRange* shown = SHRangeOver(doc, e, 0);
+        shown->AddRef(0);
+        const TKCaught selectFailed =
+            TKCatch([&] { TKExecuteCommand(shown, nullptr, kTKCmdSelect, nullptr, 0, 0, 0); });
+        shown->Release(0);
+        if (selectFailed) TKThrow(selectFailed.code);
     });
     if (failed) event->Refuse(kDLGStatusRefused, 2);
 }

@@ -470,6 +470,9 @@ Made Expected(DLGMaker maker)
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
+    case DLGMaker::RangeName:
+    case DLGMaker::GoToObject:
+    case DLGMaker::PasteOptions:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};
