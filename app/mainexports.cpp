@@ -10,6 +10,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "platform/win32/w32module.h"
 #include "query/dcl.h"
+#include "query/dqtool.h"
 #include "script/script.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
@@ -33,6 +34,7 @@ VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(
 VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
 VYN_EXPORT TKcTool* DRAWToolCt(uint32_t module) { return ::DRAWToolCt(module); }
 VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
+VYN_EXPORT TKcTool* DATABASEToolCt(uint32_t module) { return ::DATABASEToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
 VYN_EXPORT TKcTool* PREFSToolCt(uint32_t module) { return ::PREFSToolCt(module); }
 VYN_EXPORT TKcTool* TRAITSToolCt(uint32_t module) { return ::TRAITSToolCt(module); }
@@ -129,6 +131,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"SYSTEMToolCt", 0, reinterpret_cast<FARPROC>(&SYSTEMToolCt)},
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
     {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
+    {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
 };
 
 }  // namespace vyn_exports

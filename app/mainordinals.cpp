@@ -113,6 +113,7 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtip.h"
+#include "query/dqtool.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
@@ -520,11 +521,20 @@ namespace {
     X(3135, PREFZintLabelLookup) X(3233, PREFScanInit) X(3240, PREFScanDone)
 // clang-format on
 
+// The query tables' output reference, their fields by name and the computed-field test, and
+// the query definitions of a document saved and adopted; X(ordinal, function).
+// clang-format off
+#define VYN_QUERY_ORDINALS(X)                                                                        \
+    X(139, DQOutputReference) X(140, DQFindField) X(1376, DQIsComputedField)                         \
+    X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
         VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
             VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW) VYN_SCANNER_ORDINALS(VYN_ORDINAL_ROW)
+                VYN_QUERY_ORDINALS(VYN_ORDINAL_ROW)
 #undef VYN_ORDINAL_ROW
 };
 

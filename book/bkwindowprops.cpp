@@ -23,8 +23,15 @@ struct ListKind {
     TKClassId index;
 };
 constexpr ListKind kListKinds[] = {
-    {1, kBKcNameIDXId}, {2, 0x01221000}, {3, 0x01220E00}, {4, 0x01220C00},  {5, 0x01220A00},
-    {6, 0x01220800},    {8, 0x01620C00}, {9, 0x01223200}, {10, 0x01223400},
+    {1, kBKcNameIDXId},
+    {2, kDRQueryNameIndexClass},
+    {3, kDREmbedNameIndexClass},
+    {4, kDRChartNameIndexClass},
+    {5, kDRMapNameIndexClass},
+    {6, kDRDrawNameIndexClass},
+    {8, 0x01620C00},
+    {9, kDRWebNameIndexClass},
+    {10, kDRDataLinkTableNameIndexClass},
 };
 
 const ListKind* KindOf(uint32_t kind)

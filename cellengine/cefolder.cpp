@@ -10,6 +10,7 @@
 #include "core/cellmgr/cellmgr.h"
 #include "core/formula/fmsheets.h"
 #include "core/formula/fmsheetset.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkundo.h"
@@ -62,6 +63,7 @@ CLcFolder::CLcFolder(CEcTool* tool, TKcNRoot* owner, FPcCalc* calc, uint16_t zon
 CLcFolder::~CLcFolder()
 {
     TKObjectDelete(this, model, 0);  // its pages' contents ask the file and the display database
+    for (TKcObject* part : servedParts) TKObjectDelete(this, part, 0);
     Detach(0, false);
     TKObjectDelete(this, displayDatabase, 0);
     if (ownsIndex) delete nameIndex;
@@ -78,7 +80,22 @@ void* CLcFolder::CastTo(TKClassId id)
     if (id == kCETraitReservedNames) return static_cast<TKcMemberIface*>(&reservedPart);
     if (id == kCETraitDocNames || id == kCETraitCellContents) return this;
     if (id == kCLcFolderId) return this;
-    return TKcDSet::CastTo(id);
+    if (void* answer = TKcDSet::CastTo(id)) return answer;
+    return ServedPart(id);
+}
+
+void* CLcFolder::ServedPart(TKClassId id)
+{
+    TKcAppl* app = TKGetApp();
+    const TKClassId served =
+        app && TKClassToolId(id) != kCEToolId ? app->AggregateClassFor(id, kCLcFolderId) : 0;
+    if (!served) return nullptr;
+    for (TKcObject* part : servedParts)
+        if (part->GetClassId() == served) return part->QueryIface(id);
+    TKcObject* part = NewChild(served, nullptr, nullptr, 0, true);
+    if (!part) return nullptr;
+    servedParts.push_back(part);
+    return part->QueryIface(id);
 }
 
 TKcObject* CLcFolder::NewChild(TKClassId classId, const char* name, TKcObject* attachObject,

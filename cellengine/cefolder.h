@@ -15,6 +15,7 @@
 #include "framework/kernel/tklist.h"
 
 #include <cstdint>
+#include <vector>
 
 class CEAutoFormatCtx;
 class CEcTool;
@@ -57,6 +58,9 @@ public:
     // A range object made as a child joins the undoable list (zone 0x2000) or the plain one.
     TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject, uint16_t cleanupMode,
                         bool attachFlag) override;
+
+    // The part that another tool serves for the document under its scope, made on first request.
+    void* ServedPart(TKClassId id);
 
     // The link part: structure events pass the document's filter before its watchers hear them.
     uint32_t PostNotice(uint32_t code, uintptr_t data) override;
@@ -162,6 +166,9 @@ public:
     TKcList plainRanges;  // made without undo
     TKcList undoableRanges;  // made with undo
     CERegistration* registrations = nullptr;  // newest first
+    // Parts of the document that other tools serve (its query manager among them), made as its
+    // children by the registry's scopes when first asked for; owned.
+    std::vector<TKcObject*> servedParts;
 };
 
 // The word index of a document-setting id: numbers 0x01301400 to 0x01301403 give 0 to 3, as do

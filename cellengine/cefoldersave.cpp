@@ -177,6 +177,11 @@ void CLcFolder::Save(TKArchiveRecord* record)
     for (TKcObject* object : {displayDatabase, model})
         if (object) TKArchiveWriteObject(record, object);
     TKArchiveEndList(record);
+    // The parts other tools serve for it follow, in a list of their own that older files lack.
+    if (servedParts.empty()) return;
+    TKArchiveBeginList(record);
+    for (TKcObject* part : servedParts) TKArchiveWriteObject(record, part);
+    TKArchiveEndList(record);
 }
 
 void CLcFolder::Load(TKArchiveRecord* record)
@@ -193,4 +198,9 @@ void CLcFolder::Load(TKArchiveRecord* record)
     LoadList(this, record, 1);
     LoadList(this, record, 2);
     LoadObjects(this, record);
+    uint16_t tag = 0;
+    if (!a->Peek(&tag, nullptr) || tag != kTKTagListBegin) return;
+    TKArchiveOpenList(record);
+    while (TKArchiveListHasMore(record)) servedParts.push_back(TKArchiveReadObject(record, this));
+    TKArchiveCloseList(record);
 }

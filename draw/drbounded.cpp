@@ -1,5 +1,5 @@
-// The bounded level of drawn objects: bounds, handles, resizing by a handle, the cell anchors
-// and the frame values.
+// The bounded level of drawn objects: bounds, handles, resizing by a handle and the cell
+// anchors.
 #include "draw/drgeometry.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
@@ -157,7 +157,7 @@ void DRcDrawObject::UpdateAnchors(uint16_t zone)
     if (flags & (kDRFlagAnchorsLost | kDRFlagGhost)) return;
     DRAnchorService* service = Service();
     if (!service) return;
-    DRRect b = GetTransformedBounds(true);
+    DRRect b = AnchoredRect();
     Release(&first, zone);
     if (anchoring == kDRMoveAndSize || anchoring == kDRMoveOnly) {
         uint32_t edges = anchoring == kDRMoveAndSize ? kDRAnchorFirstMoveSize : kDRAnchorFirstMove;
@@ -180,8 +180,18 @@ void DRcDrawObject::FollowAnchors(uint16_t zone)
     bool lost = Lost(first) && (!second || Lost(second));
     if (!lost) {
         // Neither step asks whether the object is editable: the cells moved under it.
-        if (first) BoundedMoveTo({first->x, first->y}, 0);
-        if (second) ResizeByHandle(3, {second->x, second->y}, 0);
+        // The anchored rectangle's corners go to the anchors; the bounds keep their distance
+        // from it.
+        if (first) {
+            const DRRect a = AnchoredRect();
+            const WGLPOINT o = GetOrigin();
+            BoundedMoveTo({first->x - (a.left - o.x), first->y - (a.top - o.y)}, 0);
+        }
+        if (second) {
+            const DRRect a = AnchoredRect();
+            const WGLPOINT c = GetCorner();
+            ResizeByHandle(3, {second->x + (c.x - a.right), second->y + (c.y - a.bottom)}, 0);
+        }
     }
     if (bool(flags & kDRFlagAnchorsLost) != lost) {
         TKUndoSaveWord(&flags, zone);
@@ -189,19 +199,8 @@ void DRcDrawObject::FollowAnchors(uint16_t zone)
     }
 }
 
-int32_t DRcDrawObject::Value(uint32_t id) const
-{
-    if (id == kDRValueFrameStyle) return frameStyle;
-    if (id == kDRValueFrameColour) return frameColour;
-    return 0;
-}
+DRRect DRcDrawObject::AnchoredRect() const { return GetTransformedBounds(true); }
 
-void DRcDrawObject::SetValue(uint32_t id, int32_t value, uint16_t zone)
-{
-    int32_t* field = id == kDRValueFrameStyle    ? &frameStyle
-                     : id == kDRValueFrameColour ? &frameColour
-                                                 : nullptr;
-    if (!field) return;
-    TKUndoSaveWord(reinterpret_cast<uint32_t*>(field), zone);
-    *field = value;
-}
+int32_t DRcDrawObject::Value(uint32_t) const { return 0; }
+
+void DRcDrawObject::SetValue(uint32_t, int32_t, uint16_t) {}

@@ -3,6 +3,7 @@
 #include "draw/drcarry.h"
 
 #include "draw/drdesignerframe.h"
+#include "draw/drframepaint.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drsheetmodel.h"
@@ -105,6 +106,8 @@ void SHLoadDesignerFrames(TDcRange* range, SHStream* reader, SHcMVDS* targetWs)
         for (int32_t& o : offsets) o = int16_t(reader->GetU16());
         int32_t style = int32_t(reader->GetU32()), colour = int32_t(reader->GetU32());
         reader->End();
+        // A style without a painter is kept as the one it is painted as.
+        if (style < 0 || style > kDRFrameStyleCount) style = 1;
         const int32_t c0 = e[0] + offsets[0], r0 = e[1] + offsets[1], c1 = e[0] + offsets[2],
                       r1 = e[1] + offsets[3];
         if (c0 < 0 || r0 < 0 || c1 < c0 || r1 < r0 || c1 > int32_t(kSHLastColumn) || r1 > int32_t(kSHLastRow))

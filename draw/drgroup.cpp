@@ -4,6 +4,7 @@
 
 #include "draw/drgeometry.h"
 #include "draw/drmodel.h"
+#include "draw/drrectangle.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
@@ -59,8 +60,8 @@ DRcDrawObject* DRcDrawGroup::MakeGhost()
 {
     if (IsProtected()) return nullptr;
     RecomputeBounds();
-    auto* ghost = new (kTKAllocUnmanaged, kTKObjectsPool)
-        DRcDrawObject(kDRRectangleKind, GetTransformedBounds(true), 0, style);
+    auto* ghost = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(GetTransformedBounds(true), false, 0);
+    ghost->style = style;
     ghost->flags =
         (ghost->flags | kDRFlagGhost | (flags & kDRFlagEditable)) & ~(kDRFlagDrawn | kDRFlagJournals);
     ghost->model = model;

@@ -3,7 +3,9 @@
 #include "draw/drmodel.h"
 
 #include "draw/drgroup.h"
+#include "draw/drnameindex.h"
 #include "draw/drobject.h"
+#include "draw/drtool.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkstylepart.h"
@@ -19,29 +21,6 @@ namespace {
 constexpr uint32_t kRefuseAll = 0x400000;
 constexpr uint32_t kRefuseOrdinary = 0x200000;
 
-// The family of names a kind is numbered in: drawn objects, charts, maps, embedded objects,
-// data-link tables, query tables, web tables.
-int Family(TKClassId kind)
-{
-    switch (kind) {
-    case 0x29130056:
-        return 1;
-    case 0x2913001A:
-        return 2;
-    case 0x29130024:
-    case 0x29130027:
-        return 3;
-    case kDRDataLinkTableKind:
-        return 4;
-    case kDRQueryTableKind:
-        return 5;
-    case kDRWebTableKind:
-        return 6;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 DRcDrawMViewDSet::DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelVariant variant, uint16_t mode)
@@ -53,18 +32,21 @@ DRcDrawMViewDSet::DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelV
       objects(10, 0x7FFFFFFF, 10, 0, 0, 0)
 {
     classTag = "DRmd";
+    selection.drawing = this;
     SetUnitKind(1);
     WSMElemSet(StyleManager(), &shapeStyle, kDRElemFill, 0, 0);
 }
 
 DRcDrawMViewDSet::~DRcDrawMViewDSet()
 {
+    selection.drawing = nullptr;  // its views may be gone already
     selection.Clear();
     while (objects.Count()) {
         auto* object = static_cast<DRcDrawObject*>(objects.RemoveLast(1, 0));
         object->model = this;  // its anchors still go through this model's service
         delete object;
     }
+    for (DRcNameIndex* index : nameIndexes_) delete index;
     if (ownsStyleManager_) WSMTerm(styleManager_);
 }
 
@@ -114,11 +96,14 @@ void DRcDrawMViewDSet::AddObject(DRcDrawObject* object, uint16_t zone)
     object->model = this;
     object->RefreshStyleCache();
     if (auto* group = dynamic_cast<DRcDrawGroup*>(object)) group->ModelChanged();
+    // A named object (loaded, or back by undo) is found by its name again.
+    if (object->name) object->RegisterName(kDRNameFirst, zone);
 }
 
 void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)
 {
     selection.Deselect(object);
+    if (object->name) object->RegisterName(kDRNameRemoved, zone);
     int32_t at = TKPtrArrayIndexOf(&objects, object);
     if (at != kTKIndexNone) objects.RemoveRange(at, 1, zone);
 }
@@ -198,4 +183,14 @@ bool DRcDrawMViewDSet::CheckProtection(const DRcDrawObject* object, uint32_t* er
     return code == 0;
 }
 
-int32_t DRcDrawMViewDSet::NextNameNumber(TKClassId kind) { return ++nameNumbers_[Family(kind)]; }
+int32_t DRcDrawMViewDSet::NextNameNumber(TKClassId kind) { return ++nameNumbers_[DRNameFamily(kind)]; }
+
+DRcNameIndex* DRcDrawMViewDSet::NameIndexFor(TKClassId kind)
+{
+    const uint32_t family = DRNameFamily(kind);
+    DRcNameIndex*& index = nameIndexes_[family];
+    if (!index && tool)
+        index = static_cast<DRcNameIndex*>(
+            tool->CreateObject(DRNameIndexClassOf(family).classId, this, nullptr, 0));
+    return index;
+}

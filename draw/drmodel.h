@@ -17,6 +17,7 @@
 
 class DRcDrawObject;
 class DRcDrawTool;
+class DRcNameIndex;
 
 // What the factory makes under one class.
 enum class DRModelVariant { Layer, Layout, Listing };
@@ -63,6 +64,9 @@ public:
     bool CheckProtection(const DRcDrawObject* object, uint32_t* error) const;
     // DRModelNextNameNumber: the next number of the default names of the kind's family.
     int32_t NextNameNumber(TKClassId kind);
+    // The name index of the kind's family, made through the DRAW tool's factory on first use;
+    // null when the factory makes none.
+    DRcNameIndex* NameIndexFor(TKClassId kind);
 
     DRcDrawTool* tool;
     TKcObject* owner;
@@ -73,6 +77,7 @@ public:
     uint8_t unitKind = 1;
     uint16_t unitsPerPoint = 20;
     uint16_t shapeStyle = kDRStyleNone;
+    uint16_t textStyle = 0;  // the default text style of labels: the plain text style
     DRRect extent{0, 0, kDRWholeExtent, kDRWholeExtent};
     int32_t journaling = 1;
     // Hide bits by display class: 1 ordinary objects, 2 versions, 4 designer frames, 8 tables,
@@ -88,6 +93,7 @@ private:
     uint32_t styleManager_ = 0;
     bool ownsStyleManager_ = false;
     int32_t nameNumbers_[7] = {};
+    DRcNameIndex* nameIndexes_[7] = {};
 };
 
 // The rectangle of a range's cells in drawing units on the worksheet that owns a model; the

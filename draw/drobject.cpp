@@ -5,6 +5,9 @@
 #include "draw/drerror.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
+#include "draw/drnameindex.h"
+#include "draw/drproxy.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
@@ -54,12 +57,15 @@ DRcDrawObject::DRcDrawObject(TKClassId kind, const DRRect& bounds, uint16_t mode
 
 DRcDrawObject::~DRcDrawObject()
 {
+    DRReleaseProxy(this, 0);
     ReleaseAnchors(0);
+    if (name) RegisterName(kDRNameRemoved, 0);
     TKMemFree(name);
 }
 
 void DRcDrawObject::UndoableDelete()
 {
+    DRReleaseProxy(this, kTKUndoMode);
     ReleaseAnchors(kTKUndoMode);
     TKUndoSaveWord(&anchoring, kTKUndoMode);
     anchoring = kDRFree;
@@ -80,9 +86,10 @@ void* DRcDrawObject::CastTo(TKClassId id)
     return nullptr;
 }
 
-DRcDrawObject* DRcDrawObject::Clone() const
+void DRcDrawObject::CopyLevelsTo(DRcDrawObject* copy) const
 {
-    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    copy->style = style;
+    copy->bounds = bounds;
     copy->flags = flags & ~kDRFlagAnchorsLost;
     copy->lineWidth = lineWidth;
     copy->renderBits = renderBits;
@@ -95,31 +102,33 @@ DRcDrawObject* DRcDrawObject::Clone() const
     copy->rotationCentre = rotationCentre;
     copy->translation = translation;
     copy->handleMask = handleMask;
-    copy->frameStyle = frameStyle;
-    copy->frameColour = frameColour;
+}
+
+DRcDrawObject* DRcDrawObject::Clone() const
+{
+    auto* copy = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
+    CopyLevelsTo(copy);
     return copy;
+}
+
+void DRMarkGhost(DRcDrawObject* ghost, const DRcDrawObject* of)
+{
+    ghost->flags =
+        (of->flags | kDRFlagEditable | kDRFlagGhost | kDRFlagShown) & ~(kDRFlagDrawn | kDRFlagJournals);
+    ghost->renderBits = int16_t(of->renderBits | kGhostRenderBits);
+    ghost->model = of->model;
 }
 
 DRcDrawObject* DRcDrawObject::MakeGhost()
 {
     if (IsProtected()) return nullptr;
     auto* ghost = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kind, bounds, 0, style);
-    ghost->flags =
-        (flags | kDRFlagEditable | kDRFlagGhost | kDRFlagShown) & ~(kDRFlagDrawn | kDRFlagJournals);
-    ghost->lineWidth = lineWidth;
-    ghost->renderBits = int16_t(renderBits | kGhostRenderBits);
-    ghost->anchoring = anchoring;
-    ghost->scaleX = scaleX;
-    ghost->scaleY = scaleY;
-    ghost->scaleOrigin = scaleOrigin;
-    ghost->flipBits = flipBits;
-    ghost->rotation = rotation;
-    ghost->rotationCentre = rotationCentre;
-    ghost->translation = translation;
-    ghost->handleMask = handleMask;
-    ghost->model = model;  // it reads the model's styles, never joins its collection
+    CopyLevelsTo(ghost);
+    DRMarkGhost(ghost, this);
     return ghost;
 }
+
+void DRcDrawObject::Paint(WGLHCTX) {}
 
 void DRcDrawObject::SetFlag(uint32_t bit, bool on)
 {
@@ -278,6 +287,27 @@ void DRcDrawObject::MakeDefaultName(char* buffer)
     char type[64];
     GetTypeName(type, sizeof type);
     std::snprintf(buffer, kNameBuffer, "%s %d", type, GetNameNumber());
+    DRcNameIndex* index = NameIndex();
+    for (DRcDrawObject* holder; index && (holder = index->FindObject(buffer)) && holder != this;) {
+        TKUndoSaveWord(reinterpret_cast<uint32_t*>(&nameNumber), UndoZone());
+        ++nameNumber;
+        std::snprintf(buffer, kNameBuffer, "%s %d", type, nameNumber);
+    }
+}
+
+DRcNameIndex* DRcDrawObject::NameIndex() const
+{
+    return model && (flags & kDRFlagNamed) ? model->NameIndexFor(kind) : nullptr;
+}
+
+void DRcDrawObject::RegisterName(uint32_t mode, uint16_t zone)
+{
+    DRcNameIndex* index = NameIndex();
+    if (!index) return;
+    if (mode == kDRNameRemoved)
+        index->GetEntry(this, kTKEntryRemove, zone);
+    else if (mode == kDRNameFirst && !index->GetEntry(this, 0, 0))
+        index->GetEntry(this, kTKEntryAdd, zone);
 }
 
 const char* DRcDrawObject::GetName()
@@ -292,6 +322,11 @@ void DRcDrawObject::SetName(const char* text, bool keepNumber)
     if (text && !*text) TKReportError(kDRErrNameEmpty, nullptr, nullptr, nullptr, 0, 0);
     if (text && std::strlen(text) >= kNameBuffer)
         TKReportError(kDRErrNameTooLong, nullptr, nullptr, nullptr, 0, 0);
+    if (DRcNameIndex* index = text && !keepNumber ? NameIndex() : nullptr) {
+        DRcDrawObject* holder = index->FindObject(text);
+        if (holder && holder != this) TKReportError(kTKErrNameTaken, text, nullptr, nullptr, 0, 0);
+    }
+    const bool hadName = name != nullptr;
     uint16_t zone = UndoZone();
     auto* buffer =
         static_cast<char*>(TKMemAlloc(kTKGeneralPool, kNameBuffer, kTKMemZeroFill, kTKCleanupKeep));
@@ -310,6 +345,7 @@ void DRcDrawObject::SetName(const char* text, bool keepNumber)
     if (zone && !TKUndoIsSuspended()) TKUndoLogAlloc(buffer);
     if (name) TKUndoFree(name, zone);
     name = buffer;
+    RegisterName(hadName ? kDRNameChanged : kDRNameFirst, zone);
 }
 
 void DRcDrawObject::CopyName(char* buffer, uint32_t size)
@@ -319,12 +355,4 @@ void DRcDrawObject::CopyName(char* buffer, uint32_t size)
     size_t n = std::min<size_t>(std::strlen(text), size - 1);
     std::memcpy(buffer, text, n);
     buffer[n] = 0;
-}
-
-DRcDrawObject* DRNewDesignerFrame(const DRRect& inner)
-{
-    auto* frame = new (kTKAllocUndoable, kTKObjectsPool) DRcDrawObject(kDRDesignerKind, inner, 0);
-    frame->flags |= kDRFlagKeptFirst;
-    frame->frameStyle = 1;
-    return frame;
 }

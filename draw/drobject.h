@@ -3,7 +3,7 @@
 // it, cell placement (anchoring mode) and transform (scale about an origin, rotation and flips
 // about a centre, translation; no stored matrix); its bounds in drawing units before the
 // transform, its selection handles and the two cell anchors the owner's anchor service keeps
-// for it; and the frame values of a designer frame. It answers its follower part (trait
+// for it. It answers its follower part (trait
 // 0x01FC3C00), through which the anchor service moves it with the cells.
 #pragma once
 
@@ -16,6 +16,11 @@
 
 class DRcDrawGroup;
 class DRcDrawMViewDSet;
+class DRcNameIndex;
+class DRcDrawProxy;
+
+// What RegisterName tells the kind's name index.
+enum : uint32_t { kDRNameChanged = 1, kDRNameRemoved = 2, kDRNameFirst = 3 };
 
 class DRcDrawObject : public TKcBasicObject, public DRAnchorFollower {
 public:
@@ -63,10 +68,17 @@ public:
 
     // The name; the default one is made first when it has none.
     const char* GetName();
-    // Raises 0x8008C100 for 850 characters or more and 0x8008C101 for an empty name before
-    // anything changes; without a name, a persistent object gets its default name, any other
-    // "Unknown".
+    // Raises 0x8008C100 for 850 characters or more, 0x8008C101 for an empty name and (unless
+    // the number is kept) 0x803FC123 for a name another object of its index holds, before
+    // anything changes; without a name, a persistent object gets its default name, the number
+    // counted up past names already taken, any other "Unknown".
     void SetName(const char* name, bool keepNumber);
+    // DRGetNameIndex: the index of its kind's family in its model; null for an object that
+    // takes no part in the indexes or has no model.
+    DRcNameIndex* NameIndex() const;
+    // Enters it into its index (kDRNameFirst, once), takes it out (kDRNameRemoved), undoably in
+    // zone 0x2000; a changed name keeps its entry.
+    void RegisterName(uint32_t mode, uint16_t zone);
     // At most size - 1 characters and the terminator; nothing for size 0.
     void CopyName(char* buffer, uint32_t size);
     int32_t GetNameNumber();  // DRGetNameNumber: taken from the model when still 0
@@ -97,7 +109,7 @@ public:
     // Itself when the point lies within 3 points of what it draws (*distance gets the distance),
     // else null. The hit context is the DRAW tool's; view gives the device units.
     virtual DRcDrawObject* HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view);
-    bool InRect(WGLHCTX view, const DRRect& r, bool intersect, bool force);
+    virtual bool InRect(WGLHCTX view, const DRRect& r, bool intersect, bool force);
     bool IsInCellRect(const DRRect& r) const;
     void Draw(WGLHCTX ctx);  // when visible: Paint under its transform; clears the dirty bit
 
@@ -124,9 +136,12 @@ public:
     // DRFollowAnchors: the origin to the first anchor's point, the far corner to the second's;
     // when both are lost (the cells under them are gone) it stays and is hidden.
     void FollowAnchors(uint16_t zone);
-    // The value getter and setter: 80 the frame style, 81 the frame colour; others read 0.
-    int32_t Value(uint32_t id) const;
-    void SetValue(uint32_t id, int32_t value, uint16_t zone);
+    // The value getter and setter of the levels above (the framed level's 80 to 82); here every
+    // value reads 0 and setting one changes nothing.
+    virtual int32_t Value(uint32_t id) const;
+    virtual void SetValue(uint32_t id, int32_t value, uint16_t zone);
+    // The rectangle its anchors hold on the cells: its transformed bounds.
+    virtual DRRect AnchoredRect() const;
     bool IsShown() const { return !(flags & kDRFlagAnchorsLost); }
 
     TKClassId kind;
@@ -149,14 +164,15 @@ public:
     TKcAnchor* first = nullptr;
     TKcAnchor* second = nullptr;
     uint32_t handleMask = 255;
-    int32_t frameStyle = 0;
-    int32_t frameColour = kDRDefaultColour;
-    uint16_t frameColourStyle = kDRStyleNone;  // the named style the frame is painted in, made on use
+    DRcDrawProxy* proxy = nullptr;  // made on first request (DRGetProxy), owned
 
 protected:
-    // What the kind draws, in drawing units with its named style: a rectangle its bounds, a
-    // designer frame the band of its border style around its bounds; other kinds nothing yet.
+    // What the kind draws, in drawing units with its named style; the kinds without a class of
+    // their own draw nothing.
     virtual void Paint(WGLHCTX ctx);
+    // The root and bounded levels into a copy of another class: style, transform, flags (the
+    // lost anchors' bit cleared) and handles.
+    void CopyLevelsTo(DRcDrawObject* copy) const;
 
 private:
     DRAnchorService* Service() const;
@@ -164,10 +180,9 @@ private:
     void MakeDefaultName(char* buffer);
     void SetFlag(uint32_t bit, bool on);  // logged bit by bit
     void BoundedMoveTo(WGLPOINT point, uint16_t zone);
-    void PaintDesignerFrame(WGLHCTX ctx);
-    uint16_t FrameColourStyle();
 };
 
-// A new designer frame (kind 0x01222C00) over the rectangle: kept at the start of its model's
-// top collection, style 1 and the default colour, moving and sizing with the cells.
-DRcDrawObject* DRNewDesignerFrame(const DRRect& inner);
+// Marks a copy of the object as its tracking copy: editable, shown, neither drawn nor
+// journaling, drawn with the ghost's render bits, reading the object's model's styles without
+// joining its collection.
+void DRMarkGhost(DRcDrawObject* ghost, const DRcDrawObject* of);

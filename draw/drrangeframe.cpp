@@ -1,4 +1,5 @@
 // Designer frames around ranges: the sheet's frame command served by the drawing model.
+#include "draw/drdesigner.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "framework/kernel/tkundo.h"

@@ -2,6 +2,7 @@
 #include "draw/drselection.h"
 
 #include "draw/drobject.h"
+#include "draw/drview.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxrect.h"
@@ -89,6 +90,11 @@ void DRcSelection::Grow()
     capacity_ = capacity;
 }
 
+void DRcSelection::RepaintHandles() const
+{
+    if (drawing) DRModelInvalidateViews(drawing);
+}
+
 void DRcSelection::Select(DRcDrawObject* object, bool add)
 {
     if (Contains(object)) return;
@@ -98,6 +104,7 @@ void DRcSelection::Select(DRcDrawObject* object, bool add)
     objects_[count_] = object;
     records_[count_] = std::move(record);
     ++count_;
+    RepaintHandles();
 }
 
 void DRcSelection::Deselect(const DRcDrawObject* object)
@@ -110,24 +117,31 @@ void DRcSelection::Deselect(const DRcDrawObject* object)
     }
     --count_;
     records_[count_].reset();
+    RepaintHandles();
 }
 
 void DRcSelection::Clear()
 {
+    if (!count_) return;
     for (uint32_t i = 0; i < count_; ++i) records_[i].reset();
     count_ = 0;
+    RepaintHandles();
 }
 
 void DRcSelection::Refresh(DRcDrawObject* object)
 {
     const uint32_t at = IndexOf(object);
-    if (at < count_) records_[at]->Recompute(object);
+    if (at == count_) return;
+    records_[at]->Recompute(object);
+    RepaintHandles();
 }
 
 void DRcSelection::ShowHandles(const DRcDrawObject* object, bool on)
 {
     const uint32_t at = IndexOf(object);
-    if (at < count_) records_[at]->hidden = !on;
+    if (at == count_) return;
+    records_[at]->hidden = !on;
+    RepaintHandles();
 }
 
 DRcDrawObject* DRcSelection::HitHandle(WGLPOINT point, uint32_t* handle, WGLHCTX ctx) const

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class DRcDrawMViewDSet;
 class DRcDrawObject;
 
 struct DRHandleRecord {
@@ -53,7 +54,11 @@ public:
     DRcDrawObject* HitHandle(WGLPOINT point, uint32_t* handle, WGLHCTX ctx) const;
     void PaintHandles(WGLHCTX ctx, const WGLRECT* clip) const;
 
+    // The drawing it belongs to, whose views repaint the handles that change; null: none.
+    DRcDrawMViewDSet* drawing = nullptr;
+
 private:
+    void RepaintHandles() const;
     void Grow();
 
     std::unique_ptr<DRcDrawObject*[]> objects_;

@@ -2,11 +2,15 @@
 // fields level by level, with the older format's coordinates and every stored count checked.
 #include "draw/drstream.h"
 
+#include "draw/drdesigner.h"
 #include "draw/drerror.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drproxy.h"
+#include "draw/drrectangle.h"
+#include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -18,6 +22,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 
@@ -186,27 +191,55 @@ void LoadRect(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
 }
 
 // The frame level: border style, colour, on, four insets, label, text style.
-void SaveFrame(DRcDrawObject* o, DRStream* st)
+void SaveFrame(DRcFramedObject* o, DRStream* st)
 {
     SaveRect(o, st);
-    PutI32(st, o->frameStyle);
-    PutI16(st, o->frameColour);
-    PutI16(st, o->frameStyle ? 1 : 0);
-    for (int i = 0; i < 4; ++i) PutCoord(st, 0);
-    PutString(st, nullptr);
-    PutI16(st, kNoTextStyle);
+    PutI32(st, o->borderStyle);
+    PutI16(st, o->borderColour);
+    PutI16(st, o->borderShown);
+    for (int32_t w : {o->insets.top, o->insets.left, o->insets.bottom, o->insets.right}) PutCoord(st, w);
+    PutString(st, o->label);
+    PutI16(st, o->textStyle);
 }
 
-void LoadFrame(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
+// A width of the band: at least 0 and no wider than a drawing may be.
+int32_t GetInset(DRStream* st)
+{
+    const int32_t w = GetCoord(st);
+    if (w < 0 || w > kDRWholeExtent) Refuse();
+    return w;
+}
+
+void LoadFrame(DRcFramedObject* o, DRStream* st, DRcDrawMViewDSet* model)
 {
     LoadRect(o, st, model);
-    o->frameStyle = GetI32(st);
-    o->frameColour = uint16_t(GetI16(st));
-    GetI16(st);
-    for (int i = 0; i < 4; ++i) GetCoord(st);
-    char label[kLabelBytes];
-    GetString(st, label, sizeof label);
-    GetI16(st);
+    // A style without a painter is kept as the one it is painted as.
+    const int32_t style = GetI32(st);
+    o->borderStyle = style < 0 || style > kDRFrameStyleCount ? 1 : style;
+    o->borderColour = uint16_t(GetI16(st));
+    o->borderShown = GetI16(st) ? 1 : 0;
+    o->insets.top = GetInset(st);
+    o->insets.left = GetInset(st);
+    o->insets.bottom = GetInset(st);
+    o->insets.right = GetInset(st);
+    char label[kLabelBytes] = {};
+    if (GetString(st, label, sizeof label) && label[0]) {
+        const size_t n = std::strlen(label) + 1;
+        o->label = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n), 0, kTKCleanupKeep));
+        std::memcpy(o->label, label, n);
+    }
+    o->textStyle = uint16_t(GetI16(st));
+    if (o->textStyle != kNoTextStyle && model) WSMSubscribe(model->StyleManager(), o->textStyle, 1);
+    // Designer frames written before they kept their band held the cells' rectangle as their
+    // bounds: the band grows out of it again.
+    const DRFrameInsets none{0, 0, 0, 0};
+    if (o->kind == kDRDesignerKind && o->borderShown && o->borderStyle &&
+        std::memcmp(&o->insets, &none, sizeof none) == 0) {
+        const DRRect inner = o->bounds;
+        o->insets = DRFrameStyleInsets(o->borderStyle);
+        o->bounds = {inner.left - o->insets.left, inner.top - o->insets.top, inner.right + o->insets.right,
+                     inner.bottom + o->insets.bottom};
+    }
 }
 
 struct ObjectDelete {
@@ -238,12 +271,16 @@ HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint3
         g->RecomputeBounds();
         return held;
     }
-    HeldObject held(tag == kDRTagDesigner ? DRNewDesignerFrame({0, 0, 0, 0})
-                                          : new (kTKAllocUnmanaged, kTKObjectsPool)
-                                                DRcDrawObject(kDRRectangleKind, {0, 0, 0, 0}, 0));
+    DRcFramedObject* framed = nullptr;
+    DRcRectangle* rectangle = nullptr;
+    if (tag == kDRTagDesigner)
+        framed = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
+    else
+        framed = rectangle = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 0, 0}, false, 0);
+    HeldObject held(framed);
     st->s->Begin(tag);
-    LoadFrame(held.get(), st, model);
-    if (tag == kDRTagRectangle) GetI16(st);
+    LoadFrame(framed, st, model);
+    if (rectangle) rectangle->rounded = GetI16(st) ? 1 : 0;
     st->s->End();
     return held;
 }
@@ -264,10 +301,53 @@ void StepOverKind(uint16_t tag, DRStream* st)
     }
 }
 
+// The records of an embedded object whose class record was read, through its closing record.
+void SkipObjectRest(TKcArchive* a)
+{
+    uint32_t depth = 1;
+    uint16_t tag = 0;
+    while (depth) {
+        if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
+        if (tag == kTKTagObjectBegin) ++depth;
+        if (tag == kTKTagObjectEnd) --depth;
+        a->BeginRecord(tag);
+        a->EndRecord();
+    }
+}
+
 bool StepsOver(uint16_t tag)
 {
     return tag == kDRTagUnknownKind || tag == kDRTagContinuation || (tag >= 901 && tag <= 930) ||
            (tag >= 1667 && tag <= 1669) || tag == 1677;
+}
+
+struct ProxyDelete {
+    void operator()(DRcDrawProxy* p) const { TKObjectDelete(nullptr, p, 0); }
+};
+using HeldProxy = std::unique_ptr<DRcDrawProxy, ProxyDelete>;
+
+// An embedded object at list level: only a drawn object's proxy is made from a file. Another
+// class is passed over whole and refused; a hosted document's proxy goes with its frame, which
+// is not made here.
+DRcDrawProxy* LoadProxy(DRcDrawMViewDSet* model, DRStream* st)
+{
+    TKcArchive* a = st->s->archive;
+    a->BeginRecord(kTKTagObjectBegin);
+    const TKClassId id = TKArchiveGetWord(a);
+    a->EndRecord();
+    TKArchiveRecord record{0, 1, a, nullptr, nullptr, nullptr};
+    if (id != kDRDrawProxyClass) {
+        SkipObjectRest(a);
+        if (id != kDREmbedProxyClass) Refuse();
+        return nullptr;
+    }
+    HeldProxy proxy(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawProxy(model, nullptr, 0));
+    proxy->Load(&record);
+    a->BeginRecord(kTKTagObjectEnd);
+    const TKClassId end = TKArchiveGetWord(a);
+    a->EndRecord();
+    if (end != id) Refuse();
+    return proxy.release();
 }
 
 void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32_t depth)
@@ -277,12 +357,14 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
     st->s->End();
     st->topListOpened = true;
     ++st->openLists;
+    HeldProxy pending;
     for (;;) {
         uint16_t tag = 0;
         if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
         if (tag == kDRTagGroup || tag == kDRTagRectangle || tag == kDRTagDesigner) {
             HeldObject o = LoadObject(tag, model, st, depth);
+            if (pending) DRAttachProxy(o.get(), pending.release());
             DRcDrawObject* object = o.release();
             if (group) {
                 group->AddChild(object, nullptr, 0);
@@ -291,16 +373,15 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
                 if (!(object->flags & kDRFlagAnchorsLost)) object->UpdateAnchors(0);
             }
         } else if (tag == kTKTagObjectBegin) {
-            // Only the objects' interface objects may stand here, and none is made from a file
-            // yet: whatever class it names is passed over and the stream refused.
-            TKArchiveRecord record{0, 1, a, nullptr, nullptr, nullptr};
-            TKArchiveSkipObject(&record);
-            Refuse();
+            pending.reset(LoadProxy(model, st));
+            continue;
         } else if (StepsOver(tag)) {
             StepOverKind(tag, st);
         } else {
             Refuse();
         }
+        // A proxy belongs to the record right after it; one whose object is not made here goes.
+        pending.reset();
     }
     st->s->Begin(kTKTagListEnd);
     st->s->End();
@@ -314,7 +395,13 @@ void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const voi
     st->s->End();
     for (uint32_t i = 0; i < count; ++i) {
         DRcDrawObject* o = at(from, i);
-        if (o->flags & kDRFlagPersistent) DRObjectSave(o, st);
+        if (!(o->flags & kDRFlagPersistent)) continue;
+        if (o->proxy) {
+            TKObjectNumbers numbers;
+            TKArchiveRecord record{0, 1, nullptr, st->s->archive, &numbers, nullptr};
+            TKArchiveWriteObject(&record, o->proxy);
+        }
+        DRObjectSave(o, st);
     }
     st->s->Begin(kTKTagListEnd);
     st->s->End();
@@ -329,7 +416,9 @@ uint16_t DRRecordTag(TKClassId kind) { return RecordTagOf(kind); }
 
 void DRObjectSave(DRcDrawObject* o, DRStream* st)
 {
-    const uint16_t tag = RecordTagOf(o->kind);
+    auto* framed = dynamic_cast<DRcFramedObject*>(o);
+    uint16_t tag = RecordTagOf(o->kind);
+    if (tag != kDRTagGroup && !framed) tag = kDRTagUnknownKind;
     if (tag == kDRTagGroup) {
         auto* g = static_cast<DRcDrawGroup*>(o);
         g->RecomputeBounds();
@@ -345,8 +434,8 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
     }
     st->s->Begin(tag);
     if (tag != kDRTagUnknownKind) {
-        SaveFrame(o, st);
-        if (tag == kDRTagRectangle) PutI16(st, 0);
+        SaveFrame(framed, st);
+        if (tag == kDRTagRectangle) PutI16(st, static_cast<DRcRectangle*>(o)->rounded);
     }
     st->s->End();
 }

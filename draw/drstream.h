@@ -28,6 +28,7 @@ enum : uint16_t {
     kDRTagRectangle = 907,
     kDRTagDesigner = 916,
     kDRTagContinuation = 917,
+    kDRTagTransfer = 918,
 };
 
 // Format versions and date stamps the layout depends on.

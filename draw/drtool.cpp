@@ -2,6 +2,8 @@
 #include "draw/drtool.h"
 
 #include "draw/drmodel.h"
+#include "draw/drnameindex.h"
+#include "draw/drproxy.h"
 #include "framework/kernel/tknew.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxpixmap.h"
@@ -14,16 +16,11 @@ DRcDrawTool* g_tool;
 DRCursorSet g_cursors;
 
 constexpr WORD kSystemCursors[4] = {IDC_ARROW, IDC_CROSS, IDC_IBEAM, IDC_NO};
-constexpr uint32_t kToolCursors[12] = {0x803F0011, 0x803F0013, 0x803F0018, 0x803F0019,
-                                       0x803F001A, 0x803F0010, 0x803F0004, 0x803F0005,
-                                       0x803F0006, 0x803F0007, 0x803F0012, 0x803F0014};
+constexpr uint32_t kToolCursors[12] = {
+    kDRCursorCreate,   kDRCursorCreateText, kDRCursorNoEdit, kDRCursorAdd,  kDRCursorRemove,  kDRCursorResize,
+    kDRCursorSelected, kDRCursorPoint,      kDRCursorMove,   kDRCursorCopy, kDRCursorPolygon, kDRCursorFrame};
 constexpr uint32_t kPixmaps[4] = {10000, 10002, 10004, 10001};
 constexpr uint32_t kHitDeviceType = 0x802;  // a memory pixmap
-
-// The DRAW state table: the editing group (states 0 to 9) and the creating group (0x100 to
-// 0x104). The trackers bring their states' transitions; until then no event is taken.
-const TKSMGroup kDrawStateGroups[2] = {{0, 0, nullptr, 0, nullptr, nullptr},
-                                       {0, 0, nullptr, 0, nullptr, nullptr}};
 
 }  // namespace
 
@@ -50,6 +47,11 @@ TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObj
         variant = DRModelVariant::Layout;
     else if (classId == kDRListingClass)
         variant = DRModelVariant::Listing;
+    else if (const DRNameIndexClass* index = DRFindNameIndexClass(classId))
+        return new (kTKAllocTracked, kTKGeneralPool) DRcNameIndex(*index, mode);
+    else if (classId == kDRDrawProxyClass)
+        return new (kTKAllocTracked, kTKGeneralPool)
+            DRcDrawProxy(TKCastTo<DRcDrawMViewDSet>(owner, kDRDrawModelClass), nullptr, mode);
     else
         return nullptr;
     return new (kTKAllocTracked, kTKGeneralPool) DRcDrawMViewDSet(this, owner, variant, mode);
@@ -58,7 +60,8 @@ TKcObject* DRcDrawTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObj
 void DRcDrawTool::Initialise()
 {
     if (!machine) {
-        machine = new (kTKAllocTracked, kTKGeneralPool) TKcStateMachine(2, kDrawStateGroups, 0);
+        machine = new (kTKAllocTracked, kTKGeneralPool)
+            TKcStateMachine(kDRDrawStateGroupCount, DRDrawStateGroups(), 0);
         machine->notifyContext = reinterpret_cast<uintptr_t>(this);
         TKStateMachineStart(machine, 0, 0, 0);
     }
@@ -72,6 +75,13 @@ void DRcDrawTool::Initialise()
 }
 
 const DRCursorSet& DRCursors() { return g_cursors; }
+
+HCURSOR DRToolCursor(uint32_t id)
+{
+    for (int i = 0; i < 12; ++i)
+        if (kToolCursors[i] == id) return g_cursors.tool[i];
+    return 0;
+}
 
 DRcDrawTool* DRAWToolCt(uint32_t module)
 {

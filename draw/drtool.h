@@ -4,6 +4,7 @@
 // process-wide set of drawing cursors and tool pixmaps.
 #pragma once
 
+#include "draw/drtracker.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tktool.h"
 #include "platform/gfx/gfxtypes.h"
@@ -17,8 +18,9 @@ public:
     // DRDrawToolDtor: the state machine and the hit-test context go; the cursor set stays.
     ~DRcDrawTool() override;
 
-    // kDRDrawModelClass, kDRDrawLayoutClass and kDRListingClass; null for any other id,
-    // drawn objects included (the model makes those by kind).
+    // kDRDrawModelClass, kDRDrawLayoutClass and kDRListingClass, and the seven name indexes
+    // for the model that owns them; null for any other id, drawn objects included (the model
+    // makes those by kind).
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
     // DRDrawToolInit: makes the state machine over the DRAW state table (its owner the tool) and
@@ -30,6 +32,23 @@ public:
     WGLHDC hitDC = 0;  // made on the first DRGetHitTestContext; never destroyed by the tool
     WGLHCTX hitContext = 0;
     uint16_t unitsPerPoint = 20;  // of the drawing being tracked
+    DRTrackingContext tracking;
+};
+
+// The framework tool's cursors that the drawing's trackers show.
+enum : uint32_t {
+    kDRCursorCreate = 0x803F0011,
+    kDRCursorCreateText = 0x803F0013,
+    kDRCursorNoEdit = 0x803F0018,  // over an object that cannot be moved or a fixed handle
+    kDRCursorAdd = 0x803F0019,  // Shift or Ctrl over an object not selected
+    kDRCursorRemove = 0x803F001A,  // Shift or Ctrl over a selected object
+    kDRCursorResize = 0x803F0010,
+    kDRCursorSelected = 0x803F0004,  // over a selected object that can move
+    kDRCursorPoint = 0x803F0005,
+    kDRCursorMove = 0x803F0006,
+    kDRCursorCopy = 0x803F0007,
+    kDRCursorPolygon = 0x803F0012,
+    kDRCursorFrame = 0x803F0014,
 };
 
 // The cursors and pixmaps of drawing, loaded by the first tool and kept for the process: the
@@ -41,6 +60,8 @@ struct DRCursorSet {
     WGLHPIXMAP pixmaps[4];
 };
 const DRCursorSet& DRCursors();
+// The loaded cursor of a framework tool's cursor id (0x803F00xx); 0 for another id.
+HCURSOR DRToolCursor(uint32_t id);
 
 // The tool's entry, exported by name: the new tool over its module, or null.
 DRcDrawTool* DRAWToolCt(uint32_t module);

@@ -10,9 +10,10 @@ inline constexpr TKClassId kDRRectangleKind = 0x29130012;
 inline constexpr TKClassId kDRGroupKind = 0x29130019;
 inline constexpr TKClassId kDRVersionFrameKind = 0x2913000D;
 
-// Values of a designer frame, read and set through the object's value getter and setter.
+// Values of a framed object, read and set through the object's value getter and setter.
 inline constexpr uint32_t kDRValueFrameStyle = 80;
 inline constexpr uint32_t kDRValueFrameColour = 81;
+inline constexpr uint32_t kDRValueFrameShown = 82;
 inline constexpr uint32_t kDRDefaultColour = 239;
 
 // The extent of a new drawing model: everything (seven F, not the largest integer).
@@ -36,6 +37,7 @@ enum : uint32_t {
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
+    kDRFlagNamed = 1u << 23,  // takes part in the name indexes
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
 };
@@ -54,6 +56,11 @@ inline constexpr uint16_t kDRElemFill = 21;
 inline constexpr TKClassId kDRDataLinkTableKind = 0x29130025;
 inline constexpr TKClassId kDRQueryTableKind = 0x29130026;
 inline constexpr TKClassId kDRWebTableKind = 0x29130078;
+inline constexpr TKClassId kDRButtonKind = 0x29130015;
+inline constexpr TKClassId kDRMapKind = 0x2913001A;
+inline constexpr TKClassId kDRChartKind = 0x29130056;
+inline constexpr TKClassId kDREmbedKind = 0x29130024;
+inline constexpr TKClassId kDREmbedLinkKind = 0x29130027;
 
 // Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
 enum : uint32_t {

@@ -1,12 +1,13 @@
 // The drawing view (DRcDrawView): a window over a worksheet's cell pane, of the pane's size and
 // without a background of its own, that paints the worksheet's drawing, while the sheet shows its
-// drawing layer, on the cells in the
-// pane's place and zoom (drawing units, twips, from the pane's first cell) with the handles of
-// the drawing's selection. It takes no clicks (they reach the pane under it) and goes with the
-// pane.
+// drawing layer, on the cells in the pane's place and zoom (drawing units, twips, from the
+// pane's first cell) with the handles of the drawing's selection. Its mouse and key events run
+// through the DRAW tool's tracker; what the tracker does not use goes to the pane under it, so
+// the layer is transparent to the clicks and keys it does not want. It goes with the pane.
 #pragma once
 
 #include "framework/windows/tkwindow.h"
+#include "platform/gfx/gfxtypes.h"
 
 class DRcDrawMViewDSet;
 class SHcCellPane;
@@ -14,9 +15,49 @@ class SHcCellPane;
 class DRcDrawView : public TKcWindow {
 public:
     explicit DRcDrawView(SHcCellPane* pane);
+    ~DRcDrawView() override;  // a tracking operation of this view is cancelled
     uint32_t OnPaint(TKEventRecord* event) override;
+    uint32_t OnKeyDown(TKEventRecord* event) override;
+    uint32_t OnKeyUp(TKEventRecord* event) override;
+    uint32_t OnKey(TKEventRecord* event) override;  // DRViewOnKey
+    uint32_t OnMouseDown(TKEventRecord* event) override;
+    uint32_t OnMouseUp(TKEventRecord* event) override;
+    uint32_t OnMouseMove(TKEventRecord* event) override;
+    uint32_t OnDoubleClick(TKEventRecord* event) override;
+    uint32_t OnNotice(TKEventRecord* event) override;  // DRViewOnNotice
+
+    // The drawing it shows: null while the sheet hides its drawing layer.
+    DRcDrawMViewDSet* Model() const;
+    // DRViewCanEdit: showing a drawing that the worksheet lets change.
+    bool CanEdit() const;
+    // A point of the window in drawing units.
+    WGLPOINT ToModel(int32_t x, int32_t y);
+    // DRViewFeedTracker: the event run through the tracker; what it does not use goes on to
+    // the pane. Answers whoever handled it.
+    uint32_t FeedTracker(TKEventRecord* event);
+    // The event given to the pane under the view; typed keys go where the pane's keys go, the
+    // focus moved there.
+    uint32_t PassOn(TKEventRecord* event);
 
     SHcCellPane* pane;
+    int32_t layerFlag = 1;  // a layer over the worksheet
+};
+
+// The view's render context in drawing units with the drawing's style manager, for as long as
+// the object lives.
+class DRViewContext {
+public:
+    explicit DRViewContext(DRcDrawView* view);
+    ~DRViewContext();
+    DRViewContext(const DRViewContext&) = delete;
+    DRViewContext& operator=(const DRViewContext&) = delete;
+
+    WGLHCTX ctx = 0;
+
+private:
+    DRcDrawView* view_;
+    WGLMAPPING saved_{};
+    WSMHANDLE manager_ = 0;
 };
 
 // The view made for a cell pane; lent to the worksheet views by the drawing's start-up.
@@ -24,3 +65,5 @@ TKcWindow* DRMakeDrawView(SHcCellPane* pane);
 // Paints the model's objects in drawing order into a context whose logical units are drawing
 // units.
 void DRModelPaint(DRcDrawMViewDSet* model, WGLHCTX ctx);
+// Every view that shows the model repaints.
+void DRModelInvalidateViews(DRcDrawMViewDSet* model);

@@ -4,6 +4,7 @@
 #include "query/dqa.h"
 
 #include "core/dbase/dqc/dqc.h"
+#include "framework/kernel/tkreport.h"
 
 #include <cstring>
 
@@ -132,7 +133,9 @@ void DQACheck(DCLContext* c, uint32_t rc)
 {
     uint32_t code = DQAStatusCode(c, rc);
     if (code == 4096) code = kDCLErrFailed;
-    if (code) TKThrow(code);
+    // The driver layer has shown its own message for a table it could not open.
+    if (code == kDQAErrDriverShown) TKThrow(code);
+    if (code) TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
 }
 
 uint32_t DCLNameHash(const char* name)

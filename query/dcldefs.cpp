@@ -196,8 +196,9 @@ uint32_t DCLRenameQuery(DCLContext* c, const char* name)
                     DCLSameName(other->name, name))
                     DCLFail(c, kDCLErrNameUsed);
             }
-            q->nameHash = hash;
         }
+        // Kept also before the definition has a file: it is saved with it.
+        q->nameHash = hash;
         char* copy = DCLCopyText(c, name);
         DCLFree(q->name);
         q->name = copy;

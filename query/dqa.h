@@ -9,6 +9,7 @@
 enum : uint32_t {
     kDQAErrOpen = 0xD104,  // the cell holds a context already
     kDQAErrNoCell = 0xD105,
+    kDQAErrDriverShown = 0x800dc117,  // raised without a message: the driver showed its own
 };
 
 // A new context in *cell; kDQAErrNoCell, kDQAErrOpen (the first context left as it was), or
@@ -20,8 +21,8 @@ void DQACloseContext(DCLContext** cell);
 
 // The most specific code of the last error for a call that answered rc (underlying, engine,
 // explicit, then rc; 1 and -1 become kDCLErrFailed), with the record's codes cleared; 0 for a
-// call that answered 0, whatever warning it recorded. DQACheck raises it (4096 also becomes
-// kDCLErrFailed).
+// call that answered 0, whatever warning it recorded. DQACheck reports it with the tool's
+// message and raises it (4096 also becomes kDCLErrFailed; kDQAErrDriverShown is only raised).
 uint32_t DQAStatusCode(DCLContext* c, uint32_t rc);
 void DQACheck(DCLContext* c, uint32_t rc);
 

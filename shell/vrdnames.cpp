@@ -1,13 +1,19 @@
 // The name tables of the application's groups: the framework tool's classes, the preference
-// tool's and the SYSTEM tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
+// tool's and the SYSTEM tool's classes and traits, the cell engine's and the DATABASE tool's
+// classes, the DATABASE tool's traits, the desktop's shared sheet settings and the scripting traits.
 #include "shell/vrdnames.h"
 
+#include "framework/kernel/tkclass.h"
+
+#include <array>
 #include <cstddef>
 
 namespace {
 
 constexpr uint32_t kDesktopGroup = 0;
 constexpr uint32_t kVardleGroup = 4;
+constexpr uint32_t kCellEngineGroup = 12;
+constexpr uint32_t kDatabaseGroup = 13;
 constexpr uint32_t kSystemGroup = 19;
 constexpr uint32_t kPrefsGroup = 29;
 constexpr uint32_t kScriptObjectGroup = 40;
@@ -30,6 +36,29 @@ const char* const kSystemClasses[] = {"VRDcSystem", "VRDcApplOptions", "DLGcMgr"
 const char* const kSystemTraits[] = {"%ApplOptions", "%System", "%Debug"};
 const char* const kPrefsClasses[] = {"PREFcDeskPrefs", "PREFcFilePrefs", "PREFcZintLabel"};
 const char* const kPrefsTraits[] = {"%IntlDeskPrefs", "%DeskPrefs", "%FileViewPrefs", "%SessionPrefs"};
+// The query tool's traits by index: the manager's, the classic query's, a query table's and the
+// connection's.
+const char* const kDatabaseTraits[] = {"%DBMGR", "DataClassic", "Query", "DBConnect"};
+
+// A group's classes by index, as the class-name table names them.
+template <uint32_t Group>
+struct NamedClasses {
+    static constexpr std::size_t count = [] {
+        std::size_t n = 0;
+        for (const TKClassNameRow& row : kTKClassNames)
+            if (TKClassGroup(row.id) == Group && TKClassIndex(row.id) > n) n = TKClassIndex(row.id);
+        return n;
+    }();
+    std::array<const char*, count> names{};
+    constexpr NamedClasses()
+    {
+        for (const TKClassNameRow& row : kTKClassNames)
+            if (TKClassGroup(row.id) == Group) names[TKClassIndex(row.id) - 1] = row.name;
+    }
+};
+constexpr NamedClasses<kCellEngineGroup> kCellEngineClasses;
+constexpr NamedClasses<kDatabaseGroup> kDatabaseClasses;
+
 const char* const kScriptObjectTraits[] = {
     "SubObject",      "DateTime",        "QOIStyle",        "Font",
     "Background",     "Revert",          "ClassInfo",       "ColorProp",
@@ -64,6 +93,9 @@ TKNameDescriptor Make()
     d.classes[kVardleGroup] = List(kVardleClasses);
     d.classes[kSystemGroup] = List(kSystemClasses);
     d.classes[kPrefsGroup] = List(kPrefsClasses);
+    d.classes[kCellEngineGroup] = {kCellEngineClasses.names.data(), uint16_t(kCellEngineClasses.count)};
+    d.classes[kDatabaseGroup] = {kDatabaseClasses.names.data(), uint16_t(kDatabaseClasses.count)};
+    d.traits[kDatabaseGroup] = List(kDatabaseTraits);
     d.traits[kDesktopGroup] = List(kDesktopTraits.names);
     d.traits[kSystemGroup] = List(kSystemTraits);
     d.traits[kPrefsGroup] = List(kPrefsTraits);

@@ -5,12 +5,15 @@
 
 #include "platform/services/svcframe.h"
 #include "platform/win32/w32module.h"
+#include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -78,6 +81,10 @@ class Loaded : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The tools read and write the user's settings: here a folder of the test's own.
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        oldConfig_ = old ? std::make_unique<std::string>(old) : nullptr;
+        setenv("XDG_CONFIG_HOME", config_.Path().c_str(), 1);
         handle_ = dlopen(VYN_MAIN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle_, nullptr) << dlerror();
         auto list = reinterpret_cast<W32ModuleEntriesFn>(dlsym(handle_, W32_MODULE_ENTRIES_SYMBOL));
@@ -86,6 +93,13 @@ protected:
         reinterpret_cast<uint32_t (*)()>(dlsym(handle_, "TKMMInit"))();
         auto setHook = reinterpret_cast<TKErrorReportHook (*)(TKErrorReportHook)>(Ordinal(162));
         setHook(reinterpret_cast<TKErrorReportHook>(Ordinal(1043)));  // quiet: raise without a box
+    }
+    void TearDown() override
+    {
+        if (oldConfig_)
+            setenv("XDG_CONFIG_HOME", oldConfig_->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
     }
     // The library stays open: its pools belong to it for the rest of the process.
     FARPROC Ordinal(uint16_t ordinal) const
@@ -113,6 +127,8 @@ protected:
     const W32ModuleEntry* entries_ = nullptr;
     size_t count_ = 0;
     TKToolRegistry registry_;
+    ScratchFolder config_{"config"};
+    std::unique_ptr<std::string> oldConfig_;
 };
 
 TEST_F(Loaded, OrdinalTableHasDistinctNumbersAndAddresses)

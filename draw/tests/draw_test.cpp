@@ -67,7 +67,7 @@ protected:
     DRcDrawObject* Add(DRRect r, uint32_t mode = kDRMoveAndSize, DRcDrawMViewDSet* m = nullptr)
     {
         m = m ? m : model_;
-        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
         o->anchoring = mode;
         m->AddObject(o, 0);
         o->UpdateAnchors(0);

@@ -37,7 +37,7 @@ protected:
     }
     DRcDrawObject* Make(DRRect r, bool inModel = true)
     {
-        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
         o->SetJournaling(false);
         if (inModel) model_->AddObject(o, 0);
         return o;

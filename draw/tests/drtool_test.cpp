@@ -80,7 +80,7 @@ TEST_F(DrawToolTest, TheToolAnswersItsBaseClassesAndKeepsTheCursorSetForTheProce
     EXPECT_EQ(tool_->GetClassId(), 0u);
     ASSERT_NE(tool_->machine, nullptr);
     EXPECT_EQ(tool_->machine->groupCount, 2);
-    EXPECT_EQ(tool_->machine->current, uint16_t(kTKSMInitial)) << "started in the editing group";
+    EXPECT_EQ(tool_->machine->current, uint16_t(kDRStateIdle)) << "started in the editing group";
     EXPECT_EQ(tool_->machine->notifyContext, reinterpret_cast<uintptr_t>(tool_));
     EXPECT_EQ(W32CursorId(DRCursors().system[0]), IDC_ARROW);
     EXPECT_EQ(W32CursorId(DRCursors().system[3]), IDC_NO);
@@ -147,7 +147,7 @@ TEST_F(DrawToolTest, ClampingMovesARectangleWholeIntoTheExtent)
 TEST_F(DrawToolTest, ProtectionRefusesEverythingOrOnlyOrdinaryObjects)
 {
     DRcDrawMViewDSet* model = Make(kDRDrawModelClass);
-    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {0, 0, 9, 9}, 0);
+    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 9, 9}, false, 0);
     auto* frame = DRNewDesignerFrame({0, 0, 9, 9});
     model->AddObject(shape, 0);
     model->AddObject(frame, 0);
@@ -175,7 +175,7 @@ TEST_F(DrawToolTest, ProtectionRefusesEverythingOrOnlyOrdinaryObjects)
 TEST_F(DrawToolTest, DisplayFlagsHideByDisplayClassAndUndoRestoresThem)
 {
     DRcDrawMViewDSet* model = Make(kDRDrawModelClass);
-    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {0, 0, 9, 9}, 0);
+    auto* shape = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 9, 9}, false, 0);
     auto* frame = DRNewDesignerFrame({0, 0, 9, 9});
     model->AddObject(shape, 0);
     model->AddObject(frame, 0);

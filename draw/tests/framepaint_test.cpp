@@ -82,7 +82,7 @@ TEST(FrameStyles, EachStyleGivesTheBandItsWidths)
 
 TEST_F(FramePaintTest, TheShadowStyleDrawsOnlyBelowAndRightOfTheCells)
 {
-    EXPECT_EQ(frame_->frameStyle, 1);
+    EXPECT_EQ(frame_->Value(kDRValueFrameStyle), 1);
     EXPECT_TRUE(Painted({3020, 1500})) << "the shadow's right side";
     EXPECT_TRUE(Painted({2000, 2020})) << "its bottom";
     EXPECT_FALSE(Painted({980, 1500})) << "style 1 has no left band";
@@ -93,7 +93,7 @@ TEST_F(FramePaintTest, TheShadowStyleDrawsOnlyBelowAndRightOfTheCells)
 
 TEST_F(FramePaintTest, EveryStyleDrawsItsBandAndLeavesTheCellsClear)
 {
-    for (int32_t style = 1; style <= kDRFrameStyleCount + 1; ++style) {
+    for (int32_t style = 1; style <= kDRFrameStyleCount; ++style) {
         frame_->SetValue(kDRValueFrameStyle, style, 0);
         const WGLRECT outer = DRFrameOuter({kInner.left, kInner.top, kInner.right, kInner.bottom}, style);
         EXPECT_TRUE(Painted({2000, outer.y2}) || Painted({2000, outer.y2 - 22})) << style;

@@ -29,7 +29,7 @@ protected:
     // An object hit at distance 0 anywhere within its widened bounds once it is filled (Fill).
     static DRcDrawObject* Filled(DRRect r)
     {
-        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
         o->SetJournaling(false);
         o->flags |= kDRFlagHitsInside;
         return o;

@@ -76,7 +76,7 @@ protected:
     }
     DRcDrawObject* Drawing(const DRRect& at)
     {
-        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, at, 0);
+        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(at, false, 0);
         SHGetSheetDrawModel(ws_)->AddObject(o, 0);
         o->UpdateAnchors(0);
         return o;

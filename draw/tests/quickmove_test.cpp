@@ -128,10 +128,8 @@ TEST_F(QuickMove, AFrameReachingBeyondTheBlockStaysWhereItIs)
 TEST_F(QuickMove, DrawingsOverTheBlockAreCarriedWithIt)
 {
     DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws_);
-    auto* inside =
-        new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {X(1), Y(1), X(2), Y(2)}, 0);
-    auto* outside =
-        new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, {X(6), Y(1), X(7), Y(2)}, 0);
+    auto* inside = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({X(1), Y(1), X(2), Y(2)}, false, 0);
+    auto* outside = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({X(6), Y(1), X(7), Y(2)}, false, 0);
     for (DRcDrawObject* o : {inside, outside}) {
         model->AddObject(o, 0);
         o->UpdateAnchors(0);
@@ -169,6 +167,7 @@ TEST_F(QuickMove, FrameRecordsAreReadAtTheirOffsets)
     put(0, 0, 1, 2, 6, 30);
     put(-5, 0, 0, 0, 1, 1);  // leaves the sheet: passed over
     put(2, 1, 2, 1, 2, 31);
+    put(3, 1, 3, 1, 17, 32);  // a style without a painter: taken as the one it is painted as
     writer.Close();
     stream.Seek(0, 0);
     TKcStreamArchive reader(kTKModeNotNew);
@@ -177,10 +176,11 @@ TEST_F(QuickMove, FrameRecordsAreReadAtTheirOffsets)
     Command([&] { SHLoadDesignerFrames(Range({2, 3, 1, 2, 3, 1}), &in, sheets_[1]); });
     EXPECT_EQ(FrameAt({2, 3, 1, 3, 5, 1}, sheets_[1]), std::make_pair(6, 30));
     EXPECT_EQ(FrameAt({4, 4, 1, 4, 4, 1}, sheets_[1]), std::make_pair(2, 31));
+    EXPECT_EQ(FrameAt({5, 4, 1, 5, 4, 1}, sheets_[1]), std::make_pair(1, 32));
     EXPECT_EQ(
         SHCollectDesignerFrames(nullptr, sheets_[1], std::array<uint16_t, 6>{0, 0, 1, 255, 1000, 1}.data())
             .size(),
-        2u);
+        3u);
 }
 
 TEST_F(QuickMove, AWorksheetsFramesSurviveItsSaveAndLoad)

@@ -30,7 +30,7 @@ protected:
     }
     DRcDrawObject* Add(DRRect r)
     {
-        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+        auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
         o->SetJournaling(false);
         model_->AddObject(o, 0);
         return o;

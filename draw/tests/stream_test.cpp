@@ -78,7 +78,7 @@ protected:
     }
     static DRcDrawObject* Rect(DRRect r)
     {
-        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kDRRectangleKind, r, 0);
+        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
     }
     static DRcDrawGroup* Group(std::initializer_list<DRcDrawObject*> members)
     {
@@ -131,6 +131,7 @@ TEST_F(StreamTest, NestedGroupsComeBackWithTheirFieldsAndTheSameBytes)
     DRcDrawObject* a = Rect({10, 20, 30, 40});
     a->SetName("Box one", false);
     a->Rotate(450);
+    DRGetProxy(a);
     DRcDrawObject* b = Rect({1000, 1000, 2000, 1500});
     b->Flip(true, false);
     b->Scale(2.0, 0.5);
@@ -139,18 +140,36 @@ TEST_F(StreamTest, NestedGroupsComeBackWithTheirFieldsAndTheSameBytes)
     m->At(0)->SetValue(kDRValueFrameStyle, 7, 0);
     m->At(0)->SetValue(kDRValueFrameColour, 12, 0);
     m->SetDisplayFlags(8, false);
+    auto* rounded = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 800, 160}, true, 0);
+    rounded->SetLabel("Note");
+    auto* banded = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 100, 100}, false, 0);
+    banded->SetValue(kDRValueFrameShown, 1, 0);
+    banded->SetValue(kDRValueFrameStyle, 3, 0);
+    m->AddObject(rounded, 0);
+    m->AddObject(banded, 0);
     const Bytes saved = SaveDrawing(m);
 
     DRcDrawMViewDSet* back = Model();
     ASSERT_FALSE(LoadDrawing(back, saved));
-    ASSERT_EQ(back->Count(), 3u);
+    ASSERT_EQ(back->Count(), 5u);
+    auto* r = dynamic_cast<DRcRectangle*>(back->At(3));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->rounded, 1);
+    EXPECT_STREQ(r->GetLabel(), "Note");
+    auto* band = dynamic_cast<DRcRectangle*>(back->At(4));
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->borderShown, 1);
+    EXPECT_EQ(band->GetInsets().bottom, 180);
+    EXPECT_TRUE(Same(band->GetInnerRect(), {0, 0, 100, 100}));
     EXPECT_EQ(back->displayFlags, 8u);
     DRcDrawObject* frame = back->At(0);
     EXPECT_EQ(frame->kind, kDRDesignerKind);
-    EXPECT_TRUE(Same(frame->bounds, {100, 100, 500, 400}));
+    EXPECT_TRUE(Same(static_cast<DRcFramedObject*>(frame)->GetInnerRect(), {100, 100, 500, 400}));
+    EXPECT_TRUE(Same(frame->bounds, {10, 10, 590, 490})) << "the band of style 7";
     EXPECT_EQ(frame->Value(kDRValueFrameStyle), 7);
     EXPECT_EQ(frame->Value(kDRValueFrameColour), 12);
     EXPECT_STREQ(back->At(1)->name, "Box one");
+    ASSERT_NE(back->At(1)->proxy, nullptr) << "its proxy came with it";
     EXPECT_EQ(back->At(1)->rotation, a->rotation);
     EXPECT_EQ(back->At(1)->rotationCentre.x, a->rotationCentre.x);
     EXPECT_TRUE(Same(back->At(1)->bounds, {10, 20, 30, 40}));
@@ -185,6 +204,22 @@ TEST_F(StreamTest, CoordinatesAreConvertedOnLoadByVersionAndDate)
         ASSERT_EQ(m->Count(), 1u);
         const DRRect want = c.converts ? DRRect{100, 0, 200, 10} : DRRect{1280, 0, 2560, 128};
         EXPECT_TRUE(Same(m->At(0)->bounds, want)) << c.version << " " << c.date;
+    }
+    // The band's widths convert with the coordinates.
+    DRcDrawMViewDSet* m = Model();
+    auto* framed = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 1280, 1280}, false, 0);
+    const DRFrameInsets widths{1280, 128, 12800, 0};
+    framed->SetValue(kDRValueFrameShown, 1, 0);
+    framed->SetInsets(widths, 0);
+    m->AddObject(framed, 0);
+    const Bytes banded = SaveDrawing(m);
+    for (uint16_t version : {uint16_t(4100), uint16_t(4101)}) {
+        DRcDrawMViewDSet* back = Model();
+        ASSERT_FALSE(LoadDrawing(back, banded, version, 971022));
+        const DRFrameInsets got = static_cast<DRcFramedObject*>(back->At(0))->GetInsets();
+        EXPECT_EQ(got.top, version == 4100 ? 100 : 1280);
+        EXPECT_EQ(got.bottom, version == 4100 ? 1000 : 12800);
+        EXPECT_EQ(got.right, 0);
     }
 }
 
@@ -291,7 +326,8 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
     DRcDrawObject* named = Rect({1, 2, 3, 4});
     named->SetName("Box", false);
     const Bytes box = MemberOf(named);
-    const Bytes classId{0x00, 0x14, 0x22, 0x01};  // an interface object of a drawn object
+    const Bytes proxyId{0x00, 0x14, 0x22, 0x01};  // a drawn object's proxy
+    const Bytes modelId{0x00, 0x02, 0x22, 0x01};  // a class the drawing makes, but not here
     struct {
         const char* what;
         Bytes members;
@@ -302,7 +338,14 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
         {"an unknown kind and a continuation", Cat({Rec(896, {1, 2, 3}), Rec(917), rect}), 0, 1},
         {"a kind not made here with its block", Cat({Rec(908, Bytes(12)), Rec(269, {1, 2}), Rec(917), rect}),
          0, 1},
-        {"an embedded object", Cat({Rec(260, classId), Rec(8, {1}), Rec(261, classId), rect}),
+        {"a proxy before its object", Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), rect}), 0, 1},
+        {"a proxy before a kind not made here",
+         Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(908), rect}), 0, 1},
+        {"another embedded class", Cat({Rec(260, modelId), Rec(897, {1, 0}), Rec(261, modelId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a proxy without its record", Cat({Rec(260, proxyId), Rec(8, {1}), Rec(261, proxyId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a proxy ending as another class", Cat({Rec(260, proxyId), Rec(899), Rec(261, modelId), rect}),
          kTKErrTruncateFailed, 0},
         {"a tag no list holds", Cat({Rec(5000), rect}), kTKErrTruncateFailed, 0},
         {"a placement of 7", Patched(rect, kAtPlacement, {7}), kTKErrTruncateFailed, 0},
@@ -318,6 +361,15 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
         EXPECT_EQ(LoadDrawing(m, Drawing(c.members)).code, c.code) << c.what;
         EXPECT_EQ(m->Count(), c.count) << c.what;
     }
+    // The proxy is the next object's, and only when that object is made here.
+    DRcDrawMViewDSet* m = Model();
+    ASSERT_FALSE(LoadDrawing(m, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), rect}))));
+    ASSERT_NE(m->At(0)->proxy, nullptr);
+    EXPECT_EQ(m->At(0)->proxy->core.object, m->At(0));
+    DRcDrawMViewDSet* n = Model();
+    ASSERT_FALSE(
+        LoadDrawing(n, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(908), rect}))));
+    EXPECT_EQ(n->At(0)->proxy, nullptr);
 }
 
 TEST_F(StreamRefusalTest, ALongNameComesBackWholeAndAStoredNameTooLongIsCut)
@@ -392,6 +444,40 @@ TEST_F(StreamRefusalTest, EveryChangedByteLoadsOrIsRefusedWithoutHarm)
             delete back;
         }
     EXPECT_GT(loaded, 0u) << "changed coordinates and flags still load";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StreamTest, TheTransferHeaderKeepsItsFieldsInItsLayout)
+{
+    const DRTransferHeader h{{-10, 20, 3000, 4000}, true, 7, 3, true};
+    const Bytes saved = Write([&](SHStream* s) {
+        DRStream st{s};
+        DRTransferHeaderSave(h, &st);
+    });
+    const Bytes want =
+        Cat({Rec(kDRTagTransfer, {0xF6, 0xFF, 0xFF, 0xFF, 20, 0, 0, 0, 0xB8, 0x0B, 0, 0, 0xA0, 0x0F,
+                                  0,    0,    1,    0,    7,  0, 0, 0, 3,    0,    0, 0, 1,    0})});
+    EXPECT_EQ(saved, want);
+    DRTransferHeader back{};
+    ASSERT_FALSE(Read(saved, [&](SHStream* s) {
+        DRStream st{s};
+        back = DRTransferHeaderLoad(&st);
+    }));
+    EXPECT_TRUE(Same(back.source, h.source));
+    EXPECT_TRUE(back.cellAnchored && back.move);
+    EXPECT_EQ(back.rowSpan, 7);
+    EXPECT_EQ(back.columnSpan, 3);
+    // A negative span, or a record cut short, is refused.
+    Bytes negative = saved;
+    std::fill(negative.begin() + 4 + 18, negative.begin() + 4 + 22, uint8_t(0xFF));
+    for (const Bytes& bad : {negative, Bytes(saved.begin(), saved.end() - 2)})
+        EXPECT_TRUE(Read(bad, [&](SHStream* s) {
+            DRStream st{s};
+            DRTransferHeaderLoad(&st);
+        }));
 }
 
 }  // namespace

@@ -29,15 +29,15 @@ public:
 // The indexes that kinds of named object ask for, X(kind id, class id, order number).
 #define TK_INDEX_KINDS(X) \
     X(kVRDPropDocuments, kVRDcFileIDXId, 10100) \
-    X(0x01007C23, 0x01220C00, 9700) \
-    X(0x01007C24, 0x01220800, 9800) \
-    X(0x01007C25, 0x01220E00, 9500) \
-    X(0x01007C26, 0x01220A00, 9600) \
-    X(0x01007C29, 0x01221000, 8900) \
-    X(0x01007C2B, 0x01223400, 9300) \
+    X(0x01007C23, kDRChartNameIndexClass, 9700) \
+    X(0x01007C24, kDRDrawNameIndexClass, 9800) \
+    X(0x01007C25, kDREmbedNameIndexClass, 9500) \
+    X(0x01007C26, kDRMapNameIndexClass, 9600) \
+    X(0x01007C29, kDRQueryNameIndexClass, 8900) \
+    X(0x01007C2B, kDRDataLinkTableNameIndexClass, 9300) \
     X(0x01007C2C, 0x01620C00, 10000) \
     X(0x01007C2E, 0x015E1A00, 8600) \
-    X(0x01007C2F, 0x01223200, 8700)
+    X(0x01007C2F, kDRWebNameIndexClass, 8700)
 
 struct IndexKind {
     uint32_t kind;

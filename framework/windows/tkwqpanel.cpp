@@ -17,6 +17,7 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32metrics.h"
 #include "platform/win32/w32paint.h"
+#include "platform/win32/w32registry.h"
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
@@ -52,7 +53,8 @@ struct Panel {
     std::vector<std::pair<uint32_t, uint32_t>> tabPages{};  // their pages: module, number
     size_t chosen = 0;  // the page shown, by its place
     HWND parent = 0;
-    bool placed = false;  // put beside the parent's right edge when first shown
+    uintptr_t callback = 0;  // the application's: request 3 names the key the panel keeps its place under
+    bool placed = false;  // put in its place when first shown
 };
 std::unique_ptr<Panel> gPanel;
 
@@ -62,6 +64,7 @@ TKcInfo* InfoOf(const Panel* panel)
 }
 
 void FillPage(Panel* panel);
+void KeepPlace(const Panel* panel);
 
 LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -84,6 +87,7 @@ LRESULT PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         }
     }
     if (message == WM_CLOSE) {
+        KeepPlace(panel);
         ShowWindow(hwnd, SW_HIDE);
         TKcInfo* info = InfoOf(panel);
         info->shown = 0;
@@ -194,17 +198,78 @@ void FillPage(Panel* panel)
     SetWindowPos(panel->objects, 0, 2, 2, w - 4, kListHeight - 4, SWP_NOZORDER);
 }
 
-// The first time it shows, the panel goes to the top right of the window it serves, so that
-// the cells at the top left stay in view.
+// The panel's registry key, asked of the application; empty when it names none.
+std::string PlaceKey(const Panel* panel)
+{
+    char key[32] = {};
+    auto ask = reinterpret_cast<TKQandelCallback>(panel->callback);
+    if (!ask || !ask(panel->owner, 3, key)) return {};
+    return std::string(key, strnlen(key, sizeof key));
+}
+
+constexpr const char* kPlaceValue = "Place";  // the left and top of the panel, in screen points
+
+// Where a person last left the panel, when that is still on the screen.
+bool RememberedPlace(const Panel* panel, int32_t* x, int32_t* y)
+{
+    const std::string key = PlaceKey(panel);
+    HKEY open = 0;
+    if (key.empty() || RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &open) != ERROR_SUCCESS)
+        return false;
+    int32_t place[2] = {};
+    DWORD type = 0, size = sizeof place;
+    const bool read = RegQueryValueExA(open, kPlaceValue, nullptr, &type, reinterpret_cast<BYTE*>(place),
+                                       &size) == ERROR_SUCCESS &&
+                      type == REG_BINARY && size == sizeof place;
+    RegCloseKey(open);
+    if (!read || place[0] < 0 || place[1] < 0 || place[0] >= GetSystemMetrics(SM_CXSCREEN) ||
+        place[1] >= GetSystemMetrics(SM_CYSCREEN))
+        return false;
+    *x = place[0];
+    *y = place[1];
+    return true;
+}
+
+// The place the panel is left at, for the next time it opens.
+void KeepPlace(const Panel* panel)
+{
+    RECT own{};
+    const std::string key = PlaceKey(panel);
+    if (!panel->placed || key.empty() || !GetWindowRect(panel->window, &own)) return;
+    HKEY open = 0;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &open, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    const int32_t place[2] = {int32_t(own.left), int32_t(own.top)};
+    RegSetValueExA(open, kPlaceValue, 0, REG_BINARY, reinterpret_cast<const BYTE*>(place), sizeof place);
+    RegCloseKey(open);
+}
+
+// The top-level window that holds the window the panel serves (a document window may be small
+// and lie anywhere in its frame).
+HWND FrameOf(HWND window)
+{
+    while (window && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+    return window ? window : GetActiveWindow();
+}
+
+// The first time it shows, the panel goes where it was last left; the first time ever, to the
+// top right of the frame, below its bars, so that the cells at the top left of the documents
+// (where a new sheet's work is) stay in view.
 void Place(Panel* panel)
 {
     if (panel->placed) return;
     panel->placed = true;
-    RECT owner{}, own{};
-    if (!panel->parent || !GetWindowRect(panel->parent, &owner)) return;
-    GetWindowRect(panel->window, &own);
-    const int32_t x = std::max<int32_t>(owner.left, owner.right - (own.right - own.left) - kPlaceMargin);
-    SetWindowPos(panel->window, 0, x, owner.top + kPlaceTop, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    int32_t x = 0, y = 0;
+    RECT frame{}, own{};
+    if (!RememberedPlace(panel, &x, &y)) {
+        const HWND holder = FrameOf(panel->parent);
+        if (!holder || holder == panel->window || !GetWindowRect(holder, &frame)) return;
+        GetWindowRect(panel->window, &own);
+        x = std::max<int32_t>(frame.left, frame.right - (own.right - own.left) - kPlaceMargin);
+        y = frame.top + kPlaceTop;
+    }
+    SetWindowPos(panel->window, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void Fill(Panel* panel)
@@ -247,7 +312,8 @@ bool RunFrameKey(const Panel* panel, const MSG& m)
     return code && frame && frame->RunMenuKey(code, TKAppActiveStates());
 }
 
-// After a shortcut with Alt ran, the release of Alt is the shortcut's, not a press of the menu key.
+// After a shortcut with Alt ran, the release of Alt is the shortcut's, not a press of the menu key:
+// it goes on as a plain key release, so that the keyboard's state still sees Alt let go.
 bool gAltTaken = false;
 
 LRESULT PanelKeys(INT code, WPARAM removed, LPARAM data)
@@ -258,7 +324,7 @@ LRESULT PanelKeys(INT code, WPARAM removed, LPARAM data)
         (m->hwnd == panel->window || IsChild(panel->window, m->hwnd))) {
         if ((m->message == WM_SYSKEYUP || m->message == WM_KEYUP) && m->wParam == VK_MENU && gAltTaken) {
             gAltTaken = false;
-            m->message = WM_NULL;
+            m->message = WM_KEYUP;
         } else if (RunFrameKey(panel, *m)) {
             gAltTaken = (TKGetModifierState() & kTKModAlt) != 0;
             m->message = WM_NULL;
@@ -306,6 +372,7 @@ uintptr_t TKQPanelStart(TKQStartRecord* r)
                         kMinWidth - 4, 160, window, HMENU(uintptr_t(kObjectListId)), 0, nullptr);
     gPanel.reset(new Panel{r->owner, window, objects, nullptr, 0, 0, r->flags});
     gPanel->parent = r->parent;
+    gPanel->callback = r->callback;
     gKeyHook = SetWindowsHookExA(WH_GETMESSAGE, PanelKeys, 0, GetCurrentThreadId());
     r->panelHandle = kPanelHandle;
     return 0;
@@ -315,8 +382,9 @@ uintptr_t TKQPanelShow(const TKQPanelRecord*)
 {
     Panel* panel = gPanel.get();
     if (!panel || !panel->owner) return 0;
-    ShowWindow(panel->window, SW_SHOW);
+    // Placed before it shows, so that it never appears where it does not stay.
     Fill(panel);
+    ShowWindow(panel->window, SW_SHOW);
     return IsWindowVisible(panel->window) ? 1 : 0;
 }
 
@@ -349,6 +417,7 @@ uintptr_t TKQPanelRequest(const TKQPanelRecord* r)
 uintptr_t TKQPanelHide()
 {
     if (!gPanel) return 0;
+    if (IsWindowVisible(gPanel->window)) KeepPlace(gPanel.get());
     ShowWindow(gPanel->window, SW_HIDE);
     return 1;
 }
@@ -357,8 +426,8 @@ uintptr_t TKQPanelObject(const TKQPanelObjectRecord* r)
 {
     Panel* panel = gPanel.get();
     if (!panel || !panel->owner || !r) return 0;
+    if (r->show || IsWindowVisible(panel->window)) Fill(panel);
     if (r->show) ShowWindow(panel->window, SW_SHOW);
-    if (IsWindowVisible(panel->window)) Fill(panel);
     return 1;
 }
 

@@ -293,7 +293,7 @@ uint32_t SHSheetOnRangeEvent(SHcMVDS* ws, uint32_t event, TKcObject* object)
 {
     TKcAppl* app = TKGetApp();
     TKcObject* view = app && (app->flags & kTKApplPendingMode) ? nullptr : TKGetActiveView();
-    if (object && object->CastTo(kSHTraitDatabaseObject)) return 0;
+    if (object && object->CastTo(kDQTraitQuery)) return 0;
     if (event == kSHRangeEventRestart) {
         SHcMVDS* sheet = SHGetActiveSheet(ws, false);
         SHCellTriple cell;

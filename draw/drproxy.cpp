@@ -1,0 +1,131 @@
+// Drawn-object proxies: made on demand, cut from their objects, saved and loaded.
+#include "draw/drproxy.h"
+
+#include "draw/drmodel.h"
+#include "draw/drobject.h"
+#include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kProtectedState = 0x200000;
+
+// The traits a proxy answers for its object's kind or not at all: never the object's own.
+constexpr TKClassId kNotAsked[] = {kTKIfaceSelection, kTKIfaceObjects, kTKTraitTextStyle};
+
+void Cut(DRcDrawProxy* proxy, uint16_t zone)
+{
+    if (proxy->core.released) return;
+    TKUndoSaveWord(reinterpret_cast<uint32_t*>(&proxy->core.released), zone);
+    proxy->core.released = 1;
+    if (DRcDrawObject* object = proxy->core.object) {
+        TKUndoSavePointer(reinterpret_cast<void**>(&object->proxy), zone);
+        object->proxy = nullptr;
+    }
+}
+
+}  // namespace
+
+DRcDrawProxy::DRcDrawProxy(DRcDrawMViewDSet* model, DRcDrawObject* object, uint16_t mode)
+    : TKcNRoot(nullptr), core{model, object, 0}
+{
+    classTag = "DRpx";
+    TKConstructed(this, mode);
+}
+
+DRcDrawProxy::~DRcDrawProxy()
+{
+    if (core.object && core.object->proxy == this) core.object->proxy = nullptr;
+}
+
+void DRcDrawProxy::UndoableDelete()
+{
+    Cut(this, kTKUndoMode);
+    TKcNRoot::UndoableDelete();
+}
+
+void DRcDrawProxy::Save(TKArchiveRecord* record)
+{
+    TKcNRoot::Save(record);
+    record->saving->BeginRecord(kDRTagDrawProxy);
+    record->saving->EndRecord();
+}
+
+void DRcDrawProxy::Load(TKArchiveRecord* record)
+{
+    TKcNRoot::Load(record);
+    record->loading->BeginRecord(kDRTagDrawProxy);
+    record->loading->EndRecord();
+}
+
+void* DRcDrawProxy::CastTo(TKClassId id)
+{
+    if (id == kDRDrawProxyClass) return static_cast<TKcObject*>(this);
+    if (id == kDRProxyCoreIface) return &core;
+    return TKcNRoot::CastTo(id);
+}
+
+void* DRcDrawProxy::QueryIface(TKClassId id)
+{
+    if (void* answer = CastTo(id)) return answer;
+    if (!core.object) return nullptr;
+    for (TKClassId not_asked : kNotAsked)
+        if (id == not_asked) return nullptr;
+    return core.object->QueryIface(id);
+}
+
+uint32_t DRcDrawProxy::GetOleClassTag() { return core.object ? core.object->kind : 0; }
+
+uint32_t DRcDrawProxy::GetNestMask()
+{
+    return core.object && core.object->IsProtected() ? kProtectedState : 0;
+}
+
+void DRcDrawProxy::SetName(const char* name)
+{
+    if (core.object) core.object->SetName(name, false);
+}
+
+void DRcDrawProxy::GetName(char* buffer, size_t size)
+{
+    if (size == 0) return;
+    if (core.object)
+        core.object->CopyName(buffer, uint32_t(size));
+    else
+        buffer[0] = 0;
+}
+
+DRcDrawProxy* DRGetProxy(DRcDrawObject* object)
+{
+    if (!object->proxy)
+        object->proxy = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawProxy(object->model, object, 0);
+    return object->proxy;
+}
+
+void DRAttachProxy(DRcDrawObject* object, DRcDrawProxy* proxy)
+{
+    DRReleaseProxy(object, 0);
+    proxy->core.model = object->model;
+    proxy->core.object = object;
+    proxy->core.released = 0;
+    object->proxy = proxy;
+}
+
+void DRReleaseProxy(DRcDrawObject* object, uint16_t zone)
+{
+    DRcDrawProxy* proxy = object->proxy;
+    if (!proxy) return;
+    if (zone == 0) {
+        proxy->core.object = nullptr;
+        object->proxy = nullptr;
+        TKObjectDelete(nullptr, proxy, 0);
+        return;
+    }
+    Cut(proxy, zone);
+    TKObjectDelete(nullptr, proxy, zone);
+}

@@ -1,0 +1,242 @@
+// The tracker's state table and the operations its actions share: the tracking context, begin
+// and end, the inverted feedback, the cursor, cancelling and the move step.
+#include "draw/drtracker.h"
+
+#include "draw/drgroup.h"
+#include "draw/drmodel.h"
+#include "draw/drobject.h"
+#include "draw/drtool.h"
+#include "draw/drtrackactions.h"
+#include "draw/drview.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/windows/tkwevent.h"
+#include "framework/windows/tkwfocus.h"
+
+#include <algorithm>
+
+namespace {
+
+template <auto F>
+constexpr TKSMAction Act = &TKSMActionOf<F>;
+
+constexpr uint16_t kWhole = kTKSMWholeTarget;
+constexpr uint16_t kChooses = kTKSMActionTarget;
+
+// The editing group. Rows whose actions belong to gestures not built (double click, drag and
+// drop, objects that handle the mouse themselves, the context menu, area selection, the view's
+// commands) are left out, so those events stay unused and reach the pane.
+constexpr TKSMTransition kStart[] = {
+    {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
+    {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
+    {0, kTKSMAny, kDRStateIdle, nullptr, 0},
+};
+constexpr TKSMTransition kIdle[] = {
+    {kWhole | kChooses, kTKEventMouseDown, kDRStateIdle, Act<DRActButtonDown>, 0},
+    {0, kTKEventMouseMove, kDRStateIdle, Act<DRActHover>, 0},
+    {0, kTKEventKeyUp, kDRStateIdle, Act<DRActKeyState>, 0},
+    {0, kTKEventKeyDown, kDRStateIdle, Act<DRActKeyState>, 0},
+    {0, kTKSMAny, kDRStateIdle, nullptr, 0},
+};
+constexpr TKSMTransition kPressed[] = {
+    {kChooses, kTKEventMouseMove, kDRStatePressed, Act<DRActPressedMove>, 0},
+    {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
+    {0, kTKSMAny, kDRStatePressed, nullptr, 0},
+};
+constexpr TKSMTransition kResizing[] = {
+    {0, kTKEventMouseDown, kDRStateResizing, Act<DRActResizeMove>, 0},
+    {0, kTKEventMouseMove, kDRStateResizing, Act<DRActResizeMove>, 0},
+    {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActResizeEnd>, 0},
+    {0, kTKSMAny, kDRStateResizing, nullptr, 0},
+};
+constexpr TKSMTransition kObjectTracking[] = {{0, kTKSMAny, kDRStateObjectTracking, nullptr, 0}};
+constexpr TKSMTransition kAreaArmed[] = {{0, kTKSMAny, kDRStateAreaArmed, nullptr, 0}};
+constexpr TKSMTransition kAreaSelecting[] = {{0, kTKSMAny, kDRStateAreaSelecting, nullptr, 0}};
+constexpr TKSMTransition kDragTarget[] = {{0, kTKSMAny, kDRStateDragTarget, nullptr, 0}};
+constexpr TKSMTransition kMoving[] = {
+    {0, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
+    {0, kTKEventMouseDown, kDRStateMoving, Act<DRActMoveStep>, 0},
+    {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
+    {0, kTKSMAny, kDRStateMoving, nullptr, 0},
+};
+constexpr TKSMTransition kMenuPending[] = {{0, kTKSMAny, kDRStateMenuPending, nullptr, 0}};
+
+template <size_t N>
+constexpr TKSMList List(const TKSMTransition (&rows)[N])
+{
+    return {uint16_t(N), rows};
+}
+
+const TKSMList kEditing[] = {
+    List(kStart),     List(kIdle),          List(kPressed),    List(kResizing), List(kObjectTracking),
+    List(kAreaArmed), List(kAreaSelecting), List(kDragTarget), List(kMoving),   List(kMenuPending)};
+
+// The creating group: its states are entered only by the creation commands, which are not built.
+constexpr TKSMTransition kCreateStart[] = {
+    {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
+    {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
+    {0, kTKSMAny, kDRStateIdle, nullptr, 0},
+};
+constexpr TKSMTransition kCreateArmed[] = {{0, kTKSMAny, kDRStateIdle, nullptr, 0}};
+const TKSMList kCreating[] = {List(kCreateStart), List(kCreateArmed)};
+
+const TKSMGroup kGroups[kDRDrawStateGroupCount] = {
+    {0, 0, nullptr, 0, kEditing, &kEditing[0]},
+    {0, 0, nullptr, 0, kCreating, &kCreating[0]},
+};
+
+DRcDrawView* ViewOf(TKEventRecord* event) { return dynamic_cast<DRcDrawView*>(event->target); }
+
+// The modifier keys of an event as the trackers read them.
+uint16_t Keys(const TKEventRecord* event)
+{
+    return event->modifiers & (kTKModShift | kTKModAlt | kTKModCtrl);
+}
+
+}  // namespace
+
+const TKSMGroup* DRDrawStateGroups() { return kGroups; }
+
+DRTrackingContext* DRTrackContextFor(TKEventRecord* event)
+{
+    DRcDrawTool* tool = DRGetTool();
+    DRcDrawView* view = ViewOf(event);
+    if (!tool || !view) return nullptr;
+    DRTrackingContext* c = &tool->tracking;
+    c->view = view;
+    c->model = view->Model();
+    c->tool = tool;
+    c->selection = c->model ? &c->model->selection : nullptr;
+    c->handleMode = 1;
+    return c->model ? c : nullptr;
+}
+
+DRTrackingContext* DRTrackMouseContext(TKEventRecord* event)
+{
+    DRTrackingContext* c = DRTrackContextFor(event);
+    if (!c) return nullptr;
+    c->buttons = event->mouse.buttons;
+    c->keys = Keys(event);
+    c->point = c->view->ToModel(event->mouse.x, event->mouse.y);
+    return c;
+}
+
+DRTrackingContext* DRTrackKeyContext(TKEventRecord* event)
+{
+    DRTrackingContext* c = DRTrackContextFor(event);
+    if (c) c->keys = Keys(event);
+    return c;
+}
+
+void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, uint16_t mode)
+{
+    TKModalCount(0);
+    c->notMoved = 1;
+    c->tracked = object;
+    c->subject = mode == kDRTrackCreate ? object : nullptr;
+    c->grabOffset = {0, 0};
+    c->anchor = c->pressPoint = c->lastPoint = c->point;
+    c->firstHandle = c->handle = handle;
+    c->mode = mode;
+    c->active = 1;
+    c->previousCapture = TKSetCaptureWindow(c->view);
+    c->captured = 1;
+    DRTrackSetCursor(c);
+}
+
+void DRTrackEnd(DRTrackingContext* c)
+{
+    // A ghost goes with the operation, whichever mode made it.
+    if (c->tracked && (c->tracked->flags & kDRFlagGhost)) delete c->tracked;
+    c->tracked = c->subject = nullptr;
+    c->mode = kDRTrackNone;
+    c->active = 0;
+    if (c->captured) {
+        TKSetCaptureWindow(c->previousCapture);
+        c->captured = 0;
+    }
+    if (c->model) DRTrackSetCursor(c);
+    TKModalCount(1);
+}
+
+void DRTrackDrawFeedback(DRTrackingContext* c)
+{
+    if (!c->tracked || !c->view) return;
+    DRViewContext view(c->view);
+    if (view.ctx) c->tracked->Draw(view.ctx);
+}
+
+DRcDrawObject* DRSelectableAncestor(DRcDrawObject* object)
+{
+    if (object->IsSelectableAlone()) return object;
+    for (DRcDrawObject* up = object->parent; up && (up->flags & kDRFlagGroup); up = up->parent)
+        if (up->IsSelectableAlone()) return up;
+    return nullptr;
+}
+
+bool DRTrackSetCursor(DRTrackingContext* c)
+{
+    DRcDrawView* view = c->view;
+    if (!view || !view->Visible() || view->Disabled()) return false;
+    HCURSOR chosen = 0;
+    switch (c->mode) {
+    case kDRTrackMove:
+        chosen = DRToolCursor(c->keys & kTKModCtrl ? kDRCursorCopy : kDRCursorMove);
+        break;
+    case kDRTrackResize:
+        chosen = DRToolCursor(kDRCursorResize);
+        break;
+    default: {
+        uint32_t handle = 0;
+        DRViewContext context(view);
+        if (DRcDrawObject* owner = c->selection->HitHandle(c->point, &handle, context.ctx)) {
+            chosen = DRToolCursor(owner->flags & kDRFlagPointsEditable ? kDRCursorResize : kDRCursorNoEdit);
+            break;
+        }
+        DRcDrawObject* hit = DRModelHitObject(c->model, c->point, context.ctx);
+        DRcDrawObject* object = hit && view->CanEdit() ? DRSelectableAncestor(hit) : nullptr;
+        if (!object) return false;
+        const bool selected = c->selection->Contains(object);
+        if (c->keys & (kTKModShift | kTKModCtrl))
+            chosen = DRToolCursor(selected ? kDRCursorRemove : kDRCursorAdd);
+        else
+            chosen = DRToolCursor(selected && !object->IsProtected() ? kDRCursorSelected : kDRCursorNoEdit);
+    }
+    }
+    TKWindowSetCursor(view, chosen);
+    return true;
+}
+
+void DRTrackCancel(DRcDrawView* view)
+{
+    DRcDrawTool* tool = DRGetTool();
+    if (!tool || !tool->machine) return;
+    TKStateMachineStop(tool->machine, 0, 0);
+    TKStateMachineStart(tool->machine, 0, 0, 0);
+    DRTrackingContext* c = &tool->tracking;
+    if (!c->active || (c->view && c->view != view)) return;
+    if (!c->notMoved) DRTrackDrawFeedback(c);
+    DRTrackEnd(c);
+}
+
+uint16_t DRTrackMoveStep(DRTrackingContext* c)
+{
+    if (!c->active) return 0;
+    WGLPOINT delta{c->point.x - c->lastPoint.x, c->point.y - c->lastPoint.y};
+    if (delta.x || delta.y) {
+        if (!c->notMoved) DRTrackDrawFeedback(c);
+        WGLPOINT first = c->tracked->GetOrigin(), second = c->tracked->GetCorner();
+        // The point stays inside the moved bounds.
+        const int32_t left = std::min(first.x, second.x), right = std::max(first.x, second.x);
+        const int32_t top = std::min(first.y, second.y), bottom = std::max(first.y, second.y);
+        delta.x = std::clamp(delta.x, c->point.x - right, c->point.x - left);
+        delta.y = std::clamp(delta.y, c->point.y - bottom, c->point.y - top);
+        first = {first.x + delta.x, first.y + delta.y};
+        second = {second.x + delta.x, second.y + delta.y};
+        c->model->ClampRect(&first, &second);
+        c->tracked->MoveTo(first.x, first.y, 0);
+        DRTrackDrawFeedback(c);
+    }
+    c->lastPoint = c->point;
+    c->notMoved = 0;
+    return 1;
+}

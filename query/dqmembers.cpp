@@ -1,0 +1,76 @@
+// The member tables of the DATABASE tool: the query manager's "%DBMGR" (class index 1) and a
+// query table's "Query" (class index 3), with their scripting names and arguments.
+#include "query/dqtool.h"
+
+#include "framework/kernel/tkmember.h"
+
+#include <array>
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kObject = TKTypeWord(1, 6);
+constexpr uint32_t kReadWrite = kTKMemberReadable;
+
+const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr uint32_t kTexts[] = {kText | kTKTypeOptional, kText | kTKTypeOptional};
+const TKCommandRecord kOneText[] = {{0, 1, kTexts}};
+const TKCommandRecord kUpToTwoTexts[] = {{0, 0, nullptr}, {0, 1, kTexts}, {0, 2, kTexts}};
+const TKCommandRecord kTwoTexts[] = {{0, 2, kTexts}};
+constexpr uint32_t kKeyArgs[] = {kText, kLong, kLong};
+const TKCommandRecord kKey[] = {{0, 3, kKeyArgs}, {0, 2, kKeyArgs}};
+// SortData: up to three pairs of field and direction, any half of which may be left out.
+constexpr uint32_t kPairs[] = {kText | kTKTypeOptional, kLong | kTKTypeOptional, kText | kTKTypeOptional,
+                               kLong | kTKTypeOptional, kText | kTKTypeOptional, kLong | kTKTypeOptional};
+const TKCommandRecord kSortPairs[] = {{0, 6, kPairs}, {0, 5, kPairs}, {0, 4, kPairs}, {0, 3, kPairs},
+                                      {0, 2, kPairs}, {0, 1, kPairs}, {0, 0, nullptr}};
+
+constexpr TKCommandRow kManagerCommandRows[] = {
+    {kDQMethodDeleteQuery, {"DeleteQuery", 0, kOneText, 1, 0, 0}},
+    {kDQMethodQuery, {"Query", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodNewQuery, {"NewQuery", 0, kUpToTwoTexts, 3, kTKValObject, 0}},
+};
+constexpr TKPropertyRow kManagerPropertyRows[] = {
+    {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kObject}, 0}},
+};
+constexpr TKCommandRow kQueryCommandRows[] = {
+    {kDQMethodRefresh, {"Refresh", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodFieldAlias, {"FieldAlias", 0, kTwoTexts, 1, 0, 0}},
+    {kDQMethodSortDefineKey, {"QuerySortDefineKey", 0, kKey, 2, 0, 0}},
+    {kDQMethodSortReset, {"SortReset", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodSortData, {"SortData", 0, kSortPairs, 7, 0, 0}},
+    {kDQMethodGetFieldAlias, {"GetFieldAlias", 0, kOneText, 1, kTKValText, 0}},
+};
+constexpr TKPropertyRow kQueryPropertyRows[] = {
+    {kDQPropBaseSourceTable, {"BaseSourceTable", 0, {kReadWrite, kText}, 0}},
+    {kDQPropOutputLocation, {"OutputLocation", 0, {kReadWrite, kText}, 0}},
+    {kDQPropAllowsUpdates, {"AllowsUpdates", 0, {kReadWrite, kBool}, 0}},
+    {kDQPropUniqueRecords, {"ExtractingUniqueRecords", 0, {kReadWrite, kBool}, 0}},
+    {kDQPropAutoRefresh, {"AutoRefresh", 0, {kReadWrite, kBool}, 0}},
+    {kDQPropRecordsLimited, {"RecordsLimited", 0, {kReadWrite, kBool}, 0}},
+    {kDQPropRecordsLimitMax, {"RecordsLimitMax", 0, {kReadWrite, kLong}, 0}},
+};
+
+constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();
+constexpr auto kManagerProperties = TKMemberTable<kManagerPropertyRows>();
+constexpr auto kQueryCommands = TKMemberTable<kQueryCommandRows>();
+constexpr auto kQueryProperties = TKMemberTable<kQueryPropertyRows>();
+
+// Class index 2 ("DataClassic") has no members here.
+const TKClassTable kClasses[] = {
+    {kManagerCommands.data(), uint16_t(kManagerCommands.size()), kManagerProperties.data(),
+     uint16_t(kManagerProperties.size()), nullptr, 0},
+    {nullptr, 0, nullptr, 0, nullptr, 0},
+    {kQueryCommands.data(), uint16_t(kQueryCommands.size()), kQueryProperties.data(),
+     uint16_t(kQueryProperties.size()), nullptr, 0},
+};
+static_assert(TKClassSlot(kDQTraitDBMgr) == 0 && TKClassSlot(kDQTraitQuery) == 2);
+const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
+
+}  // namespace
+
+void DQRegisterMembers() { TKRegisterToolTable(kDQToolGroup, &kTool); }
+void DQWithdrawMembers() { TKRegisterToolTable(kDQToolGroup, nullptr); }

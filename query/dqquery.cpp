@@ -1,0 +1,469 @@
+// A query table: bound to its definition, named by it, refreshed into its output block, and its
+// "Query" trait's methods and properties by id.
+#include "query/dqtool.h"
+
+#include "query/dcl_internal.h"
+
+#include "core/cellmgr/cmnames.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkvalue.h"
+
+#include <strings.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kTextRoom = 790;
+
+void Refuse(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
+
+bool Given(const TKValue* args, uint32_t count, uint32_t at)
+{
+    return at < count && !(args[at].flags & (kTKValMissing | kTKValEmpty));
+}
+
+const char* TextArg(const TKValue* args, uint32_t count, uint32_t at)
+{
+    return Given(args, count, at) && args[at].type == kTKValText ? TKValueText(&args[at]) : "";
+}
+
+// A table text as the definition keeps it: a name of the document by its range name, any
+// other text (a range address) as its table text.
+void FillTable(DCLTableEntry* t, const char* text)
+{
+    char parts[2 * kTextRoom];
+    const char *file = nullptr, *table = nullptr;
+    if (uint32_t rc = DQSplitTableName(text, parts, &file, &table, nullptr, sizeof parts)) Refuse(rc);
+    if (file) std::snprintf(t->fileText, sizeof t->fileText, "%s", file);
+    size_t length = std::strlen(table);
+    if (length < kDCLRangeNameRoom && CMNameLookup(table, uint32_t(length), 0))
+        std::memcpy(t->rangeName, table, length + 1);
+    else if (length < kDCLTableTextRoom)
+        std::memcpy(t->tableText, table, length + 1);
+    else
+        Refuse(kDCLErrTextRoom);
+}
+
+// The text of a table record: its range name, else its table text.
+const char* TableText(const DCLTableEntry* t) { return t->rangeName[0] ? t->rangeName : t->tableText; }
+
+bool Flag(DCLContext* c, uint32_t bit)
+{
+    uint8_t on = 0;
+    DQACheck(c, DCLGetOption(c, bit, &on));
+    return on != 0;
+}
+
+// A field by name: its name in form 1, then form 0, compared case-blind; a computed field out
+// of the output only when computed fields are accepted. kDQErrNoSuchField, or the DCL code.
+uint32_t FindField(DCLContext* c, const char* name, DCLFieldEntry** out, bool acceptComputed)
+{
+    uint32_t count = 0;
+    DCLFieldEntry** fields = nullptr;
+    if (uint32_t rc = DCLGetFields(c, &count, &fields)) return DQAStatusCode(c, rc);
+    for (uint32_t form : {1u, 0u})
+        for (uint32_t i = 0; i < count; ++i) {
+            DCLFieldEntry* f = fields[i];
+            const bool away = f->flags & (kDCLFieldHidden | kDCLFieldDeleted);
+            if (!acceptComputed && (f->flags & kDCLFieldComputed) && away) continue;
+            char text[kTextRoom];
+            if (DQAStatusCode(c, DCLGetFieldName(c, f, text, sizeof text, form))) continue;
+            if (strcasecmp(text, name) == 0) return *out = f, 0;
+        }
+    return kDQErrNoSuchField;
+}
+
+}  // namespace
+
+uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out)
+{
+    DCLContext* c = query->Select();
+    return DQAStatusCode(c, DCLGetOutputRange(c, out));
+}
+
+uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed)
+{
+    return FindField(query->Select(), name, out, acceptComputed != 0);
+}
+
+uint32_t DQIsComputedField(DQcQuery*, DCLFieldEntry* field)
+{
+    return (field->flags & kDCLFieldComputed) ? 1 : 0;
+}
+
+DQcQuery::DQcQuery(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
+    : TKcDSet(reinterpret_cast<uintptr_t>(owningTool), owner, kTKModeBase), tool(owningTool)
+{
+    classTag = "DQQy";
+    TKConstructed(this, mode);
+}
+
+void DQcQuery::Hook()
+{
+    DCLContext* c = tool->context;
+    CLcFolder* folder = Document();
+    tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
+    DQACheck(c, DCLNewQuery(c));
+    DQACheck(c, DCLGetCurrentQuery(c, &definition));
+    definitionMode = true;
+    // The tool's options are the new definition's.
+    const uint32_t bits = tool->options.bits;
+    DQACheck(c, DCLSetUniqueRecords(c, (bits & kDQAOptUniqueRecords) != 0));
+    DQACheck(c, DCLSetAllowsUpdates(c, (bits & kDQAOptAllowUpdates) != 0, 0));
+    DQACheck(c, DCLSetSampleCriteria(c, (bits & kDQAOptSampleCriteria) != 0));
+    DQACheck(c, DCLSetAutoRefresh(c, (bits & kDQAOptAutoRefresh) != 0));
+    DQACheck(c, DCLSetOption10(c, (bits & kDQAOptAutoConnect) != 0));
+    DQACheck(c, DCLSetRecordsLimited(c, (bits & kDQAOptLimitRecords) != 0));
+}
+
+DQcQuery::~DQcQuery()
+{
+    DCLContext* c = tool->context;
+    if (definition && c && DCLSelectQuery(c, definition) == 0)
+        DQAStatusCode(c, DCLRemoveQuery(c, definition, 3));
+}
+
+void DQcQuery::UndoableDelete()
+{
+    if (definition) {
+        DCLContext* c = Select();
+        DQACheck(c, DCLRemoveQuery(c, definition, 1));
+    }
+    TKcDSet::UndoableDelete();
+}
+
+void* DQcQuery::CastTo(TKClassId id)
+{
+    if (id == kDQTraitQuery) return static_cast<TKcMemberIface*>(&part);
+    if (id == kDQcQueryId) return this;
+    return TKcDSet::CastTo(id);
+}
+
+CLcFolder* DQcQuery::Document()
+{
+    for (TKcNRoot* at = owner; at; at = at->owner)
+        if (CLcFolder* folder = TKCastTo<CLcFolder>(at, kCLcFolderId)) return folder;
+    return nullptr;
+}
+
+DCLContext* DQcQuery::Select()
+{
+    DCLContext* c = tool->context;
+    if (!definition) TKReportError(kDCLErrNoQuery, nullptr, nullptr, nullptr, 0, 0);
+    CLcFolder* folder = Document();
+    tool->files.current = folder && folder->fileId >= 0 ? uint16_t(folder->fileId) : 0;
+    DQACheck(c, DCLSelectQuery(c, definition));
+    return c;
+}
+
+void DQcQuery::GetName(char* buffer, size_t size)
+{
+    if (!size) return;
+    const char* text = name;
+    if (definition && DCLGetQueryName(tool->context, definition, &text)) text = name;
+    std::snprintf(buffer, size, "%s", text ? text : "");
+}
+
+void DQcQuery::SetName(const char* text)
+{
+    size_t length = text ? std::strlen(text) : 0;
+    if (length < 1 || length >= kDQNameRoom) Refuse(kDQErrBadName);
+    DCLContext* c = Select();
+    DQACheck(c, DCLRenameQuery(c, text));
+}
+
+void DQcQuery::GetTypeName(char* buffer, size_t size) { std::snprintf(buffer, size, "Query"); }
+
+TKcNameIndex* DQcQuery::GetNameIndex()
+{
+    DQcDBMgr* manager = TKCastTo<DQcDBMgr>(owner, kDQcDBMgrId);
+    return manager ? manager->GetNameIndex() : nullptr;
+}
+
+void DQcQuery::Refresh()
+{
+    DCLContext* c = Select();
+    if (Flag(c, kDCLAllowsUpdates)) Refuse(kDQErrUpdates);
+    DQACheck(c, DCLExtract(c, 0));
+    definitionMode = false;
+}
+
+bool DQcQuery::OutputHolds(uint32_t sheet, uint32_t row, uint32_t column)
+{
+    DCLContext* c = Select();
+    CMRefRecord output{}, block{};
+    if (DQAStatusCode(c, DCLGetOutputRange(c, &output)) || CMRefResolve(&output, &block, 0)) return false;
+    return sheet >= CMAddrSheet(block.first) && sheet <= CMAddrSheet(block.last) &&
+           row >= CMAddrRow(block.first) && row <= CMAddrRow(block.last) &&
+           column >= CMAddrColumn(block.first) && column <= CMAddrColumn(block.last);
+}
+
+namespace {
+
+// The query's part of the trait's members.
+class Members {
+public:
+    explicit Members(DQcQuery* query) : q_(query), c_(query->Select()) {}
+
+    DCLFieldEntry* Field(const char* name)
+    {
+        DCLFieldEntry* f = nullptr;
+        if (uint32_t code = FindField(c_, name, &f, true)) Refuse(code);
+        return f;
+    }
+
+    DCLTableEntry* FirstTable()
+    {
+        DCLTableEntry* first = nullptr;
+        uint32_t rc = DCLFirstTable(c_, &first);
+        if (rc != kDCLEndOfData) DQACheck(c_, rc);
+        return first;
+    }
+
+    void NotWhileUpdating()
+    {
+        if (Flag(c_, kDCLAllowsUpdates)) Refuse(kDQErrUpdates);
+    }
+
+    // After an option or criteria change: the output again when the query refreshes itself.
+    void AutoRefresh()
+    {
+        DCLTableEntry* output = nullptr;
+        if (q_->definitionMode || !Flag(c_, kDCLAutoRefresh)) return;
+        if (DQAStatusCode(c_, DCLGetOutputTable(c_, &output))) return;
+        DQACheck(c_, DCLExtract(c_, 0));
+    }
+
+    void SetBaseSourceTable(const char* text)
+    {
+        if (!*text) Refuse(kDQErrNoSource);
+        DCLTableEntry t{};
+        FillTable(&t, text);
+        uint32_t rc = DCLSetFirstTable(c_, &t, nullptr);
+        if (rc && c_->lastError.explicitCode == kDCLHasTables) {
+            DQAStatusCode(c_, rc);
+            DQACheck(c_, DCLReplaceTable(c_, &t, FirstTable()));
+            if (!q_->definitionMode) q_->Refresh();
+        } else {
+            DQACheck(c_, rc);
+        }
+        DefaultRecordsLimit();
+    }
+
+    // With limiting off, the limit the tool gives the first table's kind; a limit below the
+    // unlimited value also turns limiting on.
+    void DefaultRecordsLimit()
+    {
+        if (Flag(c_, kDCLRecordsLimited)) return;
+        DCLTableEntry* first = FirstTable();
+        const DQAOptions& o = q_->tool->options;
+        uint32_t limit = first->kind == kCMRefAnalysisName ? o.externalLimit : o.onSheetLimit;
+        DQACheck(c_, DCLSetRecordsLimitMax(c_, limit));
+        if (limit != kDCLNoRecordsLimit) DQACheck(c_, DCLSetRecordsLimited(c_, 1));
+    }
+
+    void SetOutputLocation(const char* text)
+    {
+        if (!*text) Refuse(kDQErrNoLocation);
+        DCLTableEntry t{};
+        FillTable(&t, text);
+        CMRefRecord found{}, block{};
+        DCLTableEntry probe = t;
+        probe.reference = &found;
+        if (!DCLFindTable(&probe) || CMRefResolve(&found, &block, 0)) Refuse(kDQErrNoLocation);
+        t.reference = &found;
+        DQACheck(c_, DCLSetOutputTable(c_, &t, 0));
+        const uint32_t width = CMAddrColumn(block.last) - CMAddrColumn(block.first) + 1;
+        const uint32_t height = CMAddrRow(block.last) - CMAddrRow(block.first) + 1;
+        if (width * height == 1) return;
+        // A block of its own size keeps the fields it has room for and the records below them.
+        uint32_t count = 0;
+        DCLFieldEntry** all = nullptr;
+        DQACheck(c_, DCLGetFields(c_, &count, &all));
+        std::vector<DCLFieldEntry*> shown(count + 1);
+        DQACheck(c_, DCLListFields(c_, 1, shown.data(), &count));
+        for (uint32_t k = width; k < count; ++k)
+            if (shown[k]) DQACheck(c_, DCLHideField(c_, shown[k]));
+        if (height > 1) {
+            DQACheck(c_, DCLSetRecordsLimited(c_, 1));
+            DQACheck(c_, DCLSetRecordsLimitMax(c_, height - 1));
+        }
+    }
+
+    void SortData(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        std::vector<std::pair<DCLFieldEntry*, char>> keys;
+        bool omitted = false;
+        for (uint32_t pair = 0; pair < 3; ++pair) {
+            bool field = Given(args, count, 2 * pair), direction = Given(args, count, 2 * pair + 1);
+            if (field != direction || (field && omitted)) Refuse(kDQErrHalfPair);
+            if (!field) {
+                omitted = true;
+                continue;
+            }
+            char letter = TKValueLong(&args[2 * pair + 1]) == 1 ? 'D' : 'A';
+            keys.emplace_back(Field(TextArg(args, count, 2 * pair)), letter);
+        }
+        for (size_t k = 0; k < keys.size(); ++k)
+            DQACheck(c_, DCLSetSortKey(c_, keys[k].first, keys[k].second, uint32_t(k + 1)));
+        DQACheck(c_, DCLSortOutput(c_));
+    }
+
+    void DefineSortKey(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        uint32_t key = Given(args, count, 1) ? uint32_t(TKValueLong(&args[1])) : 0;
+        uint32_t flags = 0;
+        DQACheck(c_, DCLGetFieldFlags(c_, f, &flags));
+        if (key == 0 && !(flags & kDCLFieldSortKey)) return;
+        char letter = Given(args, count, 2) && TKValueLong(&args[2]) == 1 ? 'D' : 'A';
+        DQACheck(c_, DCLSetSortKey(c_, f, key ? letter : 0, key));
+    }
+
+    void SortReset()
+    {
+        NotWhileUpdating();
+        uint32_t count = 0;
+        DCLFieldEntry** fields = nullptr;
+        DQACheck(c_, DCLGetFields(c_, &count, &fields));
+        for (uint32_t i = 0; i < count; ++i) {
+            uint32_t flags = 0;
+            DQACheck(c_, DCLGetFieldFlags(c_, fields[i], &flags));
+            if (flags & kDCLFieldSortKey) DQACheck(c_, DCLSetSortKey(c_, fields[i], 0, 0));
+        }
+        DQACheck(c_, DCLExtract(c_, 0));
+    }
+
+    void Alias(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DQACheck(c_, DCLSetFieldAlias(c_, Field(TextArg(args, count, 0)), TextArg(args, count, 1), 1));
+    }
+
+    void GetAlias(const TKValue* args, uint32_t count, TKValue* value)
+    {
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        uint32_t flags = 0;
+        const char* alias = nullptr;
+        DQACheck(c_, DCLGetFieldFlags(c_, f, &flags));
+        if (flags & kDCLFieldAliased) DQACheck(c_, DCLGetFieldAlias(c_, f, &alias));
+        TKValueClear(value);
+        TKValueSetString(value, alias ? alias : "", 0);
+    }
+
+    void Get(uint32_t id, TKValue* value)
+    {
+        TKValueClear(value);
+        switch (id) {
+        case kDQPropBaseSourceTable: {
+            uint32_t count = 0;
+            DQACheck(c_, DCLGetTableCount(c_, &count));
+            TKValueSetString(value, count ? TableText(FirstTable()) : "", 0);
+            return;
+        }
+        case kDQPropOutputLocation: {
+            DCLTableEntry* output = nullptr;
+            uint32_t rc = DCLGetOutputTable(c_, &output);
+            TKValueSetString(value, rc ? "" : TableText(output), 0);
+            if (rc) DQAStatusCode(c_, rc);
+            return;
+        }
+        case kDQPropRecordsLimitMax: {
+            uint32_t limit = 0;
+            DQACheck(c_, DCLGetRecordsLimitMax(c_, &limit));
+            TKValueSet(value, limit, kTKValLong);
+            return;
+        }
+        default:
+            TKValueSet(value, Flag(c_, OptionOf(id)), kTKValBool);
+            return;
+        }
+    }
+
+    void Set(uint32_t id, const TKValue* value)
+    {
+        switch (id) {
+        case kDQPropBaseSourceTable:
+            NotWhileUpdating();
+            return SetBaseSourceTable(value->type == kTKValText ? TKValueText(value) : "");
+        case kDQPropOutputLocation:
+            return SetOutputLocation(value->type == kTKValText ? TKValueText(value) : "");
+        case kDQPropAllowsUpdates: {
+            uint32_t on = value->payload != 0;
+            if (on == Flag(c_, kDCLAllowsUpdates)) return;
+            DQACheck(c_, DCLSetAllowsUpdates(c_, on, 1));
+            return;
+        }
+        case kDQPropRecordsLimitMax: {
+            NotWhileUpdating();
+            uint32_t limit = uint32_t(TKValueLong(value)), now = 0;
+            DQACheck(c_, DCLGetRecordsLimitMax(c_, &now));
+            if (limit == now) return;
+            DQACheck(c_, DCLSetRecordsLimitMax(c_, limit));
+            if (Flag(c_, kDCLRecordsLimited)) AutoRefresh();
+            return;
+        }
+        default: {
+            NotWhileUpdating();
+            uint32_t on = value->payload != 0;
+            if (on == Flag(c_, OptionOf(id))) return;
+            if (id == kDQPropUniqueRecords) DQACheck(c_, DCLSetUniqueRecords(c_, on));
+            if (id == kDQPropAutoRefresh) DQACheck(c_, DCLSetAutoRefresh(c_, on));
+            if (id == kDQPropRecordsLimited) DQACheck(c_, DCLSetRecordsLimited(c_, on));
+            if (id == kDQPropAutoRefresh && on) {
+                DQACheck(c_, DCLExtract(c_, 0));
+                return;
+            }
+            AutoRefresh();
+            return;
+        }
+        }
+    }
+
+private:
+    static uint32_t OptionOf(uint32_t id)
+    {
+        switch (id) {
+        case kDQPropAllowsUpdates:
+            return kDCLAllowsUpdates;
+        case kDQPropUniqueRecords:
+            return kDCLUnique;
+        case kDQPropAutoRefresh:
+            return kDCLAutoRefresh;
+        default:
+            return kDCLRecordsLimited;
+        }
+    }
+
+    DQcQuery* q_;
+    DCLContext* c_;
+};
+
+}  // namespace
+
+void DQcQuery::Part::Invoke(TKMemberCall& call)
+{
+    Members m(query_);
+    if (call.reason == kTKCallGet) return m.Get(call.id, call.value);
+    if (call.reason == kTKCallSet) return m.Set(call.id, call.value);
+    switch (call.id) {
+    case kDQMethodRefresh:
+        return query_->Refresh();
+    case kDQMethodFieldAlias:
+        return m.Alias(call.args, call.count);
+    case kDQMethodSortDefineKey:
+        return m.DefineSortKey(call.args, call.count);
+    case kDQMethodSortReset:
+        return m.SortReset();
+    case kDQMethodSortData:
+        return m.SortData(call.args, call.count);
+    case kDQMethodGetFieldAlias:
+        return m.GetAlias(call.args, call.count, call.value);
+    default:
+        return;
+    }
+}

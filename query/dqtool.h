@@ -1,0 +1,201 @@
+// The DATABASE tool: the tool object that its exported entry makes, owner of the one
+// query-definition context and the tool-wide options; the query manager of a document
+// (`DQcDBMgr`, trait "%DBMGR"), which holds its query tables as children; and the query table
+// (`DQcQuery`, trait "Query"), bound to one query definition whose output it refreshes into the
+// worksheet. Every DCL call of these classes is followed by the tool's status check.
+// User-interface thread only.
+#pragma once
+
+#include "cellengine/cefolder.h"
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdset.h"
+#include "framework/kernel/tknameindex.h"
+#include "framework/kernel/tktool.h"
+#include "query/dqa.h"
+
+#include <cstdint>
+#include <string>
+
+inline constexpr uint32_t kDQToolGroup = 13;
+
+// X(name, code)  the codes of query tables and the manager; their texts are the tool's
+#define DQ_ERROR_CODES(X) \
+    X(kDQErrNoSource, 0x800dc112) /* a base source table of no text */ \
+    X(kDQErrUpdates, 0x800dc127) /* not while the query allows updates */ \
+    X(kDQErrNoLocation, 0x800dc113) /* an output location that names no range */ \
+    X(kDQErrInOutput, 0x800dc130) /* the field is in the output already */ \
+    X(kDQErrBadName, 0x800dc131) /* a query name of no or more than 15 characters */ \
+    X(kDQErrNoSuchField, 0x800dc13f) /* no field of the name */ \
+    X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */
+
+enum DQErrorCode : uint32_t {
+#define DQ_ERROR_ENUM(name, code) name = code,
+    DQ_ERROR_CODES(DQ_ERROR_ENUM)
+#undef DQ_ERROR_ENUM
+};
+
+inline constexpr uint32_t kDQNameRoom = 16;  // a query's name with its terminator
+inline constexpr uint32_t kDQTextRoom = 790;  // a table or field text with its terminator
+
+// The document services of the context over the cell store's files: file names, their
+// sheets, and the current file, which is that of the document whose query calls the engine.
+class DQDocFiles final : public DCLDocIface {
+public:
+    uint32_t FileName(uint16_t file, uint32_t form, uint32_t mode, char* buffer, uint32_t size) override;
+    void RefreshViews(uint16_t file, uint32_t flag) override;
+    void Saved(uint16_t file) override;
+    uint32_t DefaultSheet(uint16_t file) override;
+    uint16_t CurrentFile() override { return current; }
+    uint16_t NextFile(uint16_t file) override;
+    uint16_t FileOfSheet(uint32_t sheet) override;
+    uint32_t FileCount() override;
+
+    uint16_t current = 0;
+};
+
+class DatabaseTool;
+class DQcDBMgr;
+
+// The name index of a document's query tables: every lookup asks the manager it is tied to.
+class DQcQryNameIndex final : public TKcNameIndexObj {
+public:
+    DQcQryNameIndex(TKcNRoot* owner, uint16_t mode);
+    ~DQcQryNameIndex() override;  // the manager lets go of it
+
+    void* CastTo(TKClassId id) override;  // its class, then the name index's ids
+    TKClassId GetClassId() override { return kDQcQryNameIndexId; }
+    bool IsNameFree(const char* name) override;  // no query table of the name
+    bool ValidateName(const char*) override { return true; }
+    TKcObjNode* GetEntry(TKcObject*, uint16_t, uint16_t) override { return nullptr; }  // keeps none
+    // The query table of the name, or of a qualified name's name part; null without a manager.
+    TKcNRoot* Find(const char* name) override;
+    // Kinds 0, 1 and 2: the tool's texts of the index, the entry and the entries; "" otherwise.
+    const char* GetEntryName(int which) override;
+
+    DQcDBMgr* manager = nullptr;
+
+private:
+    std::string names_[4];
+};
+
+// A query table: a named query of a document's query manager, bound to its definition.
+class DQcQuery final : public TKcDSet {
+public:
+    DQcQuery(DatabaseTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~DQcQuery() override;  // the definition deleted in the engine
+    void UndoableDelete() override;  // the definition marked removed, the object to the undo log
+
+    void* CastTo(TKClassId id) override;  // the "Query" part, then the data set's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKcObject* GetNamedObject() override { return this; }
+    TKClassId GetClassId() override { return kDQcQueryId; }
+    bool HasName() override { return true; }
+    void GetName(char* buffer, size_t size) override;  // the definition's name, else the kept one
+    void SetName(const char* name) override;  // 1 to 15 characters, else kDQErrBadName
+    void GetTypeName(char* buffer, size_t size) override;  // "Query"
+    TKcNameIndex* GetNameIndex() override;  // the manager's
+    void Hook() override;  // attached: a new definition with the tool's options, definition mode on
+    // The data-set record and, deep, the name; loaded, bound to the definition of its name
+    // among those of its file, or left unbound.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+
+    // Makes the query's definition current, its document's file the current file; the context.
+    DCLContext* Select();
+    // The definition's output refreshed (no fitting); ends definition mode.
+    void Refresh();
+    // Whether the output block holds the cell (global sheet, row, column).
+    bool OutputHolds(uint32_t sheet, uint32_t row, uint32_t column);
+    CLcFolder* Document();  // the engine document above the manager, or null
+
+    class Part final : public TKcMemberIface {
+    public:
+        explicit Part(DQcQuery* query) : query_(query) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        DQcQuery* query_;
+    };
+
+    DatabaseTool* tool;
+    Part part{this};
+    DCLQueryDef* definition = nullptr;
+    char name[kDQNameRoom] = {};  // kept while unbound
+    bool definitionMode = true;  // field changes do not refresh until the first Refresh
+};
+
+// The query manager of a document: its query tables as children.
+class DQcDBMgr final : public TKcListDSet {
+public:
+    DQcDBMgr(DatabaseTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~DQcDBMgr() override;  // its name index finds nothing after it
+
+    void* CastTo(TKClassId id) override;  // the "%DBMGR" part, then the data set's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKcObject* GetNamedObject() override { return this; }
+    TKClassId GetClassId() override { return kDQcDBMgrId; }
+    void GetTypeName(char* buffer, size_t size) override;  // ""
+    // The data-set record and, deep, the definitions of its file in their saved layout, then the
+    // query tables; a damaged file is refused with kDCLErrSaved.
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
+    CLcFolder* Document();  // the engine document above it, or null
+    // Its query name index, made on first request through the index host, tied to it.
+    TKcNameIndex* GetNameIndex() override;
+
+    // A new query table: of the name (kDCLErrNameUsed when taken) or the first free generated
+    // one, with its base source table when given.
+    DQcQuery* NewQuery(const char* name, const char* baseTable);
+    void DeleteQuery(const char* name);  // kDCLErrNoQuery when there is none
+    DQcQuery* Find(const char* name);  // case-blind, or null
+    // The query table under the cell pointer refreshed; a beep when there is none.
+    void Query();
+
+    class Part final : public TKcMemberIface {
+    public:
+        explicit Part(DQcDBMgr* manager) : manager_(manager) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        DQcDBMgr* manager_;
+    };
+
+    DatabaseTool* tool;
+    Part part{this};
+    DQcQuery* current = nullptr;  // CurrentQuery
+    DQcQryNameIndex* nameIndex = nullptr;
+};
+
+class DatabaseTool final : public TKcTool {
+public:
+    // Opens the context and reads the options; the member tables are registered while it lives.
+    DatabaseTool(uint32_t module, uint16_t mode);
+    ~DatabaseTool() override;  // closing the context ends every criteria matrix
+    // kDQcDBMgrId, kDQcQueryId and kDQcQryNameIndexId owned by owner; null for any other id.
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+
+    DCLContext* context = nullptr;
+    DQAOptions options{};
+    DQDocFiles files;
+};
+
+// The services that other tools import: the output reference of a query's definition (0 or
+// the DCL code), a field found by name (DQFindField's rules: forms 1 then 0, case-blind;
+// computed fields out of the output only when accepted; kDQErrNoSuchField), and whether a field
+// is computed.
+uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out);
+uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed);
+uint32_t DQIsComputedField(DQcQuery* query, DCLFieldEntry* field);
+// The definitions of the manager's file written to a stream in their saved layout; and read from
+// one (outside input), each then bound to a new query table of the manager. 0 or the code.
+uint32_t DQSaveDefinitions(DQcDBMgr* manager, TKcStream* stream);
+uint32_t DQAdoptDefinitions(DQcDBMgr* manager, TKcStream* stream);
+
+// The tool's entry, exported by name as DATABASEToolCt: the new tool, or null.
+TKcTool* DATABASEToolCt(uint32_t module);
+
+// The member tables of the tool's group.
+void DQRegisterMembers();
+void DQWithdrawMembers();

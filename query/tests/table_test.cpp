@@ -1,0 +1,189 @@
+// Query tables driven through their members by id: defined over a worksheet table, refreshed
+// into their output with headings, sorted, limited and refreshed again after a source change;
+// the manager's names; and the refusals that reach the user as the tool's messages.
+#include "query/tests/table_fixture.h"
+
+#include "framework/kernel/tkdsetrecords.h"
+#include "framework/kernel/tkreport.h"
+#include "testsupport/kernel/archive_fixture.h"
+
+namespace {
+
+std::vector<uint32_t> gShown;
+std::vector<std::string> gTexts;
+void Shown(uint8_t, uint32_t code, const char* text, uint16_t, uint8_t)
+{
+    gShown.push_back(code);
+    gTexts.push_back(text);
+}
+
+TEST_F(QueryTableTest, RefreshWritesTheRecordsUnderTheirHeadingsInSortOrder)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region 'Amount", "'apple 'east 5.000000",
+                                                       "'pear 'west 3.000000", "'plum 'east 7.000000",
+                                                       "'fig 'north 2.000000", "'kiwi 'west 4.000000"}));
+    // Sorted by Amount, largest first, then by Name.
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u), Arg("Name"), Arg(0u)}), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'plum", "'apple", "'kiwi", "'pear", "'fig"}));
+    // A source row changed shows at the next refresh, in its place of the order.
+    Number(2, 4, 0, 9);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'fig", "'plum", "'apple", "'kiwi", "'pear"}));
+    ASSERT_EQ(Run(q, kDQMethodSortReset), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear", "'plum", "'fig", "'kiwi"}));
+}
+
+TEST_F(QueryTableTest, AnOutputBlockKeepsTheFieldsAndRecordsItHasRoomFor)
+{
+    DQcQuery* q = manager_->NewQuery("Short", "A1..C6");
+    ASSERT_EQ(Set(q, kDQPropOutputLocation, "E1..F3"), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region ", "'apple 'east ", "'pear 'west "}));
+    TKValue limit;
+    TKValueInitRecord(&limit);
+    TKGetById(q, 0, kDQPropRecordsLimitMax, &limit);
+    EXPECT_EQ(TKValueLong(&limit), 2);
+    TKValue text;
+    TKValueInitRecord(&text);
+    TKGetById(q, 0, kDQPropBaseSourceTable, &text);
+    EXPECT_STREQ(TKValueText(&text), "A1..C6");
+    TKValueClear(&text);
+}
+
+TEST_F(QueryTableTest, TheManagerNamesItsQueries)
+{
+    DQcQuery* first = manager_->NewQuery(nullptr, nullptr);
+    DQcQuery* second = manager_->NewQuery(nullptr, nullptr);
+    char name[kDQNameRoom];
+    first->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query1");
+    second->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query2");
+    EXPECT_EQ(manager_->Find("QUERY2"), second);
+    EXPECT_EQ(TKCatch([&] { manager_->NewQuery("query1", nullptr); }).code, kDCLErrNameUsed);
+    EXPECT_EQ(TKCatch([&] { first->SetName("SixteenLetters!!"); }).code, kDQErrBadName);
+    EXPECT_EQ(TKCatch([&] { first->SetName("FifteenLetters!"); }).code, 0u);
+    EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Nothing")}), kDCLErrNoQuery);
+    EXPECT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Query2")}), 0u);
+    EXPECT_EQ(manager_->Find("Query2"), nullptr);
+    // The name index finds them through the manager, and nothing once it has none.
+    auto* index = static_cast<DQcQryNameIndex*>(tool_->CreateObject(kDQcQryNameIndexId, folder_, nullptr, 0));
+    ASSERT_NE(index, nullptr);
+    index->manager = manager_;
+    EXPECT_EQ(index->Find("fifteenletters!"), first);
+    EXPECT_FALSE(index->IsNameFree("FifteenLetters!"));
+    EXPECT_TRUE(index->IsNameFree("Query2"));
+    EXPECT_STREQ(index->GetEntryName(0), "Queries");
+    index->manager = nullptr;
+    EXPECT_EQ(index->Find("FifteenLetters!"), nullptr);
+    delete index;
+    // The freed numbers are given again.
+    manager_->NewQuery(nullptr, nullptr)->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Query1");
+}
+
+TEST_F(QueryTableTest, RefusalsReachTheUserAsTheToolsMessages)
+{
+    DQcQuery* q = manager_->NewQuery("Plain", "A1..C6");
+    TKReportServices services;
+    services.appExists = [] { return true; };
+    TKSetReportServices(&services);
+    TKErrorReportHook previous = TKSetErrorReportHook(Shown);
+    gShown.clear();
+    gTexts.clear();
+    struct Case {
+        const char* what;
+        std::function<uint32_t()> run;
+        uint32_t code;
+    } cases[] = {
+        {"refresh without output", [&] { return Run(q, kDQMethodRefresh); }, kDCLErrOutputKind},
+        {"half sort pair",
+         [&] {
+             return Run(q, kDQMethodSortData, {Arg("Amount"), Omitted()});
+         },
+         kDQErrHalfPair},
+        {"unknown field",
+         [&] {
+             return Run(q, kDQMethodSortData, {Arg("Colour"), Arg(0u)});
+         },
+         kDQErrNoSuchField},
+        {"empty source", [&] { return Set(q, kDQPropBaseSourceTable, ""); }, kDQErrNoSource},
+        {"no such output", [&] { return Set(q, kDQPropOutputLocation, "nowhere"); }, kDQErrNoLocation},
+    };
+    for (const Case& k : cases) EXPECT_EQ(k.run(), k.code) << k.what;
+    TKSetErrorReportHook(previous);
+    TKSetReportServices(nullptr);
+    std::vector<uint32_t> expected;
+    for (const Case& k : cases) expected.push_back(k.code);
+    EXPECT_EQ(gShown, expected);
+    // The texts are the query tool's own.
+    ASSERT_FALSE(gTexts.empty());
+    EXPECT_EQ(gTexts.back(), "The output location does not name a usable range.");
+}
+
+TEST_F(QueryTableTest, TwoQueryTablesComeBackBoundToTheirDefinitionsFromTheSavedDocument)
+{
+    DQcQuery* first = Define("Sales");
+    ASSERT_EQ(Run(first, kDQMethodSortData, {Arg("Amount"), Arg(1u)}), 0u);
+    DQcQuery* second = manager_->NewQuery("Regions", "A1..C6");
+    ASSERT_EQ(Set(second, kDQPropOutputLocation, "I1"), 0u);
+    ASSERT_EQ(Run(first, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(second, kDQMethodRefresh), 0u);
+    const std::vector<std::string> sales = Rows(4, 0, 3), regions = Rows(8, 0, 3);
+    MemoryArchive archive;
+    const std::string saved =
+        archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); });
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    // The outputs cleared, the document read back: both queries refresh to what they showed.
+    for (uint16_t row = 0; row < 8; ++row)
+        for (uint16_t column : {4, 5, 6, 8, 9, 10}) Blank(column, row);
+    archive.Read(saved, kTKPersistDeep, [&](TKArchiveRecord* r) {
+        manager_ = TKCastTo<DQcDBMgr>(TKArchiveReadObject(r, folder_), kDQcDBMgrId);
+    });
+    ASSERT_NE(manager_, nullptr);
+    DQcQuery* sales2 = manager_->Find("Sales");
+    DQcQuery* regions2 = manager_->Find("Regions");
+    ASSERT_TRUE(sales2 && regions2);
+    // Saved again as it was read, the bytes are the same.
+    EXPECT_EQ(archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); }),
+              saved);
+    ASSERT_EQ(Run(sales2, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(regions2, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), sales);
+    EXPECT_EQ(Rows(8, 0, 3), regions);
+}
+
+TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
+{
+    ASSERT_EQ(Run(Define("Sales"), kDQMethodRefresh), 0u);
+    const std::vector<std::string> sales = Rows(4, 0, 3);
+    TKcMemoryStream stream(0);
+    ASSERT_EQ(DQSaveDefinitions(manager_, &stream), 0u);
+    delete manager_;
+    TKUndoFlush();
+    manager_ = static_cast<DQcDBMgr*>(tool_->CreateObject(kDQcDBMgrId, folder_, nullptr, 0));
+    // A stream cut short adopts nothing.
+    TKcMemoryStream cut(0);
+    std::vector<uint8_t> bytes(size_t(stream.Size()));
+    uint32_t got = 0;
+    stream.Seek(0, kTKSeekStart);
+    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
+    cut.Write(bytes.data(), got / 2);
+    cut.Seek(0, kTKSeekStart);
+    EXPECT_EQ(DQAdoptDefinitions(manager_, &cut), kDCLErrSaved);
+    EXPECT_EQ(manager_->Find("Sales"), nullptr);
+    stream.Seek(0, kTKSeekStart);
+    ASSERT_EQ(DQAdoptDefinitions(manager_, &stream), 0u);
+    DQcQuery* adopted = manager_->Find("Sales");
+    ASSERT_NE(adopted, nullptr);
+    for (uint16_t row = 0; row < 8; ++row)
+        for (uint16_t column : {4, 5, 6}) Blank(column, row);
+    ASSERT_EQ(Run(adopted, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), sales);
+}
+
+}  // namespace
