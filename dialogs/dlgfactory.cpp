@@ -4,7 +4,10 @@
 
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
+#include "dialogs/dlggotoobject.h"
+#include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgrangefill.h"
+#include "dialogs/dlgrangename.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"
@@ -117,6 +120,18 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::SpellCheck:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcSpellCheckDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::RangeName:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeNameDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::GoToObject:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcGoToObjectDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PasteOptions:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPasteOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

@@ -11,7 +11,7 @@ namespace {
 using enum DLGMaker;
 
 constexpr DLGTableRow kRows[] = {
-    {5504, 5504, Plain, 0},  // DLGcPasteOptionsDlg
+    {kDLGPasteOptionsDialog, kDLGPasteOptionsDialog, PasteOptions, 0},
     {5505, 5505, Plain, 0},  // DLGcClearOptionsDlg
     {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
     {6018, 6018, Plain, 0},  // DLGcOpenFollowUpDlg
@@ -19,7 +19,8 @@ constexpr DLGTableRow kRows[] = {
     {6020, 6020, Plain, 0},  // DLGcPrintFileDlg
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
     {6147, 6147, ZintStart, 0},
-    {6656, 6657, Plain, 0},  // DLGcRangeNameDlg, DLGcGoToDocumentDlg
+    {kDLGRangeNameDialog, kDLGRangeNameDialog, RangeName, kCEPropNameSelect},
+    {6657, 6657, Plain, 0},  // DLGcGoToDocumentDlg
     {6720, 6720, Plain, 0},  // DLGcAddinDlg
     {7105, 7107, Plain, 0},  // DLGcShowSheetsDlg, DLGcSheetRangeDlg, DLGcTwoSheetsDlg
     {kDLGSortKeysDialog, kDLGSortKeysDialog, SortKeys, kCEDocSortDefineKey},
@@ -48,7 +49,7 @@ constexpr DLGTableRow kRows[] = {
     {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
     {12181, 12181, Items, 0},
     {12672, 12672, Plain, 0},  // DLGcPositiveNumberDlg
-    {12674, 12674, Plain, 0},  // DLGcGoToObjectDlg
+    {kDLGGoToObjectDialog, kDLGGoToObjectDialog, GoToObject, 0},
     {12928, 12928, Plain, 0},  // DLGcAnalysisRangesDlg
     {13696, 13696, Plain, 0},  // DLGcRangeEntryDlg
     {13697, 13697, Plain, 0},  // DLGcAnalysisRangesDlg

@@ -9,6 +9,9 @@ inline constexpr uint32_t kDLGSortKeysDialog = 8065;
 inline constexpr uint32_t kDLGRangeFillDialog = 12165;
 inline constexpr uint32_t kDLGFindDialog = 10880;
 inline constexpr uint32_t kDLGSpellCheckDialog = 10881;
+inline constexpr uint32_t kDLGRangeNameDialog = 6656;
+inline constexpr uint32_t kDLGPasteOptionsDialog = 5504;
+inline constexpr uint32_t kDLGGoToObjectDialog = 12674;
 
 enum class DLGMaker : uint8_t {
     Plain,  // a plain dialog, style 32 (also an id whose class is not built yet)
@@ -22,6 +25,9 @@ enum class DLGMaker : uint8_t {
     FileRange,  // DLGcFileRangeDlg
     Find,  // DLGcFindDlg
     SpellCheck,  // DLGcSpellCheckDlg
+    RangeName,  // DLGcRangeNameDlg
+    GoToObject,  // DLGcGoToObjectDlg
+    PasteOptions,  // DLGcPasteOptionsDlg
 };
 
 struct DLGTableRow {

@@ -475,6 +475,9 @@ Made Expected(DLGMaker maker)
     case DLGMaker::FileRange:
     case DLGMaker::Find:
     case DLGMaker::SpellCheck:
+    case DLGMaker::RangeName:
+    case DLGMaker::GoToObject:
+    case DLGMaker::PasteOptions:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};

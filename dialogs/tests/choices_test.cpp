@@ -1,0 +1,35 @@
+// The dialogs of names and choices driven headless to their results: each row of a table hands
+// a dialog's item event its arguments and reads what the dialog made of them.
+#include "dialogs/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct MaskCase {
+    const char* name;
+    std::vector<double> boxes;  // arguments 0 to 7
+    uint32_t mask;
+};
+
+class PasteMask : public ::testing::TestWithParam<MaskCase> {};
+
+TEST_P(PasteMask, TheBoxesGiveTheMaskOfPaste)
+{
+    DLGItemEvent event;
+    for (double b : GetParam().boxes) event.args.push_back(DLGNumberArg(b));
+    EXPECT_EQ(DLGPasteOptionsMask(event), GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PasteMask,
+                         ::testing::Values(MaskCase{"OnlyTheFourthIsNotRead", {0, 0, 0, 1, 0, 0, 0, 0}, 0},
+                                           MaskCase{"AllEight", {1, 1, 1, 1, 1, 1, 1, 1}, 0x177},
+                                           MaskCase{"TheFirstAlone", {1}, 0x001},
+                                           MaskCase{"TheLastAnyNonZero", {0, 0, 0, 0, 0, 0, 0, -2}, 0x100},
+                                           MaskCase{"MissingArgumentsReadAsOff", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
