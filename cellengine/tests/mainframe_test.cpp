@@ -126,7 +126,7 @@ TEST_F(MainFrameTest, TheMainFrameOpensWithTheDesktopsMenuBar)
         GetMenuStringA(native, UINT(i), text, sizeof text, MF_BYPOSITION);
         tops.push_back(text);
     }
-    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&Help"}));
+    EXPECT_EQ(tops, (std::vector<std::string>{"&File", "&Edit", "&Tools", "&Help"}));
     HMENU file = GetSubMenu(native, 0);
     EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED);  // Close
     EXPECT_EQ(GetMenuState(file, GetMenuItemCount(file) - 1, MF_BYPOSITION) & MF_GRAYED, 0u);  // Exit

@@ -295,13 +295,13 @@ TEST_F(AppMembersTest, MenuPositionsNewMenusAndTheCurrentMenuBar)
         EXPECT_EQ(int32_t(args[1].payload), int32_t(result.payload)) << "also in argument 1";
         return int32_t(result.payload);
     };
-    EXPECT_EQ(position(5), 3) << "Window follows File and Edit";
+    EXPECT_EQ(position(5), 4) << "Window follows File, Edit and Tools";
     EXPECT_EQ(position(7), -1);
     EXPECT_EQ(position(1), -1) << "a menu the bar does not hold";
     TKMenuEntryTable* top = TKMenuGetItem(part->bar, 0x8002)->entries;
     ASSERT_NE(top, nullptr);
     top->entries[1].flags |= 0x02;  // Edit left out
-    EXPECT_EQ(position(5), 2);
+    EXPECT_EQ(position(5), 3);
     top->entries[1].flags &= ~0x02;
 
     TKValue made;
