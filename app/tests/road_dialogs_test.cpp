@@ -4,6 +4,7 @@
 // documents are listed by name; every id of the factory's table opens over its template and
 // ends when its Cancel is pressed, a popup panel shows beside its rectangle, and an id without
 // a template is refused.
+#include "road_dialog_steps.h"
 #include "road_fixture.h"
 
 #include "cellengine/cecellvalue.h"
@@ -37,8 +38,6 @@
 
 namespace {
 
-using Step = std::function<void(HWND dialog)>;
-
 // The entry of the value chosen in a list of the dialog, as a click on it tells the dialog.
 Step Choose(int list, LPARAM value)
 {
@@ -49,22 +48,6 @@ Step Choose(int list, LPARAM value)
             if (SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0) == value)
                 SendMessageA(box, LB_SETCURSEL, WPARAM(i), 0);
         SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
-    };
-}
-// A click on a button of the dialog.
-Step Press(int button)
-{
-    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
-}
-// The text typed over what a field of the dialog holds.
-Step TypeInto(int field, const char* text)
-{
-    return [field, text](HWND dialog) {
-        HWND edit = GetDlgItem(dialog, field);
-        SetFocus(edit);
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        SendMessageA(edit, WM_CLEAR, 0, 0);
-        if (*text) W32InputText(text);
     };
 }
 // The screen point in the entry of the value in a list of the dialog: its middle, or near its

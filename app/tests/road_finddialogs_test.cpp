@@ -2,6 +2,7 @@
 // dialog is found on a sheet other than the one shown, which the book turns to with the cell
 // selected; the spelling dialog stops at a misspelt label of another sheet. The open-file choices list the open files and
 // check a range against the file named.
+#include "road_dialog_steps.h"
 #include "road_fixture.h"
 
 #include "book/bkpage.h"
@@ -23,23 +24,6 @@
 #include <vector>
 
 namespace {
-
-using Step = std::function<void(HWND dialog)>;
-
-Step TypeInto(int field, const char* text)
-{
-    return [field, text](HWND dialog) {
-        HWND edit = GetDlgItem(dialog, field);
-        SetFocus(edit);
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        SendMessageA(edit, WM_CLEAR, 0, 0);
-        if (*text) W32InputText(text);
-    };
-}
-Step Press(int button)
-{
-    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
-}
 
 class RoadFindDialogs : public RoadTest {
 protected:

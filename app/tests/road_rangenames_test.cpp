@@ -1,5 +1,6 @@
 // Range names as a person meets them: Edit > Range Names... names a range typed into the
 // dialog and refuses a range that is none.
+#include "road_dialog_steps.h"
 #include "road_fixture.h"
 
 #include "cellengine/cedoc.h"
@@ -21,23 +22,6 @@
 #include <string>
 
 namespace {
-
-using Step = std::function<void(HWND dialog)>;
-
-Step TypeInto(int field, const char* text)
-{
-    return [field, text](HWND dialog) {
-        HWND edit = GetDlgItem(dialog, field);
-        SetFocus(edit);
-        SendMessageA(edit, EM_SETSEL, 0, -1);
-        SendMessageA(edit, WM_CLEAR, 0, 0);
-        if (*text) W32InputText(text);
-    };
-}
-Step Press(int button)
-{
-    return [button](HWND dialog) { SendDlgItemMessageA(dialog, button, BM_CLICK, 0, 0); };
-}
 
 class RoadRangeNames : public RoadTest {
 protected:

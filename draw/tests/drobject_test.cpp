@@ -1,6 +1,7 @@
 // Drawn objects at their root and bounded levels: new flags, styles and the cached line width,
 // names, the transform as a matrix, transformed bounds, handles and resizing, hit tests.
 #include "draw/draw.h"
+#include "draw/tests/draw_fixture.h"
 
 #include "draw/drerror.h"
 #include "framework/kernel/tkmemory.h"
@@ -20,21 +21,8 @@
 
 namespace {
 
-class DrawObjectTest : public ::testing::Test {
+class DrawObjectTest : public DrawModelTest {
 protected:
-    void SetUp() override
-    {
-        TKMMInit();
-        TKUndoCreate();
-        tool_ = DRAWToolCt(0);
-        model_ = static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0));
-    }
-    void TearDown() override
-    {
-        delete model_;
-        delete tool_;
-        TKUndoTerminate();
-    }
     DRcDrawObject* Make(DRRect r, bool inModel = true)
     {
         auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
@@ -52,9 +40,6 @@ protected:
         }
         return 0;
     }
-
-    DRcDrawTool* tool_ = nullptr;
-    DRcDrawMViewDSet* model_ = nullptr;
 };
 
 bool Same(const DRRect& a, const DRRect& b)

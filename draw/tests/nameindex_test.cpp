@@ -2,6 +2,7 @@
 // the lowest free name number; finding by name; names taken refused and default names counted
 // past them; entries that follow deletion and its undo.
 #include "draw/draw.h"
+#include "draw/tests/draw_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -14,21 +15,8 @@
 
 namespace {
 
-class NameIndexTest : public ::testing::Test {
+class NameIndexTest : public DrawModelTest {
 protected:
-    void SetUp() override
-    {
-        TKMMInit();
-        TKUndoCreate();
-        tool_ = DRAWToolCt(0);
-        model_ = static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0));
-    }
-    void TearDown() override
-    {
-        delete model_;
-        delete tool_;
-        TKUndoTerminate();
-    }
     DRcDrawObject* Add(TKClassId kind, const char* name = nullptr, int32_t number = 0)
     {
         auto* o = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(kind, {0, 0, 10, 10}, 0);
@@ -37,9 +25,6 @@ protected:
         if (number) o->nameNumber = number;
         return o;
     }
-
-    DRcDrawTool* tool_ = nullptr;
-    DRcDrawMViewDSet* model_ = nullptr;
 };
 
 TEST_F(NameIndexTest, EachFamilyHasItsIndexOfTheFactory)

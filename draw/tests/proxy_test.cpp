@@ -1,6 +1,7 @@
 // Drawn-object proxies: made once on demand, answering the object's name and kind, cut from
 // the object by its deletion and given back by undo.
 #include "draw/draw.h"
+#include "draw/tests/draw_fixture.h"
 
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
@@ -9,25 +10,7 @@
 
 namespace {
 
-class ProxyTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TKMMInit();
-        TKUndoCreate();
-        tool_ = DRAWToolCt(0);
-        model_ = static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0));
-    }
-    void TearDown() override
-    {
-        delete model_;
-        delete tool_;
-        TKUndoTerminate();
-    }
-
-    DRcDrawTool* tool_ = nullptr;
-    DRcDrawMViewDSet* model_ = nullptr;
-};
+using ProxyTest = DrawModelTest;
 
 TEST_F(ProxyTest, AnObjectMakesItsProxyOnceAndItAnswersForTheObject)
 {
