@@ -2,6 +2,8 @@
 // until then the id is a plain dialog over its template.
 #include "dialogs/dlgtable.h"
 
+#include "dialogs/dlgfunctions.h"
+
 #include "framework/ids/ids.h"
 
 #include <iterator>
@@ -32,7 +34,10 @@ constexpr DLGTableRow kRows[] = {
     {kDLGFindDialog, kDLGFindDialog, Find, 0},
     {kDLGSpellCheckDialog, kDLGSpellCheckDialog, SpellCheck, 0},
     {11008, 11008, NoObject, 0},
-    {11009, 11014, Plain, 0},  // keywords, @functions, range selector, item action, paste function
+    {11009, 11009, Plain, 0},  // DLGcMacroKeywordDlg
+    {kDLGFunctionListDialog, kDLGFunctionListDialog, FunctionList, 0},
+    {11011, 11013, Plain, 0},  // the range selector, the item action
+    {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
     {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg

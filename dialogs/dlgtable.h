@@ -28,6 +28,8 @@ enum class DLGMaker : uint8_t {
     RangeName,  // DLGcRangeNameDlg
     GoToObject,  // DLGcGoToObjectDlg
     PasteOptions,  // DLGcPasteOptionsDlg
+    FunctionList,  // DLGcFunctionListDlg
+    PasteFunction,  // DLGcPasteFunctionDlg
 };
 
 struct DLGTableRow {

@@ -3,6 +3,9 @@
 // contents editor's growth, and the notices of the tool and the application.
 #include "sheet/views/sheditconsole.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
@@ -12,6 +15,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwshow.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/gfx/wsm.h"
@@ -60,10 +64,24 @@ TDcConsoleField* NewField(SHcEditConsole* console, uint32_t editStyle, TKcWindow
 }
 
 // A button with a bitmap of the SHEET tool's resources for its face.
+// A button of the console: a picture without a window of its own, whose press the console takes.
+class ConsoleButton final : public TKcItemWindow {
+public:
+    using TKcItemWindow::TKcItemWindow;
+    uint32_t OnMouseDown(TKEventRecord* event) override
+    {
+        auto* console = static_cast<SHcEditConsole*>(parent);
+        console->OnMouseDown(event);
+        if (!Disabled() && (id == kSHConsoleNamesId || id == kSHConsoleFunctionsId))
+            console->ShowList(id == kSHConsoleNamesId ? kSHPopupNames : kSHPopupFunctions);
+        return 1;
+    }
+};
+
 TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, const TKLayoutRect& r)
 {
     auto* button = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcItemWindow(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
+        ConsoleButton(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
                       console, r.x, r.y, r.width, r.height, nullptr, kTKAllocUnmanaged);
     button->id = id;
     if (SheetToolBase* tool = console->tool) {
@@ -220,6 +238,28 @@ uint32_t SHcEditConsole::OnNotice(TKEventRecord* event)
         if (n.classBit == kEditScrolled[0] || n.classBit == kEditScrolled[1]) return FitEditor(true), 1;
     }
     return 0;
+}
+
+void SHcEditConsole::ShowList(uint32_t popupId)
+{
+    const bool names = popupId == kSHPopupNames;
+    // The word at the entry's caret is selected first, so that the chosen text replaces it.
+    if (auto* field = dynamic_cast<TDcEntryField*>(tool ? tool->editTarget : nullptr))
+        field->FunctionKeyCommand(names ? kSHConsoleNamesButton : kSHConsoleFunctionsButton);
+    TKcAppl* app = TKGetApp();
+    if (!app || !tool) return;
+    // Below the button, which has no window of its own.
+    const TKLayoutRect& r = buttonRects[names ? kSHButtonNames : kSHButtonFunctions];
+    POINT at{r.x, r.y};
+    ClientToScreen(nativeWindow, &at);
+    int32_t rect[4] = {at.x, at.y, at.x + r.width, at.y + r.height};
+    TKArgList args(7);
+    args.SetLong(0, int32_t(popupId));
+    args.SetObject(1, this);
+    args.SetObject(2, tool);
+    TKValueSet(&args[3], reinterpret_cast<uintptr_t>(rect), kTKValRecord);
+    args.SetLong(4, kTKPopupBelow);
+    TKExecuteCommand(app, nullptr, kTKCmdShowPopupPanel, args.Records(), 7, 0, 0);
 }
 
 void SHcEditConsole::FitEditor(bool spare)
