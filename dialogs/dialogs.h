@@ -12,6 +12,7 @@
 #include "dialogs/dlgnamelist.h"
 #include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgpopups.h"
+#include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgsortkeys.h"

@@ -8,6 +8,7 @@
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgpopups.h"
+#include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgsortkeys.h"
@@ -143,6 +144,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::PasteFunction:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPasteFunctionDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PositiveNumber:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

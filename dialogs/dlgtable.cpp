@@ -3,6 +3,7 @@
 #include "dialogs/dlgtable.h"
 
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlgpositive.h"
 
 #include "framework/ids/ids.h"
 
@@ -53,7 +54,7 @@ constexpr DLGTableRow kRows[] = {
     {12178, 12178, Plain, 0},  // DLGcAnalysisRangesDlg
     {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
     {12181, 12181, Items, 0},
-    {12672, 12672, Plain, 0},  // DLGcPositiveNumberDlg
+    {kDLGPositiveNumberDialog, kDLGPositiveNumberDialog, PositiveNumber, 0},
     {kDLGGoToObjectDialog, kDLGGoToObjectDialog, GoToObject, 0},
     {12928, 12928, Plain, 0},  // DLGcAnalysisRangesDlg
     {13696, 13696, Plain, 0},  // DLGcRangeEntryDlg

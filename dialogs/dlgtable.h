@@ -30,6 +30,7 @@ enum class DLGMaker : uint8_t {
     PasteOptions,  // DLGcPasteOptionsDlg
     FunctionList,  // DLGcFunctionListDlg
     PasteFunction,  // DLGcPasteFunctionDlg
+    PositiveNumber,  // DLGcPositiveNumberDlg
 };
 
 struct DLGTableRow {

@@ -588,3 +588,20 @@ TEST_F(RoadDialogs, TheDatabaseSelectionIsARangeOfItsOwnOverTheSelectedBlock)
     selection.Get()->Extent(extent, kRGFlagNormalised);
     EXPECT_EQ(std::vector<uint16_t>(extent, extent + 6), (std::vector<uint16_t>{1, 1, 0, 2, 3, 0}));
 }
+
+TEST_F(RoadDialogs, ThePositiveNumberDialogTakesOneOrMoreAndShowsARefusedValue)
+{
+    ASSERT_TRUE(Start());
+    W32QueueModalAction(TypeInto(kDLGPositiveNumberField, "4"));
+    W32QueueModalAction(Press(1));
+    EXPECT_EQ(app->CallAppCommand(kDLGPositiveNumberDialog, 0, 0), 1u);
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    // The message of a refusal, with the workbook tool's text, shows the value.
+    W32QueueMessageBoxAnswer(IDOK);
+    DLGItemEvent event;
+    event.args = {DLGNumberArg(-3)};
+    EXPECT_EQ(TKCatch([&] { DLGcPositiveNumberDlg::OnItemEvent(&event); }).code, kDLGErrNotPositive);
+    const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("not -3"), std::string::npos) << shown[0].text;
+}
