@@ -5,6 +5,7 @@
 #include "dialogs/dlgfactory.h"
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
+#include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgitems.h"

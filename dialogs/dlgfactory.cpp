@@ -4,6 +4,7 @@
 
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
+#include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgpasteoptions.h"
@@ -148,6 +149,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::PositiveNumber:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::FollowUp:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcOpenFollowUpDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

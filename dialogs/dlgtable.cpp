@@ -17,7 +17,7 @@ constexpr DLGTableRow kRows[] = {
     {kDLGPasteOptionsDialog, kDLGPasteOptionsDialog, PasteOptions, 0},
     {5505, 5505, Plain, 0},  // DLGcClearOptionsDlg
     {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
-    {6018, 6018, Plain, 0},  // DLGcOpenFollowUpDlg
+    {6018, 6018, FollowUp, 0},
     {6019, 6019, Items, 0},
     {6020, 6020, Plain, 0},  // DLGcPrintFileDlg
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
@@ -43,7 +43,7 @@ constexpr DLGTableRow kRows[] = {
     {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
     {12099, 12099, Plain, 0},  // DLGcPasswordDlg
-    {12162, 12162, Plain, 0},  // DLGcOpenFollowUpDlg2
+    {12162, 12162, FollowUp, 0},
     {12163, 12163, Items, 0},
     {kDLGRangeFillDialog, kDLGRangeFillDialog, RangeFill, kSHMethodRangeFill},
     {12166, 12166, Plain, 0},  // DLGcVersionNameDlg

@@ -31,6 +31,7 @@ enum class DLGMaker : uint8_t {
     FunctionList,  // DLGcFunctionListDlg
     PasteFunction,  // DLGcPasteFunctionDlg
     PositiveNumber,  // DLGcPositiveNumberDlg
+    FollowUp,  // DLGcOpenFollowUpDlg
 };
 
 struct DLGTableRow {

@@ -605,3 +605,23 @@ TEST_F(RoadDialogs, ThePositiveNumberDialogTakesOneOrMoreAndShowsARefusedValue)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].text.find("not -3"), std::string::npos) << shown[0].text;
 }
+
+// 6018 and 12162 each lead to their next dialog over the text typed, while they are open.
+TEST_F(RoadDialogs, AFollowUpDialogOpensTheNextOverTheTextTyped)
+{
+    ASSERT_TRUE(Start());
+    for (const auto& [first, next] : {std::pair{6018u, 6019u}, std::pair{12162u, 12163u}}) {
+        std::string shown;
+        W32QueueModalAction(TypeInto(kDLGFollowUpField, "Report.vyn"));
+        W32QueueModalAction(Press(1));
+        W32QueueModalAction([&shown](HWND dialog) {
+            char text[64] = {};
+            GetWindowTextA(GetDlgItem(dialog, kDLGFollowUpText), text, sizeof text);
+            shown = text;
+        });
+        W32QueueModalAction(Press(1));
+        EXPECT_EQ(app->CallAppCommand(first, 0, 0), 1u) << first;
+        EXPECT_EQ(shown, "Report.vyn") << next;
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << first;
+    }
+}
