@@ -1,6 +1,7 @@
 // The dialogs: one include line per public header.
 #pragma once
 
+#include "dialogs/dlganalysis.h"
 #include "dialogs/dlgdroptext.h"
 #include "dialogs/dlgfactory.h"
 #include "dialogs/dlgfilechoice.h"

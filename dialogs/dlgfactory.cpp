@@ -2,6 +2,7 @@
 // by the table's row of the id.
 #include "dialogs/dlgfactory.h"
 
+#include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgfollowup.h"
@@ -153,6 +154,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::FollowUp:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcOpenFollowUpDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::AnalysisRanges:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcAnalysisRangesDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

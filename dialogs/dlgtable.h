@@ -32,6 +32,7 @@ enum class DLGMaker : uint8_t {
     PasteFunction,  // DLGcPasteFunctionDlg
     PositiveNumber,  // DLGcPositiveNumberDlg
     FollowUp,  // DLGcOpenFollowUpDlg
+    AnalysisRanges,  // DLGcAnalysisRangesDlg
 };
 
 struct DLGTableRow {

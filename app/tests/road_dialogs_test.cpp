@@ -34,6 +34,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -624,4 +625,46 @@ TEST_F(RoadDialogs, AFollowUpDialogOpensTheNextOverTheTextTyped)
         EXPECT_EQ(shown, "Report.vyn") << next;
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << first;
     }
+}
+
+TEST_F(RoadDialogs, TheAnalysisDialogsAreOneClassThatProposesTheSelectionAndRefusesANonRange)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(DLGAnalysisDialogs().size(), 20u);
+    for (uint16_t id : DLGAnalysisDialogs()) {
+        uint32_t hasClass = 0;
+        UIMScDialog* dialog = DLGCreateDialog(nullptr, id, nullptr, 0, &hasClass);
+        EXPECT_NE(dynamic_cast<DLGcAnalysisRangesDlg*>(dialog), nullptr) << id;
+        EXPECT_EQ(hasClass, 1u) << id;
+        delete dialog;
+    }
+    // The matrix box proposes the block selected; a text that names no range is refused.
+    DragOver(1, 1, 2, 3);
+    std::string proposed;
+    W32QueueModalAction([&proposed](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(GetDlgItem(dialog, 101), text, sizeof text);
+        proposed = text;
+    });
+    W32QueueModalAction(Press(2));
+    app->CallAppCommand(10176, 0, 0);
+    EXPECT_NE(proposed.find("B2"), std::string::npos) << proposed;
+    EXPECT_NE(proposed.find("C4"), std::string::npos) << proposed;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    auto* dialog = dynamic_cast<DLGcAnalysisRangesDlg*>(DLGCreateDialog(nullptr, 10176, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    // A box without a check takes any text.
+    for (const auto& [box, text, refused] : {std::tuple{uint32_t(kDOPresetInvertOutput), "no such", true},
+                                             std::tuple{uint32_t(kDOPresetInvertOutput), "B2..C4", false},
+                                             std::tuple{uint32_t(kCEReservedDataRange), "no such", false}}) {
+        if (refused) W32QueueMessageBoxAnswer(IDOK);
+        DLGItemEvent event;
+        event.args = {DLGNumberArg(box), DLGTextArg(text)};
+        dialog->OnItemEvent(&event);
+        EXPECT_EQ(event.status, refused ? kDLGStatusRefused : 0u) << text;
+        EXPECT_EQ(event.failedIndex, refused ? 1u : 0u) << text;
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), refused ? 1u : 0u) << text;
+    }
+    delete dialog;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
