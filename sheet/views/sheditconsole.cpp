@@ -17,6 +17,7 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwsys.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/gfx/wsm.h"
 #include "platform/win32/w32edit.h"
@@ -63,7 +64,6 @@ TDcConsoleField* NewField(SHcEditConsole* console, uint32_t editStyle, TKcWindow
                         r.width, r.height, kTKAllocUnmanaged);
 }
 
-// A button with a bitmap of the SHEET tool's resources for its face.
 // A button of the console: a picture without a window of its own, whose press the console takes.
 class ConsoleButton final : public TKcItemWindow {
 public:
@@ -78,6 +78,7 @@ public:
     }
 };
 
+// A button with a bitmap of the SHEET tool's resources for its face.
 TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, const TKLayoutRect& r)
 {
     auto* button = new (kTKAllocUnmanaged, kTKGeneralPool)
@@ -207,8 +208,10 @@ void SHcEditConsole::Show(uint32_t on)
 
 uint32_t SHcEditConsole::OnMouseDown(TKEventRecord*)
 {
-    if (focusWhileBusy && Busy()) TKSetFocus(focusWhileBusy, 0);
-    if (focusToRestore) TKSetFocus(focusToRestore, 0);
+    // The focus goes back to the window it came from while that is still there.
+    const bool busy = focusWhileBusy && Busy();
+    TKcWindow* back = focusToRestore || busy ? TKWindowFromHandle(focusHost) : nullptr;
+    if (back) TKSetFocus(back, 0);
     focusWhileBusy = focusToRestore = nullptr;
     return 1;
 }
@@ -216,9 +219,15 @@ uint32_t SHcEditConsole::OnMouseDown(TKEventRecord*)
 uint32_t SHcEditConsole::OnFocus(TKEventRecord* event)
 {
     if (TKcWindow* frame = bar.frame; frame && frame != TKGetActiveFrame()) frame->Refresh();
-    if (!(event->focus.code & 1)) return event->focus.other == this ? 1 : 0;
+    if (!(event->focus.code & 1)) {
+        // The window it took the focus from may go while the focus is elsewhere: forget it.
+        if (!event->focus.other || !OfConsole(this, event->focus.other))
+            focusWhileBusy = focusToRestore = nullptr;
+        return event->focus.other == this ? 1 : 0;
+    }
     if (event->focus.other && !OfConsole(this, event->focus.other)) {
         focusToRestore = event->focus.other;
+        focusHost = focusToRestore->host ? focusToRestore->host->nativeWindow : focusToRestore->nativeWindow;
         if (Busy()) focusWhileBusy = event->focus.other;
     }
     return 0;

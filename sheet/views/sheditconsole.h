@@ -94,6 +94,7 @@ public:
     TKcWindow* activeChild = nullptr;
     TKcWindow* focusToRestore = nullptr;
     TKcWindow* focusWhileBusy = nullptr;
+    HWND focusHost = 0;  // the native window of both, through which one gone since is noticed
     const char* pendingText = nullptr;
     uint32_t popupRunning = 0;
     uint32_t suspension = 0;
