@@ -462,6 +462,11 @@ Made Expected(DLGMaker maker)
     case DLGMaker::RangeName:
     case DLGMaker::GoToObject:
     case DLGMaker::PasteOptions:
+    case DLGMaker::FunctionList:
+    case DLGMaker::PasteFunction:
+    case DLGMaker::PositiveNumber:
+    case DLGMaker::FollowUp:
+    case DLGMaker::AnalysisRanges:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};
