@@ -91,6 +91,8 @@ enum : uint32_t {
 };
 
 inline constexpr uint32_t kDCLNoRecordsLimit = 0xFFFF;
+inline constexpr uint32_t kDCLFilterTag = 81;  // the tag of a filter's criteria matrix
+inline constexpr uint32_t kDCLJoinTag = 82;  // of a join filter's
 inline constexpr uint32_t kDCLAliasRoom = 511;
 inline constexpr uint32_t kDCLRangeNameRoom = 16;
 inline constexpr uint32_t kDCLTableTextRoom = 53;

@@ -51,6 +51,7 @@ constexpr TKCommandRow kQueryCommandRows[] = {
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropBaseSourceTable, {"BaseSourceTable", 0, {kReadWrite, kText}, 0}},
+    {kDQPropCriteria, {"Criteria", 0, {0, kText}, 0}},  // set only: its text form needs the criteria tree
     {kDQPropOutputLocation, {"OutputLocation", 0, {kReadWrite, kText}, 0}},
     {kDQPropAllowsUpdates, {"AllowsUpdates", 0, {kReadWrite, kBool}, 0}},
     {kDQPropUniqueRecords, {"ExtractingUniqueRecords", 0, {kReadWrite, kBool}, 0}},

@@ -5,6 +5,8 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cmnames.h"
+#include "core/dbase/dbhandlecode.h"
+#include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
@@ -264,6 +266,21 @@ public:
         uint32_t limit = first->kind == kCMRefAnalysisName ? o.externalLimit : o.onSheetLimit;
         DQACheck(c_, DCLSetRecordsLimitMax(c_, limit));
         if (limit != kDCLNoRecordsLimit) DQACheck(c_, DCLSetRecordsLimited(c_, 1));
+    }
+
+    // Criteria text becomes the filter: its names are the fields, its values matched as
+    // values; an empty text takes the filter away.
+    void SetCriteria(const char* text)
+    {
+        uint32_t matrix = 0;
+        if (*text)
+            if (uint32_t rc = DBEvalText(c_, DCLFieldCallback, text, kDCLFilterTag, &matrix)) Refuse(rc);
+        if (uint32_t rc = DCLSetFilter(c_, matrix)) {
+            if (matrix) DQC_DeleteMatrix(&matrix);
+            DQACheck(c_, rc);
+        }
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
     }
 
     void SetOutputLocation(const char* text)
@@ -594,6 +611,8 @@ public:
             return SetOutputLocation(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropSelectFields:
             return SetSelectFields(value);
+        case kDQPropCriteria:
+            return SetCriteria(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropAllowsUpdates: {
             uint32_t on = value->payload != 0;
             if (on == Flag(c_, kDCLAllowsUpdates)) return;

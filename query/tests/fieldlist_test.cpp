@@ -20,7 +20,8 @@ protected:
         EXPECT_EQ(v.type, kTKValCollection);
         if (v.type == kTKValCollection) {
             auto* names = reinterpret_cast<TKCollection*>(v.payload);
-            for (uint32_t i = 0; i < names->Count(); ++i) out.push_back(TKCollectionGetName(names, int32_t(i)));
+            for (uint32_t i = 0; i < names->Count(); ++i)
+                out.push_back(TKCollectionGetName(names, int32_t(i)));
         }
         TKValueClear(&v);
         return out;
@@ -51,8 +52,8 @@ TEST_F(FieldListTest, TheListsFollowTheChangesAndTheOutputShowsThem)
     ASSERT_EQ(Run(q, kDQMethodRemoveSelectField, {Arg("region")}), 0u);
     EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Amount"}));
     EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{"Region"});
-    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Name 'Amount ", "'apple 5.000000 ", "'pear 3.000000 ", "'plum 7.000000 ",
-                                    "'fig 2.000000 ", "'kiwi 4.000000 "}));
+    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Name 'Amount ", "'apple 5.000000 ", "'pear 3.000000 ",
+                                    "'plum 7.000000 ", "'fig 2.000000 ", "'kiwi 4.000000 "}));
 
     ASSERT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), 0u);
     EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Region", "Name", "Amount"}));
@@ -68,8 +69,8 @@ TEST_F(FieldListTest, TheListsFollowTheChangesAndTheOutputShowsThem)
     ASSERT_EQ(Select(q, {"Amount", "Region"}), 0u);
     EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Amount", "Region"}));
     EXPECT_EQ(List(q, kDQPropSortedFields), Names{"Amount;D"});
-    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Amount 'Region ", "7.000000 'east ", "5.000000 'east ", "4.000000 'west ",
-                                    "3.000000 'west ", "2.000000 'north "}));
+    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Amount 'Region ", "7.000000 'east ", "5.000000 'east ",
+                                    "4.000000 'west ", "3.000000 'west ", "2.000000 'north "}));
 }
 
 TEST_F(FieldListTest, ChangesThatCannotBeMadeAreRefusedAndChangeNothing)
@@ -89,7 +90,11 @@ TEST_F(FieldListTest, ChangesThatCannotBeMadeAreRefusedAndChangeNothing)
         {"remove the only field", [&] { return Run(q, kDQMethodRemoveSelectField, {Arg("Name")}); },
          kDQErrOnlyField},
         {"an empty select list", [&] { return Select(q, {}); }, kDQErrEmptyList},
-        {"an unknown name", [&] { return Select(q, {"Amount", "Colour"}); }, kDQErrNoSuchField},
+        {"an unknown name",
+         [&] {
+             return Select(q, {"Amount", "Colour"});
+         },
+         kDQErrNoSuchField},
         {"while updating",
          [&] {
              EXPECT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
