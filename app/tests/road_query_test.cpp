@@ -65,8 +65,9 @@ protected:
             0u);
         auto* query = reinterpret_cast<TKcObject*>(made.payload);
         TKValue where = Text("D1");
-        if (query)
+        if (query) {
             EXPECT_EQ(TKCatch([&] { TKSetById(query, 0, kDQPropOutputLocation, &where, 0); }).code, 0u);
+        }
         for (TKValue* v : {&args[0], &args[1], &where}) TKValueClear(v);
         return query;
     }
