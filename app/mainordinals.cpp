@@ -539,6 +539,10 @@ namespace {
     X(2769, TKFrameCreateWindow) X(2807, TKFrameCurrentChild) X(2869, TKFrameQueryIface)             \
     X(2931, TKFrameRegisterClass) X(2960, TKFrameSetCurrentChild) X(2979, TKFrameShow)
 // clang-format on
+// The tool of an id, only when it is loaded; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_ORDINALS(X) X(2740, TKToolIfLoaded)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -548,6 +552,7 @@ const W32ModuleEntry kOrdinals[] = {
                 VYN_QUERY_ORDINALS(VYN_ORDINAL_ROW)
     // clang-format off
                     VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };
