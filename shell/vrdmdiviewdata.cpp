@@ -15,6 +15,7 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32paint.h"
@@ -113,8 +114,9 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
         if (!layer->mainFrame) layer->mainFrame = window;
         if (!layer->activeFrame) layer->activeFrame = window;
     }
-    // The frame's bars: the edit console of the worksheets it shows.
+    // The frame's bars: the edit console of the worksheets it shows and the status bar.
     TKFrameCreateEditConsole(frameState);
+    TKStatusBarCreate(frameState, window);
     int32_t width = 0, height = 0;
     window->GetSize(&width, &height);
     PlaceWindow(window, width, height, 0);
