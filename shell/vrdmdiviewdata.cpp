@@ -116,7 +116,7 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
     }
     // The frame's bars: the edit console of the worksheets it shows and the status bar.
     TKFrameCreateEditConsole(frameState);
-    TKStatusBarCreate(frameState, window);
+    TKcStatusBar* bar = TKStatusBarCreate(frameState, window);
     int32_t width = 0, height = 0;
     window->GetSize(&width, &height);
     PlaceWindow(window, width, height, 0);
@@ -124,6 +124,11 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
     window->menuPart.SetBar(static_cast<TKcMenuBar*>(menuOwner.menuBar.object));
     window->menuPart.topId = menuOwner.wordA;
     TKMenuBarRefresh(&window->menuPart, true, true);
+    // The status bar's sections are the entries of the bar's status-bar popup.
+    if (bar) {
+        TKStatusBarSetSource(bar, nullptr, kVRDMenuStatusBar);
+        bar->part->PositionsReset();
+    }
     // F1 in the window's menus asks for their help; the view removes its use of the hook when
     // it is destroyed.
     TKInstallKeyboardHook();

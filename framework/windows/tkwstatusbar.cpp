@@ -6,6 +6,7 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
@@ -148,12 +149,8 @@ TKcStatusBar::TKcStatusBar(TKcFrameState* state, TKcWindow* frame, uint16_t mode
     const uint32_t texts[4] = {0x3F012E, 0x3F0126, 0x3F0132, 0x3F012A};
     std::memcpy(part->textIds, texts, sizeof texts);
     CreateContext();
-    uint16_t length = 0;
-    const char* text = TKLoadString(kTKStatusTextId, &length);
-    size_t n = text ? std::strlen(text) : 0;
-    statusText = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n + 1), kTKMemZeroFill, 0));
-    if (n) std::memcpy(statusText, text, n);
-    if (text) TKResourceRelease(text);
+    // The bar's own idle text: the main module's string of that id is a formula engine name.
+    statusText = TKStrDupIn(kTKGeneralPool, 0, 0, "");
     callbacks = {CallSetState, CallSetValue, CallListText, CallListSelection, CallRun, this};
     // A constructor that raises gets no destructor: the bar lets go of its part in the frame
     // state's ring and of the component before the error passes on.

@@ -21,7 +21,6 @@ class TKcStatusSection;
 
 inline constexpr uint16_t kTKStatusComponent = 0;
 inline constexpr uint32_t kTKStatusBarCommand = 32953;
-inline constexpr uint32_t kTKStatusTextId = 4129551;
 inline constexpr uint32_t kTKMessageShareId = 0x3F0321;
 // Sections with a role of their own.
 enum : uint32_t {
