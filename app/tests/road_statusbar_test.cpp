@@ -91,4 +91,18 @@ TEST_F(RoadTest, TheStatusBarShowsTheModeAndTheViewsStatusText)
     EXPECT_EQ(Message(bar), "");
 }
 
+// An entry shows its mode, and ended it gives the mode section its "Ready" back.
+TEST_F(RoadTest, TheStatusBarFollowsTheEntryMode)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    for (int key : {VK_ESCAPE, VK_RETURN}) {
+        Type("Gr");
+        EXPECT_EQ(Section(bar, kTKSectionModes), "Label") << key;
+        Stroke(key);
+        EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << key << ": the entry ended";
+    }
+}
+
 }  // namespace

@@ -254,6 +254,8 @@ void TKcIndicatorSection::SetMode(uint32_t mode, bool on, bool clear)
     std::snprintf(text, sizeof text, "%s", shown.c_str());
     stateFlags = 0;
     ShowText();
+    // The indicator of the primary modes never stays empty: the default comes back.
+    if (!on && modes.empty() && property == kTKSectionModes) Update(true);
 }
 
 void TKcIndicatorSection::Update(bool)
