@@ -15,6 +15,7 @@
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32menu.h"
 #include "platform/win32/w32paint.h"
@@ -113,8 +114,9 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
         if (!layer->mainFrame) layer->mainFrame = window;
         if (!layer->activeFrame) layer->activeFrame = window;
     }
-    // The frame's bars: the edit console of the worksheets it shows.
+    // The frame's bars: the edit console of the worksheets it shows and the status bar.
     TKFrameCreateEditConsole(frameState);
+    TKcStatusBar* bar = TKStatusBarCreate(frameState, window);
     int32_t width = 0, height = 0;
     window->GetSize(&width, &height);
     PlaceWindow(window, width, height, 0);
@@ -122,6 +124,11 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
     window->menuPart.SetBar(static_cast<TKcMenuBar*>(menuOwner.menuBar.object));
     window->menuPart.topId = menuOwner.wordA;
     TKMenuBarRefresh(&window->menuPart, true, true);
+    // The status bar's sections are the entries of the bar's status-bar popup.
+    if (bar) {
+        TKStatusBarSetSource(bar, nullptr, kVRDMenuStatusBar);
+        bar->part->PositionsReset();
+    }
     // F1 in the window's menus asks for their help; the view removes its use of the hook when
     // it is destroyed.
     TKInstallKeyboardHook();

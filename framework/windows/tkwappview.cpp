@@ -10,6 +10,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32shim.h"
 
 #include <cstring>
@@ -268,6 +269,7 @@ void TKAppViewSetStatusText(TKcAppView* v, uint32_t id, const char* text)
     v->statusText = text ? TKStrDupIn(kTKGeneralPool, 0, 0, text) : nullptr;
     v->statusId = id;
     v->statusSet = true;
+    TKStatusBarSay(v, v->statusText);
 }
 
 void TKAppViewClearStatusText(TKcAppView* v)
@@ -276,6 +278,7 @@ void TKAppViewClearStatusText(TKcAppView* v)
     v->statusText = nullptr;
     v->statusId = 0;
     v->statusSet = false;
+    TKStatusBarSay(v, nullptr);
 }
 
 BOOL TKAddIconBarRegion(HWND child, LPARAM region)

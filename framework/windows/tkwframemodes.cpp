@@ -36,7 +36,25 @@ constexpr uint32_t kModes[25][5] = {
     {5, 0x801E, 0x3F031B, 0, 0},
 };
 
+struct ModeText {
+    uint32_t nameId;
+    const char* text;
+};
+// The names of the modes whose use the framework and the tools give.
+constexpr ModeText kModeTexts[] = {
+    {0x3F0317, "Wait"},  {0x3F0316, "Ready"},  {0x3F0319, "Label"},     {0x3F031B, "Menu"},
+    {0x3F031A, "Value"}, {0x3F031C, "Dialog"}, {0x3F0318, "Edit"},      {0x3F031D, "Error"},
+    {0x3F031E, "Point"}, {0x3F0312, "Group"},  {0x3F0315, "Protected"}, {0x3F0314, "Unprotected"},
+};
+
 }  // namespace
+
+const char* TKFrameModeText(uint32_t nameId)
+{
+    for (const ModeText& m : kModeTexts)
+        if (m.nameId == nameId) return m.text;
+    return nullptr;
+}
 
 uint32_t TKFrameModeWord(uint32_t mode) { return mode < 25 ? kModes[mode][0] : 0; }
 

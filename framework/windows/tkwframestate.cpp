@@ -9,7 +9,6 @@
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
-#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
@@ -364,10 +363,8 @@ const char* TKStateModeName(TKcFrameState* s, uint32_t nameId)
     for (uint32_t m = 0; m < kTKModeCount; ++m) {
         if (TKModeNameId(m) != nameId) continue;
         if (!s->modes[m].name) {
-            uint16_t length = 0;
-            const char* text = TKLoadString(nameId, &length);
+            const char* text = TKFrameModeText(nameId);
             s->modes[m].name = TKStrDupIn(kTKGeneralPool, 0, 0, text ? text : "");
-            if (text) TKResourceRelease(text);
         }
         return s->modes[m].name;
     }

@@ -230,11 +230,7 @@ void TKIconEnableSets(TKcSMIL* bar, bool on)
                    static_cast<TKcIconSet*>(bar->sets.At(int32_t(i)))->handle);
 }
 
-void TKIconBarLayoutFrame(TKcSMIL* bar)
-{
-    TKStatusBarLayout(bar->frame);
-    TKAppViewFitClient(bar->frame);
-}
+void TKIconBarLayoutFrame(TKcSMIL* bar) { TKStatusBarLayout(bar->frame); }
 
 TKIconChanging::TKIconChanging(TKcSMIL* bar) : bar(bar), had(bar->bits & kTKIconBarChanging)
 {

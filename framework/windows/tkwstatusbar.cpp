@@ -6,9 +6,12 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmenubar.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwshow.h"
@@ -146,34 +149,44 @@ TKcStatusBar::TKcStatusBar(TKcFrameState* state, TKcWindow* frame, uint16_t mode
     const uint32_t texts[4] = {0x3F012E, 0x3F0126, 0x3F0132, 0x3F012A};
     std::memcpy(part->textIds, texts, sizeof texts);
     CreateContext();
-    uint16_t length = 0;
-    const char* text = TKLoadString(kTKStatusTextId, &length);
-    size_t n = text ? std::strlen(text) : 0;
-    statusText = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n + 1), kTKMemZeroFill, 0));
-    if (n) std::memcpy(statusText, text, n);
-    if (text) TKResourceRelease(text);
+    // The bar's own idle text: the main module's string of that id is a formula engine name.
+    statusText = TKStrDupIn(kTKGeneralPool, 0, 0, "");
     callbacks = {CallSetState, CallSetValue, CallListText, CallListSelection, CallRun, this};
-    if (TKBarPropertyValue(part)) Show(1);
+    // A constructor that raises gets no destructor: the bar lets go of its part in the frame
+    // state's ring and of the component before the error passes on.
+    if (TKCaught caught = TKCatch([&] {
+            if (TKBarPropertyValue(part)) Show(1);
+        })) {
+        Release();
+        TKThrow(caught.code);
+    }
     TKConstructed(this, mode);
 }
 
-TKcStatusBar::~TKcStatusBar()
+TKcStatusBar::~TKcStatusBar() { Release(); }
+
+void TKcStatusBar::Release()
 {
     TKMemFree(statusText);
+    statusText = nullptr;
     if (sections) {
         sections->DeleteAll(0);
         delete sections;
+        sections = nullptr;
     }
     delete message;
+    message = nullptr;
     if (module) {
         if (auto exit = TKStatusEntry<void (*)(uintptr_t)>(this, kTKStatusExit)) exit(control);
         VKMFreeComponentLibrary(nullptr, module);
+        module = 0;
     }
     // The frame state keeps the bar as its status line until the bar goes.
     if (auto* s = static_cast<TKcFrameState*>(static_cast<TKcObject*>(part->state.object));
         s && s->statusLine == part)
         s->statusLine = nullptr;
     delete part;
+    part = nullptr;
     TKPtrHolderDtor(&source, 0);
 }
 
@@ -331,6 +344,8 @@ void TKStatusBarLayout(TKcWindow* frame)
         auto* bar = static_cast<TKcBar*>(l->object);
         if (auto* part = dynamic_cast<TKcStatusBarPart*>(bar)) part->Refresh();
     }
+    // The document windows' client takes what the bars leave.
+    TKAppViewFitClient(top);
 }
 
 uint32_t TKStatusBarQueryRect(TKcStatusBar* bar, TKStatusRectRecord* record)
@@ -344,7 +359,14 @@ uint32_t TKStatusBarQueryRect(TKcStatusBar* bar, TKStatusRectRecord* record)
 TKcStatusBar* TKStatusBarCreate(TKcFrameState* state, TKcWindow* frame)
 {
     if (state->statusLine) return static_cast<TKcStatusBarPart*>(state->statusLine)->statusBar;
-    auto* bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcStatusBar(state, frame, 0);
+    TKcStatusBar* bar = nullptr;
+    // A bar whose component cannot load leaves the frame without one.
+    TKCaught caught = TKCatch([&] {
+        TKQuietSection quiet;
+        bar = new (kTKAllocUnmanaged, kTKGeneralPool) TKcStatusBar(state, frame, 0);
+    });
+    if (caught && caught.code == kTKErrOutOfMemory) TKThrow(caught.code);
+    if (!bar) return nullptr;
     state->statusLine = bar->part;
     TKStatusBarLayout(frame);
     return bar;
@@ -434,6 +456,14 @@ void TKcStatusBarPart::SpaceUsed(int32_t* left, int32_t* top, int32_t* right, in
 void TKcStatusBarPart::MenuItemChanged(TKcObject*, uint32_t id)
 {
     if (TKcStatusSection* s = TKStatusBarFindSection(statusBar, id)) s->Update(true);
+}
+
+void TKcStatusBarPart::FrameSized() { Refresh(); }
+
+// The part goes with its window; a window already closed undoably is the undo log's to delete.
+void TKcStatusBarPart::Discard()
+{
+    if (!(statusBar->state & kTKStateDestroyed)) TKWindowDestroy(statusBar, 0);
 }
 
 void TKcStatusBarPart::ColoursChanged()

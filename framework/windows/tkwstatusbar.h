@@ -21,7 +21,6 @@ class TKcStatusSection;
 
 inline constexpr uint16_t kTKStatusComponent = 0;
 inline constexpr uint32_t kTKStatusBarCommand = 32953;
-inline constexpr uint32_t kTKStatusTextId = 4129551;
 inline constexpr uint32_t kTKMessageShareId = 0x3F0321;
 // Sections with a role of their own.
 enum : uint32_t {
@@ -161,6 +160,8 @@ public:
     void MenuItemChanged(TKcObject* item, uint32_t id) override;  // 20
     void ColoursChanged() override;  // 22
     void PositionsReset() override;  // 24
+    void FrameSized() override;  // refreshes
+    void Discard() override;  // destroys the bar's window, which deletes the part
     TKcStatusBar* statusBar;
 };
 
@@ -172,6 +173,9 @@ public:
 
     void* CastTo(TKClassId id) override;
     void Show(uint32_t on) override;  // TKStatusBarShow
+
+    // What the bar holds and joined: the destructor's work, and a failing constructor's.
+    void Release();
 
     TKcStatusBarPart* part;
     TKPtrCell source;  // the command source the sections show
@@ -189,7 +193,8 @@ public:
 };
 
 // --- Operations ---
-TKcStatusBar* TKStatusBarCreate(TKcFrameState* state, TKcWindow* frame);  // made when there is none
+// Made when there is none; null when its component cannot load.
+TKcStatusBar* TKStatusBarCreate(TKcFrameState* state, TKcWindow* frame);
 void TKStatusBarInit(TKcStatusBar* bar);  // loads the component, the control, the message section
 void TKStatusBarBuild(TKcStatusBar* bar);  // the sections from the popup's entries
 void TKStatusBarUpdate(TKcStatusBar* bar, bool force, uint32_t commandClass);

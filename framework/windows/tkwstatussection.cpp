@@ -6,6 +6,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmenubar.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwmenu.h"
 
@@ -107,6 +108,8 @@ void TKcStatusSection::Update(bool force)
     if (!state.source) {
         state.flags = kTKSectionNotAvailable;
     } else {
+        // A value the source cannot give leaves the section empty, without a report.
+        TKQuietSection quiet;
         TKCaught caught = TKCatch([&] { TKGetById(state.source, 0, property, &state.value); });
         if (caught || (state.value.flags & (kTKValUnreadable | kTKValUnsupported | kTKValEmpty)))
             state.flags |= kTKSectionNotAvailable;
@@ -251,6 +254,8 @@ void TKcIndicatorSection::SetMode(uint32_t mode, bool on, bool clear)
     std::snprintf(text, sizeof text, "%s", shown.c_str());
     stateFlags = 0;
     ShowText();
+    // The indicator of the primary modes never stays empty: the default comes back.
+    if (!on && modes.empty() && property == kTKSectionModes) Update(true);
 }
 
 void TKcIndicatorSection::Update(bool)

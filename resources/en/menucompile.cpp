@@ -12,6 +12,7 @@
 //   command=CMD          the id the item is enabled and disabled under (and the property of set=)
 // CMD is a member's name in the id registry (framework/ids), the one place its value is written.
 //   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins, Enter)
+//   flags=N              item flag bits added (0x200: a status-bar section of mode names)
 //   grayed checked hidden
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/menucompile.h"
@@ -182,6 +183,10 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
     } else if (key == "command") {
         if (!MemberId(value, v)) return Fail(where, "command= needs a member of the id registry");
         t.push_back('r');
+        Put32(t, v);
+    } else if (key == "flags") {
+        if (!Number(value, v) || v > 0xFFFF) return Fail(where, "flags= needs item flag bits below 0x10000");
+        t.push_back('s');
         Put32(t, v);
     } else if (key == "key") {
         if (!KeyCode(value, v)) return Fail(where, "unknown key");

@@ -5,6 +5,7 @@
 #include "framework/windows/tests/statusitems.h"
 #include "framework/windows/tkwstatusbar.h"
 #include "platform/display/display.h"
+#include "platform/win32/w32module.h"
 #include "testsupport/scene/displaytest.h"
 #include "testsupport/windows/wintest.h"
 
@@ -119,7 +120,7 @@ TEST_F(StatusBar, SectionsShowTheSourceAndFollowItsChanges)
     EXPECT_EQ(Field(kFormat), "Fixed");
     EXPECT_EQ(Field(kSize), "10");
     EXPECT_EQ(Field(kHiddenValue), "") << "a value the source cannot give shows nothing";
-    EXPECT_FALSE(Field(kModes).empty()) << "the name of the ready mode";
+    EXPECT_EQ(Field(kModes), "Ready") << "the frame's own name, not a text of the formula engine";
 
     selection->format = "Currency";
     selection->size = 12;
@@ -157,7 +158,7 @@ TEST_F(StatusBar, ModesReachTheIndicatorSection)
     std::string ready = Field(kModes);
     TKFrameStateSetMode(state, kTKModeMessageBox, true);
     bar->part->ModeChanged(kTKModeMessageBox, true);
-    EXPECT_NE(Field(kModes), ready);
+    EXPECT_EQ(Field(kModes), "Menu");
     TKFrameStateSetMode(state, kTKModeMessageBox, false);
     bar->part->ModeChanged(kTKModeMessageBox, false);
     bar->part->UpdateStates(nullptr);
@@ -186,6 +187,28 @@ TEST_F(StatusBar, TheMessageShareComesFromItsStringWithinOneToNinetyNine)
     EXPECT_LE(bar->message->share, 99u);
     EXPECT_NE(bar->message->native, 0u);
     EXPECT_NE(bar->message->inner, 0u);
+}
+
+TEST_F(StatusBar, AFrameWhoseComponentCannotLoadComesUpWithoutABar)
+{
+    ASSERT_TRUE(W32UnregisterModule(GetModuleHandleA("DEKRA84.DLL")));
+    EXPECT_EQ(TKStatusBarCreate(state, frame), nullptr);
+    TKStatusComponentRegister();
+    EXPECT_EQ(state->statusLine, nullptr);
+    EXPECT_EQ(state->bars.First(), &state->bars.sentinel) << "the failed bar left its part in the ring";
+    MakeBar();
+    EXPECT_TRUE(bar->initialised) << "a later bar loads the component again";
+}
+
+TEST_F(StatusBar, TheFrameStateDoneWithTheBarDestroysItsWindowOnce)
+{
+    MakeBar();
+    HWND native = bar->nativeWindow;
+    ASSERT_TRUE(IsWindow(native));
+    delete state;
+    state = nullptr;
+    bar = nullptr;  // went with the state
+    EXPECT_FALSE(IsWindow(native));
 }
 
 TEST(SectionStyles, FromTheItemFlags)

@@ -1,0 +1,108 @@
+// The main frame's status bar as a person sees it: along the frame's bottom at every size with
+// the document windows above it, the mode the frame is in, and the view's status text.
+#include "road_fixture.h"
+
+#include "framework/ids/ids.h"
+#include "framework/windows/tkwappview.h"
+#include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwstatusbar.h"
+
+#include <functional>
+#include <string>
+
+namespace {
+
+TKcStatusBar* MainBar(RoadApp& road)
+{
+    TKcFrameState* state = road.app->mainFrame ? TKFrameStateOf(road.app->mainFrame) : nullptr;
+    auto* line = state ? dynamic_cast<TKcStatusBarPart*>(state->statusLine) : nullptr;
+    return line ? line->statusBar : nullptr;
+}
+
+// What a native section of the bar shows.
+std::string NativeText(TKcStatusBar* bar, uintptr_t native)
+{
+    if (!native) return "<none>";
+    char text[130] = "";
+    TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(native, text, sizeof text);
+    return text;
+}
+
+std::string Section(TKcStatusBar* bar, uint32_t id)
+{
+    TKcStatusSection* s = TKStatusBarFindSection(bar, id);
+    return NativeText(bar, s ? s->native : 0);
+}
+
+std::string Message(TKcStatusBar* bar) { return NativeText(bar, bar->message ? bar->message->inner : 0); }
+
+// A window's rectangle in its parent's client coordinates.
+RECT InParent(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT corners[2] = {{r.left, r.top}, {r.right, r.bottom}};
+    ScreenToClient(GetParent(window), &corners[0]);
+    ScreenToClient(GetParent(window), &corners[1]);
+    return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+TEST_F(RoadTest, TheStatusBarRunsAlongTheFrameBottomWithTheDocumentWindowsAboveIt)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr) << "the start made no status bar";
+    HWND client = static_cast<TKcAppMDIView*>(app->mainFrame)->client;
+    ASSERT_NE(client, HWND(0));
+    const struct {
+        const char* step;
+        std::function<void()> act;
+    } cases[] = {
+        {"as it starts", [] {}},
+        {"restored", [&] { ShowWindow(MainWindow(), SW_RESTORE); }},
+        {"made smaller", [&] { MoveWindow(MainWindow(), 10, 10, 700, 500, TRUE); }},
+        {"made larger", [&] { MoveWindow(MainWindow(), 0, 0, 1100, 650, TRUE); }},
+    };
+    for (const auto& c : cases) {
+        c.act();
+        Turn();
+        RECT frame{};
+        GetClientRect(MainWindow(), &frame);
+        const RECT own = InParent(bar->nativeWindow);
+        EXPECT_TRUE(IsWindowVisible(bar->nativeWindow)) << c.step;
+        EXPECT_EQ(own.top, frame.bottom - bar->barHeight) << c.step;
+        EXPECT_GE(own.right - own.left, frame.right) << c.step << ": across the frame";
+        EXPECT_EQ(InParent(client).bottom, own.top) << c.step << ": the document windows end at the bar";
+    }
+}
+
+// The mode section names the frame's mode, and the view's status text reaches the bar.
+TEST_F(RoadTest, TheStatusBarShowsTheModeAndTheViewsStatusText)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(Section(bar, kTKSectionModes), "Ready");
+    auto* window = dynamic_cast<TKcAppView*>(app->mainFrame);
+    ASSERT_NE(window, nullptr);
+    TKAppViewSetStatusText(window, 0, "Creates a new workbook");
+    EXPECT_EQ(Message(bar), "Creates a new workbook");
+    TKAppViewClearStatusText(window);
+    EXPECT_EQ(Message(bar), "");
+}
+
+// An entry shows its mode, and ended it gives the mode section its "Ready" back.
+TEST_F(RoadTest, TheStatusBarFollowsTheEntryMode)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    for (int key : {VK_ESCAPE, VK_RETURN}) {
+        Type("Gr");
+        EXPECT_EQ(Section(bar, kTKSectionModes), "Label") << key;
+        Stroke(key);
+        EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << key << ": the entry ended";
+    }
+}
+
+}  // namespace
