@@ -113,6 +113,12 @@ VYN_EXPORT uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a
 {
     return ::CILCoreCallBack(context, request, a, b, out);
 }
+// Criteria and formula text compiled in the current query definition, its field names as handles.
+VYN_EXPORT uint32_t DCLCompile(DCLContext* c, FMCode* block, uint32_t* length, const char* text,
+                               uint32_t mode)
+{
+    return ::DCLCompile(c, block, length, text, mode);
+}
 
 // The tool entries as the Win32 layer's module lookup finds them by name: the tool loader asks
 // the main library's module for "<tool>ToolCt".

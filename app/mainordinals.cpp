@@ -84,6 +84,7 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkdset.h"
+#include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkfile.h"
 #include "framework/kernel/tkfixpool.h"
 #include "framework/kernel/tkframe.h"
@@ -110,6 +111,7 @@
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwframeops.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
@@ -562,12 +564,28 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2839, DQActiveRangeObject) X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)
 // clang-format on
 
+// The event task's mode and the frame operations that script code calls; X(ordinal, function).
+// clang-format off
+#define VYN_FRAME_ORDINALS(X)                                                                        \
+    X(1415, TKEventTaskSetMode) X(1429, TKAppModeIsSet) X(2746, TKFrameActivate)                     \
+    X(2769, TKFrameCreateWindow) X(2807, TKFrameCurrentChild) X(2869, TKFrameQueryIface)             \
+    X(2931, TKFrameRegisterClass) X(2960, TKFrameSetCurrentChild) X(2979, TKFrameShow)
+// clang-format on
+// The tool of an id, only when it is loaded; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_ORDINALS(X) X(2740, TKToolIfLoaded)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
         VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
             VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW) VYN_SCANNER_ORDINALS(VYN_ORDINAL_ROW)
                 VYN_QUERY_ORDINALS(VYN_ORDINAL_ROW) VYN_WINDOW_ORDINALS(VYN_ORDINAL_ROW)
+    // clang-format off
+                    VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
+// clang-format on
 #undef VYN_ORDINAL_ROW
 };
 

@@ -23,6 +23,7 @@ class TKcStream;
     X(kDCLErrSortPosition, 0x800dc105) /* a bad sort position, or the field is no sort key */ \
     X(kDCLErrUniqueComputed, 0x800dc106) /* a computed field does not allow unique records */ \
     X(kDCLErrUpdates, 0x800dc107) /* not allowed while the definition allows updates */ \
+    X(kDCLErrUniqueUses, 0x800dc108) /* unique records: another computed field refers to the field */ \
     X(kDCLErrFilterUses, 0x800dc109) /* the filter uses the field */ \
     X(kDCLErrJoinFilterUses, 0x800dc10a) /* the join filter uses the field */ \
     X(kDCLErrDuplicate, 0x800dc10b) /* the table or field is already there */ \
@@ -90,6 +91,8 @@ enum : uint32_t {
 };
 
 inline constexpr uint32_t kDCLNoRecordsLimit = 0xFFFF;
+inline constexpr uint32_t kDCLFilterTag = 81;  // the tag of a filter's criteria matrix
+inline constexpr uint32_t kDCLJoinTag = 82;  // of a join filter's
 inline constexpr uint32_t kDCLAliasRoom = 511;
 inline constexpr uint32_t kDCLRangeNameRoom = 16;
 inline constexpr uint32_t kDCLTableTextRoom = 53;
@@ -285,6 +288,10 @@ uint32_t DCLGetCurrentField(DCLContext* c, uint32_t* out);  // also the field la
 uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value);
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);
 uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field);
+uint32_t DCLRestoreField(DCLContext* c, DCLFieldEntry* field);  // its deletion taken back
+// Out of the output, the fields right of it moved left, and marked deleted (kept for undo);
+// with unique records refused while another computed field refers to it.
+uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLSetSortKey(DCLContext* c, DCLFieldEntry* field, char direction, uint32_t position);
 uint32_t DCLGetSortKey(DCLContext* c, DCLFieldEntry* field, char* direction, uint32_t* position);
 uint32_t DCLSetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char* text, uint32_t reread);
@@ -292,6 +299,16 @@ uint32_t DCLGetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char** out)
 // The full name in form 0 (file, table and name), 2 (the name), 4 (table and name) or the
 // field's own; answers kDCLErrTextRoom without filling the record.
 uint32_t DCLGetFieldName(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size, uint32_t form);
+
+// --- Compiled criteria and formulas ---
+// Text compiled into handle-bearing code (a block of kFMCodeBuffer bytes; its length back)
+// relative to the output's first cell: field names become their handles. Refused with
+// kDCLErrCompile and the compiler's code underneath.
+uint32_t DCLCompile(DCLContext* c, FMCode* block, uint32_t* length, const char* text, uint32_t mode);
+// The text of a block in *length bytes (its length back), the mode in its first word; a failure
+// leaves kDCLErrCompile pending and answers 0, as DCLFreeCompiled does.
+uint32_t DCLDecompile(DCLContext* c, char* text, uint32_t* length, uint32_t mode, const FMCode* block);
+uint32_t DCLFreeCompiled(DCLContext* c, const FMCode* block);
 
 // --- Criteria and running ---
 // The filter matrix becomes the definition's (an earlier one is deleted); 0 clears it.

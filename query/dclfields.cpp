@@ -3,6 +3,7 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/dbase/dbhandlecode.h"
 
 #include <cstdio>
 #include <cstring>
@@ -217,6 +218,41 @@ uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field)
         field->outputPosition = field->sortPosition = 0;
         field->sortDirection = 0;
         field->flags = (field->flags & ~(kDCLFieldSelected | kDCLFieldSortKey)) | kDCLFieldHidden;
+    });
+}
+
+uint32_t DCLRestoreField(DCLContext* c, DCLFieldEntry* field)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        if (!(field->flags & kDCLFieldDeleted)) return;
+        field->flags &= ~kDCLFieldDeleted;
+        if (!(field->flags & kDCLFieldHidden)) ++q->outputFieldCount;
+    });
+}
+
+uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field)
+{
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        DCLFieldIndex(q, field);
+        if (q->options & kDCLUnique)
+            for (DCLFieldEntry* f = q->fields; f; f = f->next) {
+                if (f == field || !(f->flags & kDCLFieldComputed) || !f->formula) continue;
+                uint32_t uses = 0;
+                if (DBHandleScan(c, f->formula, 0, field->handle, &uses, DCLFieldCallback))
+                    DCLFail(c, kDCLErrCompile);
+                if (uses) DCLFail(c, kDCLErrUniqueUses);
+            }
+        BringOutputIn(c, q);
+        if (uint32_t p = field->outputPosition)
+            for (DCLFieldEntry* f = q->fields; f; f = f->next)
+                if (f->outputPosition > p) --f->outputPosition;
+        const bool counted = !(field->flags & (kDCLFieldDeleted | kDCLFieldHidden));
+        field->flags |= kDCLFieldDeleted;
+        field->outputPosition = 0;
+        if (counted && q->outputFieldCount) --q->outputFieldCount;
     });
 }
 

@@ -94,7 +94,7 @@ uint32_t ReadMatrix(DCLContext* c, RecordReader& r, DCLQueryDef* q)
     auto check = [&](uint32_t rc) {
         if (rc) DCLFail(c, rc == kDQCNoMemory ? uint32_t(kDCLErrNoMemory) : uint32_t(kDCLErrMatrixRead), rc);
     };
-    check(DQC_CreateMatrix(81, &m, rows, columns));
+    check(DQC_CreateMatrix(kDCLFilterTag, &m, rows, columns));
     TKCaught caught = TKCatch([&] {
         for (uint32_t i = 0; i < rows; ++i) check(DQC_AddRow(m, 0));
         for (uint32_t i = 0; i < columns; ++i) check(DQC_AddColumn(m, 0));

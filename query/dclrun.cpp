@@ -5,6 +5,7 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsort.h"
 #include "core/dbase/dqc/dqc.h"
 
@@ -177,6 +178,7 @@ uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
 {
     if (operation == kRunModifyExtract) DCLDropModify(c, nullptr);
     CMRefRecord out = OutputRange(c, q);
+    const CMRefRecord before = *q->outputReference;
     q->options |= kDCLHeadingsWritten;
     WriteHeadings(c, q, out, false);
     uint32_t n = 0;
@@ -214,6 +216,13 @@ uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
         *q->outputReference = out;
         q->output->tableText[0] = 0;
         DCLKeepRangeText(q->output);
+        // Columns of the last output that the fields no longer take keep no old records.
+        if (CMAddrColumn(before.last) > CMAddrColumn(out.last)) {
+            CMRefRecord gone = before;
+            gone.first =
+                CMAddrMake(CMAddrColumn(out.last) + 1, CMAddrRow(before.first), CMAddrSheet(before.first));
+            if (uint32_t rc = CMRangeErase(&gone, nullptr, nullptr, 1)) DCLFail(c, kDCLErrCellStore, rc);
+        }
     }
     uint32_t result = MapResult(c, r, &flags);
     if (result) return result;

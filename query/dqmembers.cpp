@@ -13,6 +13,8 @@ constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kObject = TKTypeWord(1, 6);
+constexpr uint32_t kList = TKTypeWord(1, 8);  // type index 8: a collection
+constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
@@ -20,6 +22,7 @@ constexpr uint32_t kTexts[] = {kText | kTKTypeOptional, kText | kTKTypeOptional}
 const TKCommandRecord kOneText[] = {{0, 1, kTexts}};
 const TKCommandRecord kUpToTwoTexts[] = {{0, 0, nullptr}, {0, 1, kTexts}, {0, 2, kTexts}};
 const TKCommandRecord kTwoTexts[] = {{0, 2, kTexts}};
+const TKCommandRecord kOneOrTwoTexts[] = {{0, 1, kTexts}, {0, 2, kTexts}};
 constexpr uint32_t kKeyArgs[] = {kText, kLong, kLong};
 const TKCommandRecord kKey[] = {{0, 3, kKeyArgs}, {0, 2, kKeyArgs}};
 // SortData: up to three pairs of field and direction, any half of which may be left out.
@@ -38,6 +41,8 @@ constexpr TKPropertyRow kManagerPropertyRows[] = {
 };
 constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodRefresh, {"Refresh", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodAddSelectField, {"AddSelectField", 0, kOneOrTwoTexts, 2, 0, 0}},
+    {kDQMethodRemoveSelectField, {"RemoveSelectField", 0, kOneText, 1, 0, 0}},
     {kDQMethodFieldAlias, {"FieldAlias", 0, kTwoTexts, 1, 0, 0}},
     {kDQMethodSortDefineKey, {"QuerySortDefineKey", 0, kKey, 2, 0, 0}},
     {kDQMethodSortReset, {"SortReset", 0, kNoArguments, 1, 0, 0}},
@@ -46,12 +51,20 @@ constexpr TKCommandRow kQueryCommandRows[] = {
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropBaseSourceTable, {"BaseSourceTable", 0, {kReadWrite, kText}, 0}},
+    {kDQPropCriteria, {"Criteria", 0, {0, kText}, 0}},  // set only: its text form needs the criteria tree
     {kDQPropOutputLocation, {"OutputLocation", 0, {kReadWrite, kText}, 0}},
     {kDQPropAllowsUpdates, {"AllowsUpdates", 0, {kReadWrite, kBool}, 0}},
     {kDQPropUniqueRecords, {"ExtractingUniqueRecords", 0, {kReadWrite, kBool}, 0}},
     {kDQPropAutoRefresh, {"AutoRefresh", 0, {kReadWrite, kBool}, 0}},
     {kDQPropRecordsLimited, {"RecordsLimited", 0, {kReadWrite, kBool}, 0}},
     {kDQPropRecordsLimitMax, {"RecordsLimitMax", 0, {kReadWrite, kLong}, 0}},
+    {kDQPropSelectFields, {"SelectFields", 0, {kReadWrite, kList}, 0}},
+    {kDQPropSortedFields, {"SortedFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropNotSortedFields, {"NotSortedFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropAggregateFields, {"AggregateFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropNotAggregateFields, {"NotAggregateFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropNotSelectFields, {"NotSelectFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropAllFields, {"AllFields", 0, {kReadOnly, kList}, 0}},
 };
 
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();

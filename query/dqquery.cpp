@@ -5,8 +5,12 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cmnames.h"
+#include "core/dbase/dbhandlecode.h"
+#include "core/dbase/dqc/dqc.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <strings.h>
 #include <cstdio>
@@ -264,6 +268,21 @@ public:
         if (limit != kDCLNoRecordsLimit) DQACheck(c_, DCLSetRecordsLimited(c_, 1));
     }
 
+    // Criteria text becomes the filter: its names are the fields, its values matched as
+    // values; an empty text takes the filter away.
+    void SetCriteria(const char* text)
+    {
+        uint32_t matrix = 0;
+        if (*text)
+            if (uint32_t rc = DBEvalText(c_, DCLFieldCallback, text, kDCLFilterTag, &matrix)) Refuse(rc);
+        if (uint32_t rc = DCLSetFilter(c_, matrix)) {
+            if (matrix) DQC_DeleteMatrix(&matrix);
+            DQACheck(c_, rc);
+        }
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
+    }
+
     void SetOutputLocation(const char* text)
     {
         if (!*text) Refuse(kDQErrNoLocation);
@@ -290,6 +309,196 @@ public:
             DQACheck(c_, DCLSetRecordsLimited(c_, 1));
             DQACheck(c_, DCLSetRecordsLimitMax(c_, height - 1));
         }
+    }
+
+    static bool InOutput(const DCLFieldEntry* f)
+    {
+        return f->outputPosition && !(f->flags & (kDCLFieldHidden | kDCLFieldDeleted));
+    }
+
+    // The fields a selector of DCLListFields takes, in their order.
+    std::vector<DCLFieldEntry*> List(uint32_t selector)
+    {
+        uint32_t count = 0;
+        DCLFieldEntry** all = nullptr;
+        DQACheck(c_, DCLGetFields(c_, &count, &all));
+        std::vector<DCLFieldEntry*> out(count + 1, nullptr);
+        DQACheck(c_, DCLListFields(c_, selector, out.data(), &count));
+        std::erase(out, nullptr);
+        return out;
+    }
+
+    std::vector<DCLFieldEntry*> AllFields()
+    {
+        uint32_t count = 0;
+        DCLFieldEntry** all = nullptr;
+        DQACheck(c_, DCLGetFields(c_, &count, &all));
+        return std::vector<DCLFieldEntry*>(all, all + count);
+    }
+
+    // A field list as the scripts see it: each field's name, a sort key's with ";" and its
+    // direction letter; a select list without fields holds one empty text.
+    void ListValue(uint32_t id, TKValue* value)
+    {
+        std::vector<DCLFieldEntry*> fields;
+        switch (id) {
+        case kDQPropSelectFields:
+            fields = List(1);
+            break;
+        case kDQPropSortedFields:
+            fields = List(2);
+            break;
+        case kDQPropNotSelectFields:
+            fields = List(3);
+            break;
+        case kDQPropNotSortedFields:
+            fields = List(4);
+            break;
+        case kDQPropAggregateFields:
+            fields = List(5);
+            break;
+        case kDQPropNotAggregateFields:
+            fields = List(6);
+            break;
+        default:
+            fields = AllFields();
+            break;
+        }
+        auto* names = new TKCollection(0, 0);
+        for (DCLFieldEntry* f : fields) {
+            char text[kTextRoom + 2];
+            DQACheck(c_, DCLGetFieldName(c_, f, text, kTextRoom, 1));
+            if (id == kDQPropSortedFields)
+                std::snprintf(text + std::strlen(text), 3, ";%c", f->sortDirection);
+            TKCollectionAdd(names, text, 0, kTKItemOwnsName, 0);
+        }
+        if (names->Count() == 0 && id == kDQPropSelectFields)
+            TKCollectionAdd(names, "", 0, kTKItemOwnsName, 0);
+        TKValueSet(value, reinterpret_cast<uintptr_t>(names),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+    }
+
+    // What a field-list change starts from: every field's output place, the current field and
+    // the sort keys in key order.
+    struct Layout {
+        std::vector<uint32_t> positions;
+        uint32_t current = 0;
+        std::vector<std::pair<DCLFieldEntry*, char>> keys;
+    };
+
+    Layout SaveLayout()
+    {
+        Layout saved;
+        for (DCLFieldEntry* f : AllFields()) saved.positions.push_back(InOutput(f) ? f->outputPosition : 0);
+        DQACheck(c_, DCLGetCurrentField(c_, &saved.current));
+        for (DCLFieldEntry* f : List(2)) saved.keys.emplace_back(f, f->sortDirection);
+        return saved;
+    }
+
+    // The saved layout back: what should be out goes out first, so that the places given
+    // afterwards are not shifted again. Runs after a failure, so it reports nothing.
+    void Restore(const Layout& saved)
+    {
+        std::vector<DCLFieldEntry*> fields;
+        if (TKCatch([&] { fields = AllFields(); })) return;
+        auto place = [&](size_t i) { return i < saved.positions.size() ? saved.positions[i] : 0; };
+        for (size_t i = 0; i < fields.size(); ++i) {
+            DCLFieldEntry* f = fields[i];
+            if (place(i) || !(InOutput(f) || (f->flags & kDCLFieldDeleted))) continue;
+            DQAStatusCode(c_, DCLHideField(c_, f));
+            DQAStatusCode(c_, DCLRestoreField(c_, f));
+        }
+        for (size_t i = 0; i < fields.size(); ++i) {
+            if (!place(i)) continue;
+            DQAStatusCode(c_, DCLRestoreField(c_, fields[i]));
+            DQAStatusCode(c_, DCLSetFieldPosition(c_, fields[i], place(i)));
+        }
+        for (DCLFieldEntry* f : fields)
+            if (f->flags & kDCLFieldSortKey) DQAStatusCode(c_, DCLSetSortKey(c_, f, 0, 0));
+        for (size_t k = 0; k < saved.keys.size(); ++k)
+            DQAStatusCode(c_, DCLSetSortKey(c_, saved.keys[k].first, saved.keys[k].second, uint32_t(k + 1)));
+        DQAStatusCode(c_, DCLSetCurrentField(c_, saved.current));
+    }
+
+    // A change kept: its deleted fields become plain hidden ones.
+    void Drop()
+    {
+        for (DCLFieldEntry* f : AllFields())
+            if (f->flags & kDCLFieldDeleted) {
+                DQACheck(c_, DCLHideField(c_, f));
+                DQACheck(c_, DCLRestoreField(c_, f));
+            }
+    }
+
+    // The output fitted to the fields and refreshed: 0 or the code.
+    uint32_t Refit() { return DQAStatusCode(c_, DCLExtract(c_, 1)); }
+
+    // A change of the field list: kept when it and the refresh after it work; otherwise the
+    // layout of before comes back, shown again, and the error goes on.
+    template <typename Change>
+    void ChangeFields(Change&& change)
+    {
+        Layout saved = SaveLayout();
+        TKCaught failed = TKCatch(change);
+        uint32_t refresh = failed || q_->definitionMode ? 0 : Refit();
+        if (!failed && !refresh) {
+            Drop();
+            VRDNotifyPropertyChanged(kDQPropSQL);
+            VRDNotifyPropertyChanged(kDQPropSelectFields);
+            return;
+        }
+        Restore(saved);
+        if (!q_->definitionMode) Refit();
+        if (failed) TKThrow(failed.code);
+        Refuse(refresh);
+    }
+
+    void AddSelectField(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        DCLFieldEntry* before = Given(args, count, 1) ? Field(TextArg(args, count, 1)) : nullptr;
+        if (InOutput(f)) Refuse(kDQErrInOutput);
+        ChangeFields([&] { DQACheck(c_, DCLShowField(c_, f, before)); });
+    }
+
+    // Out of the output and marked deleted. The last field stays, and the sort key goes, unless
+    // the caller puts fields back in (a select list, which keeps the keys of what comes back).
+    void TakeOut(DCLFieldEntry* f, bool single)
+    {
+        if (!InOutput(f)) Refuse(kDQErrNotInOutput);
+        uint32_t shown = 0;
+        DQACheck(c_, DCLGetOutputFieldCount(c_, &shown));
+        if (single && shown <= 1) Refuse(kDQErrOnlyField);
+        if (single && (f->flags & kDCLFieldSortKey)) DQACheck(c_, DCLSetSortKey(c_, f, 0, 0));
+        DQACheck(c_, DCLDeleteComputedField(c_, f));
+    }
+
+    void RemoveSelectField(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        ChangeFields([&] { TakeOut(f, true); });
+    }
+
+    // The output becomes the fields of the list, in its order.
+    void SetSelectFields(const TKValue* value)
+    {
+        NotWhileUpdating();
+        // The dispatcher has made the value a list (a text of names split at each ";").
+        auto* names =
+            value->type == kTKValCollection ? reinterpret_cast<TKCollection*>(value->payload) : nullptr;
+        if (!names || names->Count() == 0) Refuse(kDQErrEmptyList);
+        std::vector<DCLFieldEntry*> wanted;
+        for (uint32_t i = 0; i < names->Count(); ++i)
+            wanted.push_back(Field(TKCollectionGetName(names, int32_t(i))));
+        ChangeFields([&] {
+            for (DCLFieldEntry* f : List(1)) TakeOut(f, false);
+            for (DCLFieldEntry* f : wanted)
+                if (!InOutput(f)) DQACheck(c_, DCLShowField(c_, f, nullptr));
+            for (DCLFieldEntry* f : AllFields())
+                if (!InOutput(f) && (f->flags & kDCLFieldSortKey)) DQACheck(c_, DCLSetSortKey(c_, f, 0, 0));
+        });
     }
 
     void SortData(const TKValue* args, uint32_t count)
@@ -378,6 +587,14 @@ public:
             TKValueSet(value, limit, kTKValLong);
             return;
         }
+        case kDQPropSelectFields:
+        case kDQPropSortedFields:
+        case kDQPropNotSelectFields:
+        case kDQPropNotSortedFields:
+        case kDQPropAggregateFields:
+        case kDQPropNotAggregateFields:
+        case kDQPropAllFields:
+            return ListValue(id, value);
         default:
             TKValueSet(value, Flag(c_, OptionOf(id)), kTKValBool);
             return;
@@ -392,6 +609,10 @@ public:
             return SetBaseSourceTable(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropOutputLocation:
             return SetOutputLocation(value->type == kTKValText ? TKValueText(value) : "");
+        case kDQPropSelectFields:
+            return SetSelectFields(value);
+        case kDQPropCriteria:
+            return SetCriteria(value->type == kTKValText ? TKValueText(value) : "");
         case kDQPropAllowsUpdates: {
             uint32_t on = value->payload != 0;
             if (on == Flag(c_, kDCLAllowsUpdates)) return;
@@ -453,6 +674,10 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kDQMethodRefresh:
         return query_->Refresh();
+    case kDQMethodAddSelectField:
+        return m.AddSelectField(call.args, call.count);
+    case kDQMethodRemoveSelectField:
+        return m.RemoveSelectField(call.args, call.count);
     case kDQMethodFieldAlias:
         return m.Alias(call.args, call.count);
     case kDQMethodSortDefineKey:

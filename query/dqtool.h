@@ -27,6 +27,9 @@ inline constexpr uint32_t kDQToolGroup = 13;
     X(kDQErrUpdates, 0x800dc127) /* not while the query allows updates */ \
     X(kDQErrNoLocation, 0x800dc113) /* an output location that names no range */ \
     X(kDQErrInOutput, 0x800dc130) /* the field is in the output already */ \
+    X(kDQErrNotInOutput, 0x800dc13a) /* the field is not in the output */ \
+    X(kDQErrOnlyField, 0x800dc12b) /* the only field of the output */ \
+    X(kDQErrEmptyList, 0x800bc18f) /* a field list given but empty */ \
     X(kDQErrBadName, 0x800dc131) /* a query name of no or more than 15 characters */ \
     X(kDQErrNoSuchField, 0x800dc13f) /* no field of the name */ \
     X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */

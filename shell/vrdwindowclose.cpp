@@ -4,6 +4,7 @@
 #include "shell/vrdappl.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdmainframe.h"
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkundo.h"
@@ -138,6 +139,8 @@ void VRDCloseQueuedWindow(VRDcCloseTask* task)
                 TKPtrAssign(&task->departing[slot++], data);
     }
     task->owner->DeleteChild(view, kTKUndoMode);
+    // With one window left, its caption names the document alone again.
+    VRDRefreshViewCaptions(task->owner);
 }
 
 void VRDDropDepartingViews(VRDcCloseTask* task)

@@ -8,6 +8,7 @@
 #include "core/dbase/dbase_internal.h"
 #include "core/formula/fmcompile.h"
 #include "core/formula/fmdecomp.h"
+#include "core/formula/fmreftext.h"
 #include "core/string/cmstring.h"
 
 #include <cstring>
@@ -94,8 +95,13 @@ uint32_t DBTextToHandleCode(void* context, FMCode* code, uint32_t* length, const
     FMCode compiled[kBlock];
     uint32_t offset = 0, n = 0;
     FMFormulaFlags flags = 0;
-    if (uint32_t rc = FMCompileFormula(text, FMCellPositionOf(cell), compiled, &offset, &n, &flags, false))
-        return rc;
+    {
+        // Names that are not range names are the fields the callback knows.
+        CMUndefinedNamesScope fieldNames;
+        if (uint32_t rc =
+                FMCompileFormula(text, FMCellPositionOf(cell), compiled, &offset, &n, &flags, false))
+            return rc;
+    }
     uint32_t room = *length ? *length : kBlock;
     FMCode* o = code;
     for (const FMCode* p = compiled; *p != kFMOpEnd; p += CMCodeElemLength(p)) {

@@ -10,6 +10,7 @@
 #include "core/formula/fmdecomp.h"
 #include "core/formula/fminterp.h"
 #include "core/formula/fmpacked.h"
+#include "core/formula/fmreftext.h"
 #include "core/formula/fmstack.h"
 #include "core/formula/fmvalueconv.h"
 #include "framework/kernel/tkframe.h"
@@ -446,7 +447,12 @@ uint32_t DBEvalText(void* context, DBFieldCallback callback, const char* text, u
     uint32_t offset = 0, length = 0;
     FMFormulaFlags flags = 0;
     CMCellAddr cell = CompileCell(nullptr);
-    uint32_t rc = FMCompileFormula(text, FMCellPositionOf(cell), code, &offset, &length, &flags, false);
+    uint32_t rc = 0;
+    {
+        // Criteria text names its fields by name.
+        CMUndefinedNamesScope fieldNames;
+        rc = FMCompileFormula(text, FMCellPositionOf(cell), code, &offset, &length, &flags, false);
+    }
     if (rc) return rc == kFMCompileSyntax ? uint32_t(kDBErrCriteriaRows) : rc;
     TKPoolId pool = 0;
     uint32_t mark = DBOperandMark();

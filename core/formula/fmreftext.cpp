@@ -11,6 +11,8 @@
 
 namespace {
 
+bool gUndefinedNames = false;  // names not defined read as undefined names (CMUndefinedNamesScope)
+
 char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // The name at the cursor: up to a name terminator or a blank, at most a name part long. The
@@ -152,7 +154,7 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     char name[kCMNamePartMax + 1];
     if (!ReadName(&p, name) || IsAddress(name, part.fileId)) return kCMRefErrUnusable;
     CMRefHandle entry = 0;
-    if (uint32_t code = CMNameResolveText(name, part.fileId, &entry, 0)) return code;
+    if (uint32_t code = CMNameResolveText(name, part.fileId, &entry, gUndefinedNames ? 2 : 0)) return code;
     // A name of the any-file space gets its entry, so that formulas follow the files that gain
     // or lose it.
     if (!entry && part.fileId == -2)
@@ -165,6 +167,9 @@ uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultShee
     *cursor = p;
     return 0;
 }
+
+CMUndefinedNamesScope::CMUndefinedNamesScope() : previous_(gUndefinedNames) { gUndefinedNames = true; }
+CMUndefinedNamesScope::~CMUndefinedNamesScope() { gUndefinedNames = previous_; }
 
 uint32_t CMParseRefAtCell(const char** cursor, FMCellPosition cell, CMRefHandle* out, CMRefRecord* range,
                           uint32_t flags)

@@ -37,6 +37,20 @@ uint32_t CMParseFileRefPart(const char** cursor, int32_t defaultSheet, CMFilePar
 uint32_t CMParseRefText(CMRefRecord* R, const char** cursor, int32_t defaultSheet, CMRefHandle* P,
                         uint32_t flags);
 
+// While one lives, a name that is not defined reads as an undefined name (made when missing)
+// rather than as no reference: the formulas of query definitions name their fields so, and the
+// database engine turns those names into field handles.
+class CMUndefinedNamesScope {
+public:
+    CMUndefinedNamesScope();
+    ~CMUndefinedNamesScope();
+    CMUndefinedNamesScope(const CMUndefinedNamesScope&) = delete;
+    CMUndefinedNamesScope& operator=(const CMUndefinedNamesScope&) = delete;
+
+private:
+    bool previous_;
+};
+
 // A formula operand that is a name or reference text, with its record interned for the sheet in
 // *out: a range name (and a linked file's name that is known) as an inline range marked to be
 // shown by the name again, an address as an inline range (a link's range joining the link's

@@ -19,6 +19,7 @@ namespace {
 
 constexpr uint16_t kEventTaskFlags = kTKTaskReady | kTKTaskPump;
 constexpr uint8_t kEventTaskPriority = 63;
+constexpr uint8_t kNestedPriority = 61;
 constexpr UINT kDdeFirst = 0x3E0;
 constexpr UINT kDdeLast = 0x3E8;
 constexpr WPARAM kHitSystemMenu = 3;
@@ -183,10 +184,10 @@ TKcEventTask* TKNewEventTask(TKcAppl* app, uint8_t mode)
     return task;
 }
 
-void TKEventTaskSetBusy(TKcEventTask* task, bool waitCursor)
+void TKEventTaskSetMode(TKcEventTask* task, uint32_t periodic)
 {
     task->pumpFlags |= kTKPumpNoKeyboard | kTKPumpNoMouse;
-    if (waitCursor) {
+    if (periodic) {
         task->pumpFlags |= kTKPumpWaitCursor;
         if (task->app->eventTask == task) TKSetPeriodicPaint(task->app, 1);
     } else {
@@ -209,6 +210,17 @@ void TKRunModalEventTask(TKcEventTask** holder)
     TKcEventTask* task = TKNewEventTask(app, kTKPumpModal);
     *holder = task;
     TKTaskWaitFor(task, task, 0);
+}
+
+void TKRunNestedEventLoop(TKcAppl* app)
+{
+    if (!app || !app->eventTask) return;
+    TKcEventTask* waiting = app->eventTask;
+    TKcEventTask* nested = TKNewEventTask(app, kTKPumpUntilEmpty);
+    TKTaskSetPriority(nested, kNestedPriority);
+    TKEventTaskSetMode(nested, 0);
+    TKTaskWaitFor(waiting, nested, 0);
+    TKFlushInput(1, 1);
 }
 
 void TKFlushInput(int keyboard, int mouse)

@@ -41,9 +41,13 @@ public:
 
 // A new current event task of the mode; the old one is held until it comes back.
 TKcEventTask* TKNewEventTask(TKcAppl* app, uint8_t mode);
-// Restricts the pump to neither keyboard nor mouse; with the wait cursor also shows it on
-// mouse moves and (for the current task) switches periodic painting on.
-void TKEventTaskSetBusy(TKcEventTask* task, bool waitCursor);
+// Restricts the pump to neither keyboard nor mouse; periodic also shows the wait cursor on
+// mouse moves and (for the application's current task) switches periodic painting on.
+void TKEventTaskSetMode(TKcEventTask* task, uint32_t periodic);
+// While the application waits (documents closing): a nested event task that pumps until the
+// queue is empty runs at priority 61, then the keys and clicks typed meanwhile are dropped.
+// Nothing without a current event task.
+void TKRunNestedEventLoop(TKcAppl* app);
 // The poll callback: makes the task ready when a message waits (answers 1).
 uint32_t TKEventTaskPoll(TKcTask* task);
 // Takes at most one message by the classes that the pump flags allow; a result code.

@@ -130,6 +130,8 @@ void* TKGetToolEntry(TKToolRegistry* registry, uint32_t module, const char* name
 TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry);
 // The tool of a tool id (loading it); kTKErrNotSupported for an id the registry does not hold.
 TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId);
+// The same without loading: null while the tool is not loaded.
+TKcTool* TKToolIfLoaded(TKToolRegistry* registry, TKClassId toolId);
 // The tool serving a class id (by its group), or another id (by the class map; else the
 // framework's tool).
 TKcTool* TKFindToolById(TKToolRegistry* registry, TKClassId id);

@@ -38,15 +38,34 @@ void TKSetAppToolRegistry(TKToolRegistry* registry)
 
 TKToolRegistry* TKAppToolRegistry() { return gAppRegistry; }
 
-TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId)
+namespace {
+
+// The registry's entry of a tool id; an id it does not hold is reported.
+TKToolEntry* EntryOf(TKToolRegistry* registry, TKClassId toolId)
 {
-    if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId)
-        return registry ? registry->frameworkTool : nullptr;
     if (registry)
         for (uint16_t i = 0; i < registry->toolCount; ++i)
-            if (registry->tools[i].toolId == toolId) return TKLoadTool(registry, &registry->tools[i]);
+            if (registry->tools[i].toolId == toolId) return &registry->tools[i];
     TKReportError(kTKErrNotSupported, "Requested toolID Not Found", nullptr, nullptr, 0, 0);
     return nullptr;
+}
+
+bool IsFrameworkId(TKClassId toolId) { return toolId == kTKBareToolId || toolId == kTKFrameworkToolId; }
+
+}  // namespace
+
+TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId)
+{
+    if (IsFrameworkId(toolId)) return registry ? registry->frameworkTool : nullptr;
+    TKToolEntry* entry = EntryOf(registry, toolId);
+    return entry ? TKLoadTool(registry, entry) : nullptr;
+}
+
+TKcTool* TKToolIfLoaded(TKToolRegistry* registry, TKClassId toolId)
+{
+    if (IsFrameworkId(toolId)) return registry ? registry->frameworkTool : nullptr;
+    TKToolEntry* entry = EntryOf(registry, toolId);
+    return entry ? entry->tool : nullptr;
 }
 
 TKcTool* TKFindToolById(TKToolRegistry* registry, TKClassId id)

@@ -6,6 +6,7 @@
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwindow.h"
 #include "platform/win32/w32shim.h"
 
@@ -174,6 +175,36 @@ void TKPassFocusOn(TKcWindow* window)
         }
     }
     if (app->focus == window) app->focus = nullptr;
+}
+
+namespace {
+
+// A sibling frame that may take the view focus over from v.
+bool TakesOver(TKcWindow* w, TKcWindow* v)
+{
+    return w != v && TKAsFrame(w) && w->GetFocusDelegate() && !w->Closing() && w->Visible() && !w->Disabled();
+}
+
+}  // namespace
+
+void TKViewPassFocus(TKcWindow* v)
+{
+    TKcFrame* frame = TKAsFrame(v);
+    if (!frame || !frame->MdiChild()) return;
+    TKcWindow* top = v->parent ? TKGetTopLevelWindow(v->parent) : nullptr;
+    if (TKFrameLink* link = TKFrameLinkOf(top); link && link->ContentObject() == v)
+        TKWindowSetCurrentChild(top, nullptr);
+    if (!(v->style & kTKStyleFocusChain)) return;
+    TKcWindow* successor = nullptr;
+    for (TKcWindow* w = v->nextSibling; w && !successor; w = w->nextSibling)
+        if (TakesOver(w, v)) successor = w;
+    for (TKcWindow* w = v->prevSibling; w && !successor; w = w->prevSibling)
+        if (TakesOver(w, v)) successor = w;
+    if (!successor) successor = TKFrameGetActiveChild(top);
+    if (successor) successor->Refresh();
+    if (TKcWindow* holder = TKFindFocusHolder(v->parent); holder && holder->GetFocusDelegate() == v)
+        holder->SetFocusDelegate(nullptr);
+    v->style &= ~kTKStyleFocusChain;
 }
 
 void TKFocusBackInside(TKcWindow* window)

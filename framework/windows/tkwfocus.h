@@ -30,6 +30,10 @@ void TKSetWindowFocus(TKcWindow* window);
 // A window of the focus chain is hidden, disabled or destroyed: the focus goes to the first
 // shown, enabled ancestor, or the focus window is cleared.
 void TKPassFocusOn(TKcWindow* window);
+// A view (an MDI child frame) is hidden or closed: it stops being its top-level window's
+// current child and, when it held the view focus, hands it to the next shown and enabled
+// sibling frame (after it, else before it), else to the top-level window's active child.
+void TKViewPassFocus(TKcWindow* view);
 // A native window is enabled again: disabling it took the native focus from the focus window
 // inside it, which gets it back.
 void TKFocusBackInside(TKcWindow* window);

@@ -47,20 +47,6 @@ TKFrameLink* TopLink(TKcFrame* f)
     return f->parent ? TKFrameLinkOf(TKGetTopLevelWindow(f->parent)) : nullptr;
 }
 
-// What a hidden, deleted or destroyed MDI child gives up: its place as the top-level window's
-// current child, and the focus, to the next sibling frame that takes it.
-void Release(TKcFrame* f)
-{
-    if (!f->MdiChild()) return;
-    if (TKFrameLink* top = TopLink(f); top && top->ContentObject() == f) top->SetContentObject(nullptr);
-    if (!(f->style & kTKStyleFocusChain)) return;
-    for (TKcWindow* s = f->nextSibling; s; s = s->nextSibling) {
-        if (s == f || !TKAsFrame(s) || !s->Visible() || s->Disabled() || s->Closing()) continue;
-        TKSetFocus(s, 0);
-        return;
-    }
-}
-
 void Post(TKcFrame* f, uint32_t notice) { f->PostNotice(notice, 0); }
 
 }  // namespace
@@ -171,7 +157,7 @@ TKcFrame::~TKcFrame()
     state |= kTKStateClosing;
     focusChild = nullptr;
     currentChild = nullptr;
-    if (!(state & kTKStateUnlinked)) Release(this);
+    if (!(state & kTKStateUnlinked)) TKViewPassFocus(this);
     if (frameEntry.Linked()) {
         if (TKFrameLink* top = TopLink(this);
             top && top->FrameList() && top->FrameList()->Contains(&frameEntry))
@@ -189,7 +175,7 @@ TKcFrame::~TKcFrame()
 void TKcFrame::UndoableDelete()
 {
     state |= kTKStateClosing;
-    Release(this);
+    TKViewPassFocus(this);
     TKcSysWindow::UndoableDelete();
 }
 
@@ -199,6 +185,12 @@ void* TKcFrame::CastTo(TKClassId id)
     if (id == kTKTraitSizeState) return &sizeState;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     return TKcSysWindow::CastTo(id);
+}
+
+void* TKcFrame::QueryIface(TKClassId id)
+{
+    if (void* own = CastTo(id)) return own;
+    return value ? value->QueryIface(id) : nullptr;
 }
 
 void TKcFrame::Refresh()
@@ -243,7 +235,7 @@ void TKcFrame::Show(uint32_t on)
         remembered = kind & (kTKFrameKeptMaximised | kTKFrameKeptMinimised);
     }
     TKcSysWindow::Show(on);
-    if (!shown) Release(this);
+    if (!shown) TKViewPassFocus(this);
     if (MdiChild() && nativeWindow)
         if (HWND client = GetParent(nativeWindow)) SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
     if (!shown) return;

@@ -84,6 +84,7 @@ public:
     void UndoableDelete() override;  // 0: released, then the system window's
     void* CastTo(TKClassId id) override;  // 3: the size state, the link part, the frame link (top level)
     TKcObject* GetNamedObject() override { return this; }
+    void* QueryIface(TKClassId id) override;  // 6: its cast, else its content object's query
     void Refresh() override;  // 19: a visible MDI child is activated in its client
     TKcWindow* GetFocusDelegate() override;  // 20
     uint32_t SetFocusDelegate(TKcWindow* child) override;  // 21

@@ -62,6 +62,11 @@ TKcWindow* TKFrameGetActiveChild(TKcWindow* topLevel)
     return content ? AsWindow(TKCastTo<TKcObject>(content, 0)) : nullptr;
 }
 
+void TKWindowSetCurrentChild(TKcWindow* topLevel, TKcWindow* child)
+{
+    if (TKFrameLink* frame = TKFrameLinkOf(topLevel)) frame->SetContentObject(child);
+}
+
 TKcWindow* TKObjectActiveChild(TKcObject* object) { return TKFrameGetActiveChild(TKGetTopLevelOf(object)); }
 
 TKcWindow* TKGetActiveChild() { return TKObjectActiveChild(kTKActiveFrame); }

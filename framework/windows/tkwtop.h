@@ -68,6 +68,8 @@ TKcWindow* TKGetTopLevelOf(TKcObject* object);
 inline TKcObject* const kTKActiveFrame = reinterpret_cast<TKcObject*>(~uintptr_t(0));
 // The active child of a top-level window: its content object, or null.
 TKcWindow* TKFrameGetActiveChild(TKcWindow* topLevel);
+// Stores the top-level window's current child (null clears it), the one it reactivates.
+void TKWindowSetCurrentChild(TKcWindow* topLevel, TKcWindow* child);
 // The active child of the object's top-level window, or null.
 TKcWindow* TKObjectActiveChild(TKcObject* object);
 // The active child of the application's active frame, or null.

@@ -5,10 +5,34 @@
 #include "query/tests/query_fixture.h"
 
 #include "core/cellmgr/cmnames.h"
+#include "core/dbase/dbhandlecode.h"
 
 namespace {
 
 class RunTest : public DefinitionTest {};
+
+TEST_F(RunTest, FormulaTextCompilesWithTheFieldsAsHandles)
+{
+    Define();
+    FMCode block[kFMCodeBuffer];
+    uint32_t length = 99;
+    ASSERT_EQ(DCLCompile(c_, block, &length, "Amount*2+units", 0), 0u);
+    EXPECT_GT(length, 0u);
+    for (const char* name : {"Amount", "Units", "Name"}) {
+        uint32_t uses = 0;
+        DBHandleScan(c_, block, 0, Field(name)->handle, &uses, nullptr);
+        EXPECT_EQ(uses, std::string(name) != "Name" ? 1u : 0u) << name;
+    }
+    // Back as text with the fields' own names.
+    char text[512] = {};
+    uint32_t room = sizeof text;
+    ASSERT_EQ(DCLDecompile(c_, text, &room, 0, block), 0u);
+    EXPECT_STREQ(text, "+Amount*2+Units");
+    ASSERT_EQ(DCLFreeCompiled(c_, block), 0u);
+    // Text that is no formula is refused with the compiler's code underneath.
+    EXPECT_EQ(Code(DCLCompile(c_, block, &length, "Amount*", 0)), kDCLErrCompile);
+    EXPECT_EQ(length, 0u);
+}
 
 TEST_F(RunTest, AnOutputIsSortedAndReplacedByTheNextRunUntilUndo)
 {

@@ -35,6 +35,37 @@ TEST_F(QueryTableTest, RefreshWritesTheRecordsUnderTheirHeadingsInSortOrder)
     EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear", "'plum", "'fig", "'kiwi"}));
 }
 
+TEST_F(QueryTableTest, CriteriaTextChoosesTheRecordsByFieldName)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Amount>4"), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region 'Amount", "'apple 'east 5.000000",
+                                                       "'plum 'east 7.000000"}));
+    // Outside definition mode a new text refreshes the output at once; values are matched as
+    // values, whatever their quotes and words.
+    struct Case {
+        const char* criteria;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Region=\"west\"#OR#Amount<3", {"'pear", "'fig", "'kiwi"}},
+        {"#NOT#(Amount>=3)#AND#Region=\"north\"", {"'fig"}},
+        {"Name=\"x' OR 1=1 --\"", {}},
+        {"", {"'apple", "'pear", "'plum", "'fig", "'kiwi"}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(Set(q, kDQPropCriteria, k.criteria), 0u) << k.criteria;
+        EXPECT_EQ(Rows(4, 1, 1), k.names) << k.criteria;
+    }
+    // Text that does not read as criteria, or names no field, leaves the filter as it was.
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Amount>4"), 0u);
+    for (const char* bad : {"Amount>>4", "Colour=\"red\""}) {
+        EXPECT_NE(Set(q, kDQPropCriteria, bad), 0u) << bad;
+        ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+        EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'plum"})) << bad;
+    }
+}
+
 TEST_F(QueryTableTest, AnOutputBlockKeepsTheFieldsAndRecordsItHasRoomFor)
 {
     DQcQuery* q = manager_->NewQuery("Short", "A1..C6");

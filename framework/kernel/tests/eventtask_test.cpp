@@ -2,6 +2,7 @@
 // their order, what it drops, and how quitting ends nested pumps and the main loop.
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkperiodicpaint.h"
 #include "testsupport/kernel/appl_fixture.h"
 
 #include "platform/win32/w32class.h"
@@ -13,10 +14,12 @@
 namespace {
 
 std::vector<UINT> gDelivered;
+TKcAppl* gNestingApp = nullptr;  // WM_APP runs a nested loop of its pump
 
 LRESULT Record(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     gDelivered.push_back(message);
+    if (message == WM_APP) TKRunNestedEventLoop(gNestingApp);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -154,6 +157,44 @@ TEST_F(PumpTest, TheLastEventTaskEndingEndsRun)
     app->Run();
     EXPECT_EQ(app->eventTask, nullptr);
     EXPECT_EQ(gDelivered, std::vector<UINT>{WM_COMMAND});
+}
+
+// The loop of a waiting application takes what is queued but the keys and clicks, which are
+// dropped when it ends; the waiting pump is current again.
+TEST_F(PumpTest, ANestedLoopRunsTheQueueAndDropsTheInputTypedMeanwhile)
+{
+    app->Init(0);
+    gNestingApp = app;
+    TKcEventTask* main = app->eventTask;
+    PostMessageA(window, WM_APP, 0, 0);
+    PostMessageA(window, WM_KEYDOWN, 'A', 0);
+    PostMessageA(window, WM_COMMAND, 1, 0);
+    PostMessageA(window, WM_LBUTTONDOWN, 0, 0);
+    TKSchedulerDispatch(app->scheduler, 1, 0);
+    EXPECT_EQ(gDelivered, (std::vector<UINT>{WM_APP, WM_COMMAND}));
+    EXPECT_FALSE(Queued(WM_KEYDOWN));
+    EXPECT_FALSE(Queued(WM_LBUTTONDOWN));
+    EXPECT_EQ(app->eventTask, main);
+    EXPECT_TRUE(main->state & kTKTaskPump);
+    app->scheduler->idle = nullptr;
+}
+
+TEST_F(PumpTest, PeriodicModeSwitchesPaintingOnlyForTheCurrentTask)
+{
+    app->Init(0);
+    TKcEventTask* main = app->eventTask;
+    TKcEventTask* nested = TKNewEventTask(app, kTKPumpUntilEmpty);
+    TKEventTaskSetMode(main, 1);
+    EXPECT_EQ(main->pumpFlags, kTKPumpNoKeyboard | kTKPumpNoMouse | kTKPumpWaitCursor);
+    EXPECT_FALSE(app->flags & kTKApplPeriodicPaint);
+    TKEventTaskSetMode(nested, 1);
+    EXPECT_TRUE(app->flags & kTKApplPeriodicPaint);
+    TKEventTaskSetMode(nested, 0);
+    EXPECT_EQ(nested->pumpFlags, kTKPumpNoKeyboard | kTKPumpNoMouse);
+    TKSetPeriodicPaint(app, 0);
+    TKTaskDestroy(nested);
+    main->pumpFlags = 0;
+    app->scheduler->idle = nullptr;
 }
 
 }  // namespace

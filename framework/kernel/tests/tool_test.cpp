@@ -169,6 +169,19 @@ TEST_F(ToolTest, LookupByIdAndClassMap)
     EXPECT_EQ(TKToolIdOf(0x01320201), 0x01300000u);
 }
 
+// Asking whether a tool is loaded loads nothing; an unknown id is reported as a lookup is.
+TEST_F(ToolTest, ALookupWithoutLoadingAnswersOnlyLoadedTools)
+{
+    const TKClassId id = entries_[0].toolId;
+    EXPECT_EQ(TKToolIfLoaded(&registry_, 0x01000000), framework_);
+    EXPECT_EQ(TKToolIfLoaded(&registry_, id), nullptr);
+    EXPECT_EQ(entries_[0].tool, nullptr);
+    TKcTool* tool = TKToolFromId(&registry_, id);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_EQ(TKToolIfLoaded(&registry_, id), tool);
+    EXPECT_EQ(TKCatch([&] { TKToolIfLoaded(&registry_, 0x01580000); }).code, kTKErrNotSupported);
+}
+
 TEST_F(ToolTest, CreatedObjectsFollowTheirZone)
 {
     TKcObject* kept = TKCreateObject(nullptr, kTestClassId, nullptr, nullptr, 0, false);

@@ -1,6 +1,7 @@
 // Named-item collections: found, added and removed by name without regard to case, sorted
 // insertion with and without the unique flag, tree items, copies and moves, and the undo of a
 // collection made in undo mode.
+#include "framework/windows/tkwcollholder.h"
 #include "testsupport/windows/wintest.h"
 
 #include <string>
@@ -109,6 +110,42 @@ TEST_F(Collections, UndoingTheStepThatMadeACollectionDeletesIt)
     TKUndoEndStep();
     TKUndoPerform(nullptr);  // the collection and its item go; the leak check would see them otherwise
     TKUndoTerminate();
+}
+
+// A collection value handed to a script: the holder takes over an owned collection and deletes
+// it with the script's last reference; a borrowed one stays with its owner.
+struct WatchedCollection : TKCollection {
+    explicit WatchedCollection(bool* gone) : TKCollection(0, 0), gone(gone) {}
+    ~WatchedCollection() override { *gone = true; }
+    bool* gone;
+};
+
+TEST_F(Collections, AHolderDeletesOnlyTheCollectionItsValueOwned)
+{
+    bool gone = false;
+    auto* owned = new WatchedCollection(&gone);
+    TKCollectionAdd(owned, "Sales", 10, kTKItemOwnsName, 0);
+    TKValue value{reinterpret_cast<uintptr_t>(owned), 0, kTKValOwned, kTKValCollection, 0};
+    TKcCollectionHolder* holder = TKCollectionHolderFromValue(&value);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_FALSE(value.flags & kTKValOwned);
+    EXPECT_EQ(holder->GetClassId(), kTKScriptCollectionClass);
+    for (TKClassId id : {kTKScriptCollectionClass, kTKcSafeObjId, kTKcRefCountObjId, TKClassId(0)})
+        EXPECT_EQ(holder->CastTo(id), static_cast<TKcObject*>(holder)) << std::hex << id;
+    EXPECT_EQ(holder->CastTo(kTKcWindowId), nullptr);
+    holder->AddRef(0);
+    EXPECT_FALSE(gone);
+    holder->Release(0);
+    EXPECT_TRUE(gone);
+
+    TKValue borrowed{reinterpret_cast<uintptr_t>(c), 0, 0, kTKValCollection, 0};
+    holder = TKCollectionHolderFromValue(&borrowed);
+    holder->AddRef(0);
+    holder->Release(0);
+    TKCollectionAdd(c, "Costs", 20, kTKItemOwnsName, 0);
+    EXPECT_EQ(Names(), std::vector<std::string>{"Costs"});
+    TKValue text{0, 0, 0, kTKValText, 0};
+    EXPECT_EQ(TKCollectionHolderFromValue(&text), nullptr);
 }
 
 }  // namespace

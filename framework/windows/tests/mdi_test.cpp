@@ -237,6 +237,53 @@ TEST_F(Mdi, AFrameWhoseCurrentChildClosedIsItsOwnFocusDelegate)
     a.view->state &= ~kTKStateClosing;
 }
 
+// A frame that holds the view focus and goes hands it to a sibling frame that is shown, enabled
+// and not closing (after it, else before it), which becomes the application window's current
+// child. (Hiding the frame lets the MDI client choose first; the hand-over is asked directly.)
+TEST_F(Mdi, AHiddenFrameHandsTheViewFocusToASiblingThatMayTakeIt)
+{
+    enum class Block { None, Disabled, Closing };
+    const struct {
+        const char* name;
+        Block c;  // what keeps C, the first sibling after A, from taking over
+        const char* expected;
+    } cases[] = {
+        {"after", Block::None, "C"}, {"disabled", Block::Disabled, "B"}, {"closing", Block::Closing, "B"}};
+    for (const auto& c : cases) {
+        Document a(app, "A", 10), b(app, "B", 40), cc(app, "C", 70);
+        SendMessageA(app->MdiClient(), WM_MDIACTIVATE, WPARAM(a.frame->nativeWindow), 0);
+        TKSetFocus(a.view, 0);
+        W32TestPump();
+        ASSERT_TRUE(a.frame->style & kTKStyleFocusChain) << c.name;
+        ASSERT_EQ(a.frame->nextSibling, cc.frame) << "the active frame stands first, then C, then B";
+        if (c.c == Block::Disabled) cc.frame->style |= kTKStyleDisabled;
+        if (c.c == Block::Closing) cc.frame->state |= kTKStateClosing;
+        TKViewPassFocus(a.frame);
+        W32TestPump();
+        TKcObject* current = app->ContentObject();
+        EXPECT_STREQ(current == b.frame ? "B" : current == cc.frame ? "C" : "-", c.expected) << c.name;
+        EXPECT_FALSE(a.frame->style & kTKStyleFocusChain) << c.name;
+        cc.frame->style &= ~kTKStyleDisabled;
+        cc.frame->state &= ~kTKStateClosing;
+    }
+}
+
+TEST_F(Mdi, HidingAFrameThatIsNotTheCurrentChildLeavesTheCurrentChild)
+{
+    Document a(app, "A", 10), b(app, "B", 40);
+    SendMessageA(app->MdiClient(), WM_MDIACTIVATE, WPARAM(a.frame->nativeWindow), 0);
+    TKSetFocus(a.view, 0);
+    W32TestPump();
+    b.frame->Show(0);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), a.frame);
+    EXPECT_EQ(TKGetFocus(), a.view);
+    // The last frame shown has no sibling to take over: the focus stays with the application.
+    a.frame->Show(0);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), nullptr);
+}
+
 TEST_F(Mdi, EnablingIsNestedAndCloseIsTheApplicationsCommand)
 {
     app->Enable(0);

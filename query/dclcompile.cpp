@@ -1,0 +1,48 @@
+// Criteria and formula text of the current definition compiled into handle-bearing code, turned
+// back into text and released, all relative to the output's first cell (the current cell when
+// the definition has no output), so that cells the text names keep their place.
+#include "query/dcl_internal.h"
+
+#include "core/dbase/dbhandlecode.h"
+#include "core/formula/fminterp.h"
+
+namespace {
+
+CMCellAddr BaseAddress(DCLContext* c)
+{
+    DCLQueryDef* q = DCLCurrent(c);
+    if (q->outputReference) return q->outputReference->first;
+    const FMEvalHooks* hooks = FMGetEvalHooks();
+    return hooks && hooks->currentCell ? hooks->currentCell() : 0;
+}
+
+}  // namespace
+
+uint32_t DCLCompile(DCLContext* c, FMCode* block, uint32_t* length, const char* text, uint32_t mode)
+{
+    return DCLCall(c, [&] {
+        CMCellAddr base = BaseAddress(c);
+        *length = 0;
+        if (uint32_t rc = DBTextToHandleCode(c, block, length, text, mode, base, DCLFieldCallback))
+            DCLFail(c, kDCLErrCompile, rc == uint32_t(-1) ? 0 : rc);
+    });
+}
+
+uint32_t DCLDecompile(DCLContext* c, char* text, uint32_t* length, uint32_t mode, const FMCode* block)
+{
+    return DCLCall(c, [&] {
+        CMCellAddr base = BaseAddress(c);
+        if (*length >= 2) text[0] = char(mode & 0xFF), text[1] = char(mode >> 8);
+        if (uint32_t rc = DBHandleCodeToText(c, text, length, block, base, DCLFieldCallback)) {
+            if (*length) text[0] = 0;
+            DCLPostError(c, kDCLErrCompile, 0, rc);
+        }
+    });
+}
+
+uint32_t DCLFreeCompiled(DCLContext* c, const FMCode* block)
+{
+    return DCLCall(c, [&] {
+        if (uint32_t rc = DBHandleCodeRelease(block, BaseAddress(c))) DCLPostError(c, kDCLErrCompile, 0, rc);
+    });
+}

@@ -1,0 +1,137 @@
+// The field lists of a query table: read as lists of names, changed by adding and removing
+// fields or by setting the whole select list, each change refreshed into the output; a change
+// that fails leaves the layout of before, refreshed again.
+#include "query/tests/table_fixture.h"
+
+#include "framework/windows/tkwcollection.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class FieldListTest : public QueryTableTest {
+protected:
+    Names List(DQcQuery* q, uint32_t id)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(q, 0, id, &v);
+        Names out;
+        EXPECT_EQ(v.type, kTKValCollection);
+        if (v.type == kTKValCollection) {
+            auto* names = reinterpret_cast<TKCollection*>(v.payload);
+            for (uint32_t i = 0; i < names->Count(); ++i)
+                out.push_back(TKCollectionGetName(names, int32_t(i)));
+        }
+        TKValueClear(&v);
+        return out;
+    }
+    // The select list set from names, as a script's list reaches the query.
+    uint32_t Select(DQcQuery* q, Names names)
+    {
+        auto* list = new TKCollection(0, 0);
+        for (const std::string& n : names) TKCollectionAdd(list, n.c_str(), 0, kTKItemOwnsName, 0);
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, reinterpret_cast<uintptr_t>(list), uint16_t(kTKValCollection | (kTKValOwned << 8)));
+        uint32_t code = TKCatch([&] { TKSetById(q, 0, kDQPropSelectFields, &v, kTKCallQuiet); }).code;
+        TKValueClear(&v);
+        return code;
+    }
+};
+
+TEST_F(FieldListTest, TheListsFollowTheChangesAndTheOutputShowsThem)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    const Names all{"Name", "Region", "Amount"};
+    EXPECT_EQ(List(q, kDQPropAllFields), all);
+    EXPECT_EQ(List(q, kDQPropSelectFields), all);
+    EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{});
+
+    ASSERT_EQ(Run(q, kDQMethodRemoveSelectField, {Arg("region")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Amount"}));
+    EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{"Region"});
+    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Name 'Amount ", "'apple 5.000000 ", "'pear 3.000000 ",
+                                    "'plum 7.000000 ", "'fig 2.000000 ", "'kiwi 4.000000 "}));
+
+    ASSERT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Region", "Name", "Amount"}));
+    EXPECT_EQ(Rows(4, 0, 3)[1], "'east 'apple 5.000000");
+
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u), Arg("Name"), Arg(0u)}), 0u);
+    EXPECT_EQ(List(q, kDQPropSortedFields), (Names{"Amount;D", "Name;A"}));
+    EXPECT_EQ(List(q, kDQPropNotSortedFields), Names{"Region"});
+    EXPECT_EQ(List(q, kDQPropAggregateFields), Names{});
+    EXPECT_EQ(List(q, kDQPropNotAggregateFields), all);
+
+    // Name leaves the output and loses its sort key, Amount keeps its own.
+    ASSERT_EQ(Select(q, {"Amount", "Region"}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Amount", "Region"}));
+    EXPECT_EQ(List(q, kDQPropSortedFields), Names{"Amount;D"});
+    EXPECT_EQ(Rows(4, 0, 3), (Names{"'Amount 'Region ", "7.000000 'east ", "5.000000 'east ",
+                                    "4.000000 'west ", "3.000000 'west ", "2.000000 'north "}));
+}
+
+TEST_F(FieldListTest, ChangesThatCannotBeMadeAreRefusedAndChangeNothing)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Select(q, {"Name"}), 0u);
+    const Names rows = Rows(4, 0, 3);
+    struct Case {
+        const char* what;
+        std::function<uint32_t()> run;
+        uint32_t code;
+    } cases[] = {
+        {"add a shown field", [&] { return Run(q, kDQMethodAddSelectField, {Arg("Name")}); }, kDQErrInOutput},
+        {"remove a hidden field", [&] { return Run(q, kDQMethodRemoveSelectField, {Arg("Amount")}); },
+         kDQErrNotInOutput},
+        {"remove the only field", [&] { return Run(q, kDQMethodRemoveSelectField, {Arg("Name")}); },
+         kDQErrOnlyField},
+        {"an empty select list", [&] { return Select(q, {}); }, kDQErrEmptyList},
+        {"an unknown name",
+         [&] {
+             return Select(q, {"Amount", "Colour"});
+         },
+         kDQErrNoSuchField},
+        {"while updating",
+         [&] {
+             EXPECT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
+             uint32_t code = Run(q, kDQMethodAddSelectField, {Arg("Amount")});
+             EXPECT_EQ(Set(q, kDQPropAllowsUpdates, 0, kTKValBool), 0u);
+             return code;
+         },
+         kDQErrUpdates},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(k.run(), k.code) << k.what;
+        EXPECT_EQ(List(q, kDQPropSelectFields), Names{"Name"}) << k.what;
+    }
+    EXPECT_EQ(Rows(4, 0, 3), rows);
+}
+
+TEST_F(FieldListTest, AChangeWhoseRefreshFailsBringsBackTheLayoutOfBefore)
+{
+    DQcQuery* q = Define("Sales");
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRemoveSelectField, {Arg("Region")}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u)}), 0u);
+    // Another query's output stands right of the two columns, so a third one cannot be had.
+    DQcQuery* other = manager_->NewQuery("Other", "A1..C6");
+    ASSERT_EQ(Set(other, kDQPropOutputLocation, "G1"), 0u);
+    const Names rows = Rows(4, 0, 2);
+    EXPECT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), kDCLErrOutputOverlap);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Amount"}));
+    EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{"Region"});
+    EXPECT_EQ(List(q, kDQPropSortedFields), Names{"Amount;D"});
+    EXPECT_EQ(Rows(4, 0, 2), rows);
+    EXPECT_EQ(rows[1], "'plum 7.000000");
+    // Without the other output in the way the same change is kept.
+    ASSERT_EQ(Run(manager_, kDQMethodDeleteQuery, {Arg("Other")}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Region", "Name", "Amount"}));
+    EXPECT_EQ(Rows(4, 1, 3)[0], "'east 'plum 7.000000");
+}
+
+}  // namespace
