@@ -112,8 +112,10 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframeops.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
 #include "query/dqtool.h"
 #include "sheet/model/shcollector.h"
@@ -127,6 +129,8 @@
 #include "shell/base/vrdunits.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
+#include "shell/vrdfiledialog.h"
+#include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlastentry.h"
 #include "shell/vrdzintlabel.h"
@@ -480,7 +484,35 @@ namespace {
     X(2247, VRDContainerSetFileName) X(2365, VRDDlgPopupCreate) X(2376, VRDDlgPopupDestroy)          \
     X(2378, VRDDlgDrawBitmapButton) X(2380, VRDDlgRedraw) X(2403, VRDDlgShowControl)                 \
     X(2423, VRDCommDlgError) X(2425, VRDDlgItemGet) X(2426, VRDPrintDlg) X(2427, VRDDlgSetItemText)  \
-    X(2429, VRDDlgItemSet)
+    X(2429, VRDDlgItemSet) X(1745, VRDFileNameSetText) X(1615, VRDFileDialogObjDtor)                 \
+    X(2056, VRDFileDialogDelete)
+// clang-format on
+
+// The window operations that dialogs and the sibling libraries call with the window first: its
+// slots, the default answers of the window class and the native owner link.
+TKcWindow* TKWindowRefresh(TKcWindow* window)
+{
+    window->Refresh();
+    return window;
+}
+TKcWindow* TKWindowSetOwnerObject(TKcWindow* window, TKcWindow* owner, uint16_t zone)
+{
+    return window->SetOwnerObject(owner, zone);
+}
+void TKWindowGetSizeInUnits(TKcWindow* window, int32_t* width, int32_t* height)
+{
+    window->GetSizeInUnits(width, height);
+}
+void TKWindowGetScale(TKcWindow* window, double* x, double* y) { window->GetScale(x, y); }
+void TKWindowStackChildren(TKcWindow* window) { window->StackChildren(); }
+uint32_t TKWindowDefaultZero() { return 0; }
+void* TKWindowDefaultNull() { return nullptr; }
+
+// clang-format off
+#define VYN_WINDOW_ORDINALS(X)                                                                       \
+    X(507, TKWindowRefresh) X(590, TKWindowDefaultZero) X(593, TKWindowDefaultNull)                  \
+    X(614, TKWindowGetSizeInUnits) X(628, TKWindowGetScale) X(746, TKWindowStackChildren)            \
+    X(770, TKWindowSetOwnerObject) X(2749, TKSetNativeOwner)
 // clang-format on
 
 // The worksheet ranges: corners, owner and shape, data entry, fitting, cell format, position
@@ -549,7 +581,7 @@ const W32ModuleEntry kOrdinals[] = {
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
         VYN_SHEET_RANGE_ORDINALS(VYN_ORDINAL_ROW) VYN_SHEET_ORDINALS(VYN_ORDINAL_ROW)
             VYN_SHEET_VIEW_ORDINALS(VYN_ORDINAL_ROW) VYN_SCANNER_ORDINALS(VYN_ORDINAL_ROW)
-                VYN_QUERY_ORDINALS(VYN_ORDINAL_ROW)
+                VYN_QUERY_ORDINALS(VYN_ORDINAL_ROW) VYN_WINDOW_ORDINALS(VYN_ORDINAL_ROW)
     // clang-format off
                     VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)

@@ -237,6 +237,17 @@ VRDFileDialog::~VRDFileDialog()
     }
 }
 
+void VRDFileDialogObjDtor(VRDFileDialog* dialog, uint32_t flags)
+{
+    if (!dialog) return;
+    if (flags & 1)
+        delete dialog;
+    else
+        dialog->~VRDFileDialog();
+}
+
+void VRDFileDialogDelete(VRDFileDialog* dialog) { VRDFileDialogObjDtor(dialog, 3); }
+
 void VRDFileDialog::ReleaseEntries()
 {
     for (VRDChosenFile*& e : chosen) {

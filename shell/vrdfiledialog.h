@@ -247,6 +247,10 @@ public:
     bool keepsOptions = false;  // property 0x1007C14 of the target was set
 };
 VRDFileDialog* VRDCurrentFileDialog();
+// The file dialog object destroyed with its entries and texts, its memory freed too when flag
+// bit 0 is set; and deleted (flags 3) when there is one.
+void VRDFileDialogObjDtor(VRDFileDialog* dialog, uint32_t flags);
+void VRDFileDialogDelete(VRDFileDialog* dialog);
 
 // --- The dialog window ---
 OPENFILENAMEA* VRDFileDialogBuild(VRDFileDialog* dialog, const char* title, const char* filter);

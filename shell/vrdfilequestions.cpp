@@ -188,7 +188,7 @@ uint32_t VRDAskFileName(char* buffer, uint32_t size)
         dialog->chosen[0]->name->CopyPath(buffer, size);
     else if (size)
         buffer[0] = 0;
-    delete dialog;
+    VRDFileDialogDelete(dialog);
     if (caught) TKThrow(caught.code);
     return run;
 }

@@ -80,8 +80,8 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save and Save As.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs};
+// The File menu's Close, Save and Save As, and Edit > Find..., which need a document.
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs, kVRDItemFind};
 
 }  // namespace
 

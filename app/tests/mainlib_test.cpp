@@ -214,6 +214,19 @@ TEST_F(Loaded, KernelTextUndoAndTaskEntriesResolveByOrdinal)
     }
 }
 
+TEST_F(Loaded, WindowServicesResolveByOrdinal)
+{
+    for (uint16_t ordinal : {507, 614, 628, 746, 770, 1615, 1745, 2056})
+        EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
+    auto zero = reinterpret_cast<uint32_t (*)()>(Ordinal(590));
+    auto none = reinterpret_cast<void* (*)()>(Ordinal(593));
+    auto owner = reinterpret_cast<int (*)(uint32_t, uint32_t)>(Ordinal(2749));
+    ASSERT_TRUE(zero && none && owner);
+    EXPECT_EQ(zero(), 0u);
+    EXPECT_EQ(none(), nullptr);
+    EXPECT_EQ(owner(0, 0), 0) << "no window has no owner to set";
+}
+
 TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)
 {
     char main[] = "MAINVYNW", test[] = "VYNTESTTOOL";

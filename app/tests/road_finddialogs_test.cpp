@@ -1,4 +1,4 @@
-// The find dialog and Tools > Spelling... as a person uses them: the text typed into the find
+// Edit > Find... and Tools > Spelling... as a person uses them: the text typed into the find
 // dialog is found on a sheet other than the one shown, which the book turns to with the cell
 // selected; the spelling dialog stops at a misspelt label of another sheet. The open-file choices list the open files and
 // check a range against the file named.
@@ -17,7 +17,6 @@
 #include "platform/win32/w32window.h"
 #include "sheet/model/shworksheet.h"
 #include "shell/vrdmenus.h"
-#include "shell/vrdsystemtool.h"
 
 #include <functional>
 #include <string>
@@ -51,14 +50,6 @@ protected:
         Stroke(menu, true);
         Turn();
     }
-    // The dialog of the id run by the dialog manager, driven by the steps.
-    void ThroughManager(uint32_t id, const std::vector<Step>& steps)
-    {
-        app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
-        for (const Step& s : steps) W32QueueModalAction(s);
-        static_cast<DLGcMgr*>(app->dialogManager)->ShowDialog(id, nullptr, nullptr);
-        Turn();
-    }
     uint32_t ShownSheet()
     {
         BKcMViewDSet* book = Workbook();
@@ -76,7 +67,7 @@ protected:
 // shown), what the dialog is given, and the sheet shown and row of its cell pointer after it.
 struct FindCase {
     const char* name;
-    char menu, item;  // no menu: the find dialog through the dialog manager
+    char menu, item;
     std::vector<const char*> first, second;
     std::vector<Step> steps;
     uint32_t messages;  // reports answered while the dialog runs
@@ -86,9 +77,9 @@ struct FindCase {
 TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
 {
     const FindCase cases[] = {
-        {"find on the sheet not shown",
-         0,
-         0,
+        {"find from the Edit menu on the sheet not shown",
+         'E',
+         'F',
          {"pear", "plum", "apple pie"},
          {"kiwi"},
          {TypeInto(kDLGFindText, "apple"), Press(kDLGFindLabels), Press(1)},
@@ -113,10 +104,7 @@ TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
         TypeColumn(c.second);
         ASSERT_EQ(ShownSheet(), 1u);
         for (uint32_t i = 0; i < c.messages; ++i) W32QueueMessageBoxAnswer(IDOK);
-        if (c.menu)
-            FromMenu(c.menu, c.item, c.steps);
-        else
-            ThroughManager(kDLGFindDialog, c.steps);
+        FromMenu(c.menu, c.item, c.steps);
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         EXPECT_EQ(ShownSheet(), c.sheet);
         EXPECT_EQ(PointerRow(uint16_t(c.sheet)), c.row);

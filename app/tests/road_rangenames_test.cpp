@@ -1,5 +1,5 @@
 // Range names as a person meets them: Edit > Range Names... names a range typed into the
-// dialog and refuses a range that is none.
+// dialog and refuses a range that is none; Edit > Go To... with that name selects its cells.
 #include "road_dialog_steps.h"
 #include "road_fixture.h"
 
@@ -23,6 +23,30 @@
 
 namespace {
 
+// The entry of the list whose text is the text, as a click on it tells the dialog.
+Step ChooseText(int list, const char* text)
+{
+    return [list, text](HWND dialog) {
+        HWND box = GetDlgItem(dialog, list);
+        const LRESULT at = SendMessageA(box, LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text));
+        ASSERT_GE(at, 0) << text << " is not listed";
+        SendMessageA(box, LB_SETCURSEL, WPARAM(at), 0);
+        SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
+    };
+}
+
+// The colour the main frame shows at a point of the screen.
+uint32_t PixelAt(RoadApp& t, POINT at)
+{
+    std::vector<uint32_t> all;
+    int width = 0, height = 0;
+    RECT frame{};
+    GetWindowRect(t.MainWindow(), &frame);
+    if (!DisplayCapture(t.MainWindow(), &all, &width, &height)) return 0;
+    const int x = at.x - frame.left, y = at.y - frame.top;
+    return x >= 0 && y >= 0 && x < width && y < height ? all[size_t(y) * size_t(width) + size_t(x)] : 0;
+}
+
 class RoadRangeNames : public RoadTest {
 protected:
     // The Edit menu's item picked by its key, the dialog it opens driven by the steps.
@@ -44,6 +68,15 @@ protected:
         const SHCellRange& p = view->worksheet->cellPointer;
         return {p.firstColumn, p.firstRow, p.lastColumn, p.lastRow};
     }
+    // The active view's selection as first and last column and row.
+    std::array<uint32_t, 4> Selected()
+    {
+        DLGRangeRef range(DLGSelectionRange(nullptr));
+        if (!range) return {};
+        uint16_t e[6];
+        range.Get()->Extent(e, kRGFlagNormalised);
+        return {e[0], e[1], e[3], e[4]};
+    }
     std::string NameText(const char* name)
     {
         char text[kCERefTextRoom] = "";
@@ -61,6 +94,22 @@ TEST_F(RoadRangeNames, ARangeNamedInTheDialogStandsForItsCells)
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_NE(NameText("Sales"), "") << "the name stands for a range";
     EXPECT_EQ(Selection(), (std::array<uint32_t, 4>{0, 0, 0, 0})) << "naming leaves the selection";
+}
+
+TEST_F(RoadRangeNames, GoToANamedRangeSelectsItsCells)
+{
+    ASSERT_TRUE(Start());
+    FromEditMenu('N',
+                 {TypeInto(kDLGRangeNameText, "Sales"), TypeInto(kDLGRangeNameRange, "B2..D4"), Press(1)});
+    const POINT c3 = CellPoint(Workbook(), 2, 2);
+    ASSERT_GE(c3.x, 0);
+    const uint32_t plain = PixelAt(*this, c3);
+
+    FromEditMenu('G', {ChooseText(kDLGGoToObjects, "Sales"), Press(1)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_EQ(Selected(), (std::array<uint32_t, 4>{1, 1, 3, 3}));
+    EXPECT_EQ(Selection(), (std::array<uint32_t, 4>{1, 1, 1, 1})) << "the cell pointer on its first cell";
+    EXPECT_NE(PixelAt(*this, c3), plain) << "the block shows as selected";
 }
 
 TEST_F(RoadRangeNames, ANameForNoRangeIsRefusedAndTheDialogStaysUntilCancelled)

@@ -1,8 +1,8 @@
 // Selecting as a person does it: Ctrl adds blocks to the selection and takes one out again,
 // the screen shows every block as a fresh paint does, Copy refuses several blocks and Del
-// clears them all; scripts add and remove blocks by id; the scroll bar's thumb dragged scrolls
-// the sheet; a held arrow key and a script's moves by id move the cell pointer and the sheet
-// scrolls with it.
+// clears them all; scripts add, remove and select blocks by id; the scroll bar's thumb
+// dragged scrolls the sheet; a held arrow key and a script's moves by id move the cell pointer
+// and the sheet scrolls with it.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -14,6 +14,7 @@
 #include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
+#include "sheet/views/shcellpointer.h"
 #include "sheet/views/shmultiselect.h"
 #include "sheet/views/shviewscrollbars.h"
 
@@ -188,6 +189,20 @@ TEST_F(RoadTest, AddToSelectionAndRemoveFromSelectionByIdWorkOnTheSheetsSelectio
     after = BookPixels();
     PaintAfresh(*this);
     EXPECT_TRUE(after == BookPixels()) << "the block left shows as a fresh paint";
+
+    // Select by id makes the block the selection alone, even out of several.
+    TKExecuteCommand(range, nullptr, kTKCmdSelectAdd, nullptr, 0, 0, 0);
+    Turn();
+    ASSERT_NE(SHSelectionMembers(ws), nullptr);
+    TKExecuteCommand(range, nullptr, kTKCmdSelect, nullptr, 0, 0, 0);
+    Turn();
+    EXPECT_EQ(SHSelectionMembers(ws), nullptr);
+    EXPECT_EQ(static_cast<TKcObject*>(SHGetActiveRange(ws, true)), static_cast<TKcObject*>(range));
+    EXPECT_EQ(ws->cellPointer.firstColumn, 3u);
+    EXPECT_EQ(ws->cellPointer.firstRow, 3u);
+    after = BookPixels();
+    PaintAfresh(*this);
+    EXPECT_TRUE(after == BookPixels()) << "the block selected shows as a fresh paint";
     range->Release(0);
 }
 

@@ -256,6 +256,14 @@ INT TKPrinterEscape(HDC dc, INT escape, INT inSize, LPCSTR input, LPVOID output)
 
 HWND TKWinOwner(HWND window) { return GetWindow(window, GW_OWNER); }
 
+BOOL TKSetNativeOwner(HWND window, HWND owner)
+{
+    if (!IsWindow(window)) return FALSE;
+    SetLastError(0);
+    SetWindowLongA(window, GWL_HWNDPARENT, LONG(owner));
+    return GetLastError() == 0 ? TRUE : FALSE;
+}
+
 HWND TKWinTitleBar(HWND frame)
 {
     HWND title = GetDlgItem(frame, kTKFidTitleBar);

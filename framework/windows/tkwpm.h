@@ -43,11 +43,14 @@ void TKPrintQueueCacheFree();
 // to the DC unchanged.
 INT TKPrinterEscape(HDC dc, INT escape, INT inSize, LPCSTR input, LPVOID output);
 
-// Frame windows: the owner; the title-bar control (frame id 0x8003) and the client (0x8008),
+// Frame windows: the owner, set and read; the title-bar control (frame id 0x8003) and the client (0x8008),
 // each the frame itself when it has none; a new window procedure, answering the old one.
 inline constexpr INT kTKFidTitleBar = 0x8003;
 inline constexpr INT kTKFidClient = 0x8008;
 HWND TKWinOwner(HWND window);
+// The owner link of a window that has no parent set to another window (0: none): TRUE, or
+// FALSE for no window or a child window, which has its parent and no owner.
+BOOL TKSetNativeOwner(HWND window, HWND owner);
 HWND TKWinTitleBar(HWND frame);
 HWND TKWinClient(HWND frame);
 WNDPROC TKWinSubclass(HWND window, WNDPROC procedure);

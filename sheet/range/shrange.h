@@ -151,8 +151,11 @@ public:
         void SetActive(uint32_t flag) override;
         uint32_t IsSelectable() override;
         uint32_t ShowsSame(TKcViewIface* other) override;
-        // AddToSelection and RemoveFromSelection by id: the worksheet view's selection of
-        // several ranges when the views lend one (SHSetRangeSelectHook), else the frame's.
+        // Select, AddToSelection and RemoveFromSelection by id: the worksheet view's selection
+        // (the range alone, or one of several ranges) when the views lend one
+        // (SHSetRangeSelectHook), else the frame's. Select activates the range itself: an
+        // unnamed range's named object is its owner, which is no view.
+        uint32_t ActivateByRecord(const uintptr_t* record) override;
         uint32_t ActivateInFrameNow() override;
         void Deselect1() override;
         // Its pages in the property panel (shrangepanel.h).

@@ -100,6 +100,11 @@ bool SelectInView(TDcRange* range, uint32_t command)
 void SHSetRangeShowHook(SHRangeShowFn show) { gShow = show; }
 void SHSetRangeSelectHook(SHRangeSelectFn select) { gSelect = select; }
 
+uint32_t TDcRange::ViewPart::ActivateByRecord(const uintptr_t*)
+{
+    return SelectInView(range_, kTKCmdSelect) ? 1 : Activate(range_, 1, 1);
+}
+
 uint32_t TDcRange::ViewPart::ActivateInFrameNow()
 {
     return SelectInView(range_, kTKCmdSelectAdd) ? 1 : TKcViewIface::ActivateInFrameNow();

@@ -17,9 +17,10 @@ class TKcViewData;
 // flags: bit 1 the whole block, else its first cell).
 using SHRangeShowFn = void (*)(TKcViewData* view, TDcRange* range, uint32_t mode);
 void SHSetRangeShowHook(SHRangeShowFn show);  // null takes it back
-// And its selection operation: the range joins the selection of the view data's worksheet view
-// (AddToSelection, 0x01004F01) or leaves it (RemoveFromSelection, 0x01004F02). Without it a
-// range joins and leaves the frame's selection as every view does.
+// And its selection operation: the range becomes the selection of the view data's worksheet
+// view (Select, 0x01004F00), joins it (AddToSelection, 0x01004F01) or leaves it
+// (RemoveFromSelection, 0x01004F02). Without it a range is selected, joins and leaves the
+// frame's selection as every view does.
 using SHRangeSelectFn = void (*)(TKcViewData* view, TDcRange* range, uint32_t command);
 void SHSetRangeSelectHook(SHRangeSelectFn select);  // null takes it back
 

@@ -230,7 +230,11 @@ void SHSelectionById(TKcViewData* data, TDcRange* range, uint32_t command)
         }
         return;
     }
-    if (SHGetActiveRange(ws, true)) {
+    if (command == kTKCmdSelect) {
+        // The range alone is the selection, the cell pointer on its first cell.
+        range->AddRef(0);
+        view->keyboard->SetMadeRange(range);
+    } else if (SHGetActiveRange(ws, true)) {
         SHSelectionAdd(view, ws, e[0], e[1], e[3], e[4]);
     } else {
         // Nothing selected yet: the range is the selection alone.

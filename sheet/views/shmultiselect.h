@@ -43,9 +43,10 @@ void SHSelectionEndMultiple(SHWorksheetViewBase* view, SHcMVDS* ws);
 // The current member's block becomes the block given; false when the active view is no
 // selection of several ranges.
 bool SHSelectionReshapeCurrent(SHcMVDS* ws, uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2);
-// AddToSelection and RemoveFromSelection by id on a range of the view data's worksheet (the
-// ranges' selection hook): the range's block joins the selection (the selection alone when
-// there is none), or the member of the same block leaves it.
+// Select, AddToSelection and RemoveFromSelection by id on a range of the view data's worksheet
+// (the ranges' selection hook): the range alone becomes the selection, its block joins the
+// selection (the selection alone when there is none), or the member of the same block leaves
+// it. The cell pointer goes to the block's first cell.
 void SHSelectionById(TKcViewData* view, TDcRange* range, uint32_t command);
 // A selection of several ranges that stops being the active view: the blocks it highlighted
 // are repainted in the views of their worksheets.

@@ -1,9 +1,10 @@
 // The application's extensions of the common dialogs: a cancel told from a failure, the
 // multi-selection block, the combo choice copied, dialog-item values and texts, bitmap
-// buttons built once, the owner pop-up and the directory test.
+// buttons built once, the owner pop-up, the directory test and the file dialog object's end.
 #include "testsupport/shell/shell_fixture.h"
 
 #include "shell/vrdcommdlg.h"
+#include "shell/vrdfiledialog.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkmemory.h"
@@ -122,6 +123,20 @@ TEST_F(CommDlgTest, TheFormatFollowsTheFileTypeChoice)
     SendMessageA(types, CB_SETCURSEL, 1, 0);
     VRDDlgCopyComboChoice(dialog);
     EXPECT_EQ(SendMessageA(formats, CB_GETCURSEL, 0, 0), 2);
+}
+
+// Deleting the file dialog object frees it and ends its time as the current common dialog; a
+// null object is ignored.
+TEST_F(CommDlgTest, TheFileDialogObjectGoesWhole)
+{
+    VRDFileDialogInit();  // the shared tables stay to the end of the process
+    const size_t blocks = TKPoolBlocksInUse(kTKObjectsPool);
+    auto* file = new VRDFileDialog(0, "D:\\Books", "a.wk4", 0, 0, nullptr);
+    EXPECT_EQ(VRDCurrentCommonDialog(), file);
+    VRDFileDialogDelete(file);
+    EXPECT_EQ(VRDCurrentCommonDialog(), nullptr);
+    EXPECT_EQ(TKPoolBlocksInUse(kTKObjectsPool), blocks);
+    VRDFileDialogDelete(nullptr);
 }
 
 TEST_F(CommDlgTest, ItemValuesAndTexts)

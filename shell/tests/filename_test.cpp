@@ -4,6 +4,7 @@
 
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdtime.h"
+#include "shell/vrdfilename.h"
 
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
@@ -279,6 +280,27 @@ TEST_F(FileNameTest, PartsOfCharactersOfSeveralBytesCompareByTheirOwnBytes)
     EXPECT_EQ(a.Compare(&b, 4), 1);
     EXPECT_EQ(a.Compare(&b, 3), 1);
     EXPECT_EQ(a.Compare(&c, 4), 0);
+}
+
+// A text set as a whole is parsed with every part, and one longer than 255 bytes is cut there,
+// never inside a character (byte 0x10 begins one of three bytes).
+TEST_F(FileNameTest, TextSetAsAWholeIsCutAtACharacterWithin255Bytes)
+{
+    const std::string over = "C:\\" + std::string(251, 'A') + '\x10' + "BCDEF";
+    struct {
+        std::string text, path;
+        int32_t type;
+    } cases[] = {
+        {"C:\\DIR\\NAME", "C:\\DIR\\NAME.VYN", 3},
+        {"C:\\DIR\\x.csv", "C:\\DIR\\x.csv", 48},
+        {"C:\\" + std::string(300, 'A'), "C:\\" + std::string(252, 'A') + ".VYN", 3},
+        {over, "C:\\" + std::string(251, 'A') + ".VYN", 3},
+    };
+    for (const auto& c : cases) {
+        VRDFileName n("C:\\KEEP.WK4", 0, kVRDParseAll);
+        EXPECT_EQ(VRDFileNameSetText(&n, c.text.c_str()), c.type) << c.text.size();
+        EXPECT_EQ(n.GetPath(), c.path) << c.text.size();
+    }
 }
 
 TEST_F(FileNameTest, DisplayTextsAndTitles)

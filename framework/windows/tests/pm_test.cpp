@@ -184,6 +184,17 @@ TEST(PmFrame, PartsOfAFrameWindow)
     EXPECT_EQ(TKFindByOwnerAndId(title, reinterpret_cast<LPARAM>(&find)), TRUE);
     EXPECT_EQ(TKFindByOwnerAndId(owned, reinterpret_cast<LPARAM>(&find)), FALSE);
     EXPECT_EQ(find.found, owned);
+
+    // The owner link moves to another window and goes; a child keeps its parent.
+    HWND other = CreateWindowExA(0, "STATIC", "other", 0, 0, 0, 10, 10, 0, 0, 0, nullptr);
+    EXPECT_EQ(TKSetNativeOwner(owned, other), TRUE);
+    EXPECT_EQ(TKWinOwner(owned), other);
+    EXPECT_EQ(TKSetNativeOwner(owned, 0), TRUE);
+    EXPECT_EQ(TKWinOwner(owned), 0u);
+    EXPECT_EQ(TKSetNativeOwner(title, other), FALSE);
+    EXPECT_EQ(GetParent(title), frame);
+    EXPECT_EQ(TKSetNativeOwner(0, other), FALSE);
+    DestroyWindow(other);
     DestroyWindow(owned);
     DestroyWindow(frame);
 }
