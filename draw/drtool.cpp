@@ -5,6 +5,7 @@
 #include "draw/drnameindex.h"
 #include "draw/drproxy.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tktask.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/win32/w32cursor.h"
@@ -33,6 +34,7 @@ DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKMo
 
 DRcDrawTool::~DRcDrawTool()
 {
+    if (tracking.scrollTask) TKTaskDestroy(tracking.scrollTask);
     delete machine;
     if (hitContext) WGLDestroyContext(hitContext);
     if (g_tool == this) g_tool = nullptr;

@@ -9,8 +9,14 @@
 #include "draw/drtrackactions.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tknew.h"
+#include "framework/kernel/tktask.h"
+#include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "platform/gfx/gfxregion.h"
+#include "sheet/views/shcellpane.h"
+#include "sheet/views/shviewdata.h"
 
 #include <algorithm>
 
@@ -84,6 +90,58 @@ const TKSMGroup kGroups[kDRDrawStateGroupCount] = {
     {0, 0, nullptr, 0, kCreating, &kCreating[0]},
 };
 
+constexpr uint8_t kScrollPriority = 127;
+constexpr uint32_t kScrollPeriod = 200;  // ms
+constexpr uint16_t kScrollFlags = kTKTaskReady;
+constexpr int32_t kScrollMargin = 180;  // while dragging and dropping
+constexpr int32_t kScrollReach = 360;  // how far beyond the edge the target lies
+
+// While the point stays outside the view, one more move step every period, so that the view
+// goes on scrolling with the mouse held still.
+class DRcScrollTask final : public TKcTask {
+public:
+    explicit DRcScrollTask(DRTrackingContext* c)
+        : TKcTask("Draw Scroll", nullptr, kScrollPriority, kScrollPeriod, kScrollFlags, kTKModeBase), c_(c)
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        WGLPOINT target{};
+        if (c_->active && c_->view && DRTrackScrollTarget(c_, &target)) {
+            const WGLPOINT at = c_->view->ToWindow(c_->point);
+            TKEventRecord move(kTKEventMouseMove);
+            move.mouse.buttons = kTKButtonPress | kTKButtonLeft;
+            move.mouse.x = at.x;
+            move.mouse.y = at.y;
+            move.target = c_->view;
+            TKWindowDispatchEvent(c_->view, &move);
+        }
+        // The step may have ended the gesture, and this task with it.
+        if (c_->scrollTask == this) TKTaskActivate(this);
+    }
+
+private:
+    DRTrackingContext* c_;
+};
+
+// DRTrackVisibleArea: the view's window in drawing units.
+void VisibleArea(DRTrackingContext* c, WGLPOINT* topLeft, WGLPOINT* bottomRight)
+{
+    int32_t w = 0, h = 0;
+    c->view->GetSize(&w, &h);
+    *topLeft = c->view->ToModel(0, 0);
+    *bottomRight = c->view->ToModel(w, h);
+}
+
+void ReleaseScrollTask(DRTrackingContext* c)
+{
+    if (!c->scrollTask) return;
+    TKcTask* task = c->scrollTask;
+    c->scrollTask = nullptr;
+    TKTaskDestroy(task);
+}
+
 DRcDrawView* ViewOf(TKEventRecord* event) { return dynamic_cast<DRcDrawView*>(event->target); }
 
 // The modifier keys of an event as the trackers read them.
@@ -140,6 +198,9 @@ void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, 
     c->active = 1;
     c->previousCapture = TKSetCaptureWindow(c->view);
     c->captured = 1;
+    c->dragStarted = 0;
+    ReleaseScrollTask(c);
+    if (c->view->Scroller()) c->scrollTask = new (kTKAllocUnmanaged, kTKGeneralPool) DRcScrollTask(c);
     DRTrackSetCursor(c);
 }
 
@@ -153,6 +214,7 @@ void DRTrackEnd(DRTrackingContext* c)
     if (c->captured) {
         TKSetCaptureWindow(c->previousCapture);
         c->captured = 0;
+        ReleaseScrollTask(c);
     }
     if (c->model) DRTrackSetCursor(c);
     TKModalCount(1);
@@ -163,6 +225,19 @@ void DRTrackDrawFeedback(DRTrackingContext* c)
     if (!c->tracked || !c->view) return;
     DRViewContext view(c->view);
     if (view.ctx) c->tracked->Draw(view.ctx);
+}
+
+void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx)
+{
+    DRcDrawTool* tool = DRGetTool();
+    const DRTrackingContext* c = tool ? &tool->tracking : nullptr;
+    if (!c || !c->active || c->notMoved || c->view != view || !c->tracked) return;
+    // Only the damage was painted over; outside it the ghost still shows.
+    const WGLHRGN damage = view->pane->updateRegion;
+    const WGLHRGN before = WGLGetClipRgn(ctx);
+    if (damage && !WGLEmptyRgn(damage)) WGLSetClipRgn(ctx, damage);
+    c->tracked->Draw(ctx);
+    WGLSetClipRgn(ctx, before);
 }
 
 DRcDrawObject* DRSelectableAncestor(DRcDrawObject* object)
@@ -218,12 +293,55 @@ void DRTrackCancel(DRcDrawView* view)
     DRTrackEnd(c);
 }
 
+bool DRTrackScrollTarget(DRTrackingContext* c, WGLPOINT* target)
+{
+    if (!c->view) return false;
+    WGLPOINT topLeft{}, bottomRight{};
+    VisibleArea(c, &topLeft, &bottomRight);
+    const int32_t margin = c->dragStarted ? kScrollMargin : 0;
+    *target = c->point;
+    bool set = false;
+    if (c->point.x < topLeft.x + margin) {
+        target->x = topLeft.x - kScrollReach;
+        set = true;
+    }
+    if (c->point.y < topLeft.y + margin) {
+        target->y = topLeft.y - kScrollReach;
+        set = true;
+    }
+    if (set) return true;
+    if (c->point.x > bottomRight.x - margin) {
+        target->x = bottomRight.x + kScrollReach;
+        set = true;
+    }
+    if (c->point.y > bottomRight.y - margin) {
+        target->y = bottomRight.y + kScrollReach;
+        set = true;
+    }
+    return set;
+}
+
+void DRTrackAutoScroll(DRTrackingContext* c, WGLPOINT target)
+{
+    SHcViewScrollPart* scroller = c->view ? c->view->Scroller() : nullptr;
+    if (!scroller) return;
+    const WGLPOINT screen = c->view->ToWindow(c->point);
+    scroller->ScrollToDistance(target.x, target.y);
+    c->point = c->view->ToModel(screen.x, screen.y);
+}
+
 uint16_t DRTrackMoveStep(DRTrackingContext* c)
 {
     if (!c->active) return 0;
     WGLPOINT delta{c->point.x - c->lastPoint.x, c->point.y - c->lastPoint.y};
-    if (delta.x || delta.y) {
+    WGLPOINT target{};
+    const bool scrolls = DRTrackScrollTarget(c, &target);
+    if (scrolls || delta.x || delta.y) {
         if (!c->notMoved) DRTrackDrawFeedback(c);
+        if (scrolls) {
+            DRTrackAutoScroll(c, target);
+            delta = {c->point.x - c->lastPoint.x, c->point.y - c->lastPoint.y};
+        }
         WGLPOINT first = c->tracked->GetOrigin(), second = c->tracked->GetCorner();
         // The point stays inside the moved bounds.
         const int32_t left = std::min(first.x, second.x), right = std::max(first.x, second.x);

@@ -16,6 +16,7 @@ class DRcDrawTool;
 class DRcDrawView;
 class DRcSelection;
 class TKEventRecord;
+class TKcTask;
 class TKcWindow;
 
 // The framework's event codes that the tables take besides the window's own kinds (1 key down
@@ -55,6 +56,8 @@ struct DRTrackingContext {
     DRcSelection* selection = nullptr;
     DRcDrawTool* tool = nullptr;
     TKcWindow* previousCapture = nullptr;
+    TKcTask* scrollTask = nullptr;  // "Draw Scroll", while a gesture runs in a view that scrolls
+    int32_t dragStarted = 0;  // widens the margin that scrolls
     int32_t captured = 0;
     int32_t active = 0;
     DRcDrawObject* subject = nullptr;  // the object created, or the one behind a ghost
@@ -91,14 +94,23 @@ void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, 
 void DRTrackEnd(DRTrackingContext* c);
 // The tracked object drawn inverted into the view: drawing it twice takes it away.
 void DRTrackDrawFeedback(DRTrackingContext* c);
+// The feedback of a gesture running in the view drawn again where the view's pane has just
+// painted over it, so that the next step's erasing draw takes it away.
+void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx);
 // DRTrackSetCursor: the cursor of the mode, or of what lies under the point; false when none
 // was set.
 bool DRTrackSetCursor(DRTrackingContext* c);
 // DRTrackCancel: the machine back to the editing group's idle state and the running
 // operation finished, its feedback erased.
 void DRTrackCancel(DRcDrawView* view);
+// DRTrackScrollTarget: where the view should scroll to while the point lies outside its visible
+// area (360 units beyond the edge it passed, the other coordinate the point's); false inside.
+bool DRTrackScrollTarget(DRTrackingContext* c, WGLPOINT* target);
+// DRTrackAutoScroll: the view's pane scrolled to bring the target into view; the point keeps
+// its place on the screen, so it moves in the drawing.
+void DRTrackAutoScroll(DRTrackingContext* c, WGLPOINT target);
 // DRTrackMoveStep: the tracked object moved with the point, the point kept inside it, the
-// whole kept in the drawing's extent.
+// whole kept in the drawing's extent; the view scrolls while the point lies outside it.
 uint16_t DRTrackMoveStep(DRTrackingContext* c);
 // The first selectable object from the object up its groups; null when there is none.
 DRcDrawObject* DRSelectableAncestor(DRcDrawObject* object);

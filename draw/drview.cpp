@@ -17,13 +17,16 @@
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
+#include "sheet/views/shviewdata.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t kViewStyle = kTKStyleVisible | kTKStyleLightweight | kTKStyleNoCover;
+// The pane paints the view with its overlays, between the cells and the selection.
+constexpr uint32_t kViewStyle =
+    kTKStyleVisible | kTKStyleLightweight | kTKStyleNoCover | kTKStyleParentPaints;
 // The notice that cancels tracking: its flags bit and its code.
 constexpr uint16_t kCancelNoticeFlag = 0x40;
 constexpr uint16_t kCancelNoticeCode = 1;
@@ -114,6 +117,22 @@ WGLPOINT DRcDrawView::ToModel(int32_t px, int32_t py)
     return p;
 }
 
+WGLPOINT DRcDrawView::ToWindow(WGLPOINT p)
+{
+    DRViewContext view(this);
+    if (!view.ctx) return p;
+    WGLMapPts(view.ctx, &p, 1, WGL_MAP_TO_DEVICE);
+    int32_t ox = 0, oy = 0;
+    WGLGetGlobalOffset(view.ctx, &ox, &oy);
+    return {p.x - ox, p.y - oy};
+}
+
+SHcViewScrollPart* DRcDrawView::Scroller() const
+{
+    SHcViewData* data = pane->ViewData();
+    return data ? static_cast<SHcViewScrollPart*>(data->CastTo(kSHTraitViewScroll)) : nullptr;
+}
+
 uint32_t DRcDrawView::OnPaint(TKEventRecord*)
 {
     // Painted with the pane, on what the pane is painting with.
@@ -123,6 +142,7 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
     if (!view.ctx) return 1;
     DRModelPaint(model, view.ctx);
     if (CanEdit()) model->selection.PaintHandles(view.ctx, nullptr);
+    DRTrackRepaintFeedback(this, view.ctx);
     return 1;
 }
 

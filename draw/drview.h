@@ -11,6 +11,7 @@
 
 class DRcDrawMViewDSet;
 class SHcCellPane;
+class SHcViewScrollPart;
 
 class DRcDrawView : public TKcWindow {
 public:
@@ -30,8 +31,11 @@ public:
     DRcDrawMViewDSet* Model() const;
     // DRViewCanEdit: showing a drawing that the worksheet lets change.
     bool CanEdit() const;
-    // A point of the window in drawing units.
+    // A point of the window in drawing units, and back.
     WGLPOINT ToModel(int32_t x, int32_t y);
+    WGLPOINT ToWindow(WGLPOINT p);
+    // The scroller of the pane's view, null when it has none.
+    SHcViewScrollPart* Scroller() const;
     // DRViewFeedTracker: the event run through the tracker; what it does not use goes on to
     // the pane. Answers whoever handled it.
     uint32_t FeedTracker(TKEventRecord* event);

@@ -8,6 +8,9 @@
 #include "sheet/range/shcellformat.h"
 #include "testsupport/png/views_png.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 SHcMVDS* FirstSheet(BKcMViewDSet* book)
@@ -202,6 +205,108 @@ TEST_F(DrawnRectangle, MovesByADragThatEscapeCancelsAndACellClickDeselects)
     EXPECT_EQ(ws_->cellPointer.firstColumn, 5u) << "the cell pointer went to F12";
     EXPECT_EQ(ws_->cellPointer.firstRow, 11u);
     EXPECT_TRUE(Around().pixels == plain.pixels) << "its handles are gone";
+}
+
+TEST_F(DrawnRectangle, KeepsItsGhostThroughARepaintInTheMiddleOfADrag)
+{
+    DRcDrawObject* shape = OpenWorkbookWithRectangle();
+    ASSERT_NE(shape, nullptr) << "the saved rectangle is not back";
+    const DRRect before = shape->bounds;
+    const POINT band = LeftBand(shape, 50);
+    Press(band);
+    Release(band);
+    const ViewsPicture selected = Around();
+    const RECT a1 = OnScreen(kSHPaneMain, 0, 0), h10 = OnScreen(kSHPaneMain, 7, 9);
+    const RECT cells{a1.left, a1.top, h10.right, h10.bottom};
+
+    // The pane repaints while the ghost is out; the ghost shows after it and moves on whole.
+    const POINT lower = LeftBand(shape, 70);
+    Press(lower);
+    for (int d = 20; d <= 40; d += 20) {
+        W32InputMouseMove(lower.x + d, lower.y + d / 2);
+        Turn();
+    }
+    const ViewsPicture dragged = Picture(cells);
+    // A part of the ghost painted over, then all of it.
+    const RECT part{cells.left, cells.top, cells.right, (cells.top + cells.bottom) / 2};
+    RedrawWindow(MainWindow(), &part, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    EXPECT_TRUE(Picture(cells).pixels == dragged.pixels) << "a repaint of a part keeps the ghost";
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    EXPECT_TRUE(Picture(cells).pixels == dragged.pixels) << "the repaint keeps the ghost";
+    for (int d = 60; d <= 80; d += 20) {
+        W32InputMouseMove(lower.x + d, lower.y + d / 2);
+        Turn();
+    }
+    Stroke(VK_ESCAPE);
+    Release({lower.x + 80, lower.y + 40});
+    EXPECT_EQ(shape->bounds.left, before.left) << "Escape cancels the move";
+    EXPECT_TRUE(Picture(cells).pixels == selected.pixels) << "no ghost is left on the cells";
+
+    // The same with the gesture ended by the button, higher on the band so that the press is
+    // not taken for a double click: the rectangle lands, no ghost stays.
+    const POINT upper = LeftBand(shape, 30);
+    Press(upper);
+    for (int d = 20; d <= 40; d += 20) {
+        W32InputMouseMove(upper.x + d, upper.y + d / 2);
+        Turn();
+    }
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    Turn();
+    W32InputMouseMove(upper.x + 60, upper.y + 30);
+    Turn();
+    Release({upper.x + 60, upper.y + 30});
+    EXPECT_GT(shape->bounds.left, before.left) << "moved right";
+    const ViewsPicture landed = Picture(cells);
+    EXPECT_TRUE(Around().pixels == landed.pixels) << "what shows is the rectangle, with no ghost";
+}
+
+TEST_F(DrawnRectangle, DraggedPastThePaneScrollsTheSheetAndLandsFurtherRight)
+{
+    DRcDrawObject* shape = OpenWorkbookWithRectangle();
+    ASSERT_NE(shape, nullptr) << "the saved rectangle is not back";
+    const DRRect before = shape->bounds;
+    SHWorksheetViewBase* view = SheetView(book);
+    SHcPane* pane = view ? view->FindPane(kSHPaneMain) : nullptr;
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->firstColumn, 0u);
+    const POINT band = LeftBand(shape, 50);
+    Press(band);
+    Release(band);
+
+    // Drawing units per screen pixel, from B2 and G8 before anything scrolls.
+    const POINT b2 = Screen({before.left, before.top});
+    const POINT far = Screen({before.left + 100000, before.top});
+    const double perPixel = 100000.0 / double(far.x - b2.x);
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    TKWindowHostOffset(pane, &x, &y);
+    pane->GetSize(&width, &height);
+    POINT edge{x + width, y};
+    ClientToScreen(pane->host->nativeWindow, &edge);
+
+    // Past the right edge and held there while the sheet scrolls.
+    const POINT lower = LeftBand(shape, 70);
+    const POINT past{edge.x + 20, lower.y};
+    Press(lower);
+    for (int step = 1; step <= 4; ++step) {
+        W32InputMouseMove(lower.x + (past.x - lower.x) * step / 4, past.y);
+        Turn();
+    }
+    for (int wait = 0; wait < 4; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Turn();
+    }
+    Release(past);
+    EXPECT_GT(pane->firstColumn, 0u) << "the sheet scrolled right";
+    const double unscrolled = double(past.x - lower.x) * perPixel;
+    EXPECT_GT(double(shape->bounds.left - before.left), unscrolled + 1000)
+        << "the rectangle went further than the mouse went over the cells";
+    EXPECT_EQ(shape->bounds.right - shape->bounds.left, before.right - before.left) << "its size kept";
+    EXPECT_EQ(shape->bounds.top, before.top);
+
+    Stroke('Z', false, true);
+    EXPECT_EQ(shape->bounds.left, before.left) << "the scrolled drag is one undo step";
 }
 
 }  // namespace

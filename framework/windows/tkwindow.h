@@ -21,6 +21,7 @@ enum : uint32_t {
     kTKStyleTransparent = 0x20,  // skipped by hit tests
     kTKStyleNoPrivateDc = 0x40,
     kTKStyleNoCover = 0x100,  // does not hide the windows under it
+    kTKStyleParentPaints = 0x200,  // lightweight, painted by its parent within its own paint
     kTKStyleWindowColour = 0x400,  // background of the system window colour; device type 258
     kTKStyleInTable = 0x800,  // entered in the application's window table
     kTKStyleFocusChain = 0x10000,  // in the chain of the focus holder

@@ -54,12 +54,14 @@ void CombineUpdate(TKcWindow* w, const WGLRECT& raw, uint32_t mode)
 }
 
 // Paints the lightweight children into the damage the window painted: each gets the part of
-// the damage its bounds hold, less what its visible previous siblings (above it) cover.
+// the damage its bounds hold, less what its visible previous siblings (above it) cover. A child
+// that its parent paints itself is left to it.
 void PaintLightweightChildren(TKcWindow* w)
 {
     TKcWindow* last = TKWindowLastChild(w);
     for (TKcWindow* child = last; child; child = child->prevSibling) {
         if (!child->Lightweight() || !child->Visible() || !child->updateRegion) continue;
+        if (child->style & kTKStyleParentPaints) continue;
         WGLResetRgnRaw(child->updateRegion, &child->bounds, 0);
         if (!WGLCombineRgn(child->updateRegion, child->updateRegion, w->updateRegion, 1)) continue;
         bool left = true;
