@@ -114,18 +114,21 @@ uint32_t DCLGetLastError(DCLContext* c, DCLLastError** out)
 
 uint32_t DQAStatusCode(DCLContext* c, uint32_t rc)
 {
-    DCLLastError& e = c->lastError;
     if (!rc) return 0;
     uint32_t code = rc;
-    // After the end of data the call's own answer stands.
-    if (e.kind != 2)
-        code = e.underlying     ? e.underlying
-               : e.engineCode   ? e.engineCode
-               : e.explicitCode ? e.explicitCode
-                                : rc;
+    // A context that could not be made holds no last error: the call's answer stands.
+    if (c) {
+        DCLLastError& e = c->lastError;
+        // After the end of data the call's own answer stands.
+        if (e.kind != 2)
+            code = e.underlying     ? e.underlying
+                   : e.engineCode   ? e.engineCode
+                   : e.explicitCode ? e.explicitCode
+                                    : rc;
+        e.kind = 0;
+        e.underlying = e.engineCode = e.explicitCode = 0;
+    }
     if (code == 1 || code == 0xFFFFFFFF) code = kDCLErrFailed;
-    e.kind = 0;
-    e.underlying = e.engineCode = e.explicitCode = 0;
     return code;
 }
 

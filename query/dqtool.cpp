@@ -61,7 +61,8 @@ uint32_t DQDocFiles::FileCount()
 DatabaseTool::DatabaseTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)
 {
     classTag = "DQTl";
-    DQACheck(context, DQAOpenContext(&context, kContextValue, &files));
+    const uint32_t opened = DQAOpenContext(&context, kContextValue, &files);
+    DQACheck(context, opened);
     options = DQAReadOptions();
     DQRegisterMembers();
     TKConstructed(this, mode);
