@@ -22,9 +22,18 @@
 namespace {
 
 constexpr uint32_t kMessageBytes = 256;
-// The provider's codes end the command, not the process: the feature is optional and the
-// user's unsaved work must survive a missing library.
-constexpr uint8_t kAsError = kTKReportSetSeverity | (2 << 1);
+constexpr uint16_t kReportBytes = 512;
+
+// A missing library or entry is shown with its own code and text but ends only the command: the
+// feature is optional, and the user's unsaved work must survive it.
+[[noreturn]] void ReportEndingCommand(uint32_t code, const char* insert)
+{
+    char text[kReportBytes];
+    uint16_t length = sizeof text;
+    TKFormatResMessage(code, text, &length, insert, nullptr, nullptr, 0);
+    TKReportError(code, text, nullptr, nullptr, 0, kTKReportText);
+    TKThrow(kTKErrNotSupported);
+}
 
 }  // namespace
 
@@ -67,8 +76,8 @@ bool MailTool::BindProvider()
 
 void MailTool::OpenProvider()
 {
-    if (!LoadProvider()) TKReportError(kTKErrNoIconSize, ProviderFileName(), nullptr, nullptr, 0, kAsError);
-    if (!BindProvider()) TKReportError(kTKErrNoPanelEntry, ProviderFileName(), nullptr, nullptr, 0, kAsError);
+    if (!LoadProvider()) ReportEndingCommand(kTKErrNoIconSize, ProviderFileName());
+    if (!BindProvider()) ReportEndingCommand(kTKErrNoPanelEntry, ProviderFileName());
     TKcWindow* child = TKGetActiveChild();
     HWND window = child ? child->nativeWindow : 0;
     if (!window) {

@@ -111,6 +111,7 @@ struct MLProviderEntries {
 // X(member) in the order in which the binding looks the entries up.
 #define ML_PROVIDER_ENTRIES(X) \
     X(mailRegister) \
-    X(mailUnregister) X(mailCheck) X(mailRead) X(mailSend) X(mailLogin) X(mailLogout) X(mailSendDlg) \
-        X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) \
-            X(mailErrorText) X(mailSendExFree)
+    X(mailUnregister) \
+    X(mailCheck) X(mailRead) X(mailSend) X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) \
+        X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) \
+            X(mailSendExFree)

@@ -7,14 +7,16 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "shell/base/vrdlanguage.h"
-#include "testsupport/windows/wintest.h"
 
 #include "platform/win32/w32module.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <climits>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -75,6 +77,30 @@ const W32ModuleEntry kEntries[] = {
     {"mailErrorText", 0, Entry(&Other)},
 };
 
+// The English language module of the build as the main resource module while it lives.
+class EnglishTexts {
+public:
+    EnglishTexts()
+    {
+        char exe[PATH_MAX] = {};
+        EXPECT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+        std::string path = exe;
+        path = path.substr(0, path.rfind('/')) + "/../resources/en/tken.dll";
+        module = W32RegisterModule("TKEN.DLL", nullptr, 0);
+        EXPECT_TRUE(W32AttachModuleResources(module, path)) << path;
+        TKSetMainModule(module);
+    }
+    ~EnglishTexts()
+    {
+        TKSetMainModule(0);
+        TKResourceTerm();
+        W32UnregisterModule(module);
+    }
+    uint32_t module = 0;
+};
+
+bool AppExists() { return true; }
+
 class MailToolTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -82,6 +108,7 @@ protected:
         TKMMInit();
         previous = TKSetErrorReportHook(Recorder);
         TKUndoCreate();
+        TKSetReportServices(&services);
         gScript = {};
         reported.clear();
         VRDSetLanguageCode("EN");
@@ -93,6 +120,7 @@ protected:
         delete tool;
         if (provider) W32UnregisterModule(provider);
         TKUndoTerminate();
+        TKSetReportServices(nullptr);
         TKSetErrorReportHook(previous);
     }
     void Provide(size_t skip = 0)
@@ -112,7 +140,8 @@ protected:
     }
 
     static inline std::vector<uint32_t> reported;
-    TestLanguage language;
+    EnglishTexts language;
+    TKReportServices services{.appExists = AppExists};
     TKErrorReportHook previous = nullptr;
     MailTool* tool = nullptr;
     uint32_t provider = 0;
@@ -180,10 +209,10 @@ TEST_F(MailToolTest, FallbackLanguagesComeOneByOne)
 // of the process; without an active window the tool is marked failed without one.
 TEST_F(MailToolTest, OpeningWithoutProviderEndsTheCommandOnly)
 {
-    EXPECT_EQ(Raised([&] { tool->OpenProvider(); }), 0xC03FC148u);
-    EXPECT_EQ(reported, (std::vector<uint32_t>{0xC03FC148u}));
+    EXPECT_EQ(Raised([&] { tool->OpenProvider(); }), uint32_t(kTKErrNotSupported));
     Provide(1);
-    EXPECT_EQ(Raised([&] { tool->OpenProvider(); }), 0xC03FC149u);
+    EXPECT_EQ(Raised([&] { tool->OpenProvider(); }), uint32_t(kTKErrNotSupported));
+    EXPECT_EQ(reported, (std::vector<uint32_t>{0xC03FC148u, 0xC03FC149u}));
     W32UnregisterModule(provider);
     Provide();
     reported.clear();

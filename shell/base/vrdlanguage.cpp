@@ -127,14 +127,14 @@ const std::string& VRDLanguageFolder() { return gFolder; }
 const char* AppNextFallbackLanguage(void*, uint32_t* index)
 {
     for (uint32_t id = kCandidateFirst; id <= kCandidateLast; ++id) {
-        uint16_t length = 0;
-        const char* text = TKLoadString(id, &length);
+        const char* text = TKLoadString(id, nullptr);
         if (!text) continue;
+        size_t length = std::strlen(text);
         if (length < 2 || strncasecmp(text, gLanguage, 2) != 0) {
             TKResourceRelease(text);
             continue;
         }
-        uint32_t items = length == 2 ? 1 : (length - 2) % 3 == 0 ? (length - 2) / 3 + 1 : 0;
+        size_t items = length == 2 ? 1 : (length - 2) % 3 == 0 ? (length - 2) / 3 + 1 : 0;
         const char* result = nullptr;
         if (*index < items) {
             gFallbackLanguage[0] = text[3 * *index];
