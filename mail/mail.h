@@ -1,7 +1,8 @@
 // The mail routing (subsystem 17) as far as it is built: the CORVEX tool and its binding to the
-// mail provider library.
+// mail provider library, and the built-in provider that sends into the outbox.
 #pragma once
 
 #include "mail/mlerror.h"
+#include "mail/mloutbox.h"
 #include "mail/mlprovider.h"
 #include "mail/mltool.h"

@@ -112,6 +112,6 @@ struct MLProviderEntries {
 #define ML_PROVIDER_ENTRIES(X) \
     X(mailRegister) \
     X(mailUnregister) \
-    X(mailCheck) X(mailRead) X(mailSend) X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) \
-        X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) \
-            X(mailSendExFree)
+    X(mailCheck) \
+    X(mailRead) X(mailSend) X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) \
+        X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) X(mailSendExFree)
