@@ -6,8 +6,8 @@
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
-#include "platform/win32/w32shell.h"
 #include "platform/win32/w32profile.h"
+#include "platform/win32/w32shell.h"
 
 #include <gmime/gmime.h>
 
@@ -98,8 +98,8 @@ std::string UniqueName()
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     char name[160];
-    std::snprintf(name, sizeof name, "%lld.M%ldP%dQ%u.%s", static_cast<long long>(now.tv_sec), now.tv_nsec / 1000,
-                  int(getpid()), ++counter, host);
+    std::snprintf(name, sizeof name, "%lld.M%ldP%dQ%u.%s", static_cast<long long>(now.tv_sec),
+                  now.tv_nsec / 1000, int(getpid()), ++counter, host);
     return name;
 }
 
@@ -126,8 +126,8 @@ void SetHeader(GMimeMessage* message, const char* name, const std::string& value
 void AddRouteHeaders(GMimeMessage* message, const MailMessage& m)
 {
     char words[160];
-    std::snprintf(words, sizeof words, "%u %u %u %u %u %u %u %u %u %u", m.routeFlag, m.returnFlag, m.wordA, m.wordB,
-                  m.wordC, m.wordD, m.wordE, m.wordF, m.wordG, unsigned(m.wordH));
+    std::snprintf(words, sizeof words, "%u %u %u %u %u %u %u %u %u %u", m.routeFlag, m.returnFlag, m.wordA,
+                  m.wordB, m.wordC, m.wordD, m.wordE, m.wordF, m.wordG, unsigned(m.wordH));
     SetHeader(message, "X-Vyn-Route-Words", words);
     char position[40];
     std::snprintf(position, sizeof position, "%u %u", unsigned(m.recipientCount), unsigned(m.currentIndex));
@@ -202,7 +202,8 @@ uint16_t Send(const MailMessage* m, bool routed)
                 ++count;
             }
         } else {
-            for (uint16_t i = 0; i < m->recipientCount; ++i, ++count) AddRecipient(message, m->recipients[i], &refused);
+            for (uint16_t i = 0; i < m->recipientCount; ++i, ++count)
+                AddRecipient(message, m->recipients[i], &refused);
         }
     }
     uint16_t status = refused ? kStatusBadRecipient : count == 0 ? kStatusNoRecipient : 0;
@@ -221,7 +222,8 @@ uint16_t Send(const MailMessage* m, bool routed)
     g_object_unref(text);
     if (status == 0 && m->attachmentFileFlag && m->filePath && m->filePath[0] && *m->filePath[0]) {
         std::string linuxPath;
-        std::string name = m->attachmentNames && m->attachmentCount ? Trimmed(m->attachmentNames[0]) : std::string();
+        std::string name =
+            m->attachmentNames && m->attachmentCount ? Trimmed(m->attachmentNames[0]) : std::string();
         if (name.empty() && m->fileName && m->fileName[0]) name = Trimmed(m->fileName[0]);
         if (!W32DosToLinux(m->filePath[0], linuxPath)) status = kStatusFileNotFound;
         GMimeObject* part = status ? nullptr : AttachmentPart(linuxPath, name, &status);
@@ -282,9 +284,8 @@ uint32_t Read(uint32_t)
     }
     closedir(dir);
     if (newest.empty()) return 0;
-    return (uintptr_t)(ShellExecuteA(0, "open", W32LinuxToDos(newest).c_str(), nullptr, nullptr, 1)) > 32
-               ? 1
-               : 0;
+    return (uintptr_t)(ShellExecuteA(0, "open", W32LinuxToDos(newest).c_str(), nullptr, nullptr, 1)) > 32 ? 1
+                                                                                                          : 0;
 }
 uint32_t SendPlain(uint32_t, MailMessage* message) { return Send(message, false); }
 uint32_t SendEx(uint32_t, MailMessage* message, MailSendResult* result)

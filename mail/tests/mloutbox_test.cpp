@@ -179,7 +179,8 @@ TEST_F(OutboxTest, LineBreakInAnAddressIsRefused)
         to[0].name = copy.data();
         MailMessage m = Message(to);
         MailSendResult result;
-        EXPECT_EQ(MLProviderErrorCode(uint16_t(entries.mailSendEx(handle, &m, &result))), 0x8025C11Du) << address;
+        EXPECT_EQ(MLProviderErrorCode(uint16_t(entries.mailSendEx(handle, &m, &result))), 0x8025C11Du)
+            << address;
         EXPECT_TRUE(Files(MLOutboxFolder() + "/new").empty());
     }
 }
