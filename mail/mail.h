@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mail/mlerror.h"
+#include "mail/mlmessage.h"
 #include "mail/mloutbox.h"
 #include "mail/mlprovider.h"
 #include "mail/mlslip.h"

@@ -114,5 +114,6 @@ struct MLProviderEntries {
     X(mailUnregister) \
     X(mailCheck) \
     X(mailRead) \
-    X(mailSend) X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) \
-        X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) X(mailSendExFree)
+    X(mailSend) \
+    X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) \
+        X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) X(mailSendExFree)

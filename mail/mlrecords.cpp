@@ -228,7 +228,8 @@ void MLSaveSlip(TKcArchive* a, const MailSlip& slip)
     PutHalf(a, slip.attachmentCount);
     PutHalf(a, slip.attachmentCount ? uint32_t(slip.attachmentName.size()) : 0);
     a->EndRecord();
-    if (slip.attachmentCount) TKArchiveWriteBlock(a, slip.attachmentName.data(), uint32_t(slip.attachmentName.size()));
+    if (slip.attachmentCount)
+        TKArchiveWriteBlock(a, slip.attachmentName.data(), uint32_t(slip.attachmentName.size()));
 
     if (MLSlipHasList(slip) && slip.list) SaveList(a, slip);
 }

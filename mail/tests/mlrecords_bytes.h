@@ -28,7 +28,8 @@ inline std::string MLRecordBytes(const std::function<void(TKcArchive*)>& write)
 }
 
 // Reads the routing state and, for mode 1, the slip from bytes; the code raised, or 0.
-inline uint32_t MLReadRecords(const std::string& bytes, MailRoutingState* state, std::unique_ptr<MailSlip>* slip)
+inline uint32_t MLReadRecords(const std::string& bytes, MailRoutingState* state,
+                              std::unique_ptr<MailSlip>* slip)
 {
     TKcMemoryStream stream(0);
     stream.Write(bytes.data(), uint32_t(bytes.size()));

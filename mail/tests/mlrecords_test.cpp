@@ -120,7 +120,8 @@ TEST_F(RecordsTest, NotesAroundOnePieceUseTheirPieces)
         ASSERT_EQ(MLReadRecords(bytes, &read, &slip), 0u) << length;
         EXPECT_EQ(slip->note, sent.note);
         // Two pieces of tag 269: 2048 and 0 bytes, or 2048 and 1.
-        std::string second = length == 2048 ? std::string("\x0d\x01\x00\x00", 4) : std::string("\x0d\x01\x01\x00n", 5);
+        std::string second =
+            length == 2048 ? std::string("\x0d\x01\x00\x00", 4) : std::string("\x0d\x01\x01\x00n", 5);
         EXPECT_NE(bytes.find(second), std::string::npos) << length;
     }
 }
