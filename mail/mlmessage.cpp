@@ -37,16 +37,21 @@ void FreeEntry(MailRecipientEntry* entry)
 
 MailRecipientEntry* NewEntries(uint32_t count)
 {
-    return static_cast<MailRecipientEntry*>(
-        TKMemAlloc(kTKGeneralPool, uint32_t(sizeof(MailRecipientEntry) * (count ? count : 1)), kTKMemZeroFill, 0));
+    return static_cast<MailRecipientEntry*>(TKMemAlloc(
+        kTKGeneralPool, uint32_t(sizeof(MailRecipientEntry) * (count ? count : 1)), kTKMemZeroFill, 0));
 }
 
 MailStamp StampOf(time_t now)
 {
     tm local{};
     localtime_r(&now, &local);
-    return {uint16_t(local.tm_year + 1900), uint8_t(local.tm_mon), uint8_t(local.tm_mday), uint8_t(local.tm_hour),
-            uint8_t(local.tm_min), uint8_t(local.tm_sec), 0};
+    return {uint16_t(local.tm_year + 1900),
+            uint8_t(local.tm_mon),
+            uint8_t(local.tm_mday),
+            uint8_t(local.tm_hour),
+            uint8_t(local.tm_min),
+            uint8_t(local.tm_sec),
+            0};
 }
 
 }  // namespace

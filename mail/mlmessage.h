@@ -30,4 +30,5 @@ MailMessage* MLMessageFromSlip(MailSlip* slip, const MailAttachmentFile& file, t
 // The slip of a message as sent over the previous slip (or none), in or outside a range copy:
 // a routed message gives its recipients in a list, active once the position is not 0; a
 // plain one count 1, position 0 and no list.
-std::unique_ptr<MailSlip> MLSlipFromMessage(const MailSlip* previous, const MailMessage& message, bool rangeCopy);
+std::unique_ptr<MailSlip> MLSlipFromMessage(const MailSlip* previous, const MailMessage& message,
+                                            bool rangeCopy);

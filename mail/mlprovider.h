@@ -115,5 +115,6 @@ struct MLProviderEntries {
     X(mailCheck) \
     X(mailRead) \
     X(mailSend) \
-    X(mailLogin) X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) \
+    X(mailLogin) \
+    X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) \
         X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) X(mailSendExFree)

@@ -7,6 +7,7 @@
 #include "framework/kernel/tknew.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwtop.h"
+#include "mail/mlroute.h"
 #include "shell/base/vrdappmode.h"
 
 MailCheckTask::MailCheckTask(MailTool* owner)
@@ -73,7 +74,13 @@ MailTool::~MailTool()
     TKMemFree(sendResult);
 }
 
-TKcObject* MailTool::CreateObject(TKClassId, TKcObject*, TKcObject*, uint16_t) { return nullptr; }
+TKcObject* MailTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    // The application's mail object is not built yet: it makes none.
+    if (classId != kMailcDSetId) return nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool)
+        MailcDSet(this, TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
+}
 
 void MailTool::Initialise() { new (kTKAllocTracked, kTKGeneralPool) MailCheckTask(this); }
 
