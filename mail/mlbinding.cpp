@@ -49,6 +49,8 @@ const char* MailTool::ProviderFileName() { return VKMGetComponentLibraryName(kML
 
 bool MailTool::LoadProvider()
 {
+    // A module loaded before is let go of first, so that reloading does not pile up references.
+    if (providerModule) VKMFreeComponentLibrary(nullptr, providerModule);
     providerModule = 0;
     // The loader's own report stays quiet: the callers decide what a missing library says.
     TKQuietSection quiet;

@@ -196,7 +196,7 @@ uint16_t Send(const MailMessage* m, bool routed)
         // A route goes to its current recipient (the originator's entry on the way back), plain
         // mail to every recipient at once.
         if (routed) {
-            uint16_t at = m->currentIndex < m->recipientCapacity ? m->currentIndex : 0;
+            uint16_t at = m->currentIndex;
             if (at < m->recipientCapacity && m->recipients[at].name) {
                 AddRecipient(message, m->recipients[at], &refused);
                 ++count;
@@ -208,7 +208,9 @@ uint16_t Send(const MailMessage* m, bool routed)
     }
     uint16_t status = refused ? kStatusBadRecipient : count == 0 ? kStatusNoRecipient : 0;
     std::string subject = Utf8(m->subject && *m->subject ? m->subject : " ");
-    if (HasLineBreak(subject)) subject = " ";
+    // A subject is one line: its line breaks become spaces before GMime encodes it.
+    for (char& c : subject)
+        if (c == '\r' || c == '\n') c = ' ';
     g_mime_message_set_subject(message, subject.c_str(), "utf-8");
     GDateTime* date = gStamped ? g_date_time_new_from_unix_local(gStamped) : g_date_time_new_now_local();
     g_mime_message_set_date(message, date);

@@ -116,5 +116,6 @@ struct MLProviderEntries {
     X(mailRead) \
     X(mailSend) \
     X(mailLogin) \
-    X(mailLogout) X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) \
-        X(mailQueryConfiguration) X(mailSendEx) X(mailErrorText) X(mailSendExFree)
+    X(mailLogout) \
+    X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) \
+        X(mailSendEx) X(mailErrorText) X(mailSendExFree)

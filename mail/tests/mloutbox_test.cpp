@@ -14,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -183,6 +184,22 @@ TEST_F(OutboxTest, LineBreakInAnAddressIsRefused)
             << address;
         EXPECT_TRUE(Files(MLOutboxFolder() + "/new").empty());
     }
+}
+
+TEST_F(OutboxTest, SubjectStaysOneLine)
+{
+    char bob[] = "bob@example.org";
+    std::vector<MailRecipientEntry> to(1);
+    to[0].name = bob;
+    MailMessage m = Message(to);
+    std::strcpy(subject, "Totals\r\nBcc: eve@example.org");
+    MailSendResult result;
+    ASSERT_EQ(entries.mailSendEx(handle, &m, &result), 0u);
+    GMimeMessage* message = ReadOutbox();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(g_mime_object_get_header(GMIME_OBJECT(message), "Bcc"), nullptr);
+    EXPECT_EQ(internet_address_list_length(g_mime_message_get_bcc(message)), 0);
+    g_object_unref(message);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ protected:
     }
     MailcDSet* Make()
     {
-        auto* object = static_cast<MailcDSet*>(tool->CreateObject(kMailcDSetId, nullptr, nullptr, kTKAllocUnmanaged));
+        auto* object =
+            static_cast<MailcDSet*>(tool->CreateObject(kMailcDSetId, nullptr, nullptr, kTKAllocUnmanaged));
         EXPECT_NE(object, nullptr);
         return object;
     }
