@@ -117,5 +117,6 @@ struct MLProviderEntries {
     X(mailSend) \
     X(mailLogin) \
     X(mailLogout) \
-    X(mailSendDlg) X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) \
-        X(mailSendEx) X(mailErrorText) X(mailSendExFree)
+    X(mailSendDlg) \
+    X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) \
+        X(mailErrorText) X(mailSendExFree)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class RouteTest : public ::testing::Test {
@@ -23,9 +25,11 @@ protected:
         previous = TKSetErrorReportHook(TKQuietReportHook);
         TKUndoCreate();
         tool = static_cast<MailTool*>(CORVEXToolCt(0));
+        archive = std::make_unique<MemoryArchive>();
     }
     void TearDown() override
     {
+        archive.reset();
         delete tool;
         TKUndoTerminate();
         TKSetErrorReportHook(previous);
@@ -58,7 +62,7 @@ protected:
     // The object's records followed by one record of another owner.
     std::string Saved(MailcDSet* object)
     {
-        return archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) {
+        return archive->Write(kTKPersistDeep, [&](TKArchiveRecord* r) {
             object->Save(r);
             r->saving->BeginRecord(4000);
             r->saving->EndRecord();
@@ -67,7 +71,7 @@ protected:
     bool ReadsOn(MailcDSet* object, const std::string& bytes, uint32_t flags = kTKPersistDeep)
     {
         bool after = false;
-        archive.Read(bytes, flags, [&](TKArchiveRecord* r) {
+        archive->Read(bytes, flags, [&](TKArchiveRecord* r) {
             object->Load(r);
             r->loading->BeginRecord(4000);
             r->loading->EndRecord();
@@ -78,7 +82,7 @@ protected:
 
     TKErrorReportHook previous = nullptr;
     MailTool* tool = nullptr;
-    MemoryArchive archive;
+    std::unique_ptr<MemoryArchive> archive;  // once the kernel is up
 };
 
 TEST_F(RouteTest, RouteUnderWayReadsOneStepOn)
