@@ -2,15 +2,21 @@
 // by the table's row of the id.
 #include "dialogs/dlgfactory.h"
 
+#include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
+#include "dialogs/dlgfollowup.h"
+#include "dialogs/dlgfunctions.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgpasteoptions.h"
+#include "dialogs/dlgpopups.h"
+#include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"
+#include "sheet/views/shentryfield.h"
 #include "shell/vrdappl.h"
 
 #include "framework/kernel/tkerror.h"
@@ -133,6 +139,26 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPasteOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
+    case DLGMaker::FunctionList:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcFunctionListDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PasteFunction:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPasteFunctionDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PositiveNumber:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::FollowUp:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcOpenFollowUpDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::AnalysisRanges:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcAnalysisRangesDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
     case DLGMaker::Items: {
         *hasClass = 0;
         static const TKDlgValueTable kNone{0, nullptr, nullptr};
@@ -162,7 +188,13 @@ UIMScPopup* DLGCreatePopup(TKcWindow* owner, uint32_t dialogId, TKcObject* conte
     uint32_t module = 0;
     if (!DLGFindDialogTemplate(dialogId, 0, &context, &module))
         TKReportError(kTKErrNoDialogTemplate, nullptr, nullptr, nullptr, 0, 0);
-    // The range selector, name and @function popups have no classes yet: plain popups.
+    if (dialogId == kSHPopupNames)
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcNamePopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
+    if (dialogId == kSHPopupFunctions)
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcFunctionPopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
+    // The range selector's popup has no class yet: a plain popup.
     return new (kTKAllocUnmanaged, kTKGeneralPool)
         UIMScPopup(owner, context, 0, value, rect, dialogId, host, kTKAllocUnmanaged, module);
 }

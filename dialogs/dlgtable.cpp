@@ -2,6 +2,10 @@
 // until then the id is a plain dialog over its template.
 #include "dialogs/dlgtable.h"
 
+#include "dialogs/dlganalysis.h"
+#include "dialogs/dlgfunctions.h"
+#include "dialogs/dlgpositive.h"
+
 #include "framework/ids/ids.h"
 
 #include <iterator>
@@ -14,7 +18,7 @@ constexpr DLGTableRow kRows[] = {
     {kDLGPasteOptionsDialog, kDLGPasteOptionsDialog, PasteOptions, 0},
     {5505, 5505, Plain, 0},  // DLGcClearOptionsDlg
     {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
-    {6018, 6018, Plain, 0},  // DLGcOpenFollowUpDlg
+    {6018, 6018, FollowUp, 0},
     {6019, 6019, Items, 0},
     {6020, 6020, Plain, 0},  // DLGcPrintFileDlg
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
@@ -25,40 +29,43 @@ constexpr DLGTableRow kRows[] = {
     {7105, 7107, Plain, 0},  // DLGcShowSheetsDlg, DLGcSheetRangeDlg, DLGcTwoSheetsDlg
     {kDLGSortKeysDialog, kDLGSortKeysDialog, SortKeys, kCEDocSortDefineKey},
     {9280, 9284, Plain, 0},  // the preference dialogs, DLGcZintLabelDlg
-    {10176, 10176, Plain, 0},  // DLGcAnalysisRangesDlg
+    {10176, 10176, AnalysisRanges, 0},
     {10368, 10368, FileChoice, 0},
     {10369, 10369, FileRange, 0},
     {10370, 10374, Plain, 0},  // the mail-routing dialogs
     {kDLGFindDialog, kDLGFindDialog, Find, 0},
     {kDLGSpellCheckDialog, kDLGSpellCheckDialog, SpellCheck, 0},
     {11008, 11008, NoObject, 0},
-    {11009, 11014, Plain, 0},  // keywords, @functions, range selector, item action, paste function
+    {11009, 11009, Plain, 0},  // DLGcMacroKeywordDlg
+    {kDLGFunctionListDialog, kDLGFunctionListDialog, FunctionList, 0},
+    {11011, 11013, Plain, 0},  // the range selector, the item action
+    {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
     {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
     {12099, 12099, Plain, 0},  // DLGcPasswordDlg
-    {12162, 12162, Plain, 0},  // DLGcOpenFollowUpDlg2
+    {12162, 12162, FollowUp, 0},
     {12163, 12163, Items, 0},
     {kDLGRangeFillDialog, kDLGRangeFillDialog, RangeFill, kSHMethodRangeFill},
     {12166, 12166, Plain, 0},  // DLGcVersionNameDlg
-    {12167, 12167, Plain, 0},  // DLGcAnalysisRangesDlg
+    {12167, 12167, AnalysisRanges, 0},
     {12168, 12168, Plain, 0},  // DLGcVersionSettingsDlg
     {12170, 12171, Plain, 0},  // DLGcVersionListDlg
     {12173, 12177, Plain, 0},  // the version dialogs
-    {12178, 12178, Plain, 0},  // DLGcAnalysisRangesDlg
+    {12178, 12178, AnalysisRanges, 0},
     {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
     {12181, 12181, Items, 0},
-    {12672, 12672, Plain, 0},  // DLGcPositiveNumberDlg
+    {kDLGPositiveNumberDialog, kDLGPositiveNumberDialog, PositiveNumber, 0},
     {kDLGGoToObjectDialog, kDLGGoToObjectDialog, GoToObject, 0},
-    {12928, 12928, Plain, 0},  // DLGcAnalysisRangesDlg
+    {12928, 12928, AnalysisRanges, 0},
     {13696, 13696, Plain, 0},  // DLGcRangeEntryDlg
-    {13697, 13697, Plain, 0},  // DLGcAnalysisRangesDlg
-    {17280, 17285, Plain, 0},  // DLGcAnalysisRangesDlg
+    {13697, 13697, AnalysisRanges, 0},
+    {17280, 17285, AnalysisRanges, 0},
     {17286, 17287, FrameModeNone, 0},
-    {17472, 17475, Plain, 0},  // DLGcAnalysisRangesDlg
-    {17481, 17482, Plain, 0},  // DLGcAnalysisRangesDlg
-    {18112, 18112, Plain, 0},  // DLGcAnalysisRangesDlg
-    {18368, 18369, Plain, 0},  // DLGcAnalysisRangesDlg
+    {17472, 17475, AnalysisRanges, 0},
+    {17481, 17482, AnalysisRanges, 0},
+    {18112, 18112, AnalysisRanges, 0},
+    {18368, 18369, AnalysisRanges, 0},
     {19968, 19968, Plain, 0},  // DLGcHyperlinkDlg
     {20160, 20161, Plain, 0},  // DLGcWebRefreshDlg, DLGcFileNameRangeDlg
     {20224, 20224, Plain, 0},  // DLGcPublishWhatDlg

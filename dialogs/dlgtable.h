@@ -28,6 +28,11 @@ enum class DLGMaker : uint8_t {
     RangeName,  // DLGcRangeNameDlg
     GoToObject,  // DLGcGoToObjectDlg
     PasteOptions,  // DLGcPasteOptionsDlg
+    FunctionList,  // DLGcFunctionListDlg
+    PasteFunction,  // DLGcPasteFunctionDlg
+    PositiveNumber,  // DLGcPositiveNumberDlg
+    FollowUp,  // DLGcOpenFollowUpDlg
+    AnalysisRanges,  // DLGcAnalysisRangesDlg
 };
 
 struct DLGTableRow {

@@ -34,6 +34,7 @@
 #include <ctime>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -461,6 +462,11 @@ Made Expected(DLGMaker maker)
     case DLGMaker::RangeName:
     case DLGMaker::GoToObject:
     case DLGMaker::PasteOptions:
+    case DLGMaker::FunctionList:
+    case DLGMaker::PasteFunction:
+    case DLGMaker::PositiveNumber:
+    case DLGMaker::FollowUp:
+    case DLGMaker::AnalysisRanges:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};
@@ -587,4 +593,83 @@ TEST_F(RoadDialogs, TheDatabaseSelectionIsARangeOfItsOwnOverTheSelectedBlock)
     uint16_t extent[6];
     selection.Get()->Extent(extent, kRGFlagNormalised);
     EXPECT_EQ(std::vector<uint16_t>(extent, extent + 6), (std::vector<uint16_t>{1, 1, 0, 2, 3, 0}));
+}
+
+TEST_F(RoadDialogs, ThePositiveNumberDialogTakesOneOrMoreAndShowsARefusedValue)
+{
+    ASSERT_TRUE(Start());
+    W32QueueModalAction(TypeInto(kDLGPositiveNumberField, "4"));
+    W32QueueModalAction(Press(1));
+    EXPECT_EQ(app->CallAppCommand(kDLGPositiveNumberDialog, 0, 0), 1u);
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    // The message of a refusal, with the workbook tool's text, shows the value.
+    W32QueueMessageBoxAnswer(IDOK);
+    DLGItemEvent event;
+    event.args = {DLGNumberArg(-3)};
+    EXPECT_EQ(TKCatch([&] { DLGcPositiveNumberDlg::OnItemEvent(&event); }).code, kDLGErrNotPositive);
+    const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].text.find("not -3"), std::string::npos) << shown[0].text;
+}
+
+// 6018 and 12162 each lead to their next dialog over the text typed, while they are open.
+TEST_F(RoadDialogs, AFollowUpDialogOpensTheNextOverTheTextTyped)
+{
+    ASSERT_TRUE(Start());
+    for (const auto& [first, next] : {std::pair{6018u, 6019u}, std::pair{12162u, 12163u}}) {
+        std::string shown;
+        W32QueueModalAction(TypeInto(kDLGFollowUpField, "Report.vyn"));
+        W32QueueModalAction(Press(1));
+        W32QueueModalAction([&shown](HWND dialog) {
+            char text[64] = {};
+            GetWindowTextA(GetDlgItem(dialog, kDLGFollowUpText), text, sizeof text);
+            shown = text;
+        });
+        W32QueueModalAction(Press(1));
+        EXPECT_EQ(app->CallAppCommand(first, 0, 0), 1u) << first;
+        EXPECT_EQ(shown, "Report.vyn") << next;
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << first;
+    }
+}
+
+TEST_F(RoadDialogs, TheAnalysisDialogsAreOneClassThatProposesTheSelectionAndRefusesANonRange)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(DLGAnalysisDialogs().size(), 20u);
+    for (uint16_t id : DLGAnalysisDialogs()) {
+        uint32_t hasClass = 0;
+        UIMScDialog* dialog = DLGCreateDialog(nullptr, id, nullptr, 0, &hasClass);
+        EXPECT_NE(dynamic_cast<DLGcAnalysisRangesDlg*>(dialog), nullptr) << id;
+        EXPECT_EQ(hasClass, 1u) << id;
+        delete dialog;
+    }
+    // The matrix box proposes the block selected; a text that names no range is refused.
+    DragOver(1, 1, 2, 3);
+    std::string proposed;
+    W32QueueModalAction([&proposed](HWND dialog) {
+        char text[64] = {};
+        GetWindowTextA(GetDlgItem(dialog, 101), text, sizeof text);
+        proposed = text;
+    });
+    W32QueueModalAction(Press(2));
+    app->CallAppCommand(10176, 0, 0);
+    EXPECT_NE(proposed.find("B2"), std::string::npos) << proposed;
+    EXPECT_NE(proposed.find("C4"), std::string::npos) << proposed;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    auto* dialog = dynamic_cast<DLGcAnalysisRangesDlg*>(DLGCreateDialog(nullptr, 10176, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    // A box without a check takes any text.
+    for (const auto& [box, text, refused] : {std::tuple{uint32_t(kDOPresetInvertOutput), "no such", true},
+                                             std::tuple{uint32_t(kDOPresetInvertOutput), "B2..C4", false},
+                                             std::tuple{uint32_t(kCEReservedDataRange), "no such", false}}) {
+        if (refused) W32QueueMessageBoxAnswer(IDOK);
+        DLGItemEvent event;
+        event.args = {DLGNumberArg(box), DLGTextArg(text)};
+        dialog->OnItemEvent(&event);
+        EXPECT_EQ(event.status, refused ? kDLGStatusRefused : 0u) << text;
+        EXPECT_EQ(event.failedIndex, refused ? 1u : 0u) << text;
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), refused ? 1u : 0u) << text;
+    }
+    delete dialog;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }

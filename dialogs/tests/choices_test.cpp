@@ -1,6 +1,8 @@
 // The dialogs of names and choices driven headless to their results: each row of a table hands
 // a dialog's item event its arguments and reads what the dialog made of them.
 #include "dialogs/dialogs.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +32,33 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, PasteMask,
                                            MaskCase{"TheFirstAlone", {1}, 0x001},
                                            MaskCase{"TheLastAnyNonZero", {0, 0, 0, 0, 0, 0, 0, -2}, 0x100},
                                            MaskCase{"MissingArgumentsReadAsOff", {}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NumberCase {
+    const char* name;
+    double value;
+    bool refused;
+};
+
+class PositiveNumber : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(PositiveNumber, OnlyAWholeNumberOfOneOrMoreIsAccepted)
+{
+    const NumberCase& c = GetParam();
+    DLGItemEvent event;
+    event.args = {DLGNumberArg(c.value)};
+    TKQuietSection quiet;
+    const TKCaught caught = TKCatch([&] { DLGcPositiveNumberDlg::OnItemEvent(&event); });
+    EXPECT_EQ(event.handled, 1u);
+    EXPECT_EQ(caught.code, c.refused ? kDLGErrNotPositive : 0u) << "a refusal is shown and raised";
+    EXPECT_EQ(event.status, c.refused ? kDLGStatusRefused : 0u);
+    EXPECT_EQ(event.failedIndex, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, PositiveNumber,
+                         ::testing::Values(NumberCase{"One", 1, false}, NumberCase{"Many", 40, false},
+                                           NumberCase{"Zero", 0, true}, NumberCase{"Negative", -3, true},
+                                           NumberCase{"AFraction", 0.5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -96,6 +96,10 @@ void* UIMScPopup::CastTo(TKClassId id)
 
 void* UIMScPopup::Iface::Cast(TKClassId id) { return id == kUIMScPopupId ? popup : TKcDialogIface::Cast(id); }
 
+uint32_t UIMScPopup::NotifyItem(TKDlgItemRequest* item) { return TKDlgItemNotify(&iface, item); }
+
+uint32_t UIMScPopup::CommandItem(TKDlgItemRequest* item) { return TKDlgItemCommand(&iface, item); }
+
 void UIMScPopup::Register()
 {
     TKcPanelManager* manager = TKAppGetPanelManager();

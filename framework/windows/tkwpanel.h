@@ -59,11 +59,17 @@ public:
     void Register();  // UIMScPopup::Register
     void Place();  // UIMScPopup::Place
     void ShowOrDelete(uint32_t show);
+    // The item notification and item command: through the target's properties in the base;
+    // the popup classes answer their own items first.
+    virtual uint32_t NotifyItem(TKDlgItemRequest* item);
+    virtual uint32_t CommandItem(TKDlgItemRequest* item);
 
     class Iface final : public TKcDialogIface {
     public:
         explicit Iface(UIMScPopup* popup) : popup(popup) {}
         void* Cast(TKClassId id) override;
+        uint32_t ItemNotify(TKDlgItemRequest* item) override { return popup->NotifyItem(item); }
+        uint32_t ItemCommand(TKDlgItemRequest* item) override { return popup->CommandItem(item); }
         void ShowHost(uint32_t on) override { popup->ShowOrDelete(on); }
         TKcWindow* HostWindow() override { return popup->anchor; }
         uint32_t HostShown() override { return client ? 1 : 0; }

@@ -3,6 +3,9 @@
 // contents editor's growth, and the notices of the tool and the application.
 #include "sheet/views/sheditconsole.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
@@ -12,7 +15,9 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwshow.h"
+#include "framework/windows/tkwsys.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/gfx/wsm.h"
 #include "platform/win32/w32edit.h"
@@ -59,11 +64,25 @@ TDcConsoleField* NewField(SHcEditConsole* console, uint32_t editStyle, TKcWindow
                         r.width, r.height, kTKAllocUnmanaged);
 }
 
+// A button of the console: a picture without a window of its own, whose press the console takes.
+class ConsoleButton final : public TKcItemWindow {
+public:
+    using TKcItemWindow::TKcItemWindow;
+    uint32_t OnMouseDown(TKEventRecord* event) override
+    {
+        auto* console = static_cast<SHcEditConsole*>(parent);
+        console->OnMouseDown(event);
+        if (!Disabled() && (id == kSHConsoleNamesId || id == kSHConsoleFunctionsId))
+            console->ShowList(id == kSHConsoleNamesId ? kSHPopupNames : kSHPopupFunctions);
+        return 1;
+    }
+};
+
 // A button with a bitmap of the SHEET tool's resources for its face.
 TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, const TKLayoutRect& r)
 {
     auto* button = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcItemWindow(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
+        ConsoleButton(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
                       console, r.x, r.y, r.width, r.height, nullptr, kTKAllocUnmanaged);
     button->id = id;
     if (SheetToolBase* tool = console->tool) {
@@ -189,8 +208,10 @@ void SHcEditConsole::Show(uint32_t on)
 
 uint32_t SHcEditConsole::OnMouseDown(TKEventRecord*)
 {
-    if (focusWhileBusy && Busy()) TKSetFocus(focusWhileBusy, 0);
-    if (focusToRestore) TKSetFocus(focusToRestore, 0);
+    // The focus goes back to the window it came from while that is still there.
+    const bool busy = focusWhileBusy && Busy();
+    TKcWindow* back = focusToRestore || busy ? TKWindowFromHandle(focusHost) : nullptr;
+    if (back) TKSetFocus(back, 0);
     focusWhileBusy = focusToRestore = nullptr;
     return 1;
 }
@@ -198,9 +219,15 @@ uint32_t SHcEditConsole::OnMouseDown(TKEventRecord*)
 uint32_t SHcEditConsole::OnFocus(TKEventRecord* event)
 {
     if (TKcWindow* frame = bar.frame; frame && frame != TKGetActiveFrame()) frame->Refresh();
-    if (!(event->focus.code & 1)) return event->focus.other == this ? 1 : 0;
+    if (!(event->focus.code & 1)) {
+        // The window it took the focus from may go while the focus is elsewhere: forget it.
+        if (!event->focus.other || !OfConsole(this, event->focus.other))
+            focusWhileBusy = focusToRestore = nullptr;
+        return event->focus.other == this ? 1 : 0;
+    }
     if (event->focus.other && !OfConsole(this, event->focus.other)) {
         focusToRestore = event->focus.other;
+        focusHost = focusToRestore->host ? focusToRestore->host->nativeWindow : focusToRestore->nativeWindow;
         if (Busy()) focusWhileBusy = event->focus.other;
     }
     return 0;
@@ -220,6 +247,28 @@ uint32_t SHcEditConsole::OnNotice(TKEventRecord* event)
         if (n.classBit == kEditScrolled[0] || n.classBit == kEditScrolled[1]) return FitEditor(true), 1;
     }
     return 0;
+}
+
+void SHcEditConsole::ShowList(uint32_t popupId)
+{
+    const bool names = popupId == kSHPopupNames;
+    // The word at the entry's caret is selected first, so that the chosen text replaces it.
+    if (auto* field = dynamic_cast<TDcEntryField*>(tool ? tool->editTarget : nullptr))
+        field->FunctionKeyCommand(names ? kSHConsoleNamesButton : kSHConsoleFunctionsButton);
+    TKcAppl* app = TKGetApp();
+    if (!app || !tool) return;
+    // Below the button, which has no window of its own.
+    const TKLayoutRect& r = buttonRects[names ? kSHButtonNames : kSHButtonFunctions];
+    POINT at{r.x, r.y};
+    ClientToScreen(nativeWindow, &at);
+    int32_t rect[4] = {at.x, at.y, at.x + r.width, at.y + r.height};
+    TKArgList args(7);
+    args.SetLong(0, int32_t(popupId));
+    args.SetObject(1, this);
+    args.SetObject(2, tool);
+    TKValueSet(&args[3], reinterpret_cast<uintptr_t>(rect), kTKValRecord);
+    args.SetLong(4, kTKPopupBelow);
+    TKExecuteCommand(app, nullptr, kTKCmdShowPopupPanel, args.Records(), 7, 0, 0);
 }
 
 void SHcEditConsole::FitEditor(bool spare)

@@ -70,6 +70,8 @@ public:
     bool Editing() const;
     // The console is busy while the tool has no edit target and the frame shows mode 5 or 23.
     bool Busy();
+    // The names (13120) or functions (13121) popup below its button, over the tool's edit line.
+    void ShowList(uint32_t popupId);
     // Refits the contents editor to its text, with the width of one "W" to spare when asked.
     void FitEditor(bool spare);
 
@@ -92,6 +94,7 @@ public:
     TKcWindow* activeChild = nullptr;
     TKcWindow* focusToRestore = nullptr;
     TKcWindow* focusWhileBusy = nullptr;
+    HWND focusHost = 0;  // the native window of both, through which one gone since is noticed
     const char* pendingText = nullptr;
     uint32_t popupRunning = 0;
     uint32_t suspension = 0;

@@ -33,6 +33,8 @@ enum : uint32_t {
     kSHDialogMacroKeywords = 11009,
     kSHDialogFunctions = 11010,
     kSHDialogGoTo = 12674,
+    kSHPopupNames = 13120,  // the console's names button
+    kSHPopupFunctions = 13121,  // the console's functions button
 };
 // Windows of the edit console that take the focus from a field without ending its entry.
 enum : uint16_t {

@@ -29,16 +29,24 @@ inline constexpr size_t kSHNameTextBytes = 284;  // a selection's name text: 283
 class SheetToolBase;
 
 // The host of the edit line (trait 0x1008800): the active worksheet selection as the
-// navigator shows it, and the edit target of the entry in progress.
+// navigator shows it, the range names of its list, the texts that lists hand to the entry in
+// progress, and the edit target of that entry.
+// Kinds of access to the edit line's properties.
+enum : uint32_t { kSHLineRead = 16, kSHLineWrite = 32, kSHLineList = 64 };
+
 class SHcEditLineHost {
 public:
     explicit SHcEditLineHost(SheetToolBase* tool) : tool_(tool) {}
     virtual ~SHcEditLineHost() = default;
     virtual void* CastTo(TKClassId id);  // back to the tool
-    // The properties 0x1008800 to 0x1008804 (access 16 read, 32 write, 64 list); other ids
-    // and kinds do nothing.
+    // The properties 0x1008800 to 0x1008804 (the access kinds above); other ids
+    // and kinds do nothing. Writing 0x1008800 to 0x1008802 puts the text at the entry's caret;
+    // 0x1008800's list is the range names of the active selection's document (owned by the
+    // value); 0x1008803 is the flag that the @function popup sets before it opens the list.
     virtual void Access(uintptr_t argument, TKValue* value, uint32_t id, uint32_t kind);
     virtual TKcObject* EditTarget();
+
+    uint32_t listFromPopup = 0;
 
 private:
     SheetToolBase* tool_;

@@ -454,6 +454,27 @@ TEST_F(Console, AClickGivesTheFocusBackToTheWindowThatHadIt)
     TKWindowDestroy(other, 0);
 }
 
+// The window the focus came from may be gone by the next click once the focus went elsewhere.
+TEST_F(Console, TheFocusGoneElsewhereIsNotGivenBackToTheWindowItCameFrom)
+{
+    SHcEditConsole* console = MakeConsole();
+    ASSERT_NE(console, nullptr);
+    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
+    other->nativeStyle |= WS_CHILD;
+    other->CreateContext();
+    TKEventRecord gained(kTKEventFocus);
+    gained.focus = {other, kTKFocusGained};
+    console->OnFocus(&gained);
+    TKEventRecord lost(kTKEventFocus);
+    lost.focus = {other, kTKFocusLost};
+    EXPECT_EQ(console->OnFocus(&lost), 0u);
+    EXPECT_EQ(console->focusToRestore, nullptr);
+    TKWindowDestroy(other, 0);
+    TKEventRecord click(kTKEventMouseDown);
+    EXPECT_EQ(console->OnMouseDown(&click), 1u);
+}
+
 TEST_F(Console, TheToolGoingAwayLeavesTheConsoleWithoutIt)
 {
     SHcEditConsole* console = MakeConsole();
