@@ -8,6 +8,7 @@
 #include "dataother/dataother.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
+#include "mail/mail.h"
 #include "platform/win32/w32module.h"
 #include "query/dcl.h"
 #include "query/dqtool.h"
@@ -43,6 +44,7 @@ VYN_EXPORT TKcTool* RIDIDIRIToolCt(uint32_t module) { return ::RIDIDIRIToolCt(mo
 VYN_EXPORT TKcTool* SYSTEMToolCt(uint32_t module) { return ::SYSTEMToolCt(module); }
 VYN_EXPORT TKcTool* SBOBJToolCt(uint32_t module) { return ::SBOBJToolCt(module); }
 VYN_EXPORT TKcTool* SPELLFINDToolCt(uint32_t module) { return ::SPELLFINDToolCt(module); }
+VYN_EXPORT TKcTool* CORVEXToolCt(uint32_t module) { return ::CORVEXToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
@@ -138,6 +140,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
     {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
     {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
+    {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
 };
 
 }  // namespace vyn_exports

@@ -5,6 +5,7 @@
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
 #include "draw/drstartup.h"
+#include "mail/mloutbox.h"
 #include "print/prstartup.h"
 #include "script/sbstartup.h"
 #include "sheet/range/shrangestartup.h"
@@ -80,6 +81,7 @@ void VynPrepareLaunch()
     PRStartup();
     SHRangeStartup();
     SBStartup();
+    MLRegisterOutboxProvider();
     SHViewsStartup();
     DRStartup();
     BKStartup();

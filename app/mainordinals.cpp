@@ -126,6 +126,7 @@
 #include "sheet/range/sheetrange.h"
 #include "sheet/views/sheetviews.h"
 #include "shell/base/vrdfilename.h"
+#include "shell/base/vrdlanguage.h"
 #include "shell/base/vrdunits.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
@@ -372,6 +373,7 @@ namespace {
     X(1706, CMAttachIndexVisit)                                                                      \
     X(1719, UFMapFormatCode) X(1724, CMIsValidSheetName) X(1726, TKStringFromResourceCtor)           \
     X(1731, TKMemZero) X(1734, VKMComponentLibraryName) X(1749, CEParseSignedNumber)                 \
+    X(1737, AppNextFallbackLanguage)                                                                 \
     X(1762, FMFormulaEnd) X(1763, CMPeekCharUpper) X(1835, CEFormatFixed) X(2113, CMRangeErase)      \
     X(2127, RGRangePasteLink)                                                                        \
     X(2181, TKGetErrorReportHook) X(2199, CERangeFromExtent) X(2231, TKStringCompareOption2)         \

@@ -1,6 +1,6 @@
 // The name tables of the application's groups: the framework tool's classes, the preference
 // tool's and the SYSTEM tool's classes and traits, the cell engine's and the DATABASE tool's
-// classes, the DATABASE tool's traits, the desktop's shared sheet settings and the scripting traits.
+// classes, the DATABASE tool's traits, the mail tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
 #include "shell/vrdnames.h"
 
 #include "framework/kernel/tkclass.h"
@@ -16,6 +16,7 @@ constexpr uint32_t kCellEngineGroup = 12;
 constexpr uint32_t kDatabaseGroup = 13;
 constexpr uint32_t kSystemGroup = 19;
 constexpr uint32_t kPrefsGroup = 29;
+constexpr uint32_t kMailGroup = 37;
 constexpr uint32_t kScriptObjectGroup = 40;
 
 const char* const kVardleClasses[] = {
@@ -39,6 +40,9 @@ const char* const kPrefsTraits[] = {"%IntlDeskPrefs", "%DeskPrefs", "%FileViewPr
 // The query tool's traits by index: the manager's, the classic query's, a query table's and the
 // connection's.
 const char* const kDatabaseTraits[] = {"%DBMGR", "DataClassic", "Query", "DBConnect"};
+// The mail-routing tool's traits by index: the routing object's inner one, the application's mail
+// object's and the routing operations.
+const char* const kMailTraits[] = {"%Corvex", "%Mail", "%Mailable"};
 
 // A group's classes by index, as the class-name table names them.
 template <uint32_t Group>
@@ -58,6 +62,7 @@ struct NamedClasses {
 };
 constexpr NamedClasses<kCellEngineGroup> kCellEngineClasses;
 constexpr NamedClasses<kDatabaseGroup> kDatabaseClasses;
+constexpr NamedClasses<kMailGroup> kMailClasses;
 
 const char* const kScriptObjectTraits[] = {
     "SubObject",      "DateTime",        "QOIStyle",        "Font",
@@ -96,6 +101,8 @@ TKNameDescriptor Make()
     d.classes[kCellEngineGroup] = {kCellEngineClasses.names.data(), uint16_t(kCellEngineClasses.count)};
     d.classes[kDatabaseGroup] = {kDatabaseClasses.names.data(), uint16_t(kDatabaseClasses.count)};
     d.traits[kDatabaseGroup] = List(kDatabaseTraits);
+    d.classes[kMailGroup] = {kMailClasses.names.data(), uint16_t(kMailClasses.count)};
+    d.traits[kMailGroup] = List(kMailTraits);
     d.traits[kDesktopGroup] = List(kDesktopTraits.names);
     d.traits[kSystemGroup] = List(kSystemTraits);
     d.traits[kPrefsGroup] = List(kPrefsTraits);

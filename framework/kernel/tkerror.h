@@ -69,9 +69,9 @@
     X(kTKErrLocked, 0x803FC144) /* the property is locked */ \
     X(kTKErrDisabled, 0x803FC145) /* the command is disabled */ \
     X(kTKErrResultReleased, 0x803FC146) /* a command's result went while queued script calls ran */ \
-    X(kTKErrNoIconSize, 0xC03FC148) /* the icon library cannot load the icons of a size */ \
-    X(kTKErrNoPanelEntry, 0xC03FC149) /* the dialog component library has no entry 50 */ \
-    X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language to start the dialog component in */ \
+    X(kTKErrNoIconSize, 0xC03FC148) /* the mail provider or a size of icons cannot be loaded */ \
+    X(kTKErrNoPanelEntry, 0xC03FC149) /* a library lacks an entry (the dialogs' 50, the mail provider's) */ \
+    X(kTKErrNoPanelLanguage, 0x803FC14A) /* no further language for the dialogs or the mail provider */ \
     X(kTKErrPanelRefused, 0x803FC14D) /* the dialog component refused to start */ \
     X(kTKErrNoTranslateEntry, 0x803FC149) /* the translation library has no entry "Translate" */ \
     X(kTKErrPrefsWrite, 0x803FC14F) /* a preference cannot be written to the registry */ \

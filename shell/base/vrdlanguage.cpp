@@ -14,6 +14,7 @@
 #include "platform/win32/w32resource.h"
 #include "platform/win32/w32window.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <cctype>
 #include <cstdio>
@@ -27,6 +28,7 @@ constexpr const char* kErrorCaption = "Tarvo Vyn Error";
 constexpr UINT kErrorStyle = 48;
 
 char gLanguage[3] = "EN";
+char gFallbackLanguage[3] = "";
 std::string gFolder;
 
 // The candidate codes of the application's language: the string among 1281 to 1296 that
@@ -122,6 +124,31 @@ uint16_t SetOfLanguage(LANGID id, uint16_t own)
 
 void VRDSetLanguageFolder(const std::string& linuxFolder) { gFolder = linuxFolder; }
 const std::string& VRDLanguageFolder() { return gFolder; }
+const char* AppNextFallbackLanguage(void*, uint32_t* index)
+{
+    for (uint32_t id = kCandidateFirst; id <= kCandidateLast; ++id) {
+        const char* text = TKLoadString(id, nullptr);
+        if (!text) continue;
+        size_t length = std::strlen(text);
+        if (length < 2 || strncasecmp(text, gLanguage, 2) != 0) {
+            TKResourceRelease(text);
+            continue;
+        }
+        size_t items = length == 2 ? 1 : (length - 2) % 3 == 0 ? (length - 2) / 3 + 1 : 0;
+        const char* result = nullptr;
+        if (*index < items) {
+            gFallbackLanguage[0] = text[3 * *index];
+            gFallbackLanguage[1] = text[3 * *index + 1];
+            gFallbackLanguage[2] = 0;
+            ++*index;
+            result = gFallbackLanguage;
+        }
+        TKResourceRelease(text);
+        return result;
+    }
+    return nullptr;
+}
+
 const char* TKGetLanguageCode() { return gLanguage; }
 
 bool VRDIsLanguageCode(const char* code)

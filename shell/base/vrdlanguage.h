@@ -19,6 +19,11 @@ const std::string& VRDLanguageFolder();
 const char* TKGetLanguageCode();  // two letters, "EN" by default
 bool VRDIsLanguageCode(const char* code);  // whether code begins with two letters
 void VRDSetLanguageCode(const char* code);  // its first two letters become the code
+// The next language of the application's fallback list (the string among 1281 to 1296 whose first
+// two letters are its language, case ignored: the language, then a separator and a code for each
+// fallback) at *index, which it then raises; null when the list has no more or there is none. The
+// code lies in the application's three-byte buffer until the next call.
+const char* AppNextFallbackLanguage(void* application, uint32_t* index);
 // A resource module prefix + code + ".DLL" (withLanguage: the application's language and its
 // candidates once it has one, else the code) or a library prefix + ".DLL"; the name tried goes
 // to nameBuffer (kVRDModuleNameBytes) when given. Null after a message when nothing could be
