@@ -86,7 +86,8 @@ uint32_t DLGcAnalysisRangesDlg::NotifyItem(TKDlgItemRequest* item)
 
 uint32_t DLGcAnalysisRangesDlg::CommandItem(TKDlgItemRequest* item)
 {
-    if (DLGAnalysisBoxOf(item->ItemId()).checked) entered[item->ItemId()] = item->Buffer() ? item->Buffer() : "";
+    if (DLGAnalysisBoxOf(item->ItemId()).checked)
+        entered[item->ItemId()] = item->Buffer() ? item->Buffer() : "";
     return UIMScDialog::CommandItem(item);
 }
 

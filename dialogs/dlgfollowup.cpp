@@ -19,9 +19,11 @@ uint32_t DLGFollowUpOf(uint32_t dialogId)
     return 0;
 }
 
-DLGcOpenFollowUpDlg::DLGcOpenFollowUpDlg(TKcWindow* owner, TKcObject* context, uint32_t module, uint32_t dialogId,
-                                         uint16_t mode)
-    : UIMScDialog(owner, context, kTKDlgModal, kTKModeBase), context(context), followUp(DLGFollowUpOf(dialogId))
+DLGcOpenFollowUpDlg::DLGcOpenFollowUpDlg(TKcWindow* owner, TKcObject* context, uint32_t module,
+                                         uint32_t dialogId, uint16_t mode)
+    : UIMScDialog(owner, context, kTKDlgModal, kTKModeBase),
+      context(context),
+      followUp(DLGFollowUpOf(dialogId))
 {
     UIMScDialogBindTemplate(this, module, dialogId);
     TKConstructed(this, mode);
@@ -48,8 +50,8 @@ void DLGcOpenFollowUpDlg::OnItemEvent(DLGItemEvent* event)
     static constexpr uint16_t kIds[] = {kDLGFollowUpText - 1, kDLGFollowUpText};
     const char* texts[] = {nullptr, given->text.c_str()};
     const TKDlgValueTable records{2, kEntries, texts, kIds};
-    manager->RunDialog(followUp, this, context, reinterpret_cast<uintptr_t>(&records), nullptr, kDLGPlaceDefault,
-                       kDLGPlaceDefault, nullptr);
+    manager->RunDialog(followUp, this, context, reinterpret_cast<uintptr_t>(&records), nullptr,
+                       kDLGPlaceDefault, kDLGPlaceDefault, nullptr);
 }
 
 uint32_t DLGcOpenFollowUpDlg::CanEnd(TKValue*, uint16_t endCode)

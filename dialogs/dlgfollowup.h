@@ -11,7 +11,8 @@ inline constexpr uint32_t kDLGFollowUpText = 101;  // where the dialog led to sh
 
 class DLGcOpenFollowUpDlg final : public UIMScDialog {
 public:
-    DLGcOpenFollowUpDlg(TKcWindow* owner, TKcObject* context, uint32_t module, uint32_t dialogId, uint16_t mode);
+    DLGcOpenFollowUpDlg(TKcWindow* owner, TKcObject* context, uint32_t module, uint32_t dialogId,
+                        uint16_t mode);
     uint32_t CommandItem(TKDlgItemRequest* item) override;
     // OK: the field's text as the event's argument 0.
     uint32_t CanEnd(TKValue* values, uint16_t endCode) override;

@@ -13,7 +13,8 @@ inline constexpr uint32_t kDLGErrNotPositive = 0x8005C105;
 
 class DLGcPositiveNumberDlg final : public UIMScDialog {
 public:
-    DLGcPositiveNumberDlg(TKcWindow* owner, TKcObject* context, uint32_t module, uint32_t dialogId, uint16_t mode);
+    DLGcPositiveNumberDlg(TKcWindow* owner, TKcObject* context, uint32_t module, uint32_t dialogId,
+                          uint16_t mode);
     uint32_t CommandItem(TKDlgItemRequest* item) override;
     // OK: the field's number as the event's argument 0; a refusal keeps the dialog open.
     uint32_t CanEnd(TKValue* values, uint16_t endCode) override;

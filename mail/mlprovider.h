@@ -109,6 +109,7 @@ struct MLProviderEntries {
 };
 
 // X(member) in the order in which the binding looks the entries up.
+// clang-format off
 #define ML_PROVIDER_ENTRIES(X) \
     X(mailRegister) \
     X(mailUnregister) \
@@ -118,5 +119,11 @@ struct MLProviderEntries {
     X(mailLogin) \
     X(mailLogout) \
     X(mailSendDlg) \
-    X(mailSendDlgFree) X(mailSetDate) X(mailGetDefaultUser) X(mailQueryConfiguration) X(mailSendEx) \
-        X(mailErrorText) X(mailSendExFree)
+    X(mailSendDlgFree) \
+    X(mailSetDate) \
+    X(mailGetDefaultUser) \
+    X(mailQueryConfiguration) \
+    X(mailSendEx) \
+    X(mailErrorText) \
+    X(mailSendExFree)
+// clang-format on
