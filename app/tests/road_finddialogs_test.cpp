@@ -112,6 +112,37 @@ TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
     }
 }
 
+// A find that searches nothing, or finds nothing, says so in words in one box.
+TEST_F(RoadFindDialogs, AFindThatFindsNothingSaysSoInWords)
+{
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no kind chosen",
+         {TypeInto(kDLGFindText, "pear"), Press(1)},
+         "Nothing was searched: choose labels, formulas or values to search."},
+        {"a word that stands nowhere",
+         {TypeInto(kDLGFindText, "mango"), Press(kDLGFindLabels), Press(1)},
+         "The text was not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        TypeColumn({"pear", "plum"});
+        W32TakeMessageBoxCalls();
+        W32QueueMessageBoxAnswer(IDOK);
+        FromMenu('E', 'F', c.steps);
+        const std::vector<W32MessageBoxCall> boxes = W32TakeMessageBoxCalls();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, c.message);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        Stop();
+    }
+}
+
 // The range field shows the selection, and the target is the selection only while it is more
 // than one cell of a worksheet view.
 TEST_F(RoadFindDialogs, TheFindDialogShowsTheSelectionAsItsRangeAndTakesItAsTargetOnlyWhenLarger)
