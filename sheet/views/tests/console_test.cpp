@@ -77,6 +77,18 @@ protected:
             sheetTool_->CreateObject(kTDcEditConsoleId, nullptr, reinterpret_cast<TKcObject*>(&record), 0);
         return dynamic_cast<SHcEditConsole*>(made);
     }
+    // A child window of the frame that the console has seen gain the focus.
+    TKcSysWindow* FocusedElsewhere(SHcEditConsole* console)
+    {
+        auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
+            TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
+        other->nativeStyle |= WS_CHILD;
+        other->CreateContext();
+        TKEventRecord gained(kTKEventFocus);
+        gained.focus = {other, kTKFocusGained};
+        EXPECT_EQ(console->OnFocus(&gained), 0u);
+        return other;
+    }
     // A worksheet view of a sheet with its cell pointer at the cell, made the active sheet view
     // with a selection of that cell.
     SHWorksheetViewBase* Activate(SHcMVDS* ws, uint16_t column, uint16_t row)
@@ -429,17 +441,12 @@ TEST_F(Console, AClickGivesTheFocusBackToTheWindowThatHadIt)
 {
     SHcEditConsole* console = MakeConsole();
     ASSERT_NE(console, nullptr);
-    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
-    other->nativeStyle |= WS_CHILD;
-    other->CreateContext();
-    TKEventRecord gained(kTKEventFocus);
-    gained.focus = {other, kTKFocusGained};
-    EXPECT_EQ(console->OnFocus(&gained), 0u);
+    TKcSysWindow* other = FocusedElsewhere(console);
     EXPECT_EQ(console->focusToRestore, other);
     EXPECT_EQ(console->focusWhileBusy, nullptr);  // the frame is not busy
     // A window of its own is not remembered; losing the focus to itself answers 1.
-    gained.focus.other = console->contentsBox;
+    TKEventRecord gained(kTKEventFocus);
+    gained.focus = {console->contentsBox, kTKFocusGained};
     console->OnFocus(&gained);
     EXPECT_EQ(console->focusToRestore, other);
     TKEventRecord lost(kTKEventFocus);
@@ -459,13 +466,7 @@ TEST_F(Console, TheFocusGoneElsewhereIsNotGivenBackToTheWindowItCameFrom)
 {
     SHcEditConsole* console = MakeConsole();
     ASSERT_NE(console, nullptr);
-    auto* other = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcSysWindow(kTKStyleVisible, frame_, nullptr, nullptr, 0, 0, 40, 300, 200, kTKAllocUnmanaged);
-    other->nativeStyle |= WS_CHILD;
-    other->CreateContext();
-    TKEventRecord gained(kTKEventFocus);
-    gained.focus = {other, kTKFocusGained};
-    console->OnFocus(&gained);
+    TKcSysWindow* other = FocusedElsewhere(console);
     TKEventRecord lost(kTKEventFocus);
     lost.focus = {other, kTKFocusLost};
     EXPECT_EQ(console->OnFocus(&lost), 0u);
