@@ -76,10 +76,16 @@ void PutCoord(DRStream* st, int32_t v)
     PutI32(st, int32_t(w));
 }
 
+// Beyond any drawing and the older format's clipped words, yet near enough that the span of
+// two coordinates, or one grown by a frame's band, still fits in 32 bits.
+constexpr int32_t kFarthestCoord = 1 << 30;
+
 int32_t GetCoord(DRStream* st)
 {
-    int32_t v = GetI32(st);
-    return st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
+    const int32_t v = GetI32(st);
+    const int32_t c = st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
+    if (c <= -kFarthestCoord || c >= kFarthestCoord) Refuse();
+    return c;
 }
 
 void PutPoint(DRStream* st, WGLPOINT p)

@@ -251,6 +251,24 @@ TEST_F(StreamTest, TheOlderFormatScalesRoundsAndClipsWithOneWarning)
     EXPECT_EQ(raw->At(0)->bounds.top, -12800);
 }
 
+// Coordinates so far out that a span or a frame's band would no longer fit are refused.
+TEST_F(StreamTest, CoordinatesBeyondTwoToTheThirtyAreRefused)
+{
+    constexpr int32_t far = (1 << 30) - 1;
+    struct {
+        DRRect bounds;
+        bool loads;
+    } cases[] = {{{-far, -far, far, far}, true},
+                 {{0, 0, far + 1, 10}, false},
+                 {{-far - 1, 0, 0, 10}, false},
+                 {{0, 0, 0x7FFFFFFF, 10}, false}};
+    for (const auto& c : cases) {
+        DRcDrawMViewDSet* back = Model();
+        EXPECT_EQ(!LoadDrawing(back, OneRect(c.bounds)), c.loads) << c.bounds.left << " " << c.bounds.right;
+        EXPECT_EQ(back->Count(), c.loads ? 1u : 0u);
+    }
+}
+
 TEST_F(StreamTest, AStreamBeforeTheDisplayableBitMakesEveryObjectDisplayable)
 {
     DRcDrawMViewDSet* m = Model();
