@@ -10,6 +10,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "mail/mail.h"
 #include "platform/win32/w32module.h"
+#include "print/prtool.h"
 #include "query/dcl.h"
 #include "query/dqtool.h"
 #include "script/script.h"
@@ -45,6 +46,7 @@ VYN_EXPORT TKcTool* SYSTEMToolCt(uint32_t module) { return ::SYSTEMToolCt(module
 VYN_EXPORT TKcTool* SBOBJToolCt(uint32_t module) { return ::SBOBJToolCt(module); }
 VYN_EXPORT TKcTool* SPELLFINDToolCt(uint32_t module) { return ::SPELLFINDToolCt(module); }
 VYN_EXPORT TKcTool* CORVEXToolCt(uint32_t module) { return ::CORVEXToolCt(module); }
+VYN_EXPORT TKcTool* PRINTToolCt(uint32_t module) { return ::PRINTToolCt(module); }
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
@@ -141,6 +143,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
     {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
     {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
+    {"PRINTToolCt", 0, reinterpret_cast<FARPROC>(&PRINTToolCt)},
 };
 
 }  // namespace vyn_exports

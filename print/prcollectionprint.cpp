@@ -2,12 +2,12 @@
 #include "print/prcollectionprint.h"
 
 #include "cellengine/cedoc.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkvalue.h"
 #include "print/prdocprint.h"
 #include "print/prrangeprint.h"
-#include "print/prsettings.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangecollection.h"

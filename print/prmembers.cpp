@@ -1,7 +1,9 @@
-// The member table of the print tool as the dispatcher knows it: the print settings' properties
-// (%PrintSet, ids 0x1400200 + n) by member number, with the types of those the settings serve.
+// The member table of the print tool as the dispatcher knows it: the print settings' commands
+// and properties (%PrintSet, ids 0x1400200 + n) by member number, with their types.
+#include "print/prmembers.h"
+
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkmember.h"
-#include "print/prsettings.h"
 
 #include <iterator>
 
@@ -10,25 +12,49 @@ namespace {
 constexpr uint32_t kPrintToolGroup = 16;
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kInteger = TKTypeWord(1, 2);
+constexpr uint32_t kNumber = TKTypeWord(1, 4);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
-// A title range, seen through the worksheet range trait (0x1181400); an empty value is allowed.
+constexpr uint32_t kCollection = TKTypeWord(1, 9);
+// A range or other object the settings hold, seen through the worksheet range trait
+// (0x1181400); an empty value is allowed.
 constexpr uint32_t kRange = TKTypeWord(0, 6 << 8 | 10) | kTKTypeNullOk;
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
-constexpr TKPropertyEntry Option(const char* name) { return {name, 0, {kReadWrite, kBool}, 0}; }
-// Members of the settings that printing does not read yet: named, served by no handler.
-constexpr TKPropertyEntry Named(const char* name) { return {name, 0, {0, kText}, 0}; }
+constexpr TKPropertyEntry Property(const char* name, uint32_t type)
+{
+    return {name, 0, {kReadWrite, type}, 0};
+}
+constexpr TKPropertyEntry ReadOnly(const char* name, uint32_t type)
+{
+    return {name, 0, {kReadOnly, type}, 0};
+}
+constexpr TKPropertyEntry Option(const char* name) { return Property(name, kBool); }
+// Members whose parts are not built in this release: the font objects of the header, footer
+// and listing styles, and the type texts of the selections. Named for scripts, served by none.
+constexpr TKPropertyEntry Unserved(const char* name) { return {name, 0, {0, kText}, 0}; }
+
+constexpr uint32_t kTwoNumbers[] = {kInteger, kInteger};
+constexpr uint32_t kOneNumber[] = {kInteger};
+const TKCommandRecord kTwo[] = {{0, 2, kTwoNumbers}};
+const TKCommandRecord kOne[] = {{0, 1, kOneNumber}};
+
+const TKCommandEntry kPrintSetCommands[] = {
+    {"AppendHFChar", 0, kTwo, 1, 0, 0},
+    {"SMISetPrintCentering", 0, kOne, 1, 0, 0},
+    {"SMISetPrintRange", 0, kOne, 1, 0, 0},
+};
+static_assert(std::size(kPrintSetCommands) == (kPRCmdSMISetPrintRange & 0xFF) + 1);
 
 const TKPropertyEntry kPrintSetProperties[] = {
-    Named("Copies"),
-    Named("PrintPagesFrom"),
-    Named("PrintPagesTo"),
-    Named("PrintPagesStart"),
-    Named("ScalePercent"),
-    Named("PaperSize"),
-    {"ColumnTitleRange", 0, {kReadWrite, kRange}, 0},
-    {"RowTitleRange", 0, {kReadWrite, kRange}, 0},
+    Property("Copies", kInteger),
+    Property("PrintPagesFrom", kInteger),
+    Property("PrintPagesTo", kInteger),
+    Property("PrintPagesStart", kInteger),
+    Property("ScalePercent", kInteger),
+    Property("PaperSize", kInteger),
+    Property("ColumnTitleRange", kRange),
+    Property("RowTitleRange", kRange),
     Option("AllPagesPrint"),
     Option("CenterTopToBottom"),
     Option("CenterLeftToRight"),
@@ -41,84 +67,88 @@ const TKPropertyEntry kPrintSetProperties[] = {
     Option("FormulasPrint"),
     Option("CellCommentsPrint"),
     Option("PrintRangeSaved"),
-    {"PaperSizeCustom", 0, {kReadOnly, kBool}, 0},
+    ReadOnly("PaperSizeCustom", kBool),
     Option("OutputToFile"),
     Option("Collate"),
     Option("Stapled"),
-    Named("PrintContents"),
-    Named("UITopMargin"),
-    Named("UIBottomMargin"),
-    Named("UILeftMargin"),
-    Named("UIRightMargin"),
-    Named("UIPaperHeight"),
-    Named("UIPaperWidth"),
-    Named("TopMargin"),
-    Named("BottomMargin"),
-    Named("LeftMargin"),
-    Named("RightMargin"),
-    Named("PaperHeight"),
-    Named("PaperWidth"),
-    Named("PaperHeightMinimum"),
-    Named("PaperHeightMaximum"),
-    Named("PaperWidthMinimum"),
-    Named("PaperWidthMaximum"),
-    Named("HeaderLeft"),
-    Named("HeaderCenter"),
-    Named("HeaderRight"),
-    Named("FooterLeft"),
-    Named("FooterCenter"),
-    Named("FooterRight"),
-    Named("HeaderLeftFont"),
-    Named("HeaderCenterFont"),
-    Named("HeaderRightFont"),
-    Named("FooterLeftFont"),
-    Named("FooterCenterFont"),
-    Named("FooterRightFont"),
-    Named("FormulaFont"),
-    Named("ScriptFont"),
-    Named("CellCommentsFont"),
-    Named("HeaderLeftFontUI"),
-    Named("HeaderCenterFontUI"),
-    Named("HeaderRightFontUI"),
-    Named("FooterLeftFontUI"),
-    Named("FooterCenterFontUI"),
-    Named("FooterRightFontUI"),
-    Named("FormulaFontUI"),
-    Named("ScriptFontUI"),
-    Named("CellNotesFontUI"),
-    Named("PrintWhat"),
-    Named("FitToPage"),
-    Named("Orientation"),
-    Named("PrintWhatScript"),
-    Named("FitDrawnObjectToPage"),
-    Named("Duplex"),
-    Named("PrintUIContext"),
-    Named("PrintWhatUIContext"),
-    Named("PaperBinName"),
-    Named("PaperBinNames"),
-    Named("PaperSizeName"),
-    Named("PaperSizeNames"),
-    Named("MarginUnits"),
-    Named("PrintSelectionName"),
-    Named("PrintSelectionType"),
-    Named("SheetSelectionName"),
-    Named("SheetSelectionType"),
-    Named("PrintRange"),
-    Named("PrintSelection"),
-    {"FormulaFontSID", 0, {kReadOnly, kInteger}, 0},
-    {"CellNotesFontSID", 0, {kReadOnly, kInteger}, 0},
-    Named("UIHeaderHeight"),
-    Named("UIFooterHeight"),
-    Named("HeaderHeight"),
-    Named("FooterHeight"),
+    Property("PrintContents", kInteger),
+    Property("UITopMargin", kNumber),
+    Property("UIBottomMargin", kNumber),
+    Property("UILeftMargin", kNumber),
+    Property("UIRightMargin", kNumber),
+    Property("UIPaperHeight", kNumber),
+    Property("UIPaperWidth", kNumber),
+    Property("TopMargin", kInteger),
+    Property("BottomMargin", kInteger),
+    Property("LeftMargin", kInteger),
+    Property("RightMargin", kInteger),
+    Property("PaperHeight", kInteger),
+    Property("PaperWidth", kInteger),
+    Property("PaperHeightMinimum", kInteger),
+    Property("PaperHeightMaximum", kInteger),
+    Property("PaperWidthMinimum", kInteger),
+    Property("PaperWidthMaximum", kInteger),
+    Property("HeaderLeft", kText),
+    Property("HeaderCenter", kText),
+    Property("HeaderRight", kText),
+    Property("FooterLeft", kText),
+    Property("FooterCenter", kText),
+    Property("FooterRight", kText),
+    Unserved("HeaderLeftFont"),
+    Unserved("HeaderCenterFont"),
+    Unserved("HeaderRightFont"),
+    Unserved("FooterLeftFont"),
+    Unserved("FooterCenterFont"),
+    Unserved("FooterRightFont"),
+    Unserved("FormulaFont"),
+    Unserved("ScriptFont"),
+    Unserved("CellCommentsFont"),
+    Unserved("HeaderLeftFontUI"),
+    Unserved("HeaderCenterFontUI"),
+    Unserved("HeaderRightFontUI"),
+    Unserved("FooterLeftFontUI"),
+    Unserved("FooterCenterFontUI"),
+    Unserved("FooterRightFontUI"),
+    Unserved("FormulaFontUI"),
+    Unserved("ScriptFontUI"),
+    Unserved("CellNotesFontUI"),
+    Property("PrintWhat", kInteger),
+    Property("FitToPage", kInteger),
+    Property("Orientation", kInteger),
+    Property("PrintWhatScript", kInteger),
+    Property("FitDrawnObjectToPage", kInteger),
+    Property("Duplex", kInteger),
+    ReadOnly("PrintUIContext", kInteger),
+    ReadOnly("PrintWhatUIContext", kInteger),
+    Property("PaperBinName", kText),
+    ReadOnly("PaperBinNames", kCollection),
+    Property("PaperSizeName", kText),
+    ReadOnly("PaperSizeNames", kCollection),
+    ReadOnly("MarginUnits", kText),
+    ReadOnly("PrintSelectionName", kText),
+    Unserved("PrintSelectionType"),
+    Unserved("SheetSelectionName"),
+    Unserved("SheetSelectionType"),
+    Property("PrintRange", kRange),
+    Property("PrintSelection", kRange),
+    ReadOnly("FormulaFontSID", kInteger),
+    ReadOnly("CellNotesFontSID", kInteger),
+    Property("UIHeaderHeight", kNumber),
+    Property("UIFooterHeight", kNumber),
+    Property("HeaderHeight", kInteger),
+    Property("FooterHeight", kInteger),
     Option("FitLargestHeader"),
     Option("FitLargestFooter"),
     Option("CollectionsOnSeparatePages"),
+    ReadOnly("TotalNumberPages", kInteger),
+    Property("WhichHeaderFooter", kInteger),
+    Unserved("DisablePtModeCtrl"),
 };
-static_assert(std::size(kPrintSetProperties) == (kPRPropCollectionsOnSeparatePages & 0xFF) + 1);
+static_assert(std::size(kPrintSetProperties) == (kPRPropDisablePtModeCtrl & 0xFF) + 1);
 
 const TKClassTable kClasses[] = {
-    {nullptr, 0, kPrintSetProperties, uint16_t(std::size(kPrintSetProperties)), nullptr, 0},
+    {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,
+     uint16_t(std::size(kPrintSetProperties)), nullptr, 0},
 };
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 

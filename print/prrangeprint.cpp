@@ -16,7 +16,6 @@
 #include "platform/gfx/gfxtext.h"
 #include "platform/gfx/wsm.h"
 #include "print/prrangelisting.h"
-#include "print/prsettings.h"
 #include "sheet/model/sheetmodel.h"
 #include "sheet/range/shcellformat.h"
 #include "sheet/range/shrange.h"

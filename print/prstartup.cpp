@@ -4,7 +4,6 @@
 #include "print/prcollectionprint.h"
 #include "print/prdocprint.h"
 #include "print/prrangeprint.h"
-#include "print/prsettings.h"
 #include "sheet/range/shprintable.h"
 
 namespace {
@@ -20,7 +19,6 @@ const SHPrintHooks kRangePrinting = {
 
 void PRStartup()
 {
-    PRRegisterMembers();
     PRDocumentPrintStartup();
     SHSetPrintHooks(&kRangePrinting);
 }
@@ -29,5 +27,4 @@ void PRShutdown()
 {
     SHSetPrintHooks(nullptr);
     PRDocumentPrintShutdown();
-    PRUnregisterMembers();
 }

@@ -1,6 +1,6 @@
 // The name tables of the application's groups: the framework tool's classes, the preference
 // tool's and the SYSTEM tool's classes and traits, the cell engine's and the DATABASE tool's
-// classes, the DATABASE tool's traits, the mail tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
+// classes, the DATABASE tool's traits, the PRINT tool's and the mail tool's classes and traits, the desktop's shared sheet settings and the scripting traits.
 #include "shell/vrdnames.h"
 
 #include "framework/kernel/tkclass.h"
@@ -14,6 +14,7 @@ constexpr uint32_t kDesktopGroup = 0;
 constexpr uint32_t kVardleGroup = 4;
 constexpr uint32_t kCellEngineGroup = 12;
 constexpr uint32_t kDatabaseGroup = 13;
+constexpr uint32_t kPrintGroup = 16;
 constexpr uint32_t kSystemGroup = 19;
 constexpr uint32_t kPrefsGroup = 29;
 constexpr uint32_t kMailGroup = 37;
@@ -40,6 +41,9 @@ const char* const kPrefsTraits[] = {"%IntlDeskPrefs", "%DeskPrefs", "%FileViewPr
 // The query tool's traits by index: the manager's, the classic query's, a query table's and the
 // connection's.
 const char* const kDatabaseTraits[] = {"%DBMGR", "DataClassic", "Query", "DBConnect"};
+// The PRINT tool's traits by index: the settings', the print model's, the print manager's, the
+// classic sets' and a document's settings manager's.
+const char* const kPrintTraits[] = {"%PrintSet", "%Preview", "%PrintMgmt", "%ClassicPrint", "%PrintSetMgmt"};
 // The mail-routing tool's traits by index: the routing object's inner one, the application's mail
 // object's and the routing operations.
 const char* const kMailTraits[] = {"%Corvex", "%Mail", "%Mailable"};
@@ -63,6 +67,7 @@ struct NamedClasses {
 constexpr NamedClasses<kCellEngineGroup> kCellEngineClasses;
 constexpr NamedClasses<kDatabaseGroup> kDatabaseClasses;
 constexpr NamedClasses<kMailGroup> kMailClasses;
+constexpr NamedClasses<kPrintGroup> kPrintClasses;
 
 const char* const kScriptObjectTraits[] = {
     "SubObject",      "DateTime",        "QOIStyle",        "Font",
@@ -103,6 +108,8 @@ TKNameDescriptor Make()
     d.traits[kDatabaseGroup] = List(kDatabaseTraits);
     d.classes[kMailGroup] = {kMailClasses.names.data(), uint16_t(kMailClasses.count)};
     d.traits[kMailGroup] = List(kMailTraits);
+    d.classes[kPrintGroup] = {kPrintClasses.names.data(), uint16_t(kPrintClasses.count)};
+    d.traits[kPrintGroup] = List(kPrintTraits);
     d.traits[kDesktopGroup] = List(kDesktopTraits.names);
     d.traits[kSystemGroup] = List(kSystemTraits);
     d.traits[kPrefsGroup] = List(kPrefsTraits);

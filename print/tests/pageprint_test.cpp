@@ -4,7 +4,8 @@
 #include "cellengine/cecellvalue.h"
 #include "platform/win32/w32print.h"
 #include "print/prjob.h"
-#include "print/prsettings.h"
+#include "print/prmembers.h"
+#include "print/prsetobj.h"
 #include "print/prstartup.h"
 #include "sheet/range/sheetrange.h"
 #include "testsupport/scratchfolder.h"
@@ -35,7 +36,8 @@ protected:
         SheetView::SetUp();
         SHViewsStartup();
         PRStartup();
-        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcPrintSettings(0);
+        PRRegisterMembers();
+        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
         ASSERT_FALSE(files_.Path().empty());
         files_.SetEnv("CUPS_SERVER", files_.Path() + "/no-cups.sock");
         files_.SetEnv("VYN_PRINT_DIR", files_.Path());
@@ -45,6 +47,7 @@ protected:
     void TearDown() override
     {
         delete settings_;
+        PRUnregisterMembers();
         PRShutdown();
         SHViewsShutdown();
         SheetView::TearDown();
@@ -86,7 +89,7 @@ protected:
     }
 
     ScratchFolder files_{"vyn-pageprint"};
-    PRcPrintSettings* settings_ = nullptr;
+    PRcSetObj* settings_ = nullptr;
     std::string output_;
 };
 

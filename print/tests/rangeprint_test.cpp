@@ -4,8 +4,9 @@
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
 #include "draw/drtextpage.h"
+#include "print/prmembers.h"
 #include "print/prrangeprint.h"
-#include "print/prsettings.h"
+#include "print/prsetobj.h"
 #include "print/prstartup.h"
 #include "testsupport/range/format_fixture.h"
 
@@ -30,7 +31,8 @@ protected:
     {
         FormatTest::SetUp();
         PRStartup();
-        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcPrintSettings(0);
+        PRRegisterMembers();
+        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
         ctx_ = SHWorksheetContext(ws_);
         rowHeight_ = SHRowHeight(ws_, ctx_, 0);
         columnWidth_ = SHColumnWidth(ws_, ctx_, 0);
@@ -42,6 +44,7 @@ protected:
     {
         delete set_;
         delete settings_;
+        PRUnregisterMembers();
         PRShutdown();
         FormatTest::TearDown();
     }
@@ -137,7 +140,7 @@ protected:
         return out;
     }
 
-    PRcPrintSettings* settings_ = nullptr;
+    PRcSetObj* settings_ = nullptr;
     TKcObject* set_ = nullptr;
     SHcRange* range_ = nullptr;
     WGLHCTX ctx_ = 0;

@@ -1,0 +1,406 @@
+// The print settings' members by id: page numbers, title ranges, option bits, measures in twips
+// and in the user's unit, header and footer texts, the choices, the print range and selection,
+// and the three commands.
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwview.h"
+#include "print/prsetobj.h"
+#include "resources/printstringids.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Measurement units of the preferences.
+enum : uint32_t { kUnitCentimetres = 256, kUnitInches = 257, kUnitPoints = 258, kUnitTwips = 260 };
+constexpr uint32_t kScriptRunContext = 266;
+constexpr uint32_t kSourceNone = 0, kSourceOneSheet = 259, kSourceSheets = 269;
+// The field characters that AppendHFChar appends, by code 256..261.
+constexpr char kFieldChars[] = {'#', '%', '+', '@', '\\', '^'};
+
+[[noreturn]] void Refuse(TKMemberCall& call, uint32_t code)
+{
+    if (call.value) call.value->flags |= kTKValOutOfRange;
+    TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(code);
+}
+
+void Answer(TKValue* value, uintptr_t payload, uint16_t type)
+{
+    TKValueClear(value);
+    TKValueSet(value, payload, type);
+}
+
+void AnswerText(TKValue* value, const char* text)
+{
+    TKValueClear(value);
+    TKValueSetString(value, text ? text : "", 0);
+}
+
+void AnswerObject(TKValue* value, TKcSafeObj* object)
+{
+    TKValueClear(value);
+    if (object) TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(object)), kTKValObject);
+}
+
+// A number of a value of any numeric type, rounded to the nearest integer.
+int32_t NumberOf(const TKValue* value)
+{
+    if (value->flags & kTKValEmpty) return 0;
+    if (value->type == kTKValReal) return int32_t(std::lround(TKValueReal(value)));
+    return TKValueLong(value);
+}
+
+double RealOf(const TKValue* value)
+{
+    if (value->type == kTKValReal) return TKValueReal(value);
+    return double(TKValueLong(value));
+}
+
+// The object of a value, or none for an empty value.
+TKcSafeObj* ObjectOf(TKMemberCall& call)
+{
+    const TKValue* value = call.value;
+    if (value->flags & kTKValEmpty) return nullptr;
+    if (value->type != kTKValObject && value->type != kTKValIdentity) Refuse(call, kTKErrCannotConvert);
+    return TKCastTo<TKcSafeObj>(reinterpret_cast<TKcObject*>(value->payload), kTKcSafeObjId);
+}
+
+template <typename T>
+void Logged(T* field, T value, uint16_t undoMode)
+{
+    if (*field == value) return;
+    PRUndoSave(field, sizeof(T), undoMode);
+    *field = value;
+}
+
+void SetBit(PRcSetObj* s, uint32_t mask, bool on, uint16_t undoMode)
+{
+    Logged(&s->options, on ? s->options | mask : s->options & ~mask, undoMode);
+}
+
+void SetCell(TKPtrCell* cell, TKcSafeObj* object, uint16_t undoMode)
+{
+    if (cell->object == object) return;
+    if (PRUndoLogs(undoMode) && cell->object) TKPtrDetachUndoable(cell);
+    TKPtrAssign(cell, object);
+}
+
+// The application's unit of measure, inches when the preferences do not say.
+uint32_t MeasureUnit()
+{
+    TKValue unit;
+    TKValueInitRecord(&unit);
+    uint32_t answer = kUnitInches;
+    TKQuietSection quiet;
+    if (TKcObject* app = TKGetApp())
+        if (!TKCatch([&] { TKInvokeById(app, 0, kPREFIntlUnitsOfMeasure, &unit, 0); }) &&
+            !(unit.flags & kTKValEmpty))
+            answer = uint32_t(NumberOf(&unit));
+    TKValueClear(&unit);
+    return answer;
+}
+
+// Twips in the user's unit: rounded as the unit shows it.
+bool FromTwips(int32_t twips, uint32_t unit, double* out)
+{
+    switch (unit) {
+    case kUnitCentimetres:
+        *out = double(std::lround(double(twips) * 2540.0 / 144000.0)) / 10.0;
+        return true;
+    case kUnitInches:
+        *out = double(std::lround(double(twips) * 1000.0 / 1440.0)) / 1000.0;
+        return true;
+    case kUnitPoints:
+        *out = double(std::lround(double(twips) * 72.0 / 1440.0));
+        return true;
+    case kUnitTwips:
+        *out = double(twips);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TwipsPerUnit(uint32_t unit, double* out)
+{
+    switch (unit) {
+    case kUnitCentimetres:
+        *out = 1440.0 / 2.54;
+        return true;
+    case kUnitInches:
+        *out = 1440.0;
+        return true;
+    case kUnitPoints:
+        *out = 20.0;
+        return true;
+    case kUnitTwips:
+        *out = 1.0;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The twips property behind a member in the user's unit.
+uint32_t TwipsMember(uint32_t id)
+{
+    if (id >= kPRPropUITopMargin && id <= kPRPropUIPaperWidth)
+        return kPRPropTopMargin + (id - kPRPropUITopMargin);
+    return id == kPRPropUIHeaderHeight ? kPRPropHeaderHeight : kPRPropFooterHeight;
+}
+
+// The source kind the dialogs read: what the object is when printed.
+uint32_t SourceKind(TKcObject* object)
+{
+    TDcRange* range = SHRangeOf(object);
+    if (!range) return object ? kSourceNone : kSourceOneSheet;
+    uint16_t e[6];
+    if (SHGetRangeExtent(range, e) != 0) return kSourceOneSheet;
+    return e[2] == e[5] ? kSourceOneSheet : kSourceSheets;
+}
+
+// The mask of PrintContents over eight option bits, in its order.
+constexpr uint32_t kContentsBits[8] = {
+    kPRPropSheetDataPrint,  kPRPropCellCommentsPrint,          kPRPropFormulasPrint,
+    kPRPropGridLinesPrint,  kPRPropChartsPicturesAndDrawPrint, kPRPropAllPagesPrint + 5,
+    kPRPropSheetFramePrint, kPRPropOutlineFramePrint,
+};
+
+}  // namespace
+
+void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
+{
+    PRcSetObj* s = settings_;
+    const uint16_t undo = call.undoMode;
+    if (call.reason == kTKCallCommand) {
+        const auto argument = [&](uint32_t i) { return i < call.count ? NumberOf(&call.args[i]) : 0; };
+        switch (call.id) {
+        case kPRCmdAppendHFChar: {
+            const int32_t which = argument(0) - 256, code = argument(1) - 256;
+            if (which < 0 || which >= kPRTexts || code < 0 || code >= int32_t(sizeof kFieldChars)) return;
+            std::string text = s->Text(which) ? s->Text(which) : "";
+            text += kFieldChars[code];
+            s->SetText(which, text.c_str(), undo);
+            PRSettingsHeaderHeights(s, true, undo);
+            return;
+        }
+        case kPRCmdSMISetPrintCentering: {
+            const int32_t code = argument(0);
+            if (code == 2 || code == 3) return;  // both get an empty value: nothing changes
+            const uint32_t mask =
+                (1u << PROptionBit(kPRPropAllPagesPrint + 1)) | (1u << PROptionBit(kPRPropAllPagesPrint + 2));
+            SetBit(s, mask, code == 1, undo);
+            return;
+        }
+        case kPRCmdSMISetPrintRange: {
+            TKcSafeObj* object = TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId);
+            switch (argument(0)) {
+            case 1:
+                Logged(&s->printWhat, uint16_t(kPRPrintWhatSelection), undo);
+                SetCell(&s->printRange, object, undo);
+                SetCell(&s->printSelection, object, undo);
+                return;
+            case 2:
+                SetCell(&s->columnTitles, object, undo);
+                return;
+            case 3:
+                SetCell(&s->rowTitles, object, undo);
+                return;
+            default:
+                return;
+            }
+        }
+        default:
+            Refuse(call, kTKErrNoMember);
+        }
+    }
+    const bool get = call.reason == kTKCallGet;
+    TKValue* value = call.value;
+    const uint32_t id = call.id;
+
+    if (int32_t bit = PROptionBit(id); bit >= 0) {
+        const uint32_t mask = 1u << bit;
+        if (get) return Answer(value, (s->options & mask) ? 1 : 0, kTKValBool);
+        if (mask == kPROptionPaperSizeCustom) Refuse(call, kTKErrReadOnly);
+        const bool on = NumberOf(value) != 0;
+        if (((s->options & mask) != 0) == on) return;
+        SetBit(s, mask, on, undo);
+        if (on && (mask == kPROptionFitLargestHeader || mask == kPROptionFitLargestFooter))
+            PRSettingsHeaderHeights(s, true, undo);
+        if (mask == kPROptionSeparatePages) s->flags |= kPRSetSeparateSet;
+        return;
+    }
+    if (id >= kPRPropCopies && id <= kPRPropPaperSize) {
+        uint16_t& page = s->pages[id - kPRPropCopies];
+        if (get) return Answer(value, page, kTKValLong);
+        Logged(&page, uint16_t(NumberOf(value)), undo);
+        return;
+    }
+    if (id >= kPRPropTopMargin && id <= kPRPropPaperWidthMaximum) {
+        int32_t& measure = s->measures[id - kPRPropTopMargin];
+        if (get) return Answer(value, uint32_t(measure), kTKValLong);
+        // The paper's height and its bounds are the printer's.
+        if (id == kPRPropPaperHeight || id > kPRPropPaperWidth) return;
+        Logged(&measure, std::max(NumberOf(value), 0), undo);
+        return;
+    }
+    if (id >= kPRPropHeaderLeft && id <= kPRPropFooterRight) {
+        const int index = int(id - kPRPropHeaderLeft);
+        if (get) return AnswerText(value, s->Text(index));
+        s->SetText(index, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value), undo);
+        PRSettingsHeaderHeights(s, true, undo);
+        return;
+    }
+    if ((id >= kPRPropUITopMargin && id <= kPRPropUIPaperWidth) || id == kPRPropUIHeaderHeight ||
+        id == kPRPropUIFooterHeight) {
+        const uint32_t unit = MeasureUnit();
+        TKMemberCall twips = call;
+        twips.id = TwipsMember(id);
+        TKValue inner;
+        TKValueInitRecord(&inner);
+        twips.value = &inner;
+        if (get) {
+            Invoke(twips);
+            double shown = 0;
+            const bool known = FromTwips(NumberOf(&inner), unit, &shown);
+            TKValueClear(&inner);
+            TKValueClear(value);
+            if (known) TKValueSetReal(value, shown);
+            return;
+        }
+        double per = 0;
+        if (!TwipsPerUnit(unit, &per)) return;
+        TKValueSet(&inner, uint32_t(int32_t(std::lround(RealOf(value) * per))), kTKValLong);
+        const TKCaught refused = TKCatch([&] { Invoke(twips); });
+        if (inner.flags & kTKValOutOfRange) value->flags |= kTKValOutOfRange;
+        TKValueClear(&inner);
+        if (refused) TKThrow(refused.code);
+        return;
+    }
+    switch (id) {
+    case kPRPropColumnTitleRange:
+    case kPRPropRowTitleRange: {
+        TKPtrCell& cell = id == kPRPropColumnTitleRange ? s->columnTitles : s->rowTitles;
+        if (get) return AnswerObject(value, cell.object);
+        SetCell(&cell, ObjectOf(call), undo);
+        return;
+    }
+    case kPRPropPrintContents: {
+        if (get) {
+            uint32_t mask = 0;
+            for (int i = 0; i < 8; ++i)
+                if (s->Option(kContentsBits[i])) mask |= 1u << i;
+            return Answer(value, mask, kTKValLong);
+        }
+        const uint32_t mask = uint32_t(NumberOf(value));
+        for (int i = 0; i < 8; ++i) SetBit(s, 1u << PROptionBit(kContentsBits[i]), mask >> i & 1, undo);
+        return;
+    }
+    case kPRPropHeaderHeight:
+    case kPRPropFooterHeight: {
+        const bool header = id == kPRPropHeaderHeight;
+        int32_t& height = header ? s->headerHeight : s->footerHeight;
+        if (get) return Answer(value, uint32_t(height), kTKValLong);
+        s->flags |= kPRSetHeightsSet;
+        Logged(&height, std::max(NumberOf(value), 0), undo);
+        SetBit(s, header ? kPROptionFitLargestHeader : kPROptionFitLargestFooter, false, undo);
+        return;
+    }
+    case kVRDPropPrintWhat:
+    case kPRPropFitToPage:
+    case kPRPropOrientation:
+    case kPRPropPrintWhatScript:
+    case kPRPropFitDrawnObjectToPage: {
+        uint16_t* field = id == kVRDPropPrintWhat        ? &s->printWhat
+                          : id == kPRPropFitToPage       ? &s->fitToPage
+                          : id == kPRPropOrientation     ? &s->orientation
+                          : id == kPRPropPrintWhatScript ? &s->printWhatScript
+                                                         : &s->fitDrawnObject;
+        if (get) return Answer(value, *field, kTKValLong);
+        Logged(field, uint16_t(NumberOf(value)), undo);
+        return;
+    }
+    case kPRPropDuplex:
+        // Without a printer that is ready the answer is simplex, and a set changes nothing.
+        if (get) return Answer(value, kPRSimplex, kTKValLong);
+        return;
+    case kPRPropPrintUIContext:
+    case kPRPropPrintWhatUIContext: {
+        if (!get) return;
+        if (s->flags & kPRSetScriptRun) return Answer(value, kScriptRunContext, kTKValLong);
+        TKcSafeObj* object = id == kPRPropPrintUIContext ? s->source.object : s->printSelection.object;
+        return Answer(value, SourceKind(object), kTKValLong);
+    }
+    case kPRPropPaperSizeName:
+        if (get) return s->paperName ? AnswerText(value, s->paperName) : TKValueClear(value);
+        return;
+    case kPRPropPaperBinName:
+    case kPRPropPaperBinNames:
+    case kPRPropPaperSizeNames:
+        // The printer's bins and papers: none without a printer that is ready.
+        if (get) TKValueClear(value);
+        return;
+    case kPRPropMarginUnits: {
+        if (!get) return;
+        const uint32_t unit = MeasureUnit();
+        const uint32_t text = unit == kUnitCentimetres ? kStrPrintCentimetres
+                              : unit == kUnitInches    ? kStrPrintInches
+                                                       : 0;
+        uint16_t length = 0;
+        const char* loaded = text ? TKLoadString(text, &length) : nullptr;
+        AnswerText(value, loaded ? loaded : "");
+        if (loaded) TKResourceRelease(loaded);
+        return;
+    }
+    case kPRPropPrintSelectionName: {
+        if (!get) return;
+        TKcNRoot* named = TKCastTo<TKcNRoot>(s->printSelection.object, kTKcNRootId);
+        if (!named) return TKValueClear(value);
+        char name[284] = {};
+        named->GetName(name, sizeof name);
+        return AnswerText(value, name);
+    }
+    case kPRPropPrintRange:
+    case kPRPropPrintSelection: {
+        if (get) {
+            TKcSafeObj* held = id == kPRPropPrintRange ? s->printRange.object : s->printSelection.object;
+            if (id == kPRPropPrintRange && !SHRangeOf(held)) held = nullptr;
+            return AnswerObject(value, held);
+        }
+        TKcSafeObj* object = ObjectOf(call);
+        if (!object) {
+            SetCell(&s->printSelection, nullptr, undo);
+            SetCell(&s->printRange, nullptr, undo);
+            s->printWhat = kPRPrintWhatSheet;
+            return;
+        }
+        SetCell(&s->printSelection, object, undo);
+        SetCell(&s->printRange, object, undo);
+        return;
+    }
+    case kPRPropFormulaFontSID:
+    case kPRPropCellNotesFontSID:
+        if (!get) return;
+        return Answer(value, s->styles[id == kPRPropFormulaFontSID ? 6 : 8], kTKValLong);
+    case kPRPropTotalNumberPages:
+        // The page count is the print model's; settings without one have none to give.
+        if (get) TKValueClear(value);
+        return;
+    case kPRPropWhichHeaderFooter:
+        if (get) return Answer(value, s->whichHeaderFooter, kTKValLong);
+        Logged(&s->whichHeaderFooter, uint32_t(NumberOf(value)), undo);
+        return;
+    default:
+        Refuse(call, kTKErrBadProperty);
+    }
+}

@@ -1,0 +1,37 @@
+// The PRINT tool object and its class factory.
+#include "print/prtool.h"
+
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknew.h"
+#include "print/prmembers.h"
+#include "print/prsetmgmt.h"
+#include "print/prsetobj.h"
+
+PRcPrintTool::PRcPrintTool(uint32_t module) : TKcTool(module, kTKModeBase)
+{
+    classTag = "PRTl";
+    PRRegisterMembers();
+    TKConstructed(this, 0);
+}
+
+PRcPrintTool::~PRcPrintTool() { PRUnregisterMembers(); }
+
+TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    TKcNRoot* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
+    switch (classId) {
+    case kPRcSetObjId:
+        return new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(this, named, mode);
+    case kPRcSetMgmtId:
+        return new (kTKAllocTracked, kTKGeneralPool) PRcSetMgmt(this, named, mode);
+    default:
+        return nullptr;
+    }
+}
+
+TKcTool* PRINTToolCt(uint32_t module)
+{
+    TKcTool* tool = nullptr;
+    TKCatch([&] { tool = new (kTKAllocTracked, kTKGeneralPool) PRcPrintTool(module); });
+    return tool;
+}
