@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     PRRecordFormat format;
     format.version = (data[0] & 1) ? 4099 : (data[0] & 2) ? 4100 : kPRFormatCurrent;
     format.date = (data[0] & 4) ? 960101 : kPRDateWritten;
-    const bool refused = TKCatch([&] { PRSettingsRead(settings, &record, format); });
+    const bool refused = bool(TKCatch([&] { PRSettingsRead(settings, &record, format); }));
     // A refusal takes nothing: the settings are still as made.
     if (refused && (settings->pages[kPRPagesTo] != 9999 || settings->measures[kPRTopMargin] != 720 ||
                     settings->Text(0) || settings->description[0]))
