@@ -51,12 +51,12 @@ void MailAttachmentTemp::Prepare()
     }
 }
 
-void MailAttachmentTemp::Write(const VRDContainerSave& save, const VRDStreamBody& body)
+void MailAttachmentTemp::Write(const std::function<void(TKPathRecord* name)>& write)
 {
     Prepare();
     TKPathRecord name;
     name.SetPath(dosPath_.c_str());
-    const TKCaught failed = TKCatch([&] { VRDContainerWriteFile(&name, save, body); });
+    const TKCaught failed = TKCatch([&] { write(&name); });
     if (failed) {
         Remove();
         TKThrow(failed.code);

@@ -3,7 +3,9 @@
 // place, and removed when the object goes, on every way out of a send.
 #pragma once
 
-#include "shell/vrdcontainerfile.h"
+#include "framework/kernel/tkpath.h"
+
+#include <functional>
 
 #include <string>
 
@@ -17,10 +19,10 @@ public:
     // Makes the empty temporary file, unless there is one: its name is known before the send
     // writes it. No folder or file: kTKErrWriteFailed.
     void Prepare();
-    // Writes the workbook's container file into the temporary file (made first when there is
+    // Has the writer write the workbook into the temporary file (made first when there is
     // none; a second write replaces the first). A failed write raises its code, the file
     // removed.
-    void Write(const VRDContainerSave& save, const VRDStreamBody& body);
+    void Write(const std::function<void(TKPathRecord* name)>& write);
     void Remove();
 
     const std::string& DosPath() const { return dosPath_; }  // empty before a write

@@ -14,8 +14,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "resources/mailstringids.h"
 #include "shell/vrdappl.h"
-#include "shell/vrdcontainerfile.h"
-#include "shell/vrdcontainerstream.h"
+#include "shell/vrdcontainerops.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrdframeworktool.h"
 
@@ -28,7 +27,6 @@ namespace {
 
 constexpr uint32_t kSendArguments = 15;
 constexpr uint8_t kNativeFileType = 3;
-constexpr uint8_t kCharset = 1;  // the interface's code page as the container's header names it
 
 bool Given(const TKValue* args, uint32_t count, uint32_t i)
 {
@@ -262,10 +260,10 @@ void MailcDSet::SaveAttachment()
 {
     VRDcCNVardle* container = Container();
     if (!container) TKThrow(kTKErrWriteFailed);
-    const VRDContainerSave save{DocumentFileType(container), container->info.revision, kCharset, nullptr,
-                                nullptr};
-    attachment.Write(
-        save, [container](VRDcStreamArchive* archive) { VRDWriteContainerStream(archive, container); });
+    // A copy of the workbook with its own password: the file it was saved to stays its file.
+    attachment.Write([container](TKPathRecord* name) {
+        VRDContainerWriteCopy(container, name, DocumentFileType(container), container->password);
+    });
 }
 
 void MailcDSet::StartToSend(const TKValue* args, uint32_t count)

@@ -514,6 +514,9 @@ TKcObject* VRDcAppl::CommandTarget(uint32_t id)
     if (TKcObject* shown = FocusedModelOf(cls)) return shown;
     TKcMemberIface* iface = nullptr;
     if (TKcObject* served = TKFindClassObject(cls, &iface)) return served;
+    // A part that the active document lends (an item of its container, as its routing object)
+    // serves through the document's window, which asks its document.
+    if (VRDcCNVDS* window = VRDActiveDocumentWindow(this); window && window->QueryIface(cls)) return window;
     // The application's own classes are served by the application.
     return CastTo(cls) ? this : nullptr;
 }

@@ -10,6 +10,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkstring.h"
 #include "platform/win32/w32path.h"
+#include "shell/vrdcontainerfile.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@ protected:
             TKArchivePutBytes(archive, text.data(), uint32_t(text.size()));
             archive->EndRecord();
             if (fail) TKThrow(kTKErrWriteFailed);
+        };
+    }
+    // The container file of the records written through the container file writer.
+    std::function<void(TKPathRecord*)> Writer(const std::string& text, bool fail = false)
+    {
+        return [this, text, fail](TKPathRecord* name) {
+            VRDContainerWriteFile(name, save, Records(text, fail));
         };
     }
     static std::string ReadBack(const MailAttachmentTemp& file)
@@ -75,14 +83,14 @@ TEST_F(AttachmentTest, WrittenPrivatelyReadBackAndRemoved)
     std::string path;
     {
         MailAttachmentTemp file;
-        file.Write(save, Records("first"));
+        file.Write(Writer("first"));
         path = file.LinuxPath();
         ASSERT_EQ(path.rfind(root + "/mailtmp/", 0), 0u);
         struct stat folder {};
         ASSERT_EQ(stat((root + "/mailtmp").c_str(), &folder), 0);
         EXPECT_EQ(folder.st_mode & 0777, 0700u);
         EXPECT_EQ(ReadBack(file), "first");
-        file.Write(save, Records("second"));
+        file.Write(Writer("second"));
         EXPECT_EQ(file.LinuxPath(), path);
         EXPECT_EQ(ReadBack(file), "second");
     }
@@ -92,7 +100,7 @@ TEST_F(AttachmentTest, WrittenPrivatelyReadBackAndRemoved)
 TEST_F(AttachmentTest, FailedWriteLeavesNoFile)
 {
     MailAttachmentTemp file;
-    EXPECT_EQ(TKCatch([&] { file.Write(save, Records("x", true)); }).code, kTKErrWriteFailed);
+    EXPECT_EQ(TKCatch([&] { file.Write(Writer("x", true)); }).code, kTKErrWriteFailed);
     EXPECT_TRUE(file.LinuxPath().empty());
     EXPECT_EQ(rmdir((root + "/mailtmp").c_str()), 0);  // empty
 }
@@ -103,7 +111,7 @@ TEST_F(AttachmentTest, FolderThatIsALinkIsRefused)
     ASSERT_EQ(mkdir(elsewhere.c_str(), 0700), 0);
     ASSERT_EQ(symlink(elsewhere.c_str(), (root + "/mailtmp").c_str()), 0);
     MailAttachmentTemp file;
-    EXPECT_EQ(TKCatch([&] { file.Write(save, Records("x")); }).code, kTKErrWriteFailed);
+    EXPECT_EQ(TKCatch([&] { file.Write(Writer("x")); }).code, kTKErrWriteFailed);
     EXPECT_EQ(rmdir(elsewhere.c_str()), 0);  // nothing was made there
 }
 
