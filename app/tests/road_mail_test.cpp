@@ -1,6 +1,6 @@
 // File > Send... as a person uses it: the recipient, subject and note typed into the send
 // dialog, OK, and the outbox holds one mail whose attachment opens as the same workbook;
-// Cancel sends nothing.
+// Cancel sends nothing, nor does a recipient that is no address.
 #include "road_dialog_steps.h"
 #include "road_fixture.h"
 
@@ -102,6 +102,12 @@ TEST_F(RoadMail, FileSendPutsTheWorkbookIntoTheOutboxAndCancelSendsNothing)
     SendFromMenu({TypeInto(kDLGMailSendRecipients, "Ann Lee <ann@example.org>"), Press(2)});
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_TRUE(Files(MLOutboxFolder() + "/new").empty()) << "a cancelled send left a mail";
+
+    // A recipient that is no address is refused with a message, and nothing is sent.
+    W32QueueMessageBoxAnswer(IDOK, "A recipient is not valid.");
+    SendFromMenu({TypeInto(kDLGMailSendRecipients, "Ann <ann@"), Press(1)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_TRUE(Files(MLOutboxFolder() + "/new").empty()) << "a refused recipient got a mail";
 
     SendFromMenu({TypeInto(kDLGMailSendRecipients, "Ann Lee <ann@example.org>"),
                   TypeInto(kDLGMailSendSubject, "Budget"), TypeInto(kDLGMailSendNote, "Please look"),
