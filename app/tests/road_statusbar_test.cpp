@@ -1,11 +1,11 @@
 // The main frame's status bar as a person sees it: along the frame's bottom at every size with
-// the document windows above it, the mode the frame is in, and the view's status text.
+// the document windows above it, the mode the frame is in, the view's status text and the hint
+// of the menu item under the highlight.
+#include "road_statusbar.h"
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
 #include "framework/windows/tkwappview.h"
-#include "framework/windows/tkwframestate.h"
-#include "framework/windows/tkwstatusbar.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32input.h"
@@ -15,30 +15,6 @@
 #include <vector>
 
 namespace {
-
-TKcStatusBar* MainBar(RoadApp& road)
-{
-    TKcFrameState* state = road.app->mainFrame ? TKFrameStateOf(road.app->mainFrame) : nullptr;
-    auto* line = state ? dynamic_cast<TKcStatusBarPart*>(state->statusLine) : nullptr;
-    return line ? line->statusBar : nullptr;
-}
-
-// What a native section of the bar shows.
-std::string NativeText(TKcStatusBar* bar, uintptr_t native)
-{
-    if (!native) return "<none>";
-    char text[130] = "";
-    TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(native, text, sizeof text);
-    return text;
-}
-
-std::string Section(TKcStatusBar* bar, uint32_t id)
-{
-    TKcStatusSection* s = TKStatusBarFindSection(bar, id);
-    return NativeText(bar, s ? s->native : 0);
-}
-
-std::string Message(TKcStatusBar* bar) { return NativeText(bar, bar->message ? bar->message->inner : 0); }
 
 // A window's rectangle in its parent's client coordinates.
 RECT InParent(HWND window)
