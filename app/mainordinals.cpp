@@ -577,6 +577,14 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_ORDINALS(X) X(2740, TKToolIfLoaded)
 // clang-format on
+// The scripting tables' lookups, class registration, call depth and error numbers; X(ordinal,
+// function).
+// clang-format off
+#define VYN_SCRIPT_TABLE_ORDINALS(X)                                                                 \
+    X(2688, TKScriptPartNames) X(2695, TKScriptConstantText) X(2697, TKScriptEnumByName)             \
+    X(2698, TKScriptEnumCode) X(2700, TKScriptEnumValue) X(2701, TKScriptRegisterClassControl)       \
+    X(2704, TKScriptCallEnter) X(2705, TKScriptCallLeave) X(2725, TKScriptErrorNumber)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -587,6 +595,7 @@ const W32ModuleEntry kOrdinals[] = {
     // clang-format off
                     VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };
