@@ -98,6 +98,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkscript.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstring.h"
