@@ -119,6 +119,7 @@
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
 #include "query/dqtool.h"
+#include "script/wkvitool.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
@@ -586,6 +587,10 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2698, TKScriptEnumCode) X(2700, TKScriptEnumValue) X(2701, TKScriptRegisterClassControl)       \
     X(2704, TKScriptCallEnter) X(2705, TKScriptCallLeave) X(2725, TKScriptErrorNumber)
 // clang-format on
+// The scripting-interface tool's type library and handles; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_TOOL_ORDINALS(X) X(2100, SCGetTypeLibrary) X(2145, SCMakeHandleFor) X(2251, SCSetHandleWord)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -597,6 +602,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

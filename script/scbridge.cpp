@@ -245,7 +245,7 @@ int16_t SCBindObjectByName(SCcBridge* bridge, SCClassRecord* record, uint32_t re
     return handle ? kSCDone : kSCNoObject;
 }
 
-extern "C" int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name)
+int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name)
 {
     if (message != kSCMsgBindName || !gCurrent) return kSCDone;
     uint32_t tag = record ? record->classId.words[0] : 0;

@@ -112,5 +112,6 @@ void SCValueToScript(SCcBridge* bridge, const TKValue* value, SCValue* script);
 // typeWord 0: none. Raises the conversion's error codes.
 void SCValueFromScript(SCcBridge* bridge, TKValue* value, const SCValue* script, uint32_t typeWord);
 
-// SEDefaultClassControl: message 259 binds the name, every other message answers 0.
-extern "C" int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name);
+// SEDefaultClassControl: message 259 binds the name, every other message answers 0. Nothing
+// raised reaches the engine.
+int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name);

@@ -14,7 +14,9 @@
     X(kSCErrMessage258, 0x800FC10A) /* the engine sent a message the product refuses */ \
     X(kSCErrNoItem, 0x800FC10B) /* a collection has no such item */ \
     X(kSCErrNoHandle, 0x800FC112) /* a product object without a live handle */ \
-    X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */
+    X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */ \
+    X(kSCErrNoMessageBox, 0x800FC114) /* a message box asked for while a formula calls a script */ \
+    X(kSCErrNoInputBox, 0x800FC115) /* an input box asked for while a formula calls a script */
 
 enum SCErrorCode : uint32_t {
 #define SC_ERROR_ENUM(name, code) name = code,

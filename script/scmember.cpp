@@ -284,7 +284,8 @@ int16_t SCCallMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, uint
         }
         SCValue* first = slot ? arguments + 1 : arguments;
         for (uint32_t i = 0; i < given; ++i)
-            SCValueFromScript(bridge, &args.records[i], &first[i], i < command->argCount ? command->argTypes[i] : 0);
+            SCValueFromScript(bridge, &args.records[i], &first[i],
+                              i < command->argCount ? command->argTypes[i] : 0);
     });
     if (refused) return kSCBadArguments;
     // A returning command takes one more record, where the result also goes.

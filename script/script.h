@@ -10,3 +10,4 @@
 #include "script/scbridge.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
+#include "script/wkvitool.h"

@@ -110,7 +110,8 @@ uint32_t VHBindTarget(VHandle* handle, TKcObject* object)
     TKcObject* subject = object ? object : static_cast<TKcObject*>(handle->target.object);
     if (auto* named = TKCastTo<TKcNRoot>(subject, kTKcNRootId)) {
         TKcAppl* app = TKGetApp();
-        uint32_t code = handle->kinds & kVHApplication ? (app ? app->GetOleClassTag() : 0) : TagOfNamed(named);
+        uint32_t code =
+            handle->kinds & kVHApplication ? (app ? app->GetOleClassTag() : 0) : TagOfNamed(named);
         if (object) TKPtrAssign(&handle->target, named);
         return code;
     }

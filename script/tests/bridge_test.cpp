@@ -7,6 +7,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
@@ -15,7 +16,6 @@
 #include "script/scmember.h"
 #include "script/tests/recording_engine.h"
 #include "script/vhandle.h"
-#include "framework/kernel/tkresource.h"
 #include "testsupport/kernel/tkobject_fixture.h"
 #include "testsupport/shell/main_module.h"
 
@@ -155,6 +155,7 @@ protected:
         TKSetMainModule(0);
         KernelObjectTest::TearDown();
     }
+
 public:
     int16_t Send(uint16_t message, void* parameters)
     {
