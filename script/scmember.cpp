@@ -24,11 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kCollectionFirst = 0x100AC00;
-constexpr uint32_t kCollectionLast = 0x100ADFF;
-constexpr uint32_t kRunNamedProcedure = 0x100ED00;
-constexpr uint32_t kConstantName = 0x100AF00;
-constexpr uint32_t kShortText = 0x118140F;
 constexpr size_t kShortTextChars = 511;
 constexpr uint32_t kEnumFirst = 0x3F000001;
 constexpr uint32_t kEnumLast = 0x3F000107;
@@ -39,7 +34,12 @@ constexpr uint32_t kEnumLast = 0x3F000107;
     TKThrow(code);
 }
 
-bool IsMultiLineText(uint32_t id) { return id == 0x1200A00 || (id >= 0x1400229 && id <= 0x140022E); }
+bool IsMultiLineText(uint32_t id)
+{
+    return id == kSCPropDrawnText || (id >= kSCPropPrintTextFirst && id <= kSCPropPrintTextLast);
+}
+
+bool IsCollectionMember(uint32_t id) { return (id & ~0x1FFu) == kSCTraitCollection; }
 
 // The object serving the id's class for the handle, or null.
 TKcObject* ServingObject(VHandle* handle, uint32_t memberId)
@@ -87,7 +87,7 @@ void SetProduct(SCValue* script, VHandle* handle)
 std::string SCFixText(uint32_t memberId, const char* text)
 {
     std::string fixed = text ? text : "";
-    if (memberId == kShortText) {
+    if (memberId == kSHPropContents) {
         const char* cursor = fixed.c_str();
         uint32_t bytes = 0;
         if (TKStrSkipChars(&cursor, -1, kShortTextChars, &bytes, 1) == kTKTextDone) fixed.resize(bytes);
@@ -238,7 +238,7 @@ void SCValueFromScript(SCcBridge* bridge, TKValue* value, const SCValue* script,
 
 int16_t SCGetMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, SCValue* out)
 {
-    if (memberId >= kCollectionFirst && memberId <= kCollectionLast) return kSCNotAvailable;
+    if (IsCollectionMember(memberId)) return kSCNotAvailable;
     TKcObject* object = ServingObject(handle, memberId);
     if (!object) return kSCNoObject;
     Values value(1);
@@ -253,7 +253,7 @@ int16_t SCSetMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, const
     if (!object) return kSCNoObject;
     Values value(1);
     SCValueFromScript(bridge, &value.records[0], script, TKGetMemberDesc(memberId)->typeWord);
-    if (value.records[0].type == kTKValText && (memberId == kShortText || IsMultiLineText(memberId))) {
+    if (value.records[0].type == kTKValText && (memberId == kSHPropContents || IsMultiLineText(memberId))) {
         std::string fixed = SCFixText(memberId, TKValueText(&value.records[0]));
         TKValueClear(&value.records[0]);
         TKValueSetString(&value.records[0], fixed.c_str(), 0);
@@ -267,10 +267,9 @@ int16_t SCCallMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, uint
                      SCValue* arguments)
 {
     if (count > kSCMaxArguments) return kSCBadArguments;
-    if ((memberId >= kCollectionFirst && memberId <= kCollectionLast) || memberId == kRunNamedProcedure)
-        return kSCNotAvailable;
-    TKcObject* object =
-        memberId == kConstantName ? static_cast<TKcObject*>(TKGetApp()) : ServingObject(handle, memberId);
+    if (IsCollectionMember(memberId) || memberId == kVRDCmdRunFunction) return kSCNotAvailable;
+    TKcObject* object = memberId == kSCCmdConstantName ? static_cast<TKcObject*>(TKGetApp())
+                                                       : ServingObject(handle, memberId);
     if (!object) return kSCNoObject;
     Values args(kSCMaxArguments + 1);
     SCValue* slot = nullptr;

@@ -1,6 +1,7 @@
 // The object bridge through the recording engine: one table of class-control messages and
 // their answers, the error path (numbers, dropped severity 0, a nested call keeping the outer
 // call's captured error), binding by name with handle serials, and the value conversions.
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
@@ -31,7 +32,6 @@ constexpr uint32_t kAdd = kIface | 0x100;
 constexpr uint32_t kFail = kIface | 0x101;
 constexpr uint32_t kNested = kIface | 0x102;
 constexpr uint32_t kWidth = kIface | 0;
-constexpr uint32_t kFlag = kIface | 1;
 constexpr uint32_t kBoxTag = 0x29130050;
 constexpr uint32_t kNumbered = 0x803FC122;  // an error the tool gives a script number
 constexpr uint32_t kSilent = 0x003FC122;  // the same with severity 0
@@ -387,10 +387,10 @@ TEST_F(Bridge, ValueConversions)
 TEST(BridgeText, FixedTexts)
 {
     std::string long600(600, 'x');
-    EXPECT_EQ(SCFixText(0x118140F, long600.c_str()).size(), 511u);
-    EXPECT_EQ(SCFixText(0x1200A00, "a\nb\r\nc"), "a\r\nb\r\nc");
-    EXPECT_EQ(SCFixText(0x140022E, "\n"), "\r\n");
-    EXPECT_EQ(SCFixText(0x1400230, "a\nb"), "a\nb");
+    EXPECT_EQ(SCFixText(kSHPropContents, long600.c_str()).size(), 511u);
+    EXPECT_EQ(SCFixText(kSCPropDrawnText, "a\nb\r\nc"), "a\r\nb\r\nc");
+    EXPECT_EQ(SCFixText(kSCPropPrintTextLast, "\n"), "\r\n");
+    EXPECT_EQ(SCFixText(kSCPropPrintTextLast + 2, "a\nb"), "a\nb");
 }
 
 }  // namespace
