@@ -46,6 +46,7 @@ protected:
         TKSetReportServices(&reportServices);
         TKSetErrorReportHook(Capture);
         gReported.clear();
+        W32TakeUnexpectedPrompts();
         TKSetScriptTables(&kTables);
         RecordingEngineInstall();
     }
