@@ -289,9 +289,21 @@ uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);
 uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLRestoreField(DCLContext* c, DCLFieldEntry* field);  // its deletion taken back
+// A formula as a field of its own, compiled relative to the output, put before a field or at
+// the end of the output: refused while the definition allows updates, past column 255, when it
+// does not compile, and when it refers to an aggregated field (or, with unique records, to one
+// out of the output).
+uint32_t DCLAddComputedField(DCLContext* c, const char* text, DCLFieldEntry* before, DCLFieldEntry** out);
 // Out of the output, the fields right of it moved left, and marked deleted (kept for undo);
 // with unique records refused while another computed field refers to it.
 uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field);
+// Computed fields out of the output freed: the one given, unless the filter or the join filter
+// compares it, or (null) all of them.
+uint32_t DCLPurgeComputedFields(DCLContext* c, DCLFieldEntry* field);
+// A field's aggregate text (null or empty clears it); refused while the definition allows
+// updates or a computed field refers to the field.
+uint32_t DCLSetFieldAggregate(DCLContext* c, DCLFieldEntry* field, const char* text);
+uint32_t DCLClearFieldAggregate(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLSetSortKey(DCLContext* c, DCLFieldEntry* field, char direction, uint32_t position);
 uint32_t DCLGetSortKey(DCLContext* c, DCLFieldEntry* field, char* direction, uint32_t* position);
 uint32_t DCLSetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char* text, uint32_t reread);
