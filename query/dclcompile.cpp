@@ -14,12 +14,37 @@ CMCellAddr DCLBaseAddress(DCLContext* c)
     return hooks && hooks->currentCell ? hooks->currentCell() : 0;
 }
 
+namespace {
+
+// The callback of a compile that notes a name which is neither a range name nor a field.
+struct Asking {
+    DCLContext* c;
+    bool unknown;
+};
+
+uint32_t AskNoting(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out)
+{
+    auto* asking = static_cast<Asking*>(context);
+    uint32_t rc = DCLFieldCallback(asking->c, request, a, b, out);
+    if (request == 1 && rc == kDBErrNoField) asking->unknown = true;
+    return rc;
+}
+
+}  // namespace
+
 FMCode* DCLCompileBlock(DCLContext* c, const char* text)
 {
     CMCellAddr base = DCLBaseAddress(c);
     auto* block = static_cast<FMCode*>(DCLAlloc(c, kFMCodeBuffer));
     uint32_t length = kFMCodeBuffer;
-    if (uint32_t rc = DBTextToHandleCode(c, block, &length, text, 0, base, DCLFieldCallback)) {
+    Asking asking{c, false};
+    uint32_t rc = DBTextToHandleCode(&asking, block, &length, text, 0, base, AskNoting);
+    // A field's formula over a name that stands for nothing would fill its column with blanks.
+    if (!rc && asking.unknown) {
+        DBHandleCodeRelease(block, base);
+        rc = kDBErrNoField;
+    }
+    if (rc) {
         DCLFree(block);
         DCLFail(c, kDCLErrCompile, rc == uint32_t(-1) ? 0 : rc);
     }

@@ -47,6 +47,8 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodSortDefineKey, {"QuerySortDefineKey", 0, kKey, 2, 0, 0}},
     {kDQMethodSortReset, {"SortReset", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSortData, {"SortData", 0, kSortPairs, 7, 0, 0}},
+    {kDQMethodCreateComputedField, {"CreateComputedField", 0, kOneOrTwoTexts, 2, 0, 0}},
+    {kDQMethodDeleteComputedField, {"DeleteComputedField", 0, kOneText, 1, 0, 0}},
     {kDQMethodGetFieldAlias, {"GetFieldAlias", 0, kOneText, 1, kTKValText, 0}},
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {

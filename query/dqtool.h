@@ -188,10 +188,12 @@ public:
 
 // The services that other tools import: the output reference of a query's definition (0 or
 // the DCL code), a field found by name (DQFindField's rules: forms 1 then 0, case-blind;
-// computed fields out of the output only when accepted; kDQErrNoSuchField), and whether a field
-// is computed.
+// computed fields out of the output only when accepted; the name first put in the engine's own
+// writing when asked or when the definition has a join filter; kDQErrNoSuchField), and whether
+// a field is computed.
 uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out);
-uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed);
+uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed,
+                     uint32_t compile);
 uint32_t DQIsComputedField(DQcQuery* query, DCLFieldEntry* field);
 // The definitions of the manager's file written to a stream in their saved layout; and read from
 // one (outside input), each then bound to a new query table of the manager. 0 or the code.

@@ -73,7 +73,8 @@ TEST_F(ComputedTest, FieldsThatOneAnotherDependsOnAreRefused)
         uint32_t code;
     };
     // Text that is no formula, or names no field, is never added.
-    for (const Case& k : {Case{"Amount*", kDCLErrCompile}, Case{"", kDCLErrCompile}}) {
+    for (const Case& k :
+         {Case{"Amount*", kDCLErrCompile}, Case{"", kDCLErrCompile}, Case{"Colour*2", kDBErrNoField}}) {
         DCLFieldEntry* f = nullptr;
         EXPECT_EQ(Code(DCLAddComputedField(c_, k.what, nullptr, &f)), k.code) << k.what;
         EXPECT_EQ(f, nullptr);

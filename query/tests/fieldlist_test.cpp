@@ -90,10 +90,14 @@ TEST_F(FieldListTest, ChangesThatCannotBeMadeAreRefusedAndChangeNothing)
         {"remove the only field", [&] { return Run(q, kDQMethodRemoveSelectField, {Arg("Name")}); },
          kDQErrOnlyField},
         {"an empty select list", [&] { return Select(q, {}); }, kDQErrEmptyList},
-        {"an unknown name",
+        {"a formula that does not compile",
          [&] {
-             return Select(q, {"Amount", "Colour"});
+             return Select(q, {"Amount", "Amount*"});
          },
+         kDCLErrCompile},
+        {"a computed field of no text", [&] { return Run(q, kDQMethodCreateComputedField, {Arg("")}); },
+         kDCLErrCompile},
+        {"delete an unknown field", [&] { return Run(q, kDQMethodDeleteComputedField, {Arg("+Units")}); },
          kDQErrNoSuchField},
         {"while updating",
          [&] {
@@ -132,6 +136,32 @@ TEST_F(FieldListTest, AChangeWhoseRefreshFailsBringsBackTheLayoutOfBefore)
     ASSERT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), 0u);
     EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Region", "Name", "Amount"}));
     EXPECT_EQ(Rows(4, 1, 3)[0], "'east 'plum 7.000000");
+}
+
+TEST_F(FieldListTest, FormulasBecomeComputedFieldsOfTheOutput)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(q, kDQMethodCreateComputedField, {Arg("amount*2"), Arg("Twice")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Region", "Amount", "+Amount*2"}));
+    EXPECT_EQ(Rows(4, 0, 4), (Names{"'Name 'Region 'Amount 'Twice", "'apple 'east 5.000000 10.000000",
+                                    "'pear 'west 3.000000 6.000000", "'plum 'east 7.000000 14.000000",
+                                    "'fig 'north 2.000000 4.000000", "'kiwi 'west 4.000000 8.000000"}));
+    TKValue alias;
+    TKValueInitRecord(&alias);
+    ASSERT_EQ(Run(q, kDQMethodGetFieldAlias, {Arg("+amount*2")}, &alias), 0u);
+    EXPECT_STREQ(TKValueText(&alias), "Twice");
+    TKValueClear(&alias);
+
+    // Taken out, it is a field out of the output; a select list of a formula alone makes
+    // another one and leaves every field before out.
+    ASSERT_EQ(Run(q, kDQMethodDeleteComputedField, {Arg("+Amount*2")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Region", "Amount"}));
+    EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{"+Amount*2"});
+    ASSERT_EQ(Select(q, {"Amount+100"}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), Names{"+Amount+100"});
+    EXPECT_EQ(Rows(4, 0, 2), (Names{"'+Amount+100 ", "105.000000 ", "103.000000 ", "107.000000 ",
+                                    "102.000000 ", "104.000000 "}));
 }
 
 }  // namespace
