@@ -98,8 +98,9 @@ void WriteHeadings(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out, bool d
                 EnterFormula(c, cell, f->aggregate);
                 continue;
             }
+            // A table known by its range text has no name that a formula could qualify with.
             char name[kDCLAliasRoom];
-            DCLFullName(c, f, f->qualification <= 2 ? 8 : f->qualification, name, sizeof name);
+            DCLFullName(c, f, f->qualification, name, sizeof name);
             const char* open = std::strchr(f->aggregate, '(');
             int length = open ? int(open - f->aggregate) : int(std::strlen(f->aggregate));
             int n = std::snprintf(text, sizeof text, "%.*s(%s)", length, f->aggregate, name);

@@ -3,12 +3,14 @@
 #include "query/dqtool.h"
 
 #include "query/dcl_internal.h"
+#include "resources/querystringids.h"
 
 #include "core/cellmgr/cmnames.h"
 #include "core/dbase/dbhandlecode.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
 
@@ -53,6 +55,16 @@ void FillTable(DCLTableEntry* t, const char* text)
 
 // The text of a table record: its range name, else its table text.
 const char* TableText(const DCLTableEntry* t) { return t->rangeName[0] ? t->rangeName : t->tableText; }
+
+// A text of the tool's language module.
+std::string Text(uint32_t id)
+{
+    uint16_t length = 0;
+    const char* text = TKLoadString(id, &length);
+    std::string out = text ? text : "";
+    if (text) TKResourceRelease(text);
+    return out;
+}
 
 bool Flag(DCLContext* c, uint32_t bit)
 {
@@ -562,6 +574,43 @@ public:
         });
     }
 
+    // The aggregate of a type: 256 none, 257 to 264 a function over the field.
+    void FieldAggregateType(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        const uint32_t type = Given(args, count, 1) ? uint32_t(TKValueLong(&args[1])) : 0;
+        // Types 262 to 264 are the functions of 258 to 260 again.
+        static constexpr uint32_t kFunction[] = {0, 1, 4, 3, 2, 1, 4, 3};
+        if (type < 256 || type > 264) Refuse(kDQErrAggregateType);
+        if (type == 256) {
+            DQACheck(c_, DCLClearFieldAggregate(c_, f));
+        } else {
+            char name[kTextRoom];
+            DQACheck(c_, DCLGetFieldName(c_, f, name, sizeof name, 1));
+            std::string text = Text(kDQTextAggregateStart) +
+                               Text(kDQTextAggregateFunctions + kFunction[type - 257]) +
+                               Text(kDQTextAggregateOpen) + name + Text(kDQTextAggregateClose);
+            DQACheck(c_, DCLSetFieldAggregate(c_, f, text.c_str()));
+        }
+        DQACheck(c_, DCLSetFieldAlias(c_, f, nullptr, 0));
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
+        VRDNotifyPropertyChanged(kDQPropSelectFields);
+    }
+
+    void ResetFieldAggregates()
+    {
+        NotWhileUpdating();
+        for (DCLFieldEntry* f : List(5)) {
+            DQACheck(c_, DCLClearFieldAggregate(c_, f));
+            DQACheck(c_, DCLSetFieldAlias(c_, f, nullptr, 0));
+        }
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
+        VRDNotifyPropertyChanged(kDQPropSelectFields);
+    }
+
     void SortData(const TKValue* args, uint32_t count)
     {
         NotWhileUpdating();
@@ -751,6 +800,10 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.CreateComputedField(call.args, call.count);
     case kDQMethodDeleteComputedField:
         return m.DeleteComputedField(call.args, call.count);
+    case kDQMethodFieldAggregateType:
+        return m.FieldAggregateType(call.args, call.count);
+    case kDQMethodResetFieldAggregates:
+        return m.ResetFieldAggregates();
     case kDQMethodGetFieldAlias:
         return m.GetAlias(call.args, call.count, call.value);
     default:

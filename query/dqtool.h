@@ -32,7 +32,8 @@ inline constexpr uint32_t kDQToolGroup = 13;
     X(kDQErrEmptyList, 0x800bc18f) /* a field list given but empty */ \
     X(kDQErrBadName, 0x800dc131) /* a query name of no or more than 15 characters */ \
     X(kDQErrNoSuchField, 0x800dc13f) /* no field of the name */ \
-    X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */
+    X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */ \
+    X(kDQErrAggregateType, 0x800dc126) /* an aggregate type outside 256..264 */
 
 enum DQErrorCode : uint32_t {
 #define DQ_ERROR_ENUM(name, code) name = code,

@@ -145,4 +145,33 @@ TEST_F(ComputedTest, ALoadedDefinitionCompilesItsFormulasAgain)
     DCLFreeContext(loaded);
 }
 
+TEST_F(ComputedTest, AnAggregatedFieldGroupsTheRecordsOfTheOtherFields)
+{
+    // Over a table known by its range name the aggregate is the heading; over a range without
+    // one, it takes the field's name.
+    for (const char* name : {"SALES", ""}) {
+        ASSERT_EQ(DCLNewQuery(c_), 0u);
+        DCLTableEntry input = Table("B2", "E8", name);
+        ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u);
+        DCLTableEntry output = Table("H2", "H2");
+        ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+        ASSERT_EQ(DCLHideField(c_, Field("Name")), 0u);
+        ASSERT_EQ(DCLHideField(c_, Field("Units")), 0u);
+        ASSERT_EQ(DCLSetFieldAggregate(c_, Field("Amount"), "@SUM(Amount)"), 0u);
+        ASSERT_EQ(DCLSetSortKey(c_, Field("Region"), 'A', 1), 0u);
+        ASSERT_EQ(DCLExtract(c_, 0), 0u) << name;
+        EXPECT_EQ(Block("H2", 2), (Grid{{"\"Region\"", "\"@SUM(Amount)\""},
+                                        {"\"east\"", "22"},
+                                        {"\"north\"", "2"},
+                                        {"\"west\"", "7"}}))
+            << name;
+        ASSERT_EQ(DCLClearFieldAggregate(c_, Field("Amount")), 0u);
+        ASSERT_EQ(DCLExtract(c_, 0), 0u);
+        EXPECT_EQ(Block("H2", 2).size(), 7u) << name;
+        ASSERT_EQ(DCLRemoveQuery(c_, c_->current, 3), 0u);
+        for (CMCellAddr row = At("H2"); CMCellTypeByte(row); ++row)
+            for (uint32_t k = 0; k < 2; ++k) CMCellClear(row + (CMCellAddr(k) << 24), 0);
+    }
+}
+
 }  // namespace

@@ -164,4 +164,35 @@ TEST_F(FieldListTest, FormulasBecomeComputedFieldsOfTheOutput)
                                     "102.000000 ", "104.000000 "}));
 }
 
+TEST_F(FieldListTest, AnAggregateTypeGroupsTheOutputUntilItIsReset)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Select(q, {"Region", "Amount"}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Region"), Arg(0u)}), 0u);
+    struct Case {
+        uint32_t type;
+        const char* heading;
+        Names rows;
+    } cases[] = {
+        {257, "'@SUM(Amount)", {"'east 12.000000", "'north 2.000000", "'west 7.000000"}},
+        {260, "'@MAX(Amount)", {"'east 7.000000", "'north 2.000000", "'west 4.000000"}},
+        {263, "'@MIN(Amount)", {"'east 5.000000", "'north 2.000000", "'west 3.000000"}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(Run(q, kDQMethodFieldAggregateType, {Arg("Amount"), Arg(k.type)}), 0u) << k.type;
+        ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+        Names rows = Rows(4, 0, 2);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], std::string("'Region ") + k.heading) << k.type;
+        EXPECT_EQ(Names(rows.begin() + 1, rows.end()), k.rows) << k.type;
+        EXPECT_EQ(List(q, kDQPropAggregateFields), Names{"Amount"});
+    }
+    EXPECT_EQ(Run(q, kDQMethodFieldAggregateType, {Arg("Amount"), Arg(265u)}), kDQErrAggregateType);
+    EXPECT_EQ(List(q, kDQPropAggregateFields), Names{"Amount"});
+    ASSERT_EQ(Run(q, kDQMethodResetFieldAggregates), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(List(q, kDQPropAggregateFields), Names{});
+    EXPECT_EQ(Rows(4, 0, 2).size(), 6u);
+}
+
 }  // namespace
