@@ -11,10 +11,18 @@ namespace {
 
 TKcObject* WindowOf(TKcViewPart* part) { return TKCastTo<TKcObject>(part, kTKcWindowId); }
 
+// A view data may view another; a damaged file can close the chain into a loop, which would
+// name and save itself through itself for ever: such a view is taken as viewing nothing named.
+constexpr int kLongestViewChain = 64;
+
 TKcNRoot* ViewedNamed(const TKcViewData* view)
 {
-    TKcSafeObj* viewed = view->Viewed();
-    return TKCastTo<TKcNRoot>(viewed, kTKcNRootId);
+    const TKcViewData* at = view;
+    for (int step = 0; step < kLongestViewChain; ++step) {
+        at = TKCastTo<TKcViewData>(at->Viewed(), kTKcViewDataId);
+        if (!at) return TKCastTo<TKcNRoot>(view->Viewed(), kTKcNRootId);
+    }
+    return nullptr;
 }
 
 }  // namespace

@@ -217,6 +217,25 @@ TEST_F(ViewDataTest, BoundsPartsAndNames)
     EXPECT_EQ(blank.AcceptsArchive(nullptr), 0);  // shows nothing
 }
 
+// Only a damaged file makes views that view each other: they name nothing and are not saved,
+// where they called each other until the stack ran out.
+TEST_F(ViewDataTest, ViewsThatViewEachOtherNameNothingAndAreNotSaved)
+{
+    TKcViewData* a = TKDSetNewView(model, model, 0, false);
+    TKcViewData* b = TKDSetNewView(model, model, 0, false);
+    TKPtrAssign(&a->viewed, b);
+    TKPtrAssign(&b->viewed, a);
+    char name[kTKNameBytes] = "x";
+    a->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "");
+    EXPECT_EQ(a->AcceptsArchive(nullptr), 0);
+    // A chain without a loop names what it ends at.
+    model->SetName("Book1");
+    TKPtrAssign(&b->viewed, model);
+    a->GetName(name, sizeof name);
+    EXPECT_STREQ(name, "Book1");
+}
+
 class ViewArchiveTest : public ViewDataTest {
 protected:
     void SetUp() override
