@@ -195,4 +195,30 @@ TEST_F(FieldListTest, AnAggregateTypeGroupsTheOutputUntilItIsReset)
     EXPECT_EQ(Rows(4, 0, 2).size(), 6u);
 }
 
+TEST_F(FieldListTest, AFieldIsFoundInTheEnginesOwnWriting)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(q, kDQMethodCreateComputedField, {Arg("Amount*2")}), 0u);
+    struct Case {
+        const char* name;
+        uint32_t compile;
+        const char* found;  // null: not found
+    } cases[] = {
+        {"AMOUNT", 0, "Amount"},     {"amount", 1, "Amount"},  {"+amount * 2", 1, "+Amount*2"},
+        {"+amount * 2", 0, nullptr}, {"amount*2", 1, nullptr}, {"Colour", 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        DCLFieldEntry* f = nullptr;
+        uint32_t code = DQFindField(q, k.name, &f, 1, k.compile);
+        EXPECT_EQ(code, k.found ? 0u : kDQErrNoSuchField) << k.name;
+        if (k.found && f) {
+            EXPECT_STREQ(f->name, k.found) << k.name;
+        }
+    }
+    // A name that does not compile ends the search with the compiler's failure.
+    DCLFieldEntry* f = nullptr;
+    EXPECT_EQ(DQFindField(q, "Amount*", &f, 1, 1), kDCLErrCompile);
+}
+
 }  // namespace
