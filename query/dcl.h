@@ -47,6 +47,7 @@ class TKcStream;
     X(kDCLErrNoTables, 0x800dc13e) /* the definition has no input tables */ \
     X(kDCLWarnOutputFull, 0x800dc141) /* the output could not take all records (a warning) */ \
     X(kDCLEndOfData, 0xD002) /* given with the last item */ \
+    X(kDCLErrBufferRoom, 0xE003) /* the text does not fit the caller's buffer */ \
     X(kDCLNoMoreItems, 0xD101) /* no more items */ \
     X(kDCLHasTables, 0xD110) /* the definition already has tables */ \
     X(kDCLErrCellStore, 0xE11F) /* a value could not be stored into a cell */ \
@@ -339,6 +340,11 @@ uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check);
 uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out);  // *out 1 when the definition can be updated
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
+
+// The current definition as one SQL statement into buffer (size bytes, zero-terminated): the
+// output's fields with their aliases, the input tables, the condition text when given, the
+// grouping of aggregates and the sort keys. kDCLErrBufferRoom when it does not fit.
+uint32_t DCLBuildSQL(DCLContext* c, char* buffer, uint32_t size, const char* condition);
 
 // --- Saving and loading ---
 // The definitions of the current file written to a plain stream at its position: an 8-byte
