@@ -4,6 +4,7 @@
 // compiled again so that it runs to the same output.
 #include "query/tests/query_fixture.h"
 
+#include "core/cellmgr/cmnames.h"
 #include "framework/kernel/tkmemstream.h"
 
 namespace {
@@ -172,6 +173,23 @@ TEST_F(ComputedTest, AnAggregatedFieldGroupsTheRecordsOfTheOtherFields)
         for (CMCellAddr row = At("H2"); CMCellTypeByte(row); ++row)
             for (uint32_t k = 0; k < 2; ++k) CMCellClear(row + (CMCellAddr(k) << 24), 0);
     }
+}
+
+TEST_F(ComputedTest, AFormulaOverANamedTableIsHeadedByTheQualifiedNames)
+{
+    CMRefHandle h = 0;
+    ASSERT_EQ(CMNameDefineRange("SALES", At("B2"), At("E8"), &h, 0), 0u);
+    ASSERT_EQ(DCLNewQuery(c_), 0u);
+    ASSERT_EQ(DQAddTableByName(c_, "SALES", nullptr, nullptr), 0u);
+    DCLTableEntry output = Table("H2", "H2");
+    ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    for (const char* hidden : {"Region", "Units"}) ASSERT_EQ(DCLHideField(c_, Field(hidden)), 0u);
+    Add("Amount-1");
+    Filter({{{"Amount", ">", "6"}}});
+    ASSERT_EQ(DCLExtract(c_, 0), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Block("H2", 3), (Grid{{"\"Name\"", "\"Amount\"", "\"+Amount-1\""},
+                                    {"\"plum\"", "7", "6"},
+                                    {"\"Apricot\"", "10", "9"}}));
 }
 
 }  // namespace
