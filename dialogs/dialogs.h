@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogs/dlganalysis.h"
+#include "dialogs/dlgclearoptions.h"
 #include "dialogs/dlgdroptext.h"
 #include "dialogs/dlgfactory.h"
 #include "dialogs/dlgfilechoice.h"

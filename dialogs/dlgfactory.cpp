@@ -3,6 +3,7 @@
 #include "dialogs/dlgfactory.h"
 
 #include "dialogs/dlganalysis.h"
+#include "dialogs/dlgclearoptions.h"
 #include "dialogs/dlgfilechoice.h"
 #include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgfollowup.h"
@@ -138,6 +139,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::PasteOptions:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPasteOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::ClearOptions:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcClearOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::FunctionList:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)

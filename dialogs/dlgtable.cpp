@@ -16,7 +16,7 @@ using enum DLGMaker;
 
 constexpr DLGTableRow kRows[] = {
     {kDLGPasteOptionsDialog, kDLGPasteOptionsDialog, PasteOptions, 0},
-    {5505, 5505, Plain, 0},  // DLGcClearOptionsDlg
+    {kDLGClearOptionsDialog, kDLGClearOptionsDialog, ClearOptions, 0},
     {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
     {6018, 6018, FollowUp, 0},
     {6019, 6019, Items, 0},

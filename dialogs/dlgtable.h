@@ -11,6 +11,7 @@ inline constexpr uint32_t kDLGFindDialog = 10880;
 inline constexpr uint32_t kDLGSpellCheckDialog = 10881;
 inline constexpr uint32_t kDLGRangeNameDialog = 6656;
 inline constexpr uint32_t kDLGPasteOptionsDialog = 5504;
+inline constexpr uint32_t kDLGClearOptionsDialog = 5505;
 inline constexpr uint32_t kDLGGoToObjectDialog = 12674;
 
 enum class DLGMaker : uint8_t {
@@ -28,6 +29,7 @@ enum class DLGMaker : uint8_t {
     RangeName,  // DLGcRangeNameDlg
     GoToObject,  // DLGcGoToObjectDlg
     PasteOptions,  // DLGcPasteOptionsDlg
+    ClearOptions,  // DLGcClearOptionsDlg
     FunctionList,  // DLGcFunctionListDlg
     PasteFunction,  // DLGcPasteFunctionDlg
     PositiveNumber,  // DLGcPositiveNumberDlg

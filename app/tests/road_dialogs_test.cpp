@@ -191,6 +191,36 @@ TEST_F(RoadDialogs, ARangeEnteredWithALabelOnTopIsSortedBelowItsHeader)
     EXPECT_EQ(Column(0, 4), (std::vector<double>{-1, 1, 2, 3})) << "the label (no number) stays on top";
 }
 
+// The clear-options dialog clears the parts its items choose from the selected cells: the
+// contents take the numbers away, styles and formats alone leave them.
+TEST_F(RoadDialogs, TheClearOptionsClearTheChosenPartsOfTheSelection)
+{
+    const struct {
+        const char* name;
+        uint32_t item;
+        std::vector<double> left;  // column B, rows 1 to 4
+    } cases[] = {
+        {"contents", kDLGClearFirstItem + 2, {5, -1, -1, 5}},
+        {"styles and formats", kDLGClearFirstItem, {5, 5, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Start());
+        for (uint16_t row = 0; row < 4; ++row) SetCell(1, row, 5);
+        DragOver(1, 1, 2, 2);
+        app->CastTo(kTKIfaceAppDialogs);
+        auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+        ASSERT_NE(manager, nullptr);
+        W32QueueModalAction(Press(int(c.item)));
+        W32QueueModalAction(Press(1));
+        EXPECT_EQ(manager->ShowDialog(kDLGClearOptionsDialog, nullptr, nullptr), 1u);
+        Turn();
+        EXPECT_EQ(Column(1, 4), c.left);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        Stop();
+    }
+}
+
 TEST_F(RoadDialogs, FillingTheSelectionFromOneByTwoGivesOddNumbers)
 {
     ASSERT_TRUE(Start());
@@ -462,6 +492,7 @@ Made Expected(DLGMaker maker)
     case DLGMaker::RangeName:
     case DLGMaker::GoToObject:
     case DLGMaker::PasteOptions:
+    case DLGMaker::ClearOptions:
     case DLGMaker::FunctionList:
     case DLGMaker::PasteFunction:
     case DLGMaker::PositiveNumber:

@@ -13,6 +13,7 @@
 #include "platform/win32/w32edit.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
+#include "platform/win32/w32metrics.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 #include "sheet/model/shworksheet.h"
@@ -20,6 +21,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -82,7 +84,7 @@ TEST_F(RoadFindDialogs, FindAndSpellingTurnTheBookToTheCellTheyStopAt)
          'F',
          {"pear", "plum", "apple pie"},
          {"kiwi"},
-         {TypeInto(kDLGFindText, "apple"), Press(kDLGFindLabels), Press(1)},
+         {TypeInto(kDLGFindText, "apple"), Press(1)},
          0,
          0,
          2},
@@ -121,12 +123,12 @@ TEST_F(RoadFindDialogs, AFindThatFindsNothingSaysSoInWords)
         const char* message;
     };
     const Case cases[] = {
-        {"no kind chosen",
-         {TypeInto(kDLGFindText, "pear"), Press(1)},
-         "Nothing was searched: choose labels, formulas or values to search."},
         {"a word that stands nowhere",
-         {TypeInto(kDLGFindText, "mango"), Press(kDLGFindLabels), Press(1)},
+         {TypeInto(kDLGFindText, "mango"), Press(1)},
          "The text was not found."},
+        {"no kind chosen: the labels, ticked at first, are cleared",
+         {TypeInto(kDLGFindText, "pear"), Press(kDLGFindLabels), Press(1)},
+         "Nothing was searched: choose labels, formulas or values to search."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +155,7 @@ TEST_F(RoadFindDialogs, TheFindDialogShowsTheSelectionAsItsRangeAndTakesItAsTarg
         bool selection;
     } cases[] = {
         {1, 1, 1, 1, "B2", false},
-        {1, 1, 2, 3, "B2..C4", true},
+        {2, 3, 1, 1, "B2..C4", true},  // dragged from C4: a press on B2 again would be a double click
     };
     ASSERT_TRUE(Start());
     for (const auto& c : cases) {
@@ -173,6 +175,44 @@ TEST_F(RoadFindDialogs, TheFindDialogShowsTheSelectionAsItsRangeAndTakesItAsTarg
         EXPECT_EQ(dialog->TargetIsSelection(), c.selection);
         delete dialog;
     }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// The find dialog stands in a window of its own, centred across and a third down the screen at
+// its template's size (while the frame it disables lays out its children), opens with the
+// labels ticked, and the document's window stays where it was while it is open and after.
+TEST_F(RoadFindDialogs, TheFindDialogStandsCentredAtItsOwnSizeAndLeavesTheDocumentInPlace)
+{
+    ASSERT_TRUE(Start());
+    const auto place = [](HWND w) {
+        RECT r{};
+        GetWindowRect(w, &r);
+        return std::tuple(r.left, r.top, r.right, r.bottom);
+    };
+    const HWND document = DocumentFrame();
+    ASSERT_NE(document, HWND(0));
+    const auto before = place(document);
+    RECT dialog{};
+    std::tuple<LONG, LONG, LONG, LONG> during{};
+    LRESULT labels = -1;
+    FromMenu('E', 'F',
+             {[&](HWND d) {
+                  GetWindowRect(d, &dialog);
+                  during = place(document);
+                  labels = SendDlgItemMessageA(d, kDLGFindLabels, BM_GETCHECK, 0, 0);
+              },
+              Press(2)});
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = dialog.right - dialog.left, height = dialog.bottom - dialog.top;
+    EXPECT_GT(width, 0);
+    EXPECT_LT(width, screenWidth / 2);
+    EXPECT_LT(height, screenHeight / 2);
+    // Centred by its client area, which its frame and caption stand around.
+    EXPECT_NEAR(dialog.left, (screenWidth - width) / 2, GetSystemMetrics(SM_CXFRAME) * 2);
+    EXPECT_NEAR(dialog.top, (screenHeight - height) / 3, GetSystemMetrics(SM_CYCAPTION));
+    EXPECT_EQ(labels, BST_CHECKED);
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(place(document), before);
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/win32/w32metrics.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -78,6 +79,30 @@ TEST_F(RoadTest, TheEditLineSpansTheFrameAtEverySize)
         EXPECT_EQ(ClientWidth(console->nativeWindow), width) << c.step << ": the edit line's window";
         // The contents box ends at the frame's right edge, less its margin.
         EXPECT_EQ(RightEdge(console->contentsBox->nativeWindow), width - 4) << c.step << ": the contents box";
+    }
+}
+
+// The names and functions buttons of the edit line show their pictures (dark strokes on the
+// face), drawn over the face they fill, once a document makes them usable.
+TEST_F(RoadTest, TheEditLineButtonsShowTheirPictures)
+{
+    ASSERT_TRUE(Start());
+    SHcEditConsole* console = EditConsole();
+    ASSERT_NE(console, nullptr);
+    RECT frame{};
+    GetWindowRect(MainWindow(), &frame);
+    POINT origin{0, 0};
+    ClientToScreen(console->nativeWindow, &origin);
+    for (uint32_t button : {kSHButtonNames, kSHButtonFunctions}) {
+        SCOPED_TRACE(button);
+        EXPECT_FALSE(console->buttons[button]->Disabled());
+        const TKLayoutRect& r = console->buttonRects[button];
+        const LONG left = origin.x - frame.left + r.x, top = origin.y - frame.top + r.y;
+        const ViewsPicture face = Picture({left, top, left + r.width, top + r.height});
+        const auto dark = std::count_if(face.pixels.begin(), face.pixels.end(), [](uint32_t p) {
+            return ((p >> 16) & 0xFF) < 64 && ((p >> 8) & 0xFF) < 64 && (p & 0xFF) < 64;
+        });
+        EXPECT_GT(dark, 10) << "the picture's strokes";
     }
 }
 

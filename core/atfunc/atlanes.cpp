@@ -7,6 +7,7 @@
 // errors are only exact when each product added was rounded first.
 #include "core/atfunc/atlanes.h"
 
+#include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,12 +15,13 @@
 
 namespace {
 
-// Two doubles side by side, as the lanes are handed on; four of them make the lanes.
+// Two doubles side by side: the lanes' magnitudes are added up in pairs.
 using Pair = double __attribute__((vector_size(16)));
 constexpr size_t kPairs = 4;
 static_assert(kATLanes == 2 * kPairs);
 // Four doubles side by side, added lane by lane; two of them make the lanes, in the pairs' order.
-// Only ever in memory or registers of the kernels, never passed by value.
+// Only ever in memory or registers of the kernels, never passed by value: a run's blocks are
+// added inside one kernel.
 using Quad = double __attribute__((vector_size(32)));
 using QuadBits = uint64_t __attribute__((vector_size(32)));
 constexpr size_t kQuads = 2;
@@ -85,84 +87,106 @@ struct DeviationTerms {
 // within an eighth of sigma of it, so it is larger than any term added to it and the sum less
 // the old sum is exact: the error is the term less that difference. The same operations in the
 // same lanes however wide the processor adds, so the result never depends on which one runs.
-template <typename Terms>
-AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
-                           Pair (&errors)[kPairs])
+template <typename Difference, typename Terms>
+AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double sigma, Quad (&s)[kQuads],
+                           Quad (&e)[kQuads])
 {
     // Locals, so that they stay in registers across the loads of the terms.
-    Quad s[kQuads], e[kQuads] = {}, reach[kQuads] = {};
-    for (Quad& x : s) x = Quad{sigma, sigma, sigma, sigma};
+    Quad base = {sigma, sigma, sigma, sigma};
+    Quad sums[kQuads] = {base, base}, errors[kQuads] = {}, reach[kQuads] = {};
     for (size_t i = from; i < end; i += kATLanes)
         for (size_t j = 0; j < kQuads; ++j) {
             Quad t, u;
             terms.Four(i + 4 * j, t);
-            u = s[j] + t;
-            e[j] += t - (u - s[j]);
-            s[j] = u;
+            u = sums[j] + t;
+            Quad d;
+            Difference::Of(u, sums[j], d);
+            errors[j] += t - d;
+            sums[j] = u;
             reach[j] += Quad(QuadBits(t) & (~0ull >> 1));
         }
-    std::memcpy(sums, s, sizeof s);
-    std::memcpy(errors, e, sizeof e);
+    for (size_t j = 0; j < kQuads; ++j) {
+        s[j] = sums[j];
+        e[j] = errors[j];
+    }
     Pair r[kPairs];
     std::memcpy(r, reach, sizeof r);
     Pair total = (r[0] + r[1]) + (r[2] + r[3]);
     return total[0] + total[1];
 }
 
-template <typename Terms>
-__attribute__((target("avx2"))) double OntoWide(const Terms& terms, size_t from, size_t end, double sigma,
-                                                Pair (&sums)[kPairs], Pair (&errors)[kPairs])
-{
-    return OntoLanes(terms, from, end, sigma, sums, errors);
-}
-
-template <typename Terms>
-double OntoNarrow(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
-                  Pair (&errors)[kPairs])
-{
-    return OntoLanes(terms, from, end, sigma, sums, errors);
-}
-
-// Processors that add four doubles at once take the wide kernel.
-const bool kWide = __builtin_cpu_supports("avx2");
-
-template <typename Terms>
-double Onto(const Terms& terms, size_t from, size_t end, double sigma, Pair (&sums)[kPairs],
-            Pair (&errors)[kPairs])
-{
-    return kWide ? OntoWide(terms, from, end, sigma, sums, errors)
-                 : OntoNarrow(terms, from, end, sigma, sums, errors);
-}
-
 // The k terms from `from` on, one block: onto the power of two of the block before, and again
 // onto one 2^12 to 2^13 times their magnitudes when these do not lie between 2^-24 and 2^-4
 // of it (the errors then stay below 2^-70 of the magnitudes, and blocks that grow or shrink
 // a little do not go twice).
-template <typename Terms>
-void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
+template <typename Difference, typename Terms>
+AT_KERNEL void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
 {
     size_t end = from + k / kATLanes * kATLanes;
-    Pair s[kPairs], e[kPairs];
-    double sigma = l->sigma, reach = end > from ? Onto(terms, from, end, sigma, s, e) : 0.0;
+    Quad s[kQuads], e[kQuads];
+    double sigma = l->sigma, reach = end > from ? OntoLanes<Difference>(terms, from, end, sigma, s, e) : 0.0;
     if (!(reach < kLargestReach)) {
         // Magnitudes past any power of two that fits, or terms that are not finite.
         for (size_t i = from; i < end; ++i) ATLaneAdd(l, terms.One(i));
     } else if (reach != 0) {
         if (!(reach < sigma / 16 && reach >= sigma * 0x1p-24)) {
             sigma = l->sigma = std::ldexp(1.0, std::ilogb(reach) + 13);
-            Onto(terms, from, end, sigma, s, e);
+            OntoLanes<Difference>(terms, from, end, sigma, s, e);
         }
         // Each lane's errors were added at most 32 times, each rounding below 2^-101 sigma;
-        // each running error is rounded twice more here.
+        // each running error is rounded twice more here. Every lane's sum less sigma goes
+        // into its running sum as one addition alone would put it there, four lanes at once.
         l->slack += 0x1p-92 * sigma;
-        for (size_t lane = 0; lane < kATLanes; ++lane) {
-            TwoSum(l->sum[lane], l->error[lane], s[lane / 2][lane % 2] - sigma);
-            l->error[lane] += e[lane / 2][lane % 2];
-            l->slack += 0x1p-52 * std::fabs(l->error[lane]);
+        Quad base = Quad{sigma, sigma, sigma, sigma};
+        for (size_t j = 0; j < kQuads; ++j) {
+            Quad sum, error, x = s[j] - base;
+            std::memcpy(&sum, l->sum + 4 * j, sizeof sum);
+            std::memcpy(&error, l->error + 4 * j, sizeof error);
+            Quad t = sum + x, z = t - sum;
+            error += (sum - (t - z)) + (x - z);
+            error += e[j];
+            std::memcpy(l->sum + 4 * j, &t, sizeof t);
+            std::memcpy(l->error + 4 * j, &error, sizeof error);
         }
+        for (size_t lane = 0; lane < kATLanes; ++lane) l->slack += 0x1p-52 * std::fabs(l->error[lane]);
     }
     for (size_t i = end; i < from + k; ++i) ATLaneAdd(l, terms.One(i));
 }
+
+template <typename Difference, typename Terms>
+AT_KERNEL void AddBlocks(ATLaneSum* l, const Terms& terms, uint32_t n)
+{
+    for (size_t from = 0; from < n; from += kBlock)
+        AddBlock<Difference>(l, terms, from, std::min<size_t>(n - from, kBlock));
+}
+
+// d = u - s. Where the processor multiplies and adds in one step, as -1 * s + u, which rounds
+// the same (the product is exact) but runs beside the additions rather than among them. Inlined
+// once the kernel it is called from stands in the wide function.
+struct Subtracted {
+    AT_KERNEL static void Of(const Quad& u, const Quad& s, Quad& d) { d = u - s; }
+};
+struct Fused {
+    __attribute__((target("avx2,fma"))) static void Of(const Quad& u, const Quad& s, Quad& d)
+    {
+        d = _mm256_fnmadd_pd(s, _mm256_set1_pd(1.0), u);
+    }
+};
+
+template <typename Terms>
+__attribute__((target("avx2,fma"))) void AddBlocksWide(ATLaneSum* l, const Terms& terms, uint32_t n)
+{
+    AddBlocks<Fused>(l, terms, n);
+}
+
+template <typename Terms>
+void AddBlocksNarrow(ATLaneSum* l, const Terms& terms, uint32_t n)
+{
+    AddBlocks<Fused>(l, terms, n);
+}
+
+// Processors that add four doubles at once and multiply-add take the wide kernels.
+const bool kWide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 
 template <typename Terms>
 void AddTerms(ATLaneSum* l, const Terms& terms, uint32_t n)
@@ -171,8 +195,7 @@ void AddTerms(ATLaneSum* l, const Terms& terms, uint32_t n)
         for (size_t i = 0; i < n; ++i) ATLaneAdd(l, terms.One(i));
         return;
     }
-    for (size_t from = 0; from < n; from += kBlock)
-        AddBlock(l, terms, from, std::min<size_t>(n - from, kBlock));
+    kWide ? AddBlocksWide(l, terms, n) : AddBlocksNarrow(l, terms, n);
 }
 
 // x added to the expansion p[0..*m) of non-overlapping parts, smallest first, without rounding.

@@ -5,7 +5,9 @@
 // loops run several lanes in one instruction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr uint32_t kATLanes = 8;
 inline constexpr uint32_t kATExactParts = 48;  // more than the parts of any sum of doubles
@@ -24,6 +26,12 @@ struct ATLaneSum {
 };
 
 inline void ATLaneReset(ATLaneSum* l) { *l = {}; }
+// from copied into to as far as it is in use (its exact parts only so far as they are used),
+// so that lanes kept aside while terms are tried cost a few words rather than the whole.
+inline void ATLaneCopy(ATLaneSum* to, const ATLaneSum* from)
+{
+    std::memcpy(static_cast<void*>(to), from, offsetof(ATLaneSum, part) + from->parts * sizeof(double));
+}
 // From now on every term is added exactly; what the lanes hold becomes the first parts.
 void ATLaneMakeExact(ATLaneSum* l);
 // Whether the total rounds as the exact sum does: the lanes' slack cannot cross a rounding

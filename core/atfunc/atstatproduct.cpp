@@ -165,7 +165,8 @@ private:
     // false, with the lanes as they were, when the lanes would not stay finite.
     bool AddPlain(uint32_t i, uint32_t end)
     {
-        ATLaneSum before = lanes_;
+        ATLaneSum before;
+        ATLaneCopy(&before, &lanes_);
         if (n_ == 1) {
             ATLaneAddRun(&lanes_, payloads_[0] + i, end - i);
         } else if (n_ == 2) {
@@ -184,17 +185,18 @@ private:
             }
         }
         if (ATLaneFinite(&lanes_)) return true;
-        lanes_ = before;
+        ATLaneCopy(&lanes_, &before);
         return false;
     }
 
     // x into its lane: false, with the lanes as they were, unless they stay finite.
     bool AddTerm(double x)
     {
-        ATLaneSum before = lanes_;
+        ATLaneSum before;
+        ATLaneCopy(&before, &lanes_);
         ATLaneAdd(&lanes_, x);
         if (ATLaneFinite(&lanes_)) return true;
-        lanes_ = before;
+        ATLaneCopy(&lanes_, &before);
         return false;
     }
 

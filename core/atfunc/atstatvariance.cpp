@@ -25,11 +25,12 @@ void ATAddSquaredDeviation()
 void ATAddSquaredDeviationsOfRun(const uint64_t* bits, uint32_t n)
 {
     double scale = gATSum.scale, mean = FMNStackAt(0)->number * scale;
-    ATLaneSum before = gATSum.lanes;
+    ATLaneSum before;
+    ATLaneCopy(&before, &gATSum.lanes);
     ATLaneAddSquaredDeviations(&gATSum.lanes, bits, n, scale, mean);
     if (ATLaneFinite(&gATSum.lanes)) return;
     // Squares past the largest double: the sum becomes infinite and the walk runs again scaled.
-    gATSum.lanes = before;
+    ATLaneCopy(&gATSum.lanes, &before);
     gATSum.wide = HUGE_VALL;
 }
 

@@ -19,10 +19,11 @@ void ATClearSum()
 
 void ATSumAdd(double x)
 {
-    ATLaneSum before = gATSum.lanes;
+    ATLaneSum before;
+    ATLaneCopy(&before, &gATSum.lanes);
     ATLaneAdd(&gATSum.lanes, x);
     if (ATLaneFinite(&gATSum.lanes)) return;
-    gATSum.lanes = before;
+    ATLaneCopy(&gATSum.lanes, &before);
     gATSum.wide += x;
 }
 
@@ -48,10 +49,11 @@ namespace {
 template <typename Kernel>
 void AddStretch(const uint64_t* bits, uint32_t n, Kernel add, void (*one)(double x))
 {
-    ATLaneSum before = gATSum.lanes;
+    ATLaneSum before;
+    ATLaneCopy(&before, &gATSum.lanes);
     add(&gATSum.lanes);
     if (ATLaneFinite(&gATSum.lanes)) return;
-    gATSum.lanes = before;
+    ATLaneCopy(&gATSum.lanes, &before);
     for (uint32_t i = 0; i < n; ++i) {
         double x = FMRunNumber(bits, i);
         if (std::isfinite(x))

@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmstore_internal.h"
 
+#include <immintrin.h>
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -106,6 +107,43 @@ uint64_t NumberBytesZero(const uint8_t* types)
     std::memcpy(&word, types, sizeof word);
     return (word & (kEachByte * kCMKindMask)) ^ (kEachByte * kCMKindNumber);
 }
+
+// Long stretches are the common case: sixty-four at a time past them (one test of the eight
+// words together), sixteen, then eight to the end.
+uint32_t NumbersEndNarrow(const uint8_t* types, uint32_t slot, uint32_t limit)
+{
+    for (; slot + 64 <= limit; slot += 64) {
+        uint64_t others = 0;
+        for (uint32_t k = 0; k < 64; k += 8) others |= NumberBytesZero(types + slot + k);
+        if (others) break;
+    }
+    for (; slot + 16 <= limit; slot += 16)
+        if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
+    for (; slot + 8 <= limit; slot += 8) {
+        uint64_t y = NumberBytesZero(types + slot);
+        if (y) return slot + uint32_t(std::countr_zero(y)) / 8;
+    }
+    while (slot < limit && (types[slot] & kCMKindMask) == kCMKindNumber) ++slot;
+    return slot;
+}
+
+// Sixty-four at a time in two 32-byte vectors and one test, then as above from where one
+// is not a number.
+__attribute__((target("avx2"))) uint32_t NumbersEndWide(const uint8_t* types, uint32_t slot, uint32_t limit)
+{
+    const __m256i kind = _mm256_set1_epi8(kCMKindMask), number = _mm256_set1_epi8(kCMKindNumber);
+    for (; slot + 64 <= limit; slot += 64) {
+        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot));
+        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot + 32));
+        __m256i others = _mm256_or_si256(_mm256_xor_si256(_mm256_and_si256(x, kind), number),
+                                         _mm256_xor_si256(_mm256_and_si256(y, kind), number));
+        if (!_mm256_testz_si256(others, others)) break;
+    }
+    return NumbersEndNarrow(types, slot, limit);
+}
+
+// Processors with 32-byte vectors test the type bytes 32 at a time.
+const bool kWideBytes = __builtin_cpu_supports("avx2");
 
 }  // namespace
 
@@ -211,21 +249,7 @@ void CMRowSlots(CMCellAddr first, uint32_t lastColumn, uint8_t* types, uint64_t*
 
 uint32_t CMSlotsNumbersEnd(const uint8_t* types, uint32_t slot, uint32_t limit)
 {
-    // Long stretches are the common case: sixty-four at a time past them (one test of the
-    // eight words together), sixteen, then eight to the end.
-    for (; slot + 64 <= limit; slot += 64) {
-        uint64_t others = 0;
-        for (uint32_t k = 0; k < 64; k += 8) others |= NumberBytesZero(types + slot + k);
-        if (others) break;
-    }
-    for (; slot + 16 <= limit; slot += 16)
-        if (NumberBytesZero(types + slot) | NumberBytesZero(types + slot + 8)) break;
-    for (; slot + 8 <= limit; slot += 8) {
-        uint64_t y = NumberBytesZero(types + slot);
-        if (y) return slot + uint32_t(std::countr_zero(y)) / 8;
-    }
-    while (slot < limit && (types[slot] & kCMKindMask) == kCMKindNumber) ++slot;
-    return slot;
+    return kWideBytes ? NumbersEndWide(types, slot, limit) : NumbersEndNarrow(types, slot, limit);
 }
 
 uint32_t CMSheetLastColumn(uint32_t sheet)

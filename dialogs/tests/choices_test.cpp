@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,29 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, PasteMask,
                                            MaskCase{"TheLastAnyNonZero", {0, 0, 0, 0, 0, 0, 0, -2}, 0x100},
                                            MaskCase{"MissingArgumentsReadAsOff", {}, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ClearCase {
+    const char* name;
+    std::array<int32_t, kDLGClearItems> items;  // item values 1 to 5
+    uint32_t mask;
+};
+
+class ClearMask : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(ClearMask, TheItemsGiveTheMaskOfClear)
+{
+    EXPECT_EQ(DLGClearOptionsMask(GetParam().items), GetParam().mask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, ClearMask,
+    ::testing::Values(ClearCase{"TheFirstAloneGivesStylesAndFormats", {1, 0, 0, 0, 0}, 0x06},
+                      ClearCase{"TheContents", {0, 0, 1, 0, 0}, 0x01},
+                      ClearCase{"TheBorders", {0, 0, 0, 1, 0}, 0x08},
+                      ClearCase{"CommentsAndScriptsOnlyAtOne", {0, 2, 0, 0, 2}, 0},
+                      ClearCase{"AllAtOne", {1, 1, 1, 1, 1}, 0x3F},
+                      ClearCase{"NoneChosen", {0, 0, 0, 0, 0}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct NumberCase {
     const char* name;

@@ -44,7 +44,7 @@ struct TKDeskPrefs {
     char* userDictionary = nullptr;
     uint32_t spellLanguage = 0;
     uint32_t spellTarget = 0;
-    uint32_t findFlags = 0;  // rows 183 to 188
+    uint32_t findFlags = 1u << 3;  // rows 183 to 188; a first find searches labels
     uint32_t findTarget = 0;
     char* userName = nullptr;
     char* companyName = nullptr;

@@ -16,6 +16,7 @@
 #include "framework/windows/tkwtop.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxregion.h"
+#include "platform/win32/w32window.h"
 
 #include <algorithm>
 #include <cstring>
@@ -256,13 +257,20 @@ void TKcWindow::StackChildren()
     int32_t w = 0, h = 0;
     GetSize(&w, &h);
     auto ornament = [](const TKcWindow* c) { return std::memcmp(c->classTag, "OrnM", 4) == 0; };
+    // The dialogs and popups the window owns stand on the screen in windows of their own,
+    // outside its area: they take no share.
+    auto own = [](const TKcWindow* c) {
+        return !c->Lightweight() && c->nativeWindow &&
+               !(GetWindowLongA(c->nativeWindow, GWL_STYLE) & WS_CHILD);
+    };
     int32_t count = 0;
     for (TKcWindow* c = firstChild; c; c = c->nextSibling)
-        if (!ornament(c)) count++;
+        if (!ornament(c) && !own(c)) count++;
     if (count == 0) return;
     int32_t share = h / count;
     int32_t at = 0;
     for (TKcWindow* c = firstChild; c; c = c->nextSibling) {
+        if (own(c)) continue;
         if (!ornament(c)) {
             c->Move(0, at, 0);
             c->Resize(w, share, 0);

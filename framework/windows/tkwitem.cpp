@@ -3,6 +3,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwpaint.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxpixmap.h"
@@ -53,6 +54,7 @@ void EdgeStyles(TKcItemWindow* item, WGLHCTX ctx, uint16_t* light, uint16_t* dar
 void TKDrawControlPixmap(WGLHPIXMAP pixmap, WGLHCTX ctx, const WGLRECT* rect, uint16_t style, COLORREF colour,
                          uint32_t mode)
 {
+    const auto key = int32_t(WGL_COLOR_RGB | colour);  // left out as it stands, not as a palette index
     WGLRECT at = *rect;
     if (mode & 0x01) WGLOffsetRect(&at, 1, 1);
     if (mode & 0x02) {
@@ -64,14 +66,14 @@ void TKDrawControlPixmap(WGLHPIXMAP pixmap, WGLHCTX ctx, const WGLRECT* rect, ui
         at = {x, y, x + info.width, y + info.height};
     }
     if (!(mode & 0x80)) {
-        WGLRenderPixmapExt(ctx, pixmap, &at, nullptr, kSrcCopy, -1, int32_t(colour), 5);
+        WGLRenderPixmapExt(ctx, pixmap, &at, nullptr, kSrcCopy, -1, key, 5);
         return;
     }
     HBRUSH brush = GreyBrush();
     if (!brush) TKThrow(kTKErrNotSupported);
     HDC dc = WGLGetNativeContext(ctx);
     HGDIOBJ old = SelectObject(dc, brush);
-    WGLRenderPixmapExt(ctx, pixmap, &at, nullptr, kMergeWithBrush, -1, int32_t(colour), 5);
+    WGLRenderPixmapExt(ctx, pixmap, &at, nullptr, kMergeWithBrush, -1, key, 5);
     SelectObject(dc, old);
 }
 
@@ -109,6 +111,11 @@ uint32_t TKcItemWindow::TableHook(uintptr_t argument)
 }
 
 void TKcItemWindow::PaintBackground(WGLHCTX ctx) { TKItemPaintFace(this, ctx); }
+
+uint32_t TKcItemWindow::OnPaint(TKEventRecord* event)
+{
+    return TKPaintLightweightBackground(this, event) ? 1 : TKcControlWindow::OnPaint(event);
+}
 void TKcItemWindow::PaintText(WGLHCTX ctx, uint32_t focus) { TKItemPaintText(this, ctx, focus); }
 void TKcItemWindow::TextMargins(int32_t* mx, int32_t* my) { TKItemTextMargins(this, mx, my); }
 
@@ -167,7 +174,8 @@ void TKItemPaintFace(TKcItemWindow* item, WGLHCTX ctx)
     if (item->Disabled()) return;
     uint16_t light = 0, dark = 0;
     EdgeStyles(item, ctx, &light, &dark);
-    WGLChiselRect(ctx, &rect, pressed ? 257 : 256, -1, light, dark, item->faceStyle);
+    // The face is painted already, its picture or text on it: the edge alone.
+    WGLChiselRect(ctx, &rect, pressed ? 257 : 256, -1, light, dark, -1);
 }
 
 TKcAlignedControl::TKcAlignedControl(uint32_t windowStyle, uint32_t align, TKcWindow* parentWindow,

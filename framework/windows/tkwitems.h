@@ -24,6 +24,7 @@ public:
 
     void Resize(int32_t width, int32_t height, uint32_t flags) override;  // TKItemResize
     void PaintBackground(WGLHCTX context) override;  // TKItemPaintFace
+    uint32_t OnPaint(TKEventRecord* event) override;  // a lightweight item: its face and text
     uint32_t TableHook(uintptr_t argument) override;
     void PaintText(WGLHCTX context, uint32_t focus) override;  // TKItemPaintText
     void TextMargins(int32_t* x, int32_t* y) override;  // TKItemTextMargins

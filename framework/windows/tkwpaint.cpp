@@ -54,8 +54,8 @@ void CombineUpdate(TKcWindow* w, const WGLRECT& raw, uint32_t mode)
 }
 
 // Paints the lightweight children into the damage the window painted: each gets the part of
-// the damage its bounds hold, less what its visible previous siblings (above it) cover. A child
-// that its parent paints itself is left to it.
+// the damage its bounds hold, less what its visible lightweight previous siblings (above it)
+// cover. A child that its parent paints itself is left to it.
 void PaintLightweightChildren(TKcWindow* w)
 {
     TKcWindow* last = TKWindowLastChild(w);
@@ -66,7 +66,8 @@ void PaintLightweightChildren(TKcWindow* w)
         if (!WGLCombineRgn(child->updateRegion, child->updateRegion, w->updateRegion, 1)) continue;
         bool left = true;
         for (TKcWindow* above = child->prevSibling; above && left; above = above->prevSibling) {
-            if (!above->Visible() || (above->style & kTKStyleNoCover)) continue;
+            // A native sibling's bounds are in its own device and it paints over the host itself.
+            if (!above->Visible() || (above->style & kTKStyleNoCover) || !above->Lightweight()) continue;
             TempRegion cover(child->context, &above->bounds);
             left = WGLCombineRgn(child->updateRegion, child->updateRegion, cover.get(), 4) != 0;
         }

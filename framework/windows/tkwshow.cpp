@@ -123,6 +123,8 @@ void TKcWindow::DoEnable(uint32_t flags)
         style &= ~kTKStyleDisabled;
     else
         style |= kTKStyleDisabled;
+    // No native window redraws a lightweight one in its new look.
+    if (change && Lightweight()) InvalidateRect(nullptr, 0);
     if (change && !want && (style & kTKStyleFocusChain)) TKPassFocusOn(this);
 }
 

@@ -1,12 +1,13 @@
 // Four pixels at a time in 16-bit lanes, without branches on the coverage: text masks are a
-// mix of empty, full and partial pixels that no branch predicts. The pixels left over (and
-// every pixel where the lanes are not there) take the same sum one at a time.
+// mix of empty, full and partial pixels that no branch predicts; eight at a time where the
+// processor has 32-byte lanes. The pixels left over (and every pixel where the lanes are not
+// there) take the same sum one at a time.
 #include "platform/win32/w32blend_internal.h"
 
 #include <cstring>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -26,6 +27,43 @@ inline __m128i MixLanes(__m128i under, __m128i over, __m128i a)
                               _mm_add_epi16(_mm_mullo_epi16(over, a), _mm_set1_epi16(127)));
     return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
 }
+
+__attribute__((target("avx2"))) inline __m256i MixLanes(__m256i under, __m256i over, __m256i a)
+{
+    __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(under, _mm256_sub_epi16(_mm256_set1_epi16(255), a)),
+                                 _mm256_add_epi16(_mm256_mullo_epi16(over, a), _mm256_set1_epi16(127)));
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+}
+
+// The pixels eight at a time as above, each 16-byte half of the lanes four of them; how many
+// were blended.
+__attribute__((target("avx2"))) size_t BlendEights(uint32_t* pixels, const uint8_t* coverage, size_t count,
+                                                   uint32_t rgb)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i over = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(rgb & 0xFFFFFF)), zero);
+    const __m256i drawn = _mm256_set1_epi32(int(0xFF000000u));
+    // Each pixel's coverage into its four bytes: pixels 0-3 into the low half, 4-7 the high.
+    const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 12, 12, 12, 12,
+                                            13, 13, 13, 13, 14, 14, 14, 14, 15, 15, 15, 15);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        int64_t eight;
+        std::memcpy(&eight, coverage + i, sizeof eight);
+        __m256i a = _mm256_shuffle_epi8(_mm256_set1_epi64x(eight), spread);
+        __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+        __m256i low = MixLanes(_mm256_unpacklo_epi8(p, zero), over, _mm256_unpacklo_epi8(a, zero));
+        __m256i high = MixLanes(_mm256_unpackhi_epi8(p, zero), over, _mm256_unpackhi_epi8(a, zero));
+        __m256i mixed = _mm256_or_si256(_mm256_packus_epi16(low, high), drawn);
+        __m256i bare = _mm256_cmpeq_epi8(a, zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i),
+                            _mm256_or_si256(_mm256_and_si256(bare, p), _mm256_andnot_si256(bare, mixed)));
+    }
+    return i;
+}
+
+const bool kEights = __builtin_cpu_supports("avx2");
 #endif
 
 }  // namespace
@@ -34,6 +72,7 @@ void W32BlendRow(uint32_t* pixels, const uint8_t* coverage, size_t count, uint32
 {
     size_t i = 0;
 #if defined(__SSE2__)
+    if (kEights) i = BlendEights(pixels, coverage, count, rgb);
     const __m128i zero = _mm_setzero_si128();
     const __m128i over = _mm_unpacklo_epi8(_mm_set1_epi32(int(rgb & 0xFFFFFF)), zero);
     const __m128i drawn = _mm_set1_epi32(int(0xFF000000u));

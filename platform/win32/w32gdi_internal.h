@@ -201,7 +201,7 @@ std::shared_ptr<T> W32GdiGetAs(HGDIOBJ handle, DWORD type)
 {
     auto o = W32GdiGet(handle);
     if (!o || o->type != type) return nullptr;
-    return std::static_pointer_cast<T>(o);
+    return std::static_pointer_cast<T>(std::move(o));  // no second count taken and given back
 }
 HGDIOBJ W32GdiAdd(std::shared_ptr<W32GdiObject> object);
 bool W32GdiRemove(HGDIOBJ handle);

@@ -5,6 +5,8 @@
 
 #include "platform/win32/w32types.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -16,7 +18,10 @@ class W32HandleTable {
 public:
     // first: the lowest handle given out; step: the distance between handles
     // (windows use even values, so a handle is never mistaken for a small count).
-    explicit W32HandleTable(HANDLE first = 1, HANDLE step = 1) : next_(first), step_(step) {}
+    explicit W32HandleTable(HANDLE first = 1, HANDLE step = 1)
+        : serial_(serials_.fetch_add(1, std::memory_order_relaxed) + 1), next_(first), step_(step)
+    {
+    }
 
     // Takes ownership of the object; returns its new handle.
     HANDLE Add(std::shared_ptr<T> object)
@@ -28,19 +33,30 @@ public:
         return h;
     }
 
-    // The object of a handle, or null for an unknown or closed handle.
+    // The object of a handle, or null for an unknown or closed handle. A painting thread asks
+    // for the same few handles over and over: the thread keeps the last ones it was given, and
+    // they stand, without the lock, until any handle of the table is forgotten.
     std::shared_ptr<T> Get(HANDLE h) const
     {
+        Recent* recent = Recents();
+        if (recent) recent += (h / step_) % kRecent;
+        if (recent && recent->table == serial_ && recent->handle == h &&
+            recent->removals == removals_.load(std::memory_order_acquire))
+            if (std::shared_ptr<T> object = recent->object.lock()) return object;
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = objects_.find(h);
-        return it == objects_.end() ? nullptr : it->second;
+        if (it == objects_.end()) return nullptr;
+        if (recent) *recent = Recent{serial_, h, removals_.load(std::memory_order_relaxed), it->second};
+        return it->second;
     }
 
     // Forgets a handle; the object lives on while others still hold it. False if unknown.
     bool Remove(HANDLE h)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        return objects_.erase(h) != 0;
+        if (objects_.erase(h) == 0) return false;
+        removals_.fetch_add(1, std::memory_order_release);
+        return true;
     }
 
     // Calls f(handle, object) for every live handle, in no particular order, on a copy.
@@ -56,8 +72,36 @@ public:
     }
 
 private:
+    static constexpr HANDLE kRecent = 8;
+    // A handle this thread was given by the table of that serial, while the table had forgotten
+    // `removals` handles. Serials, not addresses: a table made where another was must not
+    // answer with the other's objects.
+    struct Recent {
+        uint64_t table = 0;
+        HANDLE handle = 0;
+        uint64_t removals = 0;
+        std::weak_ptr<T> object;
+    };
+    // This thread's recent handles; null once the thread's own objects are being destroyed
+    // (objects destroyed after them may still close handles).
+    static Recent* Recents()
+    {
+        thread_local bool gone = false;  // trivially destroyed: readable to the thread's end
+        struct Kept {
+            bool* gone;
+            Recent at[kRecent];
+            ~Kept() { *gone = true; }
+        };
+        if (gone) return nullptr;
+        thread_local Kept kept{&gone, {}};
+        return kept.at;
+    }
+
+    static inline std::atomic<uint64_t> serials_{0};
+    const uint64_t serial_;
     mutable std::mutex mutex_;
     std::unordered_map<HANDLE, std::shared_ptr<T>> objects_;
+    std::atomic<uint64_t> removals_{0};
     HANDLE next_;
     HANDLE step_;
 };

@@ -73,6 +73,9 @@ void W32DecodeA(LPCSTR text, int count, W32Chars* out)
     if (!text) count = 0;
     if (count < 0) count = static_cast<int>(std::strlen(text));
     out->units = count;
+    // At most one character a byte: room for all at once, not grown a character at a time.
+    out->cps.reserve(size_t(count));
+    out->unitOf.reserve(size_t(count));
     bool ascii = true;
     for (int i = 0; i < count && ascii; ++i) ascii = static_cast<unsigned char>(text[i]) < 0x80;
     if (ascii) {
@@ -111,6 +114,8 @@ void W32DecodeW(const char16_t* text, int count, W32Chars* out)
         while (text[count]) ++count;
     }
     out->units = count;
+    out->cps.reserve(size_t(count));
+    out->unitOf.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         char32_t c = text[i];
         out->unitOf.push_back(i);

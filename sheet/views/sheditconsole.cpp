@@ -85,6 +85,7 @@ TKcWindow* NewButton(SHcEditConsole* console, uint16_t id, uint32_t bitmap, cons
         ConsoleButton(kChildStyle | kTKStyleLightweight, kTKItemPixmapFace | kTKItemPixmapCentred, console,
                       console, r.x, r.y, r.width, r.height, nullptr, kTKAllocUnmanaged);
     button->id = id;
+    button->pixmapStyle = WGL_COLOR_FACE;  // the pictures' background, left out over the face
     if (SheetToolBase* tool = console->tool) {
         uint32_t module = tool->resourceModule ? tool->resourceModule : tool->module;
         button->pixmap = WGLLoadResPixmap(bitmap, HINSTANCE(uintptr_t(module)), 2);

@@ -1,5 +1,6 @@
 // The slots the evaluator reads down a column and the stretches of plain numbers in them: every
-// mix of cell kinds around the eight-slot steps of the type scan and across a span's edge.
+// mix of cell kinds around the eight-slot and sixty-four-slot steps of the type scan and across a
+// span's edge.
 #include "core/cellmgr/cmevalcell.h"
 #include "testsupport/store/store_fixture.h"
 
@@ -33,6 +34,18 @@ const RunCase kRunCases[] = {
     {"walk_stops_before_the_next_run", 0, "NNNNLLLLLLLLLLLLNNNN", 0, 11},
     {"run_across_a_span_edge", 500, "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNN", 0, 29},
     {"gap_at_a_span_edge", 505, "NNNNNNN--NNNNNNNNNNNNN", 0, 21},
+    {"break_in_the_second_half_of_sixty_four", 0,
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNLNN"
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNN",
+     0, 130},
+    {"break_in_the_first_half_of_sixty_four", 0,
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNPNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN"
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN",
+     0, 150},
+    {"flag_bits_in_a_long_run", 0,
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNFNNNNNNNNNNNN"
+     "NNNNNNNNNNNNNNNNNNNNNNNNNNNENNNNNNNNN",
+     0, 139},
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }

@@ -1,5 +1,5 @@
 // A colour blended through coverage onto a row: every coverage over every channel value
-// gives the rounded mix, whether the pixel falls in the lanes or in the tail of the row.
+// gives the rounded mix, whether the pixel falls in either width of lanes or in the tail of the row.
 #include "platform/win32/w32blend_internal.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +21,11 @@ uint32_t Expected(uint32_t under, uint32_t rgb, uint32_t a)
 
 TEST(BlendRowTest, EveryCoverageOverEveryChannelValueGivesTheRoundedMix)
 {
-    // Rows of every length up to 9 put each pixel in the four-pixel lanes and in the tail.
+    // Rows of every length up to 13 put each pixel in the eight-pixel lanes (where the processor
+    // has them), the four-pixel lanes and the tail.
     const uint32_t colours[] = {0x000000, 0xFFFFFF, 0x3C7FC2, 0xFF0001};
     for (uint32_t rgb : colours) {
-        for (size_t length = 1; length <= 9; ++length) {
+        for (size_t length = 1; length <= 13; ++length) {
             for (uint32_t a = 0; a < 256; ++a) {
                 std::vector<uint8_t> coverage(length);
                 std::vector<uint32_t> pixels(length), want(length);
