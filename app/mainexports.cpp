@@ -47,6 +47,11 @@ VYN_EXPORT TKcTool* SBOBJToolCt(uint32_t module) { return ::SBOBJToolCt(module);
 VYN_EXPORT TKcTool* SPELLFINDToolCt(uint32_t module) { return ::SPELLFINDToolCt(module); }
 VYN_EXPORT TKcTool* CORVEXToolCt(uint32_t module) { return ::CORVEXToolCt(module); }
 VYN_EXPORT TKcTool* PRINTToolCt(uint32_t module) { return ::PRINTToolCt(module); }
+VYN_EXPORT TKcTool* WKVIToolCt(uint32_t module) { return ::WKVIToolCt(module); }
+VYN_EXPORT int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name)
+{
+    return ::SEDefaultClassControl(message, record, name);
+}
 
 VYN_EXPORT uint32_t bootstrap(uint32_t instance, uint32_t reserved, const char* commandLine,
                               uint32_t startTick)
@@ -144,6 +149,9 @@ const W32ModuleEntry kToolEntries[] = {
     {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
     {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
     {"PRINTToolCt", 0, reinterpret_cast<FARPROC>(&PRINTToolCt)},
+    {"WKVIToolCt", 0, reinterpret_cast<FARPROC>(&WKVIToolCt)},
+    // The class control's entry for names, which the script engine finds by name.
+    {"SEDefaultClassControl", 1, reinterpret_cast<FARPROC>(&SEDefaultClassControl)},
 };
 
 }  // namespace vyn_exports

@@ -98,6 +98,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkscript.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkstream.h"
 #include "framework/kernel/tkstring.h"
@@ -118,6 +119,7 @@
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
 #include "query/dqtool.h"
+#include "script/wkvitool.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
@@ -577,6 +579,18 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_ORDINALS(X) X(2740, TKToolIfLoaded)
 // clang-format on
+// The scripting tables' lookups, class registration, call depth and error numbers; X(ordinal,
+// function).
+// clang-format off
+#define VYN_SCRIPT_TABLE_ORDINALS(X)                                                                 \
+    X(2688, TKScriptPartNames) X(2695, TKScriptConstantText) X(2697, TKScriptEnumByName)             \
+    X(2698, TKScriptEnumCode) X(2700, TKScriptEnumValue) X(2701, TKScriptRegisterClassControl)       \
+    X(2704, TKScriptCallEnter) X(2705, TKScriptCallLeave) X(2725, TKScriptErrorNumber)
+// clang-format on
+// The scripting-interface tool's type library and handles; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_TOOL_ORDINALS(X) X(2100, SCGetTypeLibrary) X(2145, SCMakeHandleFor) X(2251, SCSetHandleWord)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -587,6 +601,8 @@ const W32ModuleEntry kOrdinals[] = {
     // clang-format off
                     VYN_FRAME_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

@@ -12,6 +12,7 @@
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgitems.h"
 #include "dialogs/dlglists.h"
+#include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgnamelist.h"
 #include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgpopups.h"

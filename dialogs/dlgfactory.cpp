@@ -9,6 +9,7 @@
 #include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
 #include "dialogs/dlggotoobject.h"
+#include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgpopups.h"
 #include "dialogs/dlgpositive.h"
@@ -163,6 +164,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::AnalysisRanges:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcAnalysisRangesDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::MailSend:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool) DLGcMailSendDlg(
+            owner, context, module, dialogId, reinterpret_cast<DLGMailSendRecord*>(extra), kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

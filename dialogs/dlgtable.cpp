@@ -4,6 +4,7 @@
 
 #include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgpositive.h"
 
 #include "framework/ids/ids.h"
@@ -33,6 +34,7 @@ constexpr DLGTableRow kRows[] = {
     {10368, 10368, FileChoice, 0},
     {10369, 10369, FileRange, 0},
     {10370, 10374, Plain, 0},  // the mail-routing dialogs
+    {kDLGMailSendDialog, kDLGMailSendDialog, MailSend, 0},
     {kDLGFindDialog, kDLGFindDialog, Find, 0},
     {kDLGSpellCheckDialog, kDLGSpellCheckDialog, SpellCheck, 0},
     {11008, 11008, NoObject, 0},

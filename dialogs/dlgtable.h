@@ -35,6 +35,7 @@ enum class DLGMaker : uint8_t {
     PositiveNumber,  // DLGcPositiveNumberDlg
     FollowUp,  // DLGcOpenFollowUpDlg
     AnalysisRanges,  // DLGcAnalysisRangesDlg
+    MailSend,  // DLGcMailSendDlg
 };
 
 struct DLGTableRow {

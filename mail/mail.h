@@ -1,8 +1,10 @@
 // The mail routing (subsystem 17) as far as it is built: the CORVEX tool and its binding to the
 // mail provider library, and the built-in provider that sends into the outbox,
-// the routing slip with its records and the routing object that keeps them with a workbook.
+// the routing slip with its records, and the routing object that keeps them with a workbook
+// and sends it.
 #pragma once
 
+#include "mail/mlattach.h"
 #include "mail/mlerror.h"
 #include "mail/mlmessage.h"
 #include "mail/mloutbox.h"

@@ -92,6 +92,30 @@ void MLFreeMessage(MailMessage* m)
     TKMemFree(m);
 }
 
+void MLReplaceText(char** field, const std::string& text)
+{
+    TKMemFree(*field);
+    *field = MLCopyText(text.c_str());
+}
+
+void MLReplaceRecipients(MailMessage* m, const std::vector<MailNameAddress>& recipients)
+{
+    if (m->recipients) {
+        for (uint16_t i = 0; i < m->recipientCapacity; ++i) FreeEntry(&m->recipients[i]);
+        TKMemFree(m->recipients);
+    }
+    const auto count = uint16_t(recipients.size());
+    m->recipients = NewEntries(count);
+    m->recipientCount = m->recipientCapacity = count;
+    m->recipientsPresent = count ? 1 : 0;
+    m->currentIndex = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+        m->recipients[i].inUse = 1;
+        m->recipients[i].name = MLCopyText(recipients[i].name.c_str());
+        m->recipients[i].address = CopyOrNone(recipients[i].address);
+    }
+}
+
 MailMessage* MLMessageFromSlip(MailSlip* slip, const MailAttachmentFile& file, time_t now)
 {
     MailMessage* m = MLNewMessage();

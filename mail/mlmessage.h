@@ -8,6 +8,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The temporary file that carries the workbook: its full DOS path and its name.
 struct MailAttachmentFile {
@@ -21,6 +22,14 @@ char* MLCopyText(const char* text);
 MailMessage* MLNewMessage();
 // Frees every text and entry of the message, then the message (null is ignored).
 void MLFreeMessage(MailMessage* message);
+// Replaces a text of a message with a copy of text.
+void MLReplaceText(char** field, const std::string& text);
+// Replaces the recipient entries with the names and addresses given (an empty address: none),
+// current index 0.
+struct MailNameAddress {
+    std::string name, address;
+};
+void MLReplaceRecipients(MailMessage* message, const std::vector<MailNameAddress>& recipients);
 
 // The message that passes the workbook on along the slip, stamped at now (local time): the
 // recipient the workbook leaves gets the stamp, later ones none, earlier ones keep theirs; with

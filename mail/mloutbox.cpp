@@ -1,8 +1,14 @@
 // The built-in mail provider: messages built with GMime into the outbox Maildir.
 #include "mail/mloutbox.h"
 
+#include "dialogs/dlgmailsend.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkcomponent.h"
+#include "framework/kernel/tkframe.h"
+#include "mail/mlmessage.h"
 #include "mail/mlprovider.h"
+#include "shell/vrdappl.h"
+#include "shell/vrdsystemtool.h"
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
@@ -117,6 +123,48 @@ void AddRecipient(GMimeMessage* message, const MailRecipientEntry& entry, bool* 
                                address.c_str());
 }
 
+// The recipients as the send dialog shows them: "Name <address>", or the name alone.
+std::string RecipientsText(const MailMessage& m)
+{
+    std::string text;
+    for (uint16_t i = 0; m.recipients && i < m.recipientCount; ++i) {
+        const std::string name = Trimmed(m.recipients[i].name), address = Trimmed(m.recipients[i].address);
+        if (!text.empty()) text += ", ";
+        text += address.empty() || address == name ? name : name + " <" + address + ">";
+    }
+    return text;
+}
+
+// The recipients typed into the send dialog, as GMime reads an address list; a text that is
+// no list of mailboxes is refused.
+std::vector<MailNameAddress> ParseRecipients(const std::string& text, bool* refused)
+{
+    std::vector<MailNameAddress> out;
+    if (Trimmed(text.c_str()).empty()) return out;
+    InternetAddressList* list =
+        HasLineBreak(text) ? nullptr : internet_address_list_parse(nullptr, text.c_str());
+    if (!list) {
+        *refused = true;
+        return out;
+    }
+    for (int i = 0; i < internet_address_list_length(list); ++i) {
+        InternetAddress* address = internet_address_list_get_address(list, i);
+        if (!INTERNET_ADDRESS_IS_MAILBOX(address)) {
+            *refused = true;
+            continue;
+        }
+        const char* mailbox = internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(address));
+        const char* name = internet_address_get_name(address);
+        if (!mailbox || !*mailbox) {
+            *refused = true;
+            continue;
+        }
+        out.push_back({name && *name ? name : mailbox, mailbox});
+    }
+    g_object_unref(list);
+    return out;
+}
+
 void SetHeader(GMimeMessage* message, const char* name, const std::string& value)
 {
     g_mime_object_set_header(GMIME_OBJECT(message), name, value.c_str(), "utf-8");
@@ -226,7 +274,11 @@ uint16_t Send(const MailMessage* m, bool routed)
         std::string linuxPath;
         std::string name =
             m->attachmentNames && m->attachmentCount ? Trimmed(m->attachmentNames[0]) : std::string();
-        if (name.empty() && m->fileName && m->fileName[0]) name = Trimmed(m->fileName[0]);
+        const std::string file = m->fileName && m->fileName[0] ? Trimmed(m->fileName[0]) : std::string();
+        if (name.empty()) name = file;
+        // A name without an extension takes the file's, so that the workbook opens as one.
+        const size_t dot = file.rfind('.');
+        if (name.find('.') == std::string::npos && dot != std::string::npos) name += file.substr(dot);
         if (!W32DosToLinux(m->filePath[0], linuxPath)) status = kStatusFileNotFound;
         GMimeObject* part = status ? nullptr : AttachmentPart(linuxPath, name, &status);
         if (part) {
@@ -309,12 +361,31 @@ uint32_t Login(uint32_t handle, void* userRecord)
     return 0;
 }
 uint32_t Logout(uint32_t) { return 0; }
-// The send dialog is the system's own, of the dialog engine; without one the message goes as
-// it is when it names a recipient.
+// The send dialog of the dialog engine over the message, which OK edits in place: its
+// recipients, subject and note.
 uint32_t SendDialog(uint32_t, void*, MailMessage* message, MailMessage** edited)
 {
     if (!message || !edited) return kStatusFailure;
-    if (message->recipientCount == 0) return kMLStatusCancelled;
+    VRDcAppl* app = VRDGetApp();
+    if (!app) return kStatusFailure;
+    app->CastTo(kTKIfaceAppDialogs);  // the manager is made on first use
+    auto* manager = dynamic_cast<DLGcMgr*>(app->dialogManager);
+    if (!manager) return kStatusFailure;
+    DLGMailSendRecord record{RecipientsText(*message), Trimmed(message->subject), Trimmed(message->note)};
+    uint16_t endCode = kTKEndCodeNone;
+    if (TKCatch([&] {
+            manager->RunDialog(kDLGMailSendDialog, nullptr, nullptr, reinterpret_cast<uintptr_t>(&record),
+                               nullptr, kDLGPlaceDefault, kDLGPlaceDefault, &endCode);
+        }))
+        return kStatusFailure;
+    if (endCode != 1) return kMLStatusCancelled;
+    bool refused = false;
+    const std::vector<MailNameAddress> to = ParseRecipients(record.recipients, &refused);
+    if (refused) return kStatusBadRecipient;
+    if (to.empty()) return kStatusNoRecipient;
+    MLReplaceRecipients(message, to);
+    MLReplaceText(&message->subject, record.subject.empty() ? " " : record.subject);
+    MLReplaceText(&message->note, record.note.empty() ? " " : record.note);
     *edited = message;
     return 0;
 }

@@ -51,6 +51,7 @@ MailcDSet::MailcDSet(MailTool* owningTool, TKcNRoot* owner, uint16_t mode)
 void* MailcDSet::CastTo(TKClassId id)
 {
     if (id == kMailcDSetId) return this;
+    if (id == kMLTraitMailable) return static_cast<TKcMemberIface*>(&mailable);
     return TKcDSet::CastTo(id);
 }
 

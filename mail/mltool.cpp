@@ -59,10 +59,11 @@ void MailCheckTask::Run()
     }
 }
 
-MailTool::MailTool(uint32_t module) : TKcTool(module, 0) {}
+MailTool::MailTool(uint32_t module) : TKcTool(module, 0) { MLRegisterMembers(); }
 
 MailTool::~MailTool()
 {
+    MLWithdrawMembers();
     if (checkTask) TKTaskDestroy(checkTask);
     if (loggedIn) Logout();
     if (registered) {

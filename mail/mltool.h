@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+inline constexpr uint32_t kMLToolGroup = 37;
 inline constexpr uint16_t kMLProviderComponent = 1100;
 inline constexpr uint32_t kMLCheckFirstPeriod = 180000;  // ms to the first check
 inline constexpr uint32_t kMLCheckPeriod = 300000;  // ms between checks after the first
@@ -70,6 +71,10 @@ private:
     void Registered();  // registration succeeded: the user record, the flags
     const char* ProviderFileName();
 };
+
+// The tool's member table, registered while the tool lives.
+void MLRegisterMembers();
+void MLWithdrawMembers();
 
 // The tool's entry (exported as CORVEXToolCt): the tool over its module, or null.
 TKcTool* CORVEXToolCt(uint32_t module);

@@ -47,6 +47,7 @@ class TKcStream;
     X(kDCLErrNoTables, 0x800dc13e) /* the definition has no input tables */ \
     X(kDCLWarnOutputFull, 0x800dc141) /* the output could not take all records (a warning) */ \
     X(kDCLEndOfData, 0xD002) /* given with the last item */ \
+    X(kDCLErrBufferRoom, 0xE003) /* the text does not fit the caller's buffer */ \
     X(kDCLNoMoreItems, 0xD101) /* no more items */ \
     X(kDCLHasTables, 0xD110) /* the definition already has tables */ \
     X(kDCLErrCellStore, 0xE11F) /* a value could not be stored into a cell */ \
@@ -289,9 +290,21 @@ uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);
 uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLRestoreField(DCLContext* c, DCLFieldEntry* field);  // its deletion taken back
+// A formula as a field of its own, compiled relative to the output, put before a field or at
+// the end of the output: refused while the definition allows updates, past column 255, when it
+// does not compile, and when it refers to an aggregated field (or, with unique records, to one
+// out of the output).
+uint32_t DCLAddComputedField(DCLContext* c, const char* text, DCLFieldEntry* before, DCLFieldEntry** out);
 // Out of the output, the fields right of it moved left, and marked deleted (kept for undo);
 // with unique records refused while another computed field refers to it.
 uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field);
+// Computed fields out of the output freed: the one given, unless the filter or the join filter
+// compares it, or (null) all of them.
+uint32_t DCLPurgeComputedFields(DCLContext* c, DCLFieldEntry* field);
+// A field's aggregate text (null or empty clears it); refused while the definition allows
+// updates or a computed field refers to the field.
+uint32_t DCLSetFieldAggregate(DCLContext* c, DCLFieldEntry* field, const char* text);
+uint32_t DCLClearFieldAggregate(DCLContext* c, DCLFieldEntry* field);
 uint32_t DCLSetSortKey(DCLContext* c, DCLFieldEntry* field, char direction, uint32_t position);
 uint32_t DCLGetSortKey(DCLContext* c, DCLFieldEntry* field, char* direction, uint32_t* position);
 uint32_t DCLSetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char* text, uint32_t reread);
@@ -327,6 +340,11 @@ uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check);
 uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out);  // *out 1 when the definition can be updated
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
+
+// The current definition as one SQL statement into buffer (size bytes, zero-terminated): the
+// output's fields with their aliases, the input tables, the condition text when given, the
+// grouping of aggregates and the sort keys. kDCLErrBufferRoom when it does not fit.
+uint32_t DCLBuildSQL(DCLContext* c, char* buffer, uint32_t size, const char* condition);
 
 // --- Saving and loading ---
 // The definitions of the current file written to a plain stream at its position: an 8-byte

@@ -46,8 +46,33 @@ void DCLFreeTable(DCLTableEntry* t);
 void DCLRefreshViews(DCLContext* c, DCLQueryDef* q);
 
 // The field name the engine binds: the full name in the field's own form, or in form 4 for
-// qualifications 1 and 2 when asked (tableQualified); raises kDCLErrTextRoom.
-void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size);
+// qualifications 1 and 2 when asked (tableQualified); raises kDCLErrTextRoom. A computed field's
+// is its formula text, table-qualified for qualifications 7 and 8.
+void DCLFullName(DCLContext* c, DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size);
+// A computed field's formula text from its block, in form 0 (plain, which also becomes its name
+// when it differs) or 4 (table-qualified); raises kDCLErrCompile or kDCLErrTextRoom.
+void DCLComputedText(DCLContext* c, DCLFieldEntry* f, uint32_t mode, char* buffer, uint32_t size);
+// Where compiled text is relative to: the output's first cell, else the current cell.
+CMCellAddr DCLBaseAddress(DCLContext* c);
+// Text compiled into a new block of kFMCodeBuffer bytes; raises kDCLErrCompile with the
+// compiler's code.
+FMCode* DCLCompileBlock(DCLContext* c, const char* text);
+void DCLReleaseBlock(DCLQueryDef* q, FMCode* block);  // what its references hold, and the block
+// The output's headings read back into the aliases before the fields change.
+void DCLBringOutputIn(DCLContext* c, DCLQueryDef* q);
+// A field put into the output before another field in it, or at the end (then the current field).
+void DCLPlaceField(DCLQueryDef* q, DCLFieldEntry* field, const DCLFieldEntry* before);
+void DCLCheckOutputRoom(DCLContext* c, DCLQueryDef* q);  // one more output column; kDCLErrColumn255
+// A field entry unlinked from its definition and freed with its texts and block; the field
+// array rebuilt and the current field kept on the same field.
+void DCLDeleteField(DCLContext* c, DCLQueryDef* q, DCLFieldEntry* f);
+void DCLFreeField(DCLQueryDef* q, DCLFieldEntry* f);  // its texts, block and the entry
+// Whether a criteria entry of the matrix compares a field of the table (table given) or the
+// field itself (field given) as a field-handle operand.
+bool DCLMatrixUses(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table, const DCLFieldEntry* field);
+// The computed fields' blocks compiled again from their formula texts after a load, in field
+// order; the first failure stops the walk (raised), the blocks made before it stay.
+void DCLRecompileComputed(DCLContext* c, DCLQueryDef* q);
 
 // The table's reference found again from its saved texts: its range name (an external table's
 // by a use of the name), else its range text. False when neither names anything.

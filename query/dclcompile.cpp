@@ -6,9 +6,7 @@
 #include "core/dbase/dbhandlecode.h"
 #include "core/formula/fminterp.h"
 
-namespace {
-
-CMCellAddr BaseAddress(DCLContext* c)
+CMCellAddr DCLBaseAddress(DCLContext* c)
 {
     DCLQueryDef* q = DCLCurrent(c);
     if (q->outputReference) return q->outputReference->first;
@@ -16,12 +14,54 @@ CMCellAddr BaseAddress(DCLContext* c)
     return hooks && hooks->currentCell ? hooks->currentCell() : 0;
 }
 
+namespace {
+
+// The callback of a compile that notes a name which is neither a range name nor a field.
+struct Asking {
+    DCLContext* c;
+    bool unknown;
+};
+
+uint32_t AskNoting(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out)
+{
+    auto* asking = static_cast<Asking*>(context);
+    uint32_t rc = DCLFieldCallback(asking->c, request, a, b, out);
+    if (request == 1 && rc == kDBErrNoField) asking->unknown = true;
+    return rc;
+}
+
 }  // namespace
+
+FMCode* DCLCompileBlock(DCLContext* c, const char* text)
+{
+    CMCellAddr base = DCLBaseAddress(c);
+    auto* block = static_cast<FMCode*>(DCLAlloc(c, kFMCodeBuffer));
+    uint32_t length = kFMCodeBuffer;
+    Asking asking{c, false};
+    uint32_t rc = DBTextToHandleCode(&asking, block, &length, text, 0, base, AskNoting);
+    // A field's formula over a name that stands for nothing would fill its column with blanks.
+    if (!rc && asking.unknown) {
+        DBHandleCodeRelease(block, base);
+        rc = kDBErrNoField;
+    }
+    if (rc) {
+        DCLFree(block);
+        DCLFail(c, kDCLErrCompile, rc == uint32_t(-1) ? 0 : rc);
+    }
+    return block;
+}
+
+void DCLReleaseBlock(DCLQueryDef* q, FMCode* block)
+{
+    if (!block) return;
+    DBHandleCodeRelease(block, q->outputReference ? q->outputReference->first : 0);
+    DCLFree(block);
+}
 
 uint32_t DCLCompile(DCLContext* c, FMCode* block, uint32_t* length, const char* text, uint32_t mode)
 {
     return DCLCall(c, [&] {
-        CMCellAddr base = BaseAddress(c);
+        CMCellAddr base = DCLBaseAddress(c);
         *length = 0;
         if (uint32_t rc = DBTextToHandleCode(c, block, length, text, mode, base, DCLFieldCallback))
             DCLFail(c, kDCLErrCompile, rc == uint32_t(-1) ? 0 : rc);
@@ -31,7 +71,7 @@ uint32_t DCLCompile(DCLContext* c, FMCode* block, uint32_t* length, const char* 
 uint32_t DCLDecompile(DCLContext* c, char* text, uint32_t* length, uint32_t mode, const FMCode* block)
 {
     return DCLCall(c, [&] {
-        CMCellAddr base = BaseAddress(c);
+        CMCellAddr base = DCLBaseAddress(c);
         if (*length >= 2) text[0] = char(mode & 0xFF), text[1] = char(mode >> 8);
         if (uint32_t rc = DBHandleCodeToText(c, text, length, block, base, DCLFieldCallback)) {
             if (*length) text[0] = 0;
@@ -43,6 +83,7 @@ uint32_t DCLDecompile(DCLContext* c, char* text, uint32_t* length, uint32_t mode
 uint32_t DCLFreeCompiled(DCLContext* c, const FMCode* block)
 {
     return DCLCall(c, [&] {
-        if (uint32_t rc = DBHandleCodeRelease(block, BaseAddress(c))) DCLPostError(c, kDCLErrCompile, 0, rc);
+        if (uint32_t rc = DBHandleCodeRelease(block, DCLBaseAddress(c)))
+            DCLPostError(c, kDCLErrCompile, 0, rc);
     });
 }

@@ -131,15 +131,11 @@ void DCLDeleteQuery(DCLContext* c, DCLQueryDef* q)
         if (*m && DQC_DeleteMatrix(m)) DCLPostError(c, kDCLErrMatrix, 0, 0);
     bool hadOutput = q->output != nullptr;
     uint16_t outputFile = hadOutput ? q->output->fileId : 0;
-    DCLFreeTable(q->output);
     while (DCLFieldEntry* f = q->fields) {
         q->fields = f->next;
-        for (void* p :
-             {static_cast<void*>(f->name), static_cast<void*>(f->alias), static_cast<void*>(f->aggregate),
-              static_cast<void*>(f->sample), static_cast<void*>(f->formula), static_cast<void*>(f->formats)})
-            DCLFree(p);
-        DCLFree(f);
+        DCLFreeField(q, f);  // its block is relative to the output
     }
+    DCLFreeTable(q->output);
     DCLFree(q->fieldArray);
     while (DCLTableEntry* t = q->tables) {
         q->tables = t->next;

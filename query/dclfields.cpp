@@ -3,17 +3,9 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
-#include "core/dbase/dbhandlecode.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-// The output brought in before a field changes: the headings the user typed over become aliases.
-void BringOutputIn(DCLContext* c, DCLQueryDef* q);
-
-}  // namespace
 
 void DCLRebuildFields(DCLContext* c, DCLQueryDef* q)
 {
@@ -65,8 +57,10 @@ uint32_t DCLFindField(DCLContext* c, const DCLTableEntry* table, const char* nam
     });
 }
 
-void DCLFullName(DCLContext* c, const DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size)
+void DCLFullName(DCLContext* c, DCLFieldEntry* f, uint32_t qualification, char* buffer, uint32_t size)
 {
+    if ((f->flags & kDCLFieldComputed) && f->formula)
+        return DCLComputedText(c, f, qualification == 7 || qualification == 8 ? 4 : 0, buffer, size);
     char file[kDCLFileTextRoom] = {};
     if (qualification == 7 && c->doc) c->doc->FileName(f->table->fileId, 0, 1, file, sizeof file);
     const char* table = f->table->rangeName[0] ? f->table->rangeName : f->table->tableText;
@@ -174,24 +168,33 @@ uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
         DCLFieldIndex(q, field);
-        if (q->outputReference &&
-            CMAddrColumn(q->outputReference->first) + q->outputFieldCount >= kDCLMaxColumn)
-            DCLFail(c, kDCLErrColumn255);
+        DCLCheckOutputRoom(c, q);
         if (field->outputPosition) DCLFail(c, kDCLErrDuplicate);
         field->flags &= ~(kDCLFieldHidden | kDCLFieldDeleted);
-        BringOutputIn(c, q);
-        uint32_t target = before && before->outputPosition ? before->outputPosition : 0;
-        ++q->outputFieldCount;
-        if (!target) {
-            field->outputPosition = q->outputFieldCount;
-            q->currentField = field->index;
-        } else {
-            for (DCLFieldEntry* f = q->fields; f; f = f->next)
-                if (f != field && f->outputPosition >= target) ++f->outputPosition;
-            field->outputPosition = target;
-        }
-        field->flags |= kDCLFieldSelected;
+        DCLBringOutputIn(c, q);
+        DCLPlaceField(q, field, before);
     });
+}
+
+void DCLCheckOutputRoom(DCLContext* c, DCLQueryDef* q)
+{
+    if (q->outputReference && CMAddrColumn(q->outputReference->first) + q->outputFieldCount >= kDCLMaxColumn)
+        DCLFail(c, kDCLErrColumn255);
+}
+
+void DCLPlaceField(DCLQueryDef* q, DCLFieldEntry* field, const DCLFieldEntry* before)
+{
+    uint32_t target = before && before->outputPosition ? before->outputPosition : 0;
+    ++q->outputFieldCount;
+    if (!target) {
+        field->outputPosition = q->outputFieldCount;
+        q->currentField = field->index;
+    } else {
+        for (DCLFieldEntry* f = q->fields; f; f = f->next)
+            if (f != field && f->outputPosition >= target) ++f->outputPosition;
+        field->outputPosition = target;
+    }
+    field->flags |= kDCLFieldSelected;
 }
 
 uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field)
@@ -199,7 +202,7 @@ uint32_t DCLHideField(DCLContext* c, DCLFieldEntry* field)
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
         DCLFieldIndex(q, field);
-        if (!(q->options & kDCLRemovedWithFile)) BringOutputIn(c, q);
+        if (!(q->options & kDCLRemovedWithFile)) DCLBringOutputIn(c, q);
         uint32_t p = field->outputPosition;
         if (!(field->flags & kDCLFieldDeleted) && p)
             for (DCLFieldEntry* f = q->fields; f; f = f->next)
@@ -229,30 +232,6 @@ uint32_t DCLRestoreField(DCLContext* c, DCLFieldEntry* field)
         if (!(field->flags & kDCLFieldDeleted)) return;
         field->flags &= ~kDCLFieldDeleted;
         if (!(field->flags & kDCLFieldHidden)) ++q->outputFieldCount;
-    });
-}
-
-uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field)
-{
-    return DCLCall(c, [&] {
-        DCLQueryDef* q = DCLCurrent(c);
-        DCLFieldIndex(q, field);
-        if (q->options & kDCLUnique)
-            for (DCLFieldEntry* f = q->fields; f; f = f->next) {
-                if (f == field || !(f->flags & kDCLFieldComputed) || !f->formula) continue;
-                uint32_t uses = 0;
-                if (DBHandleScan(c, f->formula, 0, field->handle, &uses, DCLFieldCallback))
-                    DCLFail(c, kDCLErrCompile);
-                if (uses) DCLFail(c, kDCLErrUniqueUses);
-            }
-        BringOutputIn(c, q);
-        if (uint32_t p = field->outputPosition)
-            for (DCLFieldEntry* f = q->fields; f; f = f->next)
-                if (f->outputPosition > p) --f->outputPosition;
-        const bool counted = !(field->flags & (kDCLFieldDeleted | kDCLFieldHidden));
-        field->flags |= kDCLFieldDeleted;
-        field->outputPosition = 0;
-        if (counted && q->outputFieldCount) --q->outputFieldCount;
     });
 }
 
@@ -332,15 +311,13 @@ uint32_t DCLGetFieldAlias(DCLContext* c, DCLFieldEntry* field, const char** out)
     return DCLCall(c, [&] {
         DCLQueryDef* q = DCLCurrent(c);
         DCLFieldIndex(q, field);
-        BringOutputIn(c, q);
+        DCLBringOutputIn(c, q);
         if (!(field->flags & kDCLFieldAliased)) DCLFail(c, kDCLNoAlias);
         *out = field->alias;
     });
 }
 
-namespace {
-
-void BringOutputIn(DCLContext* c, DCLQueryDef* q)
+void DCLBringOutputIn(DCLContext* c, DCLQueryDef* q)
 {
     if (!q->outputReference || !(q->options & kDCLHeadingsWritten)) return;
     q->options &= ~kDCLHeadingsWritten;
@@ -366,5 +343,3 @@ void BringOutputIn(DCLContext* c, DCLQueryDef* q)
         f->flags |= kDCLFieldAliased;
     }
 }
-
-}  // namespace

@@ -223,6 +223,14 @@ void ReadQuery(DCLContext* c, RecordReader& r, uint16_t file)
         q->recordsFound = CMAddrRow(q->outputReference->last) - CMAddrRow(q->outputReference->first);
     }
     q->options |= kDCLCaptureFormats;
+    // The computed fields' code, relative to the output found again; a formula that no longer
+    // compiles leaves its field without code, and the run says so.
+    DCLQueryDef* current = c->current;
+    c->current = q;
+    DCLPending before = c->pending;
+    TKCatch([&] { DCLRecompileComputed(c, q); });
+    c->pending = before;
+    c->current = current;
     if (saved & 1) q->filter = ReadMatrix(c, r, q);
     if (saved & 2) q->joinFilter = ReadMatrix(c, r, q);
 }

@@ -5,11 +5,14 @@
 #include "query/dcl_internal.h"
 
 #include "core/cellmgr/cellmgr.h"
+#include "core/cellmgr/cmformula.h"
 #include "core/cellmgr/cmrecalc.h"
 #include "core/cellmgr/cmsort.h"
 #include "core/dbase/dqc/dqc.h"
+#include "core/formula/fmreftext.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -62,19 +65,52 @@ CMRefRecord OutputRange(DCLContext* c, DCLQueryDef* q)
     return range;
 }
 
-// The headings: the names the engine binds (display false), or what the user sees.
+// A heading that the engine reads as a formula over the fields.
+void EnterFormula(DCLContext* c, CMCellAddr cell, const char* text)
+{
+    CMUndefinedNamesScope fieldNames;
+    uint32_t offset = 0;
+    if (CMFormulaCompileStore(cell, text, &offset)) DCLFail(c, kDCLErrCompile, 1);
+}
+
+// The headings: the names the engine binds (display false), a computed field's formula and an
+// aggregate over its field among them, or what the user sees.
 void WriteHeadings(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out, bool display)
 {
     uint32_t width = CMAddrColumn(out.last) - CMAddrColumn(out.first) + 1;
     for (DCLFieldEntry* f = q->fields; f; f = f->next) {
         if (!f->outputPosition || f->outputPosition > width) continue;
+        const CMCellAddr cell = HeadingCell(out, f->outputPosition);
+        const bool aggregated = (f->flags & kDCLFieldAggregated) && f->aggregate;
         char text[kDCLAliasRoom];
-        if (display && (f->flags & kDCLFieldAliased))
+        if (display && (f->flags & kDCLFieldAliased)) {
             std::snprintf(text, sizeof text, "%s", f->alias);
-        else
+        } else if (display && aggregated) {
+            std::snprintf(text, sizeof text, "%s", f->aggregate);
+        } else if (f->flags & kDCLFieldComputed) {
+            DCLFullName(c, f, display ? 1 : 8, text, sizeof text);
+            if (!display) {
+                EnterFormula(c, cell, text);
+                continue;
+            }
+        } else if (aggregated) {
+            if (f->table->rangeName[0]) {
+                EnterFormula(c, cell, f->aggregate);
+                continue;
+            }
+            // A table known by its range text has no name that a formula could qualify with.
+            char name[kDCLAliasRoom];
+            DCLFullName(c, f, f->qualification, name, sizeof name);
+            const char* open = std::strchr(f->aggregate, '(');
+            int length = open ? int(open - f->aggregate) : int(std::strlen(f->aggregate));
+            int n = std::snprintf(text, sizeof text, "%.*s(%s)", length, f->aggregate, name);
+            if (n < 0 || uint32_t(n) >= sizeof text) DCLFail(c, kDCLErrTextRoom);
+            EnterFormula(c, cell, text);
+            continue;
+        } else {
             DCLFullName(c, f, f->qualification, text, sizeof text);
-        if (uint32_t rc = CMPutLabel(HeadingCell(out, f->outputPosition), text, '\''))
-            DCLFail(c, kDCLErrCellStore, rc);
+        }
+        if (uint32_t rc = CMPutLabel(cell, text, '\'')) DCLFail(c, kDCLErrCellStore, rc);
     }
 }
 

@@ -320,10 +320,7 @@ uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t)
     });
 }
 
-namespace {
-
-// Whether a criteria entry of the matrix names a field of the table.
-bool MatrixUsesTable(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table)
+bool DCLMatrixUses(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table, const DCLFieldEntry* field)
 {
     uint32_t tag, rows = 0, columns = 0, rc, cc;
     if (!matrix || DQC_GetMatrixInfo(matrix, &tag, &rows, &columns, &rc, &cc)) return false;
@@ -341,13 +338,11 @@ bool MatrixUsesTable(DCLQueryDef* q, uint32_t matrix, const DCLTableEntry* table
                  {std::pair{e.leftKind, e.leftValue}, std::pair{e.rightKind, e.rightValue}}) {
                 DCLFieldEntry* f =
                     kind == kDQAFieldHandleOperand ? DCLFieldByHandle(q, uint32_t(value)) : nullptr;
-                if (f && f->table == table) return true;
+                if (f && (table ? f->table == table : f == field)) return true;
             }
         }
     return false;
 }
-
-}  // namespace
 
 namespace {
 
@@ -362,11 +357,7 @@ void RemoveTableEntry(DCLContext* c, DCLQueryDef* q, DCLTableEntry* t)
         if (f->table == t && !(f->flags & kDCLFieldComputed)) {
             (f->previous ? f->previous->next : q->fields) = f->next;
             if (f->next) f->next->previous = f->previous;
-            for (void* p :
-                 {static_cast<void*>(f->name), static_cast<void*>(f->alias), static_cast<void*>(f->aggregate),
-                  static_cast<void*>(f->sample), static_cast<void*>(f->formats)})
-                DCLFree(p);
-            DCLFree(f);
+            DCLFreeField(q, f);
         } else if (f->table == t) {
             f->table = q->tables == t ? t->next : q->tables;  // a computed field stays with the first table
         }
@@ -389,8 +380,8 @@ uint32_t DCLRemoveTable(DCLContext* c, uint32_t, uint32_t index)
         DCLTableEntry* t = q->tables;
         for (uint32_t i = 0; t && i < index; ++i) t = t->next;
         if (!t) DCLFail(c, kDCLErrNotFound);
-        if (MatrixUsesTable(q, q->filter, t)) DCLFail(c, kDCLErrFilterUses);
-        if (MatrixUsesTable(q, q->joinFilter, t)) DCLFail(c, kDCLErrJoinFilterUses);
+        if (DCLMatrixUses(q, q->filter, t, nullptr)) DCLFail(c, kDCLErrFilterUses);
+        if (DCLMatrixUses(q, q->joinFilter, t, nullptr)) DCLFail(c, kDCLErrJoinFilterUses);
         RemoveTableEntry(c, q, t);
     });
 }

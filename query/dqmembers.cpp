@@ -25,6 +25,7 @@ const TKCommandRecord kTwoTexts[] = {{0, 2, kTexts}};
 const TKCommandRecord kOneOrTwoTexts[] = {{0, 1, kTexts}, {0, 2, kTexts}};
 constexpr uint32_t kKeyArgs[] = {kText, kLong, kLong};
 const TKCommandRecord kKey[] = {{0, 3, kKeyArgs}, {0, 2, kKeyArgs}};
+const TKCommandRecord kAggregate[] = {{0, 2, kKeyArgs}};
 // SortData: up to three pairs of field and direction, any half of which may be left out.
 constexpr uint32_t kPairs[] = {kText | kTKTypeOptional, kLong | kTKTypeOptional, kText | kTKTypeOptional,
                                kLong | kTKTypeOptional, kText | kTKTypeOptional, kLong | kTKTypeOptional};
@@ -47,6 +48,10 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodSortDefineKey, {"QuerySortDefineKey", 0, kKey, 2, 0, 0}},
     {kDQMethodSortReset, {"SortReset", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSortData, {"SortData", 0, kSortPairs, 7, 0, 0}},
+    {kDQMethodCreateComputedField, {"CreateComputedField", 0, kOneOrTwoTexts, 2, 0, 0}},
+    {kDQMethodDeleteComputedField, {"DeleteComputedField", 0, kOneText, 1, 0, 0}},
+    {kDQMethodFieldAggregateType, {"FieldAggregateType", 0, kAggregate, 1, 0, 0}},
+    {kDQMethodResetFieldAggregates, {"ResetFieldAggregates", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodGetFieldAlias, {"GetFieldAlias", 0, kOneText, 1, kTKValText, 0}},
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {

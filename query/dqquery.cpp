@@ -3,18 +3,21 @@
 #include "query/dqtool.h"
 
 #include "query/dcl_internal.h"
+#include "resources/querystringids.h"
 
 #include "core/cellmgr/cmnames.h"
 #include "core/dbase/dbhandlecode.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
 
 #include <strings.h>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -53,6 +56,16 @@ void FillTable(DCLTableEntry* t, const char* text)
 // The text of a table record: its range name, else its table text.
 const char* TableText(const DCLTableEntry* t) { return t->rangeName[0] ? t->rangeName : t->tableText; }
 
+// A text of the tool's language module.
+std::string Text(uint32_t id)
+{
+    uint16_t length = 0;
+    const char* text = TKLoadString(id, &length);
+    std::string out = text ? text : "";
+    if (text) TKResourceRelease(text);
+    return out;
+}
+
 bool Flag(DCLContext* c, uint32_t bit)
 {
     uint8_t on = 0;
@@ -60,10 +73,32 @@ bool Flag(DCLContext* c, uint32_t bit)
     return on != 0;
 }
 
+// A name in the engine's own writing: compiled and turned back into text; the "+" that the
+// text gains is dropped unless it marked a formula already. 0 or the DCL code.
+uint32_t OwnWriting(DCLContext* c, const char* name, char* text, uint32_t room)
+{
+    std::vector<FMCode> block(kFMCodeBuffer);
+    uint32_t length = 0;
+    if (uint32_t rc = DCLCompile(c, block.data(), &length, name, 0)) return DQAStatusCode(c, rc);
+    uint32_t size = room;
+    uint32_t rc = DCLDecompile(c, text, &size, 0, block.data());
+    DCLFreeCompiled(c, block.data());
+    if (rc) return DQAStatusCode(c, rc);
+    if (name[0] != '+' && text[0] == '+') std::memmove(text, text + 1, std::strlen(text));
+    return 0;
+}
+
 // A field by name: its name in form 1, then form 0, compared case-blind; a computed field out
 // of the output only when computed fields are accepted. kDQErrNoSuchField, or the DCL code.
-uint32_t FindField(DCLContext* c, const char* name, DCLFieldEntry** out, bool acceptComputed)
+uint32_t FindField(DCLContext* c, const char* name, DCLFieldEntry** out, bool acceptComputed, bool compile)
 {
+    uint32_t join = 0;
+    DCLGetJoinFilter(c, &join);
+    char written[kTextRoom];
+    if (compile || join) {
+        if (uint32_t rc = OwnWriting(c, name, written, sizeof written)) return rc;
+        name = written;
+    }
     uint32_t count = 0;
     DCLFieldEntry** fields = nullptr;
     if (uint32_t rc = DCLGetFields(c, &count, &fields)) return DQAStatusCode(c, rc);
@@ -87,9 +122,10 @@ uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out)
     return DQAStatusCode(c, DCLGetOutputRange(c, out));
 }
 
-uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed)
+uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed,
+                     uint32_t compile)
 {
-    return FindField(query->Select(), name, out, acceptComputed != 0);
+    return FindField(query->Select(), name, out, acceptComputed != 0, compile != 0);
 }
 
 uint32_t DQIsComputedField(DQcQuery*, DCLFieldEntry* field)
@@ -214,7 +250,7 @@ public:
     DCLFieldEntry* Field(const char* name)
     {
         DCLFieldEntry* f = nullptr;
-        if (uint32_t code = FindField(c_, name, &f, true)) Refuse(code);
+        if (uint32_t code = FindField(c_, name, &f, true, false)) Refuse(code);
         return f;
     }
 
@@ -489,16 +525,90 @@ public:
         auto* names =
             value->type == kTKValCollection ? reinterpret_cast<TKCollection*>(value->payload) : nullptr;
         if (!names || names->Count() == 0) Refuse(kDQErrEmptyList);
-        std::vector<DCLFieldEntry*> wanted;
-        for (uint32_t i = 0; i < names->Count(); ++i)
-            wanted.push_back(Field(TKCollectionGetName(names, int32_t(i))));
         ChangeFields([&] {
             for (DCLFieldEntry* f : List(1)) TakeOut(f, false);
-            for (DCLFieldEntry* f : wanted)
-                if (!InOutput(f)) DQACheck(c_, DCLShowField(c_, f, nullptr));
+            // A name that is no field is a formula of a new computed field.
+            for (uint32_t i = 0; i < names->Count(); ++i) {
+                const char* name = TKCollectionGetName(names, int32_t(i));
+                DCLFieldEntry* f = nullptr;
+                uint32_t code = FindField(c_, name, &f, true, false);
+                if (code == kDQErrNoSuchField)
+                    AddComputed(name, "");
+                else if (code)
+                    Refuse(code);
+                else if (!InOutput(f))
+                    DQACheck(c_, DCLShowField(c_, f, nullptr));
+            }
             for (DCLFieldEntry* f : AllFields())
                 if (!InOutput(f) && (f->flags & kDCLFieldSortKey)) DQACheck(c_, DCLSetSortKey(c_, f, 0, 0));
         });
+    }
+
+    // A formula as a new field at the end of the output, its display text as its alias.
+    void AddComputed(const char* formula, const char* display)
+    {
+        std::string text = formula;
+        if (text.empty() || text[0] != '+') text.insert(0, "+");
+        DCLFieldEntry* f = nullptr;
+        DQACheck(c_, DCLAddComputedField(c_, text.c_str(), nullptr, &f));
+        if (*display) DQACheck(c_, DCLSetFieldAlias(c_, f, display, !q_->definitionMode));
+    }
+
+    void CreateComputedField(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        AddComputed(TextArg(args, count, 0), TextArg(args, count, 1));
+        if (!q_->definitionMode)
+            if (uint32_t rc = Refit()) Refuse(rc);
+        VRDNotifyPropertyChanged(kDQPropSQL);
+        VRDNotifyPropertyChanged(kDQPropSelectFields);
+    }
+
+    // Taken out of the output as RemoveSelectField does, also when it is out already.
+    void DeleteComputedField(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        ChangeFields([&] {
+            if (InOutput(f)) TakeOut(f, true);
+        });
+    }
+
+    // The aggregate of a type: 256 none, 257 to 264 a function over the field.
+    void FieldAggregateType(const TKValue* args, uint32_t count)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        const uint32_t type = Given(args, count, 1) ? uint32_t(TKValueLong(&args[1])) : 0;
+        // Types 262 to 264 are the functions of 258 to 260 again.
+        static constexpr uint32_t kFunction[] = {0, 1, 4, 3, 2, 1, 4, 3};
+        if (type < 256 || type > 264) Refuse(kDQErrAggregateType);
+        if (type == 256) {
+            DQACheck(c_, DCLClearFieldAggregate(c_, f));
+        } else {
+            char name[kTextRoom];
+            DQACheck(c_, DCLGetFieldName(c_, f, name, sizeof name, 1));
+            std::string text = Text(kDQTextAggregateStart) +
+                               Text(kDQTextAggregateFunctions + kFunction[type - 257]) +
+                               Text(kDQTextAggregateOpen) + name + Text(kDQTextAggregateClose);
+            DQACheck(c_, DCLSetFieldAggregate(c_, f, text.c_str()));
+        }
+        DQACheck(c_, DCLSetFieldAlias(c_, f, nullptr, 0));
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
+        VRDNotifyPropertyChanged(kDQPropSelectFields);
+    }
+
+    void ResetFieldAggregates()
+    {
+        NotWhileUpdating();
+        for (DCLFieldEntry* f : List(5)) {
+            DQACheck(c_, DCLClearFieldAggregate(c_, f));
+            DQACheck(c_, DCLSetFieldAlias(c_, f, nullptr, 0));
+        }
+        AutoRefresh();
+        VRDNotifyPropertyChanged(kDQPropSQL);
+        VRDNotifyPropertyChanged(kDQPropSelectFields);
     }
 
     void SortData(const TKValue* args, uint32_t count)
@@ -686,6 +796,14 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.SortReset();
     case kDQMethodSortData:
         return m.SortData(call.args, call.count);
+    case kDQMethodCreateComputedField:
+        return m.CreateComputedField(call.args, call.count);
+    case kDQMethodDeleteComputedField:
+        return m.DeleteComputedField(call.args, call.count);
+    case kDQMethodFieldAggregateType:
+        return m.FieldAggregateType(call.args, call.count);
+    case kDQMethodResetFieldAggregates:
+        return m.ResetFieldAggregates();
     case kDQMethodGetFieldAlias:
         return m.GetAlias(call.args, call.count, call.value);
     default:

@@ -32,7 +32,8 @@ inline constexpr uint32_t kDQToolGroup = 13;
     X(kDQErrEmptyList, 0x800bc18f) /* a field list given but empty */ \
     X(kDQErrBadName, 0x800dc131) /* a query name of no or more than 15 characters */ \
     X(kDQErrNoSuchField, 0x800dc13f) /* no field of the name */ \
-    X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */
+    X(kDQErrHalfPair, 0x800bc197) /* a sort pair with one half, or after an omitted one */ \
+    X(kDQErrAggregateType, 0x800dc126) /* an aggregate type outside 256..264 */
 
 enum DQErrorCode : uint32_t {
 #define DQ_ERROR_ENUM(name, code) name = code,
@@ -188,10 +189,12 @@ public:
 
 // The services that other tools import: the output reference of a query's definition (0 or
 // the DCL code), a field found by name (DQFindField's rules: forms 1 then 0, case-blind;
-// computed fields out of the output only when accepted; kDQErrNoSuchField), and whether a field
-// is computed.
+// computed fields out of the output only when accepted; the name first put in the engine's own
+// writing when asked or when the definition has a join filter; kDQErrNoSuchField), and whether
+// a field is computed.
 uint32_t DQOutputReference(DQcQuery* query, CMRefRecord* out);
-uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed);
+uint32_t DQFindField(DQcQuery* query, const char* name, DCLFieldEntry** out, uint32_t acceptComputed,
+                     uint32_t compile);
 uint32_t DQIsComputedField(DQcQuery* query, DCLFieldEntry* field);
 // The definitions of the manager's file written to a stream in their saved layout; and read from
 // one (outside input), each then bound to a new query table of the manager. 0 or the code.

@@ -1,8 +1,13 @@
 // The scripting subsystem as far as it is built: the sub-object tool's classes that give
-// scripts the borders, frame colour, background and font of an object as objects of their own.
+// scripts the borders, frame colour, background and font of an object as objects of their own;
+// the engine boundary, object handles and the object bridge.
 #pragma once
 
 #include "script/sbobj.h"
 #include "script/sbrangeobjects.h"
 #include "script/sbstartup.h"
 #include "script/sbtool.h"
+#include "script/scbridge.h"
+#include "script/seengine.h"
+#include "script/vhandle.h"
+#include "script/wkvitool.h"

@@ -515,7 +515,11 @@ TKcObject* VRDcAppl::CommandTarget(uint32_t id)
     TKcMemberIface* iface = nullptr;
     if (TKcObject* served = TKFindClassObject(cls, &iface)) return served;
     // The application's own classes are served by the application.
-    return CastTo(cls) ? this : nullptr;
+    if (CastTo(cls)) return this;
+    // A part that the active document lends (an item of its container, as its routing object)
+    // serves through the document's window, which asks its document.
+    VRDcCNVDS* window = VRDActiveDocumentWindow(this);
+    return window && window->QueryIface(cls) ? window : nullptr;
 }
 
 void VRDcAppl::ExecuteCommand(TKcObject* target, TKcObject*, uint32_t id, TKValue* args, uint32_t count,

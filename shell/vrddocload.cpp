@@ -137,7 +137,9 @@ uint32_t VRDDocLoadFromStorage(VRDcCNVardle* doc, TKcRootStorage* storage, VRDDo
         uint8_t second[kVRDSecondRecordBytes];
         int32_t detected = 255;
         if (const uint32_t refused = VRDDetectHeader(stream, 255, false, &header, second, &detected))
-            Fail(refused);
+            // The container's own value without a header to read is a damaged file, not one of
+            // another format.
+            Fail(refused == kVRDErrNotThisFormat && !header.version ? uint32_t(kTKErrReadFailed) : refused);
         stream->Seek(0, kTKSeekStart);
         answer = VRDDocLoadStream(doc, stream, load);
         if (!answer)

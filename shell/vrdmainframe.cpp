@@ -80,8 +80,9 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save and Save As, and Edit > Find..., which need a document.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs, kVRDItemFind};
+// The File menu's Close, Save, Save As and Send..., and Edit > Find..., which need a document.
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs, kVRDItemFind,
+                                       kVRDItemSend};
 
 }  // namespace
 

@@ -76,6 +76,8 @@ TKcAppMDIViewData::TKcAppMDIViewData(TKcNRoot* owningModel, uint16_t mode)
         Gray(&menuOwner, kGrayedSecond);
         Hide(&menuOwner, kHiddenThird);
         Gray(&menuOwner, kGrayedLast);
+        // File > Send... waits for a document as the other document items do.
+        TKMenuGrayItem(&menuOwner, kVRDItemSend, 0);
     }
     TKConstructed(this, mode);
 }

@@ -19,9 +19,12 @@ const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
 const TKCommandRecord kOptionalFlag[] = {{0, 1, kOptionalBool}, {0, 0, nullptr}};
 // Opening, saving, closing and quitting set the documents' changed state themselves: the
 // active view is not told of them afterwards, which would mark a document just saved or opened.
-const TKCommandRecord kOwnStateNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
 const TKCommandRecord kOwnStateOptionalFlag[] = {{kTKMemberNoticeNone, 1, kOptionalBool},
                                                  {kTKMemberNoticeNone, 0, nullptr}};
+// A save changes nothing Undo takes back: its step is transient, so that the step of the last
+// change before it stays the one Ctrl+Z undoes.
+constexpr uint32_t kTransientStep = 0x404;
+const TKCommandRecord kSaveNoArguments[] = {{kTKMemberNoticeNone | kTransientStep, 0, nullptr}};
 
 // Class 2, 0x01000400: the clipboard commands of what can be copied and cleared. Clear takes
 // the parts to clear and an argument its servers ignore; both may be left out.
@@ -280,7 +283,7 @@ const TKCommandRecord kActionArguments[] = {{0, 2, kActionArgs}, {0, 1, kActionA
 constexpr TKCommandRow kDocumentCommandRows[] = {
     {kVRDCmdDocStartPoll, {"StartPoll", 0, kStartPoll, uint8_t(std::size(kStartPoll)), 0, 0}},
     {kVRDCmdDocEndPoll, {"EndPoll", 0, kEndPoll, 1, 0, 0}},
-    {kVRDCmdDocSave, {"Save", 0, kOwnStateNoArguments, 1, 0, 0}},
+    {kVRDCmdDocSave, {"Save", 0, kSaveNoArguments, 1, 0, 0}},
     {kVRDCmdDocLock, {"Lock", 0, kLockValue, 1, 0, 0}},
     {kVRDCmdDocFileSeal, {"FileSeal", 0, kSealRequest, uint8_t(std::size(kSealRequest)), 0, 0}},
     {kVRDCmdDocReservationReleased, {"ReservationReleased", 0, kNoArguments, 1, 0, 0}},
@@ -385,7 +388,7 @@ constexpr uint32_t kNewDocumentArgs[] = {kOptionalText,
                                          kOptionalText,
                                          kShort | kTKTypeOptional,
                                          kAny};
-const TKCommandRecord kFileDialog[] = {{kTKMemberNoticeNone, 6, kFileDialogArgs}};
+const TKCommandRecord kFileDialog[] = {{kTKMemberNoticeNone | kTransientStep, 6, kFileDialogArgs}};
 const TKCommandRecord kOpenFile[] = {{kTKMemberNoticeNone, 10, kOpenFileArgs}};
 const TKCommandRecord kNewDocument[] = {{kTKMemberNoticeNone, 8, kNewDocumentArgs}};
 // OpenRecent (ours: the items of the File menu's recent files run it): the position of the

@@ -94,10 +94,15 @@ bool ParseNumber(const char* text, double* number)
     return gLayer && gLayer->parseNumber && gLayer->parseNumber(text, number);
 }
 
+// The scripting layer's, when it has started: the object a script's handle stands for.
+TKcObject* (*gHandleTarget)(TKcObject* object) = nullptr;
+TKcObject* HandleTarget(TKcObject* object) { return gHandleTarget ? gHandleTarget(object) : object; }
+
 const TKConvertServices kConvertServices = {
     .formatNumber = FormatNumber,
     .parseNumber = ParseNumber,
     .toolIdForName = VRDObjectCtForToolName,
+    .handleTarget = HandleTarget,
 };
 
 TKcNRoot* NamedOf(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
@@ -197,6 +202,8 @@ void TKCoreShutdown()
     gCoreUp = false;
     if (gLayer && gLayer->shutdown) gLayer->shutdown();
 }
+
+void VRDSetHandleTarget(TKcObject* (*target)(TKcObject* object)) { gHandleTarget = target; }
 
 void VRDRegisterServices()
 {

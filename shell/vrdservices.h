@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class TKcObject;
+
 void VRDSetCoreLayer(const VRDCoreLayer* layer);  // the table stays the caller's; null forgets it
 const VRDCoreLayer* VRDGetCoreLayer();
 
@@ -21,6 +23,9 @@ void TKCoreShutdown();
 // dialog's files.
 void VRDRegisterServices();
 void VRDWithdrawServices();
+// The object a converted object value leads to, set by the scripting layer as it starts (its
+// handles stand for their targets); null: the object itself.
+void VRDSetHandleTarget(TKcObject* (*target)(TKcObject* object));
 // The class id of the object of a tool name among the view kinds sharing a kind bit; an
 // unknown name reports kTKErrNotSupported ("VRDObjectCtForToolName: Unknown ToolName").
 uint32_t VRDObjectCtForToolName(const char* name, uint32_t kindBits);

@@ -248,4 +248,30 @@ TEST_F(RoadDamaged, EveryDamagedCopyOpensWithTheSavedDataOrIsRefusedAsDamaged)
     }
 }
 
+// Two damages that read as something else before: a contents stream cut inside its header
+// ("not a document of this format", after a box saying it cannot be read) and an object record
+// naming a class no tool of the application makes ("not supported").
+TEST_F(RoadDamaged, AHeaderCutShortOrAnUnknownClassIsRefusedAsDamaged)
+{
+    MakeWorkbook();
+    for (const Format& format : {kNative, kWk4}) {
+        const Saved saved = Undamaged(format);
+        const std::string stream =
+            ContainerValue(std::string("D:\\") + format.file, format.value, format.type);
+        // The first object record: tag 260 with its four-byte class id.
+        const size_t object = stream.find(std::string("\x04\x01\x04\x00", 4));
+        ASSERT_NE(object, std::string::npos) << format.file;
+        std::string unknown = stream;
+        unknown.replace(object + 4, 4, std::string(4, '\xFF'));
+        const std::string suffix = std::string(format.file).substr(4);
+        for (const auto& [copy, bytes] :
+             {std::pair{"CUT" + suffix, stream.substr(0, 7)}, std::pair{"ODD" + suffix, unknown}}) {
+            bool opened = true;
+            EXPECT_EQ(Verdict(format, CopyWithStream(format, copy, bytes), saved, Must::Shape, &opened), "")
+                << copy;
+            EXPECT_FALSE(opened) << copy;
+        }
+    }
+}
+
 }  // namespace

@@ -498,6 +498,7 @@ Made Expected(DLGMaker maker)
     case DLGMaker::PositiveNumber:
     case DLGMaker::FollowUp:
     case DLGMaker::AnalysisRanges:
+    case DLGMaker::MailSend:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};

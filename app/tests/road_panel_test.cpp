@@ -3,6 +3,7 @@
 // decimals, bold, an outline and a column width set on its pages show in the cell, survive the
 // file, and each goes back with one Ctrl+Z; opened again, the panel shows the cell pointer's cell.
 #include "road_fixture.h"
+#include "road_statusbar.h"
 
 #include "framework/windows/tkwinfo.h"
 #include "platform/win32/w32button.h"
@@ -26,7 +27,7 @@ namespace {
 
 // The panel's page items, by their ids in the pages' dialog resources.
 constexpr int kFormatList = 102, kDecimalsField = 104;  // Number
-constexpr int kBoldBox = 105;  // Font
+constexpr int kFaceField = 102, kSizeField = 104, kBoldBox = 105;  // Font
 constexpr int kColumnWidthField = 105;  // Alignment
 constexpr int kOutlineList = 102;  // Lines and colours
 
@@ -400,6 +401,38 @@ TEST_F(PanelRoad, AClickOnACellAfterThePanelMovesThePointer)
     SHcMVDS* ws = SheetView(book)->worksheet;
     EXPECT_EQ(ws->cellPointer.firstColumn, 2u);
     EXPECT_EQ(ws->cellPointer.firstRow, 3u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The status bar shows the typeface and point size of the cell pointer's cell: those the
+// panel's font page set for A1, the sheet's own for B1.
+TEST_F(PanelRoad, TheStatusBarShowsTheTypefaceAndSizeOfTheCellPointersCell)
+{
+    BKcMViewDSet* book = StartWithSevenInA1();
+    ASSERT_NE(book, nullptr);
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    auto shown = [&] { return Section(bar, kVRDItemStatusFont) + " " + Section(bar, kVRDItemStatusSize); };
+    EXPECT_EQ(shown(), "Arial 12") << "as the application starts";
+    Stroke(VK_RETURN, true);
+    ASSERT_TRUE(PanelShown());
+    ChoosePage("Font");
+    TypeInto(PanelItem(kFaceField), "Courier");
+    TypeInto(PanelItem(kSizeField), "14");
+    BackToA1(book);
+    const struct {
+        const char* what;
+        int key;
+        const char* shown;
+    } moves[] = {
+        {"A1 as the panel set it", 0, "Courier 14"},
+        {"right to B1", VK_RIGHT, "Arial 12"},
+        {"back to A1", VK_LEFT, "Courier 14"},
+    };
+    for (const auto& m : moves) {
+        if (m.key) Stroke(m.key);
+        EXPECT_EQ(shown(), m.shown) << m.what;
+    }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

@@ -1,7 +1,8 @@
 // A query table over a worksheet table, made through the "Query" trait by dispatch id as a
 // script makes it: a changed source row reaches its output when the person puts the cell
 // pointer in the output and picks Data > Query > Refresh, also after the workbook was saved and
-// opened again; with criteria only the matching rows come.
+// opened again; with criteria only the matching rows come; a computed field's column follows its
+// source, also once the workbook was opened again.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -15,6 +16,14 @@ TKValue Text(const char* text)
     TKValueInitRecord(&v);
     TKValueSetString(&v, text, 0);
     return v;
+}
+
+// The text a cell of the first sheet holds, empty for anything else.
+std::string CellText(BKcMViewDSet* book, uint16_t column, uint16_t row)
+{
+    CECellValue v{};
+    CEGetCellValueRecord(book->folder->record, row, column, 0, nullptr, &v, 0);
+    return (v.kind & ~kCEValueFromFormula) == kCEValueString && v.payload.text ? v.payload.text : "";
 }
 
 class RoadQueryTest : public RoadTest {
@@ -142,6 +151,47 @@ TEST_F(RoadQueryTest, AQueryWithCriteriaShowsOnlyTheMatchingRows)
     GoTo(4, 1);
     PickRefresh();
     EXPECT_EQ(Column(book, 4, 0, 4), (std::vector<double>{-1, 9, 7, -1}));
+}
+
+TEST_F(RoadQueryTest, AComputedFieldsColumnFollowsItsSourceAfterReopening)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    TypeTable();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    TKcObject* query = NewQuery(book);
+    ASSERT_NE(query, nullptr);
+    TKValue args[] = {Text("Amount*10"), Text("Tenfold")};
+    ASSERT_EQ(TKCatch([&] {
+                  TKExecuteCommand(query, nullptr, kDQMethodRefresh, nullptr, 0, 0, 0);
+                  TKExecuteCommand(query, nullptr, kDQMethodCreateComputedField, args, 2, 0, 0);
+              }).code,
+              0u);
+    for (TKValue& v : args) TKValueClear(&v);
+    EXPECT_EQ(CellText(book, 5, 0), "Tenfold");
+    EXPECT_EQ(Column(book, 5, 1, 3), (std::vector<double>{50, 30, 70}));
+
+    GoTo(1, 2);
+    Enter("9");
+    GoTo(5, 2);
+    PickRefresh();
+    EXPECT_EQ(Column(book, 5, 1, 3), (std::vector<double>{50, 90, 70}))
+        << "the computed column was not refreshed";
+
+    ASSERT_TRUE(SaveAs("computed.vyn"));
+    Stop();
+    DisplayStop();
+    ASSERT_TRUE(Start(root + "/computed.vyn"));
+    book = Workbook();
+    ASSERT_NE(book, nullptr);
+    GoTo(1, 3);
+    Enter("4");
+    GoTo(5, 1);
+    PickRefresh();
+    EXPECT_EQ(CellText(book, 5, 0), "Tenfold");
+    EXPECT_EQ(Column(book, 5, 1, 3), (std::vector<double>{50, 90, 40}))
+        << "the reopened query's formula was not compiled again";
 }
 
 }  // namespace

@@ -1,40 +1,20 @@
 // The main frame's status bar as a person sees it: along the frame's bottom at every size with
-// the document windows above it, the mode the frame is in, and the view's status text.
+// the document windows above it, the mode the frame is in, the view's status text and the hint
+// of the menu item under the highlight.
+#include "road_statusbar.h"
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
 #include "framework/windows/tkwappview.h"
-#include "framework/windows/tkwframestate.h"
-#include "framework/windows/tkwstatusbar.h"
+#include "platform/win32/w32button.h"
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32input.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
-
-TKcStatusBar* MainBar(RoadApp& road)
-{
-    TKcFrameState* state = road.app->mainFrame ? TKFrameStateOf(road.app->mainFrame) : nullptr;
-    auto* line = state ? dynamic_cast<TKcStatusBarPart*>(state->statusLine) : nullptr;
-    return line ? line->statusBar : nullptr;
-}
-
-// What a native section of the bar shows.
-std::string NativeText(TKcStatusBar* bar, uintptr_t native)
-{
-    if (!native) return "<none>";
-    char text[130] = "";
-    TKStatusEntry<uint32_t (*)(uintptr_t, char*, uint32_t)>(bar, kTKStatusGetText)(native, text, sizeof text);
-    return text;
-}
-
-std::string Section(TKcStatusBar* bar, uint32_t id)
-{
-    TKcStatusSection* s = TKStatusBarFindSection(bar, id);
-    return NativeText(bar, s ? s->native : 0);
-}
-
-std::string Message(TKcStatusBar* bar) { return NativeText(bar, bar->message ? bar->message->inner : 0); }
 
 // A window's rectangle in its parent's client coordinates.
 RECT InParent(HWND window)
@@ -102,6 +82,65 @@ TEST_F(RoadTest, TheStatusBarFollowsTheEntryMode)
         EXPECT_EQ(Section(bar, kTKSectionModes), "Label") << key;
         Stroke(key);
         EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << key << ": the entry ended";
+    }
+}
+
+// While a menu is open the bar says "Menu" and shows the hint of the item under the highlight;
+// closed, the menu gives back "Ready" and an empty message.
+TEST_F(RoadTest, TheStatusBarShowsTheHighlightedItemsHintWhileAMenuIsOpen)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    std::vector<std::string> seen;
+    auto look = [&](int key, int times) {
+        W32QueueModalAction([&, key, times](HWND) {
+            seen.push_back(Section(bar, kTKSectionModes) + ": " + Message(bar));
+            for (int i = 0; i < times; ++i) {
+                W32InputKey(key, true);
+                W32InputKey(key, false);
+            }
+        });
+    };
+    look(VK_DOWN, 1);
+    look(VK_ESCAPE, 2);
+    Stroke('F', true);
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"Menu: Creates a new workbook", "Menu: Opens an existing file"}));
+    EXPECT_EQ(Section(bar, kTKSectionModes), "Ready");
+    EXPECT_EQ(Message(bar), "");
+}
+
+// A dialog opened from a menu and closed leaves the bar in "Ready", with no hint left.
+TEST_F(RoadTest, TheStatusBarIsReadyAgainAfterADialogOpenedFromAMenu)
+{
+    const struct {
+        char menu, item;
+        const char* dialog;
+    } cases[] = {
+        {'E', 'F', "Find"}, {'E', 'G', "Go To"}, {'E', 'N', "Range Names"},
+        {'D', 'S', "Sort"}, {'D', 'F', "Fill"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Start());
+        TKcStatusBar* bar = MainBar(*this);
+        ASSERT_NE(bar, nullptr);
+        std::string title;
+        W32QueueModalAction([&](HWND) {
+            const char typed[2] = {char(c.item - 'A' + 'a'), 0};
+            W32InputText(typed);
+        });
+        W32QueueModalAction([&](HWND dialog) {
+            title = WindowText(dialog);
+            SendDlgItemMessageA(dialog, IDCANCEL, BM_CLICK, 0, 0);
+        });
+        Stroke(c.menu, true);
+        Turn();
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << c.dialog;
+        EXPECT_EQ(title, c.dialog);
+        EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << c.dialog;
+        EXPECT_EQ(Message(bar), "") << c.dialog;
+        Stop();
     }
 }
 

@@ -57,6 +57,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tksched.h"
+#include "framework/kernel/tkscript.h"
 #include "framework/kernel/tkspelltarget.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkstorage.h"

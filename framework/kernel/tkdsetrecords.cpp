@@ -73,7 +73,11 @@ TKcObject* TKArchiveReadObject(TKArchiveRecord* record, TKcObject* owner)
 {
     TKcArchive* a = record->loading;
     const TKClassId id = ClassRecord(a, kTKTagObjectBegin);
-    TKcObject* object = id ? TKCreateObject(owner, id, nullptr, nullptr, 0, false) : nullptr;
+    TKcObject* object = nullptr;
+    // A class whose tool the application does not know is a record damaged, not a request.
+    const TKCaught unknown =
+        TKCatch([&] { object = id ? TKCreateObject(owner, id, nullptr, nullptr, 0, false) : nullptr; });
+    if (unknown && unknown.code != kTKErrNotSupported) TKThrow(unknown.code);
     if (!object) TKStreamFail(kTKErrTruncateFailed);
     TKCaught caught = TKCatch([&] {
         // What a failing load logged is rolled back while the object is still there.

@@ -99,6 +99,7 @@
     X(kTKErrCreateWindow, 0x803FC168) /* a window could not be created */ \
     X(kTKErrSessionEndRefused, 0x803FC16A) /* the session cannot end while a command runs */ \
     X(kTKErrBadArgument, 0x803FC170) /* a container or string call given an argument it cannot take */ \
+    X(kTKErrScriptTooDeep, 0x803FC171) /* scripts calling scripts beyond the depth bound */ \
     X(kTKErrNoToolList, 0xC000C116) /* the configuration names no tools: the process ends */
 
 enum TKErrorCode : uint32_t {

@@ -16,6 +16,7 @@
 #include "framework/windows/tkwframemodes.h"
 #include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwview.h"
 #include "platform/win32/w32cursor.h"
 
 #include <algorithm>
@@ -166,7 +167,9 @@ TKcSafeObj* CommandSourceOf(TKcFrameMgr* manager)
     TKcObject* stand = active ? active->Substitute() : nullptr;
     for (TKcViewIface* candidate : {manager->target, saved, stand ? TKViewIfaceOf(stand) : nullptr})
         if (TKcSafeObj* source = CommandObject(candidate)) return source;
-    return CommandObject(active);
+    if (active) return CommandObject(active);
+    // A worksheet's selection is made active by its view, not through the manager.
+    return TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId);
 }
 
 // Takes the command source again; when another object became the source, the bars hear of
@@ -287,6 +290,20 @@ uint32_t TKcFrameState::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
         TKAppMarkUpdate(0);
     }
     return 0;
+}
+
+void TKStatesActiveViewChanged()
+{
+    TKcFrameState* s = TKActiveFrameStateRecord();
+    if (!s || !TKStateIsActiveFrame(s)) return;
+    // Every move of the cell pointer makes a new selection: only the status line follows it
+    // here. The property panel follows the pointer itself, and a new object hides it.
+    TKcObject* before = static_cast<TKcObject*>(s->source.object);
+    Guarded([&] { TKStateTakeCommandSource(s); });
+    auto* source = static_cast<TKcSafeObj*>(static_cast<TKcObject*>(s->source.object));
+    if (s->statusLine && source != before && s->modes[kTKModeBars].counter > 0 &&
+        s->modes[kTKModeIdle5].counter <= 0)
+        Guarded([&] { s->statusLine->SourceChanged(s->frame, source); });
 }
 
 void TKFrameStateSetMode(TKcFrameState* s, uint8_t mode, bool on)

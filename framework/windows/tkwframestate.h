@@ -180,6 +180,9 @@ bool TKModeCanShow(uint32_t mode);
 bool TKStateIsActiveFrame(const TKcFrameState* state);
 // Takes the frame's command source again (active frame only); true when it changed.
 bool TKStateTakeCommandSource(TKcFrameState* state);
+// Another view became active: the active frame takes its command source again and its bars
+// show the new one.
+void TKStatesActiveViewChanged();
 
 // --- Bars ---
 void TKStateBarsSpace(TKcFrameState* state, int32_t sums[4]);  // left, top, right, bottom

@@ -213,9 +213,13 @@ LRESULT TKcSysWindow::WindowProc(TKMessageRecord* r)
     case WM_NCMOUSEMOVE:
         if (app) app->underMouse = nullptr;
         break;
-    case WM_MENUSELECT:
-        if (TKAppViewLink* view = TKAppViewLinkOf(TKObjectActiveChild(this))) view->MenuSelect(r);
+    case WM_MENUSELECT: {
+        // A document frame in front is no application view: the menu's own window shows the help.
+        TKAppViewLink* view = TKAppViewLinkOf(TKObjectActiveChild(this));
+        if (!view) view = TKAppViewLinkOf(this);
+        if (view) view->MenuSelect(r);
         break;
+    }
     case WM_QUERYNEWPALETTE: {
         HPALETTE palette = HasOwnContext() && context ? WGLGetPalette(WGLGetDC(context)) : 0;
         if (!palette) break;

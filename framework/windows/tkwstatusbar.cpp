@@ -122,6 +122,21 @@ TKcIndicatorSection* IndicatorOf(TKcStatusBar* bar, uint32_t mode)
     return nullptr;
 }
 
+void UpdateSections(TKcStatusBar* bar, bool force, uint32_t commandClass)
+{
+    bar->updating = true;
+    TKCaught caught = TKCatch([&] {
+        for (uint32_t i = 0; i < bar->sections->Count(); i++) {
+            auto* s = static_cast<TKcStatusSection*>(bar->sections->At(int32_t(i)));
+            if (commandClass && (s->commandId & 0xFFFFFF00) != (commandClass & 0xFFFFFF00)) continue;
+            s->Update(force);
+        }
+        bar->message->Update(force);
+    });
+    bar->updating = false;
+    if (caught) TKThrow(caught.code);
+}
+
 }  // namespace
 
 int32_t TKStatusScreenWidth()
@@ -214,6 +229,10 @@ void TKStatusBarInit(TKcStatusBar* bar)
 
 void TKStatusBarBuild(TKcStatusBar* bar)
 {
+    if (bar->updating) {
+        bar->rebuildPending = true;
+        return;
+    }
     TKStatusBarInit(bar);
     auto* made = new TKcPtrArray(10, 0x7fffffff, 4, 0, 0, 0);
     TKcStatusSection* special[3] = {};
@@ -246,13 +265,15 @@ void TKStatusBarBuild(TKcStatusBar* bar)
 
 void TKStatusBarUpdate(TKcStatusBar* bar, bool force, uint32_t commandClass)
 {
-    if (!bar->sections) return;
-    for (uint32_t i = 0; i < bar->sections->Count(); i++) {
-        auto* s = static_cast<TKcStatusSection*>(bar->sections->At(int32_t(i)));
-        if (commandClass && (s->commandId & 0xFFFFFF00) != (commandClass & 0xFFFFFF00)) continue;
-        s->Update(force);
-    }
-    bar->message->Update(force);
+    if (!bar->sections || bar->updating) return;
+    UpdateSections(bar, force, commandClass);
+    if (!bar->rebuildPending) return;
+    // Reading a value made another source current: the sections are made again and read once
+    // more; a source that changes again meanwhile is shown by the next update.
+    bar->rebuildPending = false;
+    TKStatusBarBuild(bar);
+    UpdateSections(bar, true, 0);
+    bar->rebuildPending = false;
 }
 
 TKcStatusSection* TKStatusBarFindSection(TKcStatusBar* bar, uint32_t commandId)

@@ -188,6 +188,8 @@ public:
     TKcPtrArray* sections = nullptr;
     TKcStatusSection* special[3] = {};  // 0x801C, 0x802E, 0x802F
     bool initialised = false;
+    bool updating = false;  // the sections read the source: a new source waits until they are done
+    bool rebuildPending = false;
     char* statusText = nullptr;
     TKcMessageSection* message = nullptr;
 };

@@ -2,6 +2,8 @@
 // main frame's current view data), the undoable close and the command state of the active view.
 #include "framework/windows/tkwview.h"
 
+#include "framework/windows/tkwframestate.h"
+
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkundo.h"
@@ -9,6 +11,7 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframestate.h"
 
 namespace {
 
@@ -158,7 +161,10 @@ TKcObject* TKGetActiveView()
 
 void TKSetActiveView(TKcObject* view)
 {
-    if (TKWindowApp* app = TKGetWindowApp()) app->activeView = view;
+    TKWindowApp* app = TKGetWindowApp();
+    if (!app || app->activeView == view) return;
+    app->activeView = view;
+    TKStatesActiveViewChanged();
 }
 
 TKcSafeObj* TKMainFrameViewData()

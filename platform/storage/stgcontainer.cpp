@@ -20,6 +20,7 @@ void Free(StgContainer* c)
 {
     StgDropBlob(c);
     StgSpillDrop(&c->spill);
+    StgForgetStatements(c);
     StgCloseDatabase(&c->carrier, c->db);
     c->carrier.close(c->carrier.carrier);
     --c->context->containers;
@@ -151,6 +152,7 @@ void Recover(StgContainer* c)
     StgDropBlob(c);
     StgSpillDrop(&c->spill);
     c->grownSizes.clear();  // what they described is rolled back
+    StgForgetStatements(c);
     StgCloseDatabase(&c->carrier, c->db);
     c->db = nullptr;
     StgBeginCall(c->context);

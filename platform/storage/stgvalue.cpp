@@ -44,14 +44,28 @@ uint32_t Status(StgContainer* c, int rc) { return StgStatusOf(c, rc == SQLITE_DO
 // The value's size and its blob's capacity.
 int Extent(StgContainer* c, StgValue value, uint64_t* size, uint64_t* capacity)
 {
-    Statement s(
-        c->db,
-        "SELECT size, length(data), typeof(size) = 'integer' AND typeof(data) = 'blob' FROM vals WHERE id=?");
-    int rc = s.Int(1, value).Step();
+    if (!c->extent) {
+        int rc = sqlite3_prepare_v3(c->db,
+                                    "SELECT size, length(data), typeof(size) = 'integer' AND typeof(data) = "
+                                    "'blob' FROM vals WHERE id=?",
+                                    -1, SQLITE_PREPARE_PERSISTENT, &c->extent, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    sqlite3_stmt* st = c->extent;
+    int rc = sqlite3_bind_int64(st, 1, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    sqlite3_int64 stored = 0, length = 0;
+    bool kinds = false;
+    if (rc == SQLITE_ROW) {
+        stored = sqlite3_column_int64(st, 0);
+        length = sqlite3_column_int64(st, 1);
+        kinds = sqlite3_column_int64(st, 2) != 0;
+    }
+    // Reset at once: a statement left stepping would hold its read of the database.
+    sqlite3_reset(st);
     if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_NOTFOUND : rc;
     // The blob bounds every read: a size beyond it, or a value of another kind, is damage.
-    const sqlite3_int64 stored = s.Column(0), length = s.Column(1);
-    if (!s.Column(2) || stored < 0 || stored > length) return SQLITE_CORRUPT;
+    if (!kinds || stored < 0 || stored > length) return SQLITE_CORRUPT;
     *size = uint64_t(stored);
     *capacity = uint64_t(length);
     if (auto grown = c->grownSizes.find(value); grown != c->grownSizes.end()) *size = grown->second;
@@ -82,6 +96,12 @@ int BlobIo(StgContainer* c, StgValue value, bool write, void* buffer, uint32_t c
 }
 
 }  // namespace
+
+void StgForgetStatements(StgContainer* c)
+{
+    sqlite3_finalize(c->extent);
+    c->extent = nullptr;
+}
 
 void StgDropBlob(StgContainer* c)
 {

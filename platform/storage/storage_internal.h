@@ -93,8 +93,13 @@ struct StgContainer {
     // or writing on through a large value does not walk its pages from the start every time.
     sqlite3_blob* blob = nullptr;
     StgValue blobValue = 0;
+    // The query of a value's extent, asked before every read and change: prepared once, since
+    // preparing it cost more than the read of a block.
+    sqlite3_stmt* extent = nullptr;
     StgSpill spill;
 };
+// Finalizes the kept statements: before the database closes.
+void StgForgetStatements(StgContainer* container);
 // Closes the kept blob: before its row changes and before the transaction ends.
 void StgDropBlob(StgContainer* container);
 // Stores the gathered value whole, and the grown sizes into their rows; the database's answer.

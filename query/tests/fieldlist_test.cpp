@@ -90,10 +90,14 @@ TEST_F(FieldListTest, ChangesThatCannotBeMadeAreRefusedAndChangeNothing)
         {"remove the only field", [&] { return Run(q, kDQMethodRemoveSelectField, {Arg("Name")}); },
          kDQErrOnlyField},
         {"an empty select list", [&] { return Select(q, {}); }, kDQErrEmptyList},
-        {"an unknown name",
+        {"a formula that does not compile",
          [&] {
-             return Select(q, {"Amount", "Colour"});
+             return Select(q, {"Amount", "Amount*"});
          },
+         kDCLErrCompile},
+        {"a computed field of no text", [&] { return Run(q, kDQMethodCreateComputedField, {Arg("")}); },
+         kDCLErrCompile},
+        {"delete an unknown field", [&] { return Run(q, kDQMethodDeleteComputedField, {Arg("+Units")}); },
          kDQErrNoSuchField},
         {"while updating",
          [&] {
@@ -132,6 +136,89 @@ TEST_F(FieldListTest, AChangeWhoseRefreshFailsBringsBackTheLayoutOfBefore)
     ASSERT_EQ(Run(q, kDQMethodAddSelectField, {Arg("Region"), Arg("Name")}), 0u);
     EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Region", "Name", "Amount"}));
     EXPECT_EQ(Rows(4, 1, 3)[0], "'east 'plum 7.000000");
+}
+
+TEST_F(FieldListTest, FormulasBecomeComputedFieldsOfTheOutput)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(q, kDQMethodCreateComputedField, {Arg("amount*2"), Arg("Twice")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Region", "Amount", "+Amount*2"}));
+    EXPECT_EQ(Rows(4, 0, 4), (Names{"'Name 'Region 'Amount 'Twice", "'apple 'east 5.000000 10.000000",
+                                    "'pear 'west 3.000000 6.000000", "'plum 'east 7.000000 14.000000",
+                                    "'fig 'north 2.000000 4.000000", "'kiwi 'west 4.000000 8.000000"}));
+    TKValue alias;
+    TKValueInitRecord(&alias);
+    ASSERT_EQ(Run(q, kDQMethodGetFieldAlias, {Arg("+amount*2")}, &alias), 0u);
+    EXPECT_STREQ(TKValueText(&alias), "Twice");
+    TKValueClear(&alias);
+
+    // Taken out, it is a field out of the output; a select list of a formula alone makes
+    // another one and leaves every field before out.
+    ASSERT_EQ(Run(q, kDQMethodDeleteComputedField, {Arg("+Amount*2")}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), (Names{"Name", "Region", "Amount"}));
+    EXPECT_EQ(List(q, kDQPropNotSelectFields), Names{"+Amount*2"});
+    ASSERT_EQ(Select(q, {"Amount+100"}), 0u);
+    EXPECT_EQ(List(q, kDQPropSelectFields), Names{"+Amount+100"});
+    EXPECT_EQ(Rows(4, 0, 2), (Names{"'+Amount+100 ", "105.000000 ", "103.000000 ", "107.000000 ",
+                                    "102.000000 ", "104.000000 "}));
+}
+
+TEST_F(FieldListTest, AnAggregateTypeGroupsTheOutputUntilItIsReset)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Select(q, {"Region", "Amount"}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Region"), Arg(0u)}), 0u);
+    struct Case {
+        uint32_t type;
+        const char* heading;
+        Names rows;
+    } cases[] = {
+        {257, "'@SUM(Amount)", {"'east 12.000000", "'north 2.000000", "'west 7.000000"}},
+        {260, "'@MAX(Amount)", {"'east 7.000000", "'north 2.000000", "'west 4.000000"}},
+        {263, "'@MIN(Amount)", {"'east 5.000000", "'north 2.000000", "'west 3.000000"}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(Run(q, kDQMethodFieldAggregateType, {Arg("Amount"), Arg(k.type)}), 0u) << k.type;
+        ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+        Names rows = Rows(4, 0, 2);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows[0], std::string("'Region ") + k.heading) << k.type;
+        EXPECT_EQ(Names(rows.begin() + 1, rows.end()), k.rows) << k.type;
+        EXPECT_EQ(List(q, kDQPropAggregateFields), Names{"Amount"});
+    }
+    EXPECT_EQ(Run(q, kDQMethodFieldAggregateType, {Arg("Amount"), Arg(265u)}), kDQErrAggregateType);
+    EXPECT_EQ(List(q, kDQPropAggregateFields), Names{"Amount"});
+    ASSERT_EQ(Run(q, kDQMethodResetFieldAggregates), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(List(q, kDQPropAggregateFields), Names{});
+    EXPECT_EQ(Rows(4, 0, 2).size(), 6u);
+}
+
+TEST_F(FieldListTest, AFieldIsFoundInTheEnginesOwnWriting)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Run(q, kDQMethodCreateComputedField, {Arg("Amount*2")}), 0u);
+    struct Case {
+        const char* name;
+        uint32_t compile;
+        const char* found;  // null: not found
+    } cases[] = {
+        {"AMOUNT", 0, "Amount"},     {"amount", 1, "Amount"},  {"+amount * 2", 1, "+Amount*2"},
+        {"+amount * 2", 0, nullptr}, {"amount*2", 1, nullptr}, {"Colour", 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        DCLFieldEntry* f = nullptr;
+        uint32_t code = DQFindField(q, k.name, &f, 1, k.compile);
+        EXPECT_EQ(code, k.found ? 0u : kDQErrNoSuchField) << k.name;
+        if (k.found && f) {
+            EXPECT_STREQ(f->name, k.found) << k.name;
+        }
+    }
+    // A name that does not compile ends the search with the compiler's failure.
+    DCLFieldEntry* f = nullptr;
+    EXPECT_EQ(DQFindField(q, "Amount*", &f, 1, 1), kDCLErrCompile);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "cellengine/cecorelayer.h"
 #include "cellengine/cetool.h"
 #include "script/sbtool.h"
+#include "script/scbridge.h"
 
 #include <iterator>
 
@@ -16,6 +17,7 @@ TKcTool* CellEngineToolCt(uint32_t module) { return CEToolCt(module); }
 const W32ModuleEntry kEntries[] = {
     {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(SBOBJToolCt)},
+    {"SEDefaultClassControl", 0, reinterpret_cast<FARPROC>(SEDefaultClassControl)},
 };
 // The cell engine's texts come with the language module; its own library only has to be there.
 [[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);

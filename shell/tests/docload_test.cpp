@@ -191,6 +191,15 @@ TEST_F(DocLoadTest, StorageLoadMarksTheContainerLoadingOnlyWhileItRuns)
         book->flags & (kVRDDocFlagIdle | kVRDDocFlagLoading | kVRDDocFlagContentLow | kVRDDocFlagContentHigh),
         kVRDDocFlagIdle);
 
+    // A value cut inside its header is damaged, not of another format.
+    auto cut = Make<TKcMemoryRootStorage>();
+    cut->Attach(&name, 2);
+    cut->Open(true, false);
+    TKcStream* shortValue = cut->root->CreateStream("Vyn Property", "Vyn");
+    shortValue->Write(good.data(), 7);
+    shortValue->Seek(0, kTKSeekStart);
+    EXPECT_EQ(Raised([&] { VRDDocLoadFromStorage(book.get(), cut.get(), &load); }), kTKErrReadFailed);
+
     // A storage without its root object fails, and the container is idle again.
     auto empty = Make<TKcMemoryRootStorage>();
     EXPECT_EQ(Raised([&] { VRDDocLoadFromStorage(book.get(), empty.get(), &load); }), kTKErrCannotOpen);

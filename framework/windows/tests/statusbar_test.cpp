@@ -10,6 +10,7 @@
 #include "testsupport/windows/wintest.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 namespace {
@@ -43,6 +44,7 @@ public:
         void Invoke(TKMemberCall& call) override
         {
             if (call.reason != kTKCallGet) return;
+            if (auto read = std::move(s->onRead)) read();
             TKValueClear(call.value);
             if (call.callKind == 0)
                 TKValueSetString(call.value, s->format.c_str(), 0);
@@ -53,6 +55,7 @@ public:
     } part{this};
     std::string format = "Fixed";
     uint32_t size = 10;
+    std::function<void()> onRead;  // run once, as the next value is read
 };
 
 class StatusBar : public WindowTest {
@@ -150,6 +153,21 @@ TEST_F(StatusBar, ANewSourceRebuildsTheSections)
     EXPECT_EQ(Field(kFormat), "Percent");
     TKStatusBarSetSource(bar, nullptr, kPopup);
     EXPECT_EQ(Field(kFormat), "") << "no source: nothing is available";
+}
+
+// A value read that makes another object the source: the sections in the middle of their
+// update are made again once it is done, and show the new source.
+TEST_F(StatusBar, ASourceChangedWhileTheSectionsReadShowsOnceTheyAreDone)
+{
+    MakeBar();
+    Selection other;
+    other.format = "Percent";
+    other.size = 14;
+    selection->onRead = [&] { TKStatusBarSetSource(bar, &other, kPopup); };
+    bar->part->UpdateStates(nullptr);
+    EXPECT_EQ(Field(kFormat), "Percent");
+    EXPECT_EQ(Field(kSize), "14");
+    TKStatusBarSetSource(bar, nullptr, kPopup);
 }
 
 TEST_F(StatusBar, ModesReachTheIndicatorSection)

@@ -1,0 +1,97 @@
+// The boundary with the script engine: the script value the engine passes, the script
+// instance's operations, the host and class-control entry types, and the entries of the
+// engine's libraries (the script-file library ZEPKUR6: 10 makes an instance, 11 frees it;
+// the runtime, component 1002: 212 opens it, 211 closes it; the debugger, component 1001:
+// 100 opens it). Engine values hold no pointers into the product: strings are engine string
+// handles and objects are handle serials, looked up before use.
+#pragma once
+
+#include "framework/kernel/tkscript.h"
+
+#include <cstdint>
+#include <string>
+
+// A script value. Type word: bits 0-6 the type code, and the flags below.
+struct SCValue {
+    uint64_t payload = 0;  // integer, string handle, handle serial, or the real's bits
+    uint32_t second = 0;  // a product object: its class code
+    uint16_t type = 0;
+    const SCValue* referent = nullptr;  // by reference: the value referred to
+};
+inline constexpr uint16_t kSCTypeMask = 0x7F;
+inline constexpr uint16_t kSCMissing = 0x80;  // a missing value; exactly 0x80 ends an argument list
+inline constexpr uint16_t kSCEnumerated = 0x100;  // an enumerated constant (type 3)
+inline constexpr uint16_t kSCByRef = 0x4000;  // by reference: the referent's type when this one's code is 0
+// Type codes.
+inline constexpr uint16_t kSCEmpty = 0;
+inline constexpr uint16_t kSCNull = 1;
+inline constexpr uint16_t kSCShort = 2;
+inline constexpr uint16_t kSCLong = 3;
+inline constexpr uint16_t kSCReal = 4;
+inline constexpr uint16_t kSCDouble = 5;
+inline constexpr uint16_t kSCCurrency = 6;
+inline constexpr uint16_t kSCDate = 7;
+inline constexpr uint16_t kSCString = 8;
+inline constexpr uint16_t kSCNothing = 9;
+inline constexpr uint16_t kSCBool = 11;
+inline constexpr uint16_t kSCForeign = 13;
+inline constexpr uint16_t kSCProduct = 32;
+
+class SEcInstance;
+
+// The record the engine passes with every class-control message: the handle's serial (for
+// message 259 the bound handle's serial is written there) and its class identifier.
+struct SCClassRecord {
+    uint32_t handle = 0;
+    TKScriptClassIdRecord classId{};
+};
+
+// (instance, message, text, parameters) -> status
+using SEHostCallback = int16_t (*)(SEcInstance* instance, uint32_t message, const char* text,
+                                   void* parameters);
+// (event data, event id, argument count, arguments, flag)
+using SEEventCallback = void (*)(uintptr_t data, uint32_t eventId, uint32_t count, SCValue* arguments,
+                                 uint32_t flag);
+// The class control of product objects: (instance, message, record, parameters) -> status.
+using SEClassControl = int16_t (*)(SEcInstance* instance, uint16_t message, SCClassRecord* record,
+                                   void* parameters);
+
+// The script instance (the engine's; the product only calls it).
+class SEcInstance : public TKScriptRegistrar {
+public:
+    virtual uint32_t MakeString(const char* text, int32_t length) = 0;  // length -1: to the zero
+    virtual std::string TextOfString(uint32_t handle) = 0;  // "" for an unknown handle
+    virtual void AddReference(uint32_t handle) = 0;
+    virtual int CurrencyToReal(const SCValue& value, double* real) = 0;  // 0: converted
+    virtual void RegisterGlobal(uint32_t kind, const char* name, uint32_t typeWord, uint32_t number,
+                                const TKScriptTypeLibrary* library, const char* help, uint32_t flags) = 0;
+    virtual void RaiseError(uint32_t number, const char* text, uint32_t messageId, const char* caption) = 0;
+    virtual void SetOptions(uint32_t options) = 0;
+    virtual void SetHost(void* host) = 0;
+    virtual void* GetHost() = 0;
+    virtual void SetSearchPath(const char* path) = 0;
+    virtual void SetEventCallback(SEEventCallback callback) = 0;
+    virtual uintptr_t FindModule(const char* text) = 0;  // 0: none
+    virtual void SetYearWindow(uint32_t year, uint32_t pivot) = 0;
+    // The entry the engine sends every message on a product object to.
+    virtual void SetClassControl(SEClassControl control) = 0;
+
+protected:
+    ~SEcInstance() = default;
+};
+
+// ZEPKUR6 entry 10: (application, kind, host callback, language, country, 256, 5, out
+// instance, 0, 1) -> 0 when made. Entry 11 frees it.
+using SEMakeInstanceFn = uint16_t (*)(const char* application, const char* kind, SEHostCallback host,
+                                      const char* language, uint32_t country, uint32_t size,
+                                      uint32_t codePage, SEcInstance** out, uint32_t reserved,
+                                      uint32_t version);
+using SEFreeInstanceFn = void (*)(SEcInstance* instance);
+inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";
+inline constexpr uint16_t kSEMakeInstanceEntry = 10;
+inline constexpr uint16_t kSEFreeInstanceEntry = 11;
+inline constexpr uint16_t kSERuntimeComponent = 1002;
+inline constexpr uint16_t kSERuntimeOpenEntry = 212;
+inline constexpr uint16_t kSERuntimeCloseEntry = 211;
+inline constexpr uint16_t kSEDebuggerComponent = 1001;
+inline constexpr uint16_t kSEDebuggerOpenEntry = 100;

@@ -1,0 +1,146 @@
+// The recording engine: its instance's operations, the script's side of the calls, and the
+// library's two entries.
+#include "script/tests/recording_engine.h"
+
+#include "platform/win32/w32module.h"
+
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+using DefaultControl = int16_t (*)(uint16_t message, SCClassRecord* record, const char* name);
+
+std::unique_ptr<RecordingEngine> gLast;
+uint16_t gMakeStatus = 0;
+
+uint16_t MakeInstance(const char* application, const char* kind, SEHostCallback host, const char* language,
+                      uint32_t country, uint32_t size, uint32_t codePage, SEcInstance** out, uint32_t,
+                      uint32_t)
+{
+    *out = nullptr;
+    if (gMakeStatus) return gMakeStatus;
+    gLast = std::make_unique<RecordingEngine>();
+    gLast->hostCallback = host;
+    gLast->calls.push_back(std::string("make ") + application + " " + kind + " " + language + " " +
+                           std::to_string(country) + " " + std::to_string(size) + " " +
+                           std::to_string(codePage));
+    *out = gLast.get();
+    return 0;
+}
+
+void FreeInstance(SEcInstance* instance)
+{
+    if (instance == gLast.get()) gLast->calls.push_back("free");
+}
+
+const W32ModuleEntry kEntries[] = {
+    {nullptr, kSEMakeInstanceEntry, reinterpret_cast<FARPROC>(MakeInstance)},
+    {nullptr, kSEFreeInstanceEntry, reinterpret_cast<FARPROC>(FreeInstance)},
+};
+
+}  // namespace
+
+void RecordingEngine::RegisterClass(uint32_t kind, const char* module, const char* entry,
+                                    const TKScriptTypeLibrary*, const TKScriptClassIdRecord& record)
+{
+    if (classControlModule.empty()) {
+        classControlModule = module;
+        classControlEntry = entry;
+    }
+    calls.push_back("class " + std::to_string(kind) + " " + std::to_string(record.words[0]));
+}
+
+void RecordingEngine::RegisterName(uint32_t kind, const char* name, uint16_t code, const TKScriptTypeLibrary*)
+{
+    calls.push_back("name " + std::to_string(kind) + " " + name + " " + std::to_string(code));
+}
+
+uint32_t RecordingEngine::MakeString(const char* text, int32_t length)
+{
+    strings[++lastString_] = length < 0 ? std::string(text) : std::string(text, size_t(length));
+    return lastString_;
+}
+
+std::string RecordingEngine::TextOfString(uint32_t handle)
+{
+    auto found = strings.find(handle);
+    return found == strings.end() ? std::string() : found->second;
+}
+
+void RecordingEngine::AddReference(uint32_t handle) { calls.push_back("addref " + std::to_string(handle)); }
+
+int RecordingEngine::CurrencyToReal(const SCValue& value, double* real)
+{
+    *real = double(int64_t(value.payload)) / 10000;
+    return currencyStatus;
+}
+
+void RecordingEngine::RegisterGlobal(uint32_t kind, const char* name, uint32_t typeWord, uint32_t number,
+                                     const TKScriptTypeLibrary*, const char*, uint32_t flags)
+{
+    calls.push_back("global " + std::to_string(kind) + " " + name + " " + std::to_string(typeWord) + " " +
+                    std::to_string(number) + " " + std::to_string(flags));
+}
+
+void RecordingEngine::RaiseError(uint32_t number, const char* text, uint32_t messageId, const char*)
+{
+    raisedNumber = number;
+    raisedText = text ? text : "";
+    calls.push_back("raise " + std::to_string(number) + " " + raisedText + " " + std::to_string(messageId));
+}
+
+void RecordingEngine::SetOptions(uint32_t options) { calls.push_back("options " + std::to_string(options)); }
+void RecordingEngine::SetHost(void* host)
+{
+    host_ = host;
+    calls.push_back("host");
+}
+void RecordingEngine::SetSearchPath(const char* path) { calls.push_back(std::string("path ") + path); }
+void RecordingEngine::SetEventCallback(SEEventCallback callback) { eventCallback = callback; }
+
+uintptr_t RecordingEngine::FindModule(const char* text)
+{
+    auto found = modules.find(text ? text : "");
+    return found == modules.end() ? 0 : found->second;
+}
+
+void RecordingEngine::SetYearWindow(uint32_t year, uint32_t pivot)
+{
+    calls.push_back("years " + std::to_string(year) + " " + std::to_string(pivot));
+}
+
+int16_t RecordingEngine::ClassControl(uint16_t message, SCClassRecord* record, void* parameters)
+{
+    return classControl ? classControl(this, message, record, parameters) : int16_t(-1);
+}
+
+int16_t RecordingEngine::BindName(SCClassRecord* record, const char* name)
+{
+    HMODULE module = GetModuleHandleA(classControlModule.c_str());
+    auto entry = reinterpret_cast<DefaultControl>(GetProcAddress(module, classControlEntry.c_str()));
+    return entry ? entry(259, record, name) : int16_t(-1);
+}
+
+int16_t RecordingEngine::Host(uint32_t message, const char* text, void* parameters)
+{
+    return hostCallback ? hostCallback(this, message, text, parameters) : int16_t(-1);
+}
+
+SCValue RecordingEngine::String(const char* text)
+{
+    SCValue value;
+    value.type = kSCString;
+    value.payload = MakeString(text, -1);
+    return value;
+}
+
+void RecordingEngineInstall()
+{
+    static const HMODULE module = W32RegisterModule(kSEScriptLibrary, kEntries, std::size(kEntries));
+    (void)module;
+}
+
+RecordingEngine* RecordingEngineLast() { return gLast.get(); }
+void RecordingEngineSetMakeStatus(uint16_t status) { gMakeStatus = status; }

@@ -1,0 +1,213 @@
+// The scripting-interface tool over the recording engine: its start with and without an
+// engine, the global names, and one table of host messages with their answers.
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkscript.h"
+#include "platform/win32/w32module.h"
+#include "platform/win32/w32msgbox.h"
+#include "script/scbridge.h"
+#include "script/scerror.h"
+#include "script/tests/recording_engine.h"
+#include "script/wkvitool.h"
+#include "testsupport/kernel/tkobject_fixture.h"
+#include "testsupport/shell/main_module.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TKScriptClassIdRecord kClassIds[] = {{{0, 9, 9, 9}}};
+const TKScriptConstant kConstants[] = {{"$Upper", nullptr, 41}};
+const TKScriptTablesRecord kTables{nullptr, kClassIds, 1, kConstants, 1, nullptr, 0, nullptr, 0, nullptr};
+
+// The tool's language module, as the tool loader gives it.
+uint32_t Texts()
+{
+    static const uint32_t module = [] {
+        HMODULE m = W32RegisterModule("SCRIPTEN.DLL", nullptr, 0);
+        W32AttachModuleResources(m, VYN_SCRIPT_TEXTS);
+        return m;
+    }();
+    return module;
+}
+
+std::vector<uint32_t> gReported;
+void Capture(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { gReported.push_back(code); }
+
+class Tool : public KernelObjectTest {
+protected:
+    void SetUp() override
+    {
+        KernelObjectTest::SetUp();
+        TKSetMainModule(TestMainModule());
+        TKSetReportServices(&reportServices);
+        TKSetErrorReportHook(Capture);
+        gReported.clear();
+        W32TakeUnexpectedPrompts();
+        TKSetScriptTables(&kTables);
+        RecordingEngineInstall();
+    }
+    void TearDown() override
+    {
+        delete tool;
+        RecordingEngineSetMakeStatus(0);
+        TKSetScriptTables(nullptr);
+        TKSetReportServices(nullptr);
+        TKSetMainModule(0);
+        W32TakeMessageBoxCalls();
+        KernelObjectTest::TearDown();
+    }
+    WKVIcTool* Make()
+    {
+        tool = static_cast<WKVIcTool*>(WKVIToolCt(TestMainModule()));
+        tool->resourceModule = Texts();
+        return tool;
+    }
+
+    TKReportServices reportServices{.appExists = [] { return true; }};
+    WKVIcTool* tool = nullptr;
+};
+
+TEST_F(Tool, WithoutAnEngineTheStartIsReportedOnceAndTheToolGoesOn)
+{
+    for (uint16_t status : {uint16_t(14), uint16_t(3)}) {
+        RecordingEngineSetMakeStatus(status);
+        delete tool;
+        Make();
+        gReported.clear();
+        tool->Initialise();
+        tool->Initialise();
+        ASSERT_EQ(gReported.size(), 1u) << status;
+        EXPECT_EQ(gReported[0], status == 14 ? uint32_t(kTKErrOutOfMemory) : uint32_t(kSCErrStartFailed));
+        EXPECT_EQ(tool->bridge, nullptr);
+    }
+}
+
+TEST_F(Tool, StartsTheInstanceWithItsBridgeAndGlobalNames)
+{
+    Make();
+    tool->Initialise();
+    RecordingEngine* engine = RecordingEngineLast();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->calls[0], "make TVYNR6 DOCUMENT en 1 256 5");
+    EXPECT_EQ(engine->GetHost(), tool);
+    EXPECT_EQ(SCCurrentBridge(), tool->bridge);
+    EXPECT_EQ(tool->placeholders.Handles().size(), kWKVIPlaceholders);
+    std::vector<std::string> globals;
+    for (const std::string& call : engine->calls)
+        if (call.rfind("global", 0) == 0) globals.push_back(call);
+    std::vector<std::string> expected = {
+        "global 5 CurrentApplication 7832073 1 11776", "global 5 CurrentDocument 492041 3 11776",
+        "global 5 CurrentWindow 0 2 11776", "global 5 Selection 164361 4 11776",
+        "global 5 ThisDocument 492041 8 11776"};
+    EXPECT_EQ(globals, expected);
+    EXPECT_TRUE(gReported.empty());
+}
+
+struct HostRow {
+    const char* what;
+    uint32_t message;
+    std::string text;
+    std::function<void*()> parameters;
+    int16_t status;
+    std::function<std::string()> effect;
+    std::string expected;
+};
+
+TEST_F(Tool, EachHostMessageAndItsAnswer)
+{
+    Make();
+    RecordingEngine* engine = RecordingEngineLast();
+    engine->modules["Macros"] = 77;
+    VHandle* live = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, 0, &tool->handles, 0);
+    WKVIGlobalParams global{};
+    WKVIMessageBoxParams box{"Hello", "Title", 0x26, 0};
+    WKVIBindParams bind{};
+    WKVIConstantParams constant{};
+    WKVIModuleParams module{};
+    int32_t word = -1;
+    auto none = [] { return std::string("-"); };
+    const HostRow rows[] = {
+        {"2 beeps", kWKVIHostBeep, "", [] { return nullptr; }, 0, none, "-"},
+        {"8 goes on while not stopped", kWKVIHostStopPoll, "", [] { return nullptr; }, 2, none, "-"},
+        {"8 answers 12 once after the stop", kWKVIHostStopPoll, "",
+         [&] {
+             tool->stopFlag = 1;
+             return nullptr;
+         },
+         12, [&] { return std::to_string(tool->stopFlag); }, "0"},
+        {"9 is not answered", 9, "", [] { return nullptr; }, 3, none, "-"},
+        {"12 yields", kWKVIHostYield, "", [] { return nullptr; }, 0, none, "-"},
+        {"14 without an application", kWKVIHostGlobal, "",
+         [&] {
+             global.number = 1;
+             return &global;
+         },
+         17, none, "-"},
+        {"16 of an unknown global", kWKVIHostGlobalAlt, "",
+         [&] {
+             global.number = 5;
+             return &global;
+         },
+         17, none, "-"},
+        {"15 cannot set a global", kWKVIHostSetGlobal, "", [] { return nullptr; }, 229, none, "-"},
+        {"29 cannot set a global", kWKVIHostSetGlobalAlt, "", [] { return nullptr; }, 229, none, "-"},
+        {"26 shows the box with its type cut above 5", kWKVIHostMessageBox, "",
+         [&] {
+             W32QueueMessageBoxAnswer(IDOK, "Hello");
+             return &box;
+         },
+         0,
+         [&] {
+             auto calls = W32TakeMessageBoxCalls();
+             return calls.size() == 1 ? std::to_string(calls[0].type) + " " + std::to_string(box.result)
+                                      : "none";
+         },
+         "32 1"},
+        {"26 from a formula's script raises instead", kWKVIHostMessageBox, "",
+         [&] {
+             tool->addinCallWord = 1;
+             return &box;
+         },
+         0,
+         [&] {
+             tool->addinCallWord = 0;
+             return std::to_string(engine->raisedNumber) + " " +
+                    std::to_string(W32TakeMessageBoxCalls().size());
+         },
+         "3000 0"},
+        {"28 binds a live handle", kWKVIHostBind, "}" + std::to_string(live->serial), [&] { return &bind; },
+         0,
+         [&] {
+             return std::to_string(bind.record == &tool->bindRecord && bind.record->handle == live->serial);
+         },
+         "1"},
+        {"28 with a dead handle binds nothing", kWKVIHostBind, "}" + std::to_string(live->serial + 100),
+         [&] { return &bind; }, 18, none, "-"},
+        {"32 knows the editor's text", kWKVIHostTextTest, "ScriptEditor", [&] { return &word; }, 0,
+         [&] { return std::to_string(word); }, "1"},
+        {"32 and another text", kWKVIHostTextTest, "Other", [&] { return &word; }, 0,
+         [&] { return std::to_string(word); }, "0"},
+        {"34 finds a constant", kWKVIHostConstant, "upper", [&] { return &constant; }, 0,
+         [&] { return std::to_string(constant.found) + " " + std::to_string(constant.value.payload); },
+         "1 1056964609"},
+        {"35 finds a module", kWKVIHostFindModule, "Macros", [&] { return &module; }, 0,
+         [&] { return std::to_string(module.module); }, "77"},
+        {"35 without the module", kWKVIHostFindModule, "None", [&] { return &module; }, 154, none, "-"},
+        {"36", kWKVIHostQuery36, "", [] { return nullptr; }, 12, none, "-"},
+        {"an unlisted message", 99, "", [] { return nullptr; }, 0, none, "-"},
+    };
+    for (const HostRow& row : rows) {
+        SCOPED_TRACE(row.what);
+        engine->raisedNumber = 0;
+        void* parameters = row.parameters();
+        EXPECT_EQ(engine->Host(row.message, row.text.c_str(), parameters), row.status);
+        EXPECT_EQ(row.effect(), row.expected);
+    }
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+// The scripting-interface tool (WKVI): the tool through which the product hosts the script
+// engine. It makes and owns the script instance, the object bridge and the placeholder
+// handles, and answers the engine's host messages.
+#pragma once
+
+#include "framework/kernel/tktool.h"
+#include "script/seengine.h"
+#include "script/vhandle.h"
+
+#include <cstdint>
+#include <string>
+
+class SCcBridge;
+
+inline constexpr uint32_t kWKVIPlaceholders = 3;
+
+// Host messages.
+enum : uint32_t {
+    kWKVIHostBeep = 2,
+    kWKVIHostStopPoll = 8,
+    kWKVIHostYield = 12,
+    kWKVIHostGlobal = 14,
+    kWKVIHostSetGlobal = 15,
+    kWKVIHostGlobalAlt = 16,
+    kWKVIHostInputBox = 25,
+    kWKVIHostMessageBox = 26,
+    kWKVIHostBind = 28,
+    kWKVIHostSetGlobalAlt = 29,
+    kWKVIHostTextTest = 32,
+    kWKVIHostConstant = 34,
+    kWKVIHostFindModule = 35,
+    kWKVIHostQuery36 = 36,
+};
+// Parameters of the host messages.
+struct WKVIGlobalParams {
+    uint32_t number;
+    SCValue value;  // out: a product object
+};
+struct WKVIMessageBoxParams {
+    const char* text;
+    const char* caption;
+    uint16_t flags;
+    int16_t result;  // out
+};
+struct WKVIBindParams {
+    SCClassRecord* record;  // out: the tool's bind record
+    uintptr_t words[2];  // out: 0, 0
+};
+struct WKVIConstantParams {
+    int16_t found;  // out
+    SCValue value;  // out: the constant's code
+};
+struct WKVIModuleParams {
+    uintptr_t module;  // out
+    uint32_t zero;
+};
+
+class WKVIcTool final : public TKcTool {
+public:
+    WKVIcTool(uint32_t module, uint16_t zone);
+    ~WKVIcTool() override;
+
+    void* CastTo(TKClassId id) override;  // the safe and counted object, 0
+    // The classes of its configuration (IDE, RECORDER, ADDINMGR) are not built: null for every id.
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+    void Initialise() override;  // reports a failed start once; registers the global names
+    uint16_t CreateInstance();  // WKVICreateInstance: the engine's status
+
+    SEcInstance* instance = nullptr;
+    SEFreeInstanceFn freeInstance = nullptr;
+    uint16_t startStatus = 0;
+    bool startReported = false;
+    SCcBridge* bridge = nullptr;
+    VHandleList handles;  // the handles made while no script module is current
+    VHandleList placeholders;
+    SCClassRecord bindRecord;
+    uint32_t stopFlag = 0;
+    uint32_t addinCallWord = 0;
+    uint32_t scriptEvents = 1;
+};
+
+TKcTool* WKVIToolCt(uint32_t module);
+// A text of the tool's language module ("" when it has none).
+std::string WKVIText(const WKVIcTool* tool, uint32_t id);
+// The host callback given to the instance: finds the tool through the instance's host.
+int16_t WKVIHostEntry(SEcInstance* instance, uint32_t message, const char* text, void* parameters);
+int16_t WKVIHostCallback(WKVIcTool* tool, uint32_t message, const char* text, void* parameters);
+// SCMakeHandleFor: a new handle for object, its user word 0, its class identifier copied out.
+VHandle* SCMakeHandleFor(TKcObject* object, TKScriptClassIdRecord* classId);
+void SCSetHandleWord(VHandle* handle, uintptr_t word);
+// The type-library record of the scripting tables, or null.
+const TKScriptTypeLibrary* SCGetTypeLibrary();
