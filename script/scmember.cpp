@@ -36,7 +36,7 @@ constexpr uint32_t kEnumLast = 0x3F000107;
 
 bool IsMultiLineText(uint32_t id)
 {
-    return id == kSCPropDrawnText || (id >= kSCPropPrintTextFirst && id <= kSCPropPrintTextLast);
+    return id == kSCPropDrawnText || (id >= kPRPropHeaderLeft && id <= kPRPropFooterRight);
 }
 
 bool IsCollectionMember(uint32_t id) { return (id & ~0x1FFu) == kSCTraitCollection; }

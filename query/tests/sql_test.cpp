@@ -35,8 +35,9 @@ protected:
 TEST_F(SqlTest, TheStatementNamesFieldsTablesConditionGroupingAndOrder)
 {
     DefineSales();
-    const std::string full = "SELECT DISTINCT Name, Region Where, SUM(Amount) FROM SALES WHERE Amount > 5 "
-                             "GROUP BY Name, Region ORDER BY Region DESC, Name ASC";
+    const std::string full =
+        "SELECT DISTINCT Name, Region Where, SUM(Amount) FROM SALES WHERE Amount > 5 "
+        "GROUP BY Name, Region ORDER BY Region DESC, Name ASC";
     std::string text;
     ASSERT_EQ(Build(512, "Amount > 5", &text), 0u);
     EXPECT_EQ(text, full);

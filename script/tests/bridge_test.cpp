@@ -389,8 +389,8 @@ TEST(BridgeText, FixedTexts)
     std::string long600(600, 'x');
     EXPECT_EQ(SCFixText(kSHPropContents, long600.c_str()).size(), 511u);
     EXPECT_EQ(SCFixText(kSCPropDrawnText, "a\nb\r\nc"), "a\r\nb\r\nc");
-    EXPECT_EQ(SCFixText(kSCPropPrintTextLast, "\n"), "\r\n");
-    EXPECT_EQ(SCFixText(kSCPropPrintTextLast + 2, "a\nb"), "a\nb");
+    EXPECT_EQ(SCFixText(kPRPropFooterRight, "\n"), "\r\n");
+    EXPECT_EQ(SCFixText(kPRPropFooterRight + 2, "a\nb"), "a\nb");
 }
 
 }  // namespace
