@@ -196,6 +196,30 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     return true;
 }
 
+namespace {
+
+// The block holding the row (the cursor's or a later one): first straight from the current
+// sheet's column table, as a walk down a column's blocks meets them; else through the table
+// walk.
+CMCellBlock* BlockAtOrAfter(CMCellAddr at, uint32_t* row, uint32_t lastRow)
+{
+    const CMStoreState& s = CMStore();
+    uint32_t column = CMAddrColumn(at);
+    if (s.curSheet == int32_t(CMAddrSheet(at)) && s.curTable && int32_t(column) <= s.curTable->lastColumn) {
+        const CMColumnEntry& e = s.curTable->columns[column];
+        uint32_t index = *row >> kCMSpanShift;
+        CMCellBlock* b = e.blocks && index < e.count ? e.blocks[index] : nullptr;
+        // A row before the block's first wraps round to past its slots.
+        if (b && *row - b->firstRow < b->slotCount) {
+            b->cachedSlot = *row - b->firstRow;
+            return b;
+        }
+    }
+    return CMBlockAtOrAfter(CMColumnFor(at), row, lastRow);
+}
+
+}  // namespace
+
 uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** types, const uint64_t** payloads)
 {
     CMCellAddr at = *cursor;
@@ -206,7 +230,7 @@ uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** typ
     uint32_t slot;
     CMCellBlock* b = CMBlockHot(at, &slot);
     if (!b) {
-        b = CMBlockAtOrAfter(CMColumnFor(at), &row, lastRow);
+        b = BlockAtOrAfter(at, &row, lastRow);
         if (!b) return 0;
         slot = row - b->firstRow;
         CMHotSet(at, b);
