@@ -31,8 +31,6 @@ static_assert(kATLanes == 4 * kQuads);
 constexpr size_t kBlock = 512;
 // Blocks whose magnitudes add up to this or more (or are not finite) are added term by term.
 constexpr double kLargestReach = 0x1p1008;
-// Terms asked for ahead of the kernels' loads, as the next block of a column lies elsewhere.
-constexpr size_t kAhead = 64;
 
 // s + x = t + (exact error); t replaces s and the error is added to e.
 inline void TwoSum(double& s, double& e, double x)
@@ -56,7 +54,6 @@ AT_KERNEL void Numbers(const uint64_t* bits, size_t i, Quad& x) { std::memcpy(&x
 struct RunTerms {
     const uint64_t* bits;
     AT_KERNEL void Four(size_t i, Quad& t) const { Numbers(bits, i, t); }
-    AT_KERNEL void Ahead(size_t i) const { __builtin_prefetch(bits + i); }
     double One(size_t i) const { return Number(bits, i); }
 };
 struct ProductTerms {
@@ -69,11 +66,6 @@ struct ProductTerms {
         t *= x;
     }
     double One(size_t i) const { return Number(b, i) * Number(a, i); }
-    AT_KERNEL void Ahead(size_t i) const
-    {
-        __builtin_prefetch(a + i);
-        __builtin_prefetch(b + i);
-    }
 };
 struct DeviationTerms {
     const uint64_t* bits;
@@ -84,7 +76,6 @@ struct DeviationTerms {
         t = t * scale - mean;
         t *= t;
     }
-    AT_KERNEL void Ahead(size_t i) const { __builtin_prefetch(bits + i); }
     double One(size_t i) const
     {
         double d = Number(bits, i) * scale - mean;
@@ -112,7 +103,6 @@ AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double s
             Quad d;
             Difference::Of(u, sums[j], d);
             Difference::Onto(errors[j], t - d);
-            if (j == 0) terms.Ahead(i + kAhead);
             sums[j] = u;
             reach[j] += Quad(QuadBits(t) & (~0ull >> 1));
         }

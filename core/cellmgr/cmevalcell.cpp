@@ -127,19 +127,24 @@ uint32_t NumbersEndNarrow(const uint8_t* types, uint32_t slot, uint32_t limit)
     return slot;
 }
 
-// Sixty-four at a time in two 32-byte vectors and one test, then as above from where one
-// is not a number.
+// A hundred and twenty-eight at a time in four 32-byte vectors and one test, then as above
+// from where one is not a number (nothing more when all were).
+__attribute__((target("avx2"))) __m256i NotNumbers(const uint8_t* types, __m256i kind, __m256i number)
+{
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types));
+    return _mm256_xor_si256(_mm256_and_si256(x, kind), number);
+}
 __attribute__((target("avx2"))) uint32_t NumbersEndWide(const uint8_t* types, uint32_t slot, uint32_t limit)
 {
     const __m256i kind = _mm256_set1_epi8(kCMKindMask), number = _mm256_set1_epi8(kCMKindNumber);
-    for (; slot + 64 <= limit; slot += 64) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot));
-        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot + 32));
-        __m256i others = _mm256_or_si256(_mm256_xor_si256(_mm256_and_si256(x, kind), number),
-                                         _mm256_xor_si256(_mm256_and_si256(y, kind), number));
+    for (; slot + 128 <= limit; slot += 128) {
+        const uint8_t* at = types + slot;
+        __m256i others = _mm256_or_si256(
+            _mm256_or_si256(NotNumbers(at, kind, number), NotNumbers(at + 32, kind, number)),
+            _mm256_or_si256(NotNumbers(at + 64, kind, number), NotNumbers(at + 96, kind, number)));
         if (!_mm256_testz_si256(others, others)) break;
     }
-    return NumbersEndNarrow(types, slot, limit);
+    return slot == limit ? slot : NumbersEndNarrow(types, slot, limit);
 }
 
 // Processors with 32-byte vectors test the type bytes 32 at a time.
