@@ -164,6 +164,9 @@ TEST_F(RoadTest, TheNumberFormatSectionShowsTheCellsFormatAndSetsThePickedOne)
     Stroke(VK_UP);
     const std::string plain = shown();
     EXPECT_EQ(plain, "General") << "a new sheet's cells";
+    auto a1 = [&] { return Picture(OnScreen(kSHPaneMain, 0, 0)).pixels; };
+    const std::vector<uint32_t> general = a1();
+    ASSERT_FALSE(general.empty());
     TKcStatusSection* section = TKStatusBarFindSection(bar, kVRDItemStatusFormat);
     ASSERT_NE(section, nullptr);
     TKStatusRectRecord box{};
@@ -189,6 +192,7 @@ TEST_F(RoadTest, TheNumberFormatSectionShowsTheCellsFormatAndSetsThePickedOne)
     Turn();
     EXPECT_NE(std::find(listed.begin(), listed.end(), "General"), listed.end());
     ASSERT_NE(std::find(listed.begin(), listed.end(), "Fixed"), listed.end());
+    EXPECT_NE(a1(), general) << "A1 shows 7 in its new format at once";
     const struct {
         const char* step;
         int key;

@@ -6,13 +6,17 @@
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewdata.h"
+#include "sheet/model/shborderlayer.h"
+#include "sheet/model/shcadb.h"
 #include "sheet/model/shdimlist.h"
 #include "sheet/model/shdispctx.h"
+#include "sheet/model/shformatlayer.h"
 #include "sheet/model/shgeometry.h"
 #include "sheet/model/shmenus.h"
 #include "sheet/model/shoutline.h"
 #include "sheet/model/shsheetprops.h"
 #include "sheet/model/shsizing.h"
+#include "sheet/model/shstylelayer.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shcellpointer.h"
@@ -270,6 +274,12 @@ constexpr uint32_t kSheetNotices[] = {kSHMsgColumnsChanged, kSHMsgRowsChanged, k
 void SHViewLinkSheetNotices(SHWorksheetViewBase* view)
 {
     for (uint32_t code : kSheetNotices) view->worksheet->AddLink(&view->proxy, code, 0);
+    // A block whose formats, styles or borders changed is painted anew, whoever changed it.
+    if (SHcCADB* cadb = view->worksheet->cadb) {
+        SHcCadbLayer* const layers[] = {cadb->formatLayer, cadb->styleLayer, cadb->borderLayer};
+        for (SHcCadbLayer* layer : layers)
+            if (layer) layer->AddLink(&view->proxy, kSHNoticeBlock, 0);
+    }
 }
 
 bool SHViewSheetNotice(SHWorksheetViewBase* view, uint32_t code, uintptr_t data)
@@ -277,6 +287,13 @@ bool SHViewSheetNotice(SHWorksheetViewBase* view, uint32_t code, uintptr_t data)
     SHOptionsMessage options{{}, uint32_t(data)};
     SHWordMessage word{uint32_t(data)};
     switch (code) {
+    case kSHNoticeBlock: {
+        const auto* block = reinterpret_cast<const SHCadbBlock*>(data);
+        if (OnCurrentSheet(view, uint32_t(block->pair[0][0]), uint32_t(block->pair[0][1])))
+            SHViewInvalidateRangeFrames(view, uint32_t(block->pair[1][0]), uint32_t(block->pair[2][0]),
+                                        uint32_t(block->pair[1][1]), uint32_t(block->pair[2][1]));
+        return true;
+    }
     case kSHMsgColumnsChanged:
     case kSHMsgRowsChanged:
     case kSHMsgRangeFrame:
