@@ -19,6 +19,7 @@
 #include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
+#include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgzintstart.h"

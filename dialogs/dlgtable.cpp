@@ -40,7 +40,9 @@ constexpr DLGTableRow kRows[] = {
     {11008, 11008, NoObject, 0},
     {11009, 11009, Plain, 0},  // DLGcMacroKeywordDlg
     {kDLGFunctionListDialog, kDLGFunctionListDialog, FunctionList, 0},
-    {11011, 11013, Plain, 0},  // the range selector, the item action
+    {11011, 11011, RangeSelector, 0},
+    {11012, 11012, Plain, 0},  // DLGcItemActionDlg
+    {11013, 11013, RangeSelector, 0},
     {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
     {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg

@@ -36,6 +36,7 @@ enum class DLGMaker : uint8_t {
     FollowUp,  // DLGcOpenFollowUpDlg
     AnalysisRanges,  // DLGcAnalysisRangesDlg
     MailSend,  // DLGcMailSendDlg
+    RangeSelector,  // DLGcRangeSelectorDlg
 };
 
 struct DLGTableRow {

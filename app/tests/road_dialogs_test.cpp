@@ -16,7 +16,9 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwrgedit.h"
@@ -26,6 +28,8 @@
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32window.h"
+#include "sheet/views/shsheetview.h"
+#include "sheet/views/shtool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdsystemtool.h"
 
@@ -479,9 +483,12 @@ struct Made {
     uint16_t styleBit;
     uint8_t frameMode;
 };
-Made Expected(DLGMaker maker)
+Made Expected(DLGMaker maker, uint32_t id)
 {
     switch (maker) {
+    case DLGMaker::RangeSelector:
+        return {1, kTKDlgDeleteAtOnce,
+                uint8_t(id == kTKCollapsedRangeDialog ? kTKModePointing : kTKModeNone)};
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
@@ -526,7 +533,7 @@ TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
                 continue;
             }
             ASSERT_NE(dialog, nullptr);
-            const Made made = Expected(row.maker);
+            const Made made = Expected(row.maker, id);
             EXPECT_EQ(hasClass, made.hasClass);
             EXPECT_TRUE(dialog->dialogStyle & made.styleBit);
             EXPECT_EQ(dialog->frameMode, made.frameMode);
@@ -703,5 +710,110 @@ TEST_F(RoadDialogs, TheAnalysisDialogsAreOneClassThatProposesTheSelectionAndRefu
         EXPECT_EQ(W32TakeMessageBoxCalls().size(), refused ? 1u : 0u) << text;
     }
     delete dialog;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// The text a control of a dialog shows.
+std::string ControlText(HWND dialog, int id)
+{
+    char text[128] = {};
+    GetWindowTextA(GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+
+// While the range selector is open the user points at the worksheet with the mouse and the
+// arrow keys and its box names the range; the collapsed one holds the view in range-pointing
+// mode until it closes, and while a range field points only such a view takes the clicks.
+TEST_F(RoadDialogs, TheRangeSelectorsBoxFollowsThePointingAndTheCollapsedOneHoldsTheViewUntilItCloses)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    SHWorksheetViewBase* view = SHWorksheetViewOf(SHGetSheetTool()->activeSheetView);
+    ASSERT_NE(view, nullptr);
+    for (const uint32_t id : {kTKRangeDialog, kTKCollapsedRangeDialog}) {
+        SCOPED_TRACE(id);
+        const bool collapsed = id == kTKCollapsedRangeDialog;
+        DragOver(0, 0, 0, 0);
+        auto* selector = dynamic_cast<DLGcRangeSelectorDlg*>(
+            manager->LaunchModeless(id, nullptr, nullptr, nullptr, kDLGPlaceDefault, kDLGPlaceDefault));
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "A1");
+        EXPECT_EQ(SHViewPointing(view), collapsed);
+        EXPECT_EQ(selector->PointingView(), collapsed ? view : nullptr);
+        DragOver(1, 1, 3, 3);
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "B2..D4");
+        DragOver(2, 2, 2, 2);
+        Stroke(VK_DOWN);
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "C4");
+        EXPECT_EQ(SHViewPointing(view), collapsed) << "the arrow keys keep the pointing";
+        Press(2)(dialog);
+        Turn();
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_FALSE(SHViewPointing(view));
+    }
+    // A range field points: the application refuses clicks to windows that take no part, and
+    // the view takes part while the collapsed selector holds it.
+    DragOver(0, 0, 0, 0);
+    TKAppBeginState(0x80000000);
+    for (const uint32_t id : {kTKCollapsedRangeDialog, kTKRangeDialog}) {
+        SCOPED_TRACE(id);
+        const bool collapsed = id == kTKCollapsedRangeDialog;
+        UIMScDialog* selector =
+            manager->LaunchModeless(id, nullptr, nullptr, nullptr, kDLGPlaceDefault, kDLGPlaceDefault);
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        if (collapsed) {
+            DragOver(4, 4, 5, 6);
+            EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "E5..F7");
+        } else {
+            DragOver(1, 1, 2, 2);
+            EXPECT_NE(ControlText(dialog, kDLGRangeSelectorBox), "B2..C3");
+        }
+        Press(2)(dialog);
+        Turn();
+    }
+    TKAppEndState(0x80000000);
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// A typed address that names a range is taken; one that names none is reported; near the
+// screen's top-left corner the selector stands at 0, 0.
+TEST_F(RoadDialogs, TheRangeSelectorTakesATypedAddressAndStaysOnTheScreen)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    for (const auto& [typed, reported] : {std::pair{"C3..D5", false}, std::pair{"no such place", true}}) {
+        SCOPED_TRACE(typed);
+        UIMScDialog* selector = manager->LaunchModeless(kTKRangeDialog, nullptr, nullptr, nullptr,
+                                                        kDLGPlaceDefault, kDLGPlaceDefault);
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        if (reported) W32QueueMessageBoxAnswer(IDOK);
+        TypeInto(kDLGRangeSelectorBox, typed)(dialog);
+        Turn();
+        Press(1)(dialog);
+        Turn();
+        EXPECT_FALSE(IsWindow(dialog));
+        const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+        ASSERT_EQ(shown.size(), reported ? 1u : 0u);
+        if (reported) {
+            EXPECT_NE(shown[0].text.find(typed), std::string::npos) << shown[0].text;
+        }
+    }
+    int32_t left = 7, top = 7;
+    for (const auto& [x, y, wantX, wantY] :
+         {std::tuple{-40, -30, 0, 0}, std::tuple{-5, 60, 0, 60}, std::tuple{120, 80, 120, 80}}) {
+        DLGRangeSelectorOrigin(x, y, &left, &top);
+        EXPECT_EQ(std::pair(left, top), std::pair(wantX, wantY)) << x << "," << y;
+    }
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
