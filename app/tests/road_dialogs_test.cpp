@@ -782,6 +782,39 @@ TEST_F(RoadDialogs, TheRangeSelectorsBoxFollowsThePointingAndTheCollapsedOneHold
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 
+// A range field points through the client the worksheet views give it: while it points, the
+// application refuses clicks elsewhere, the view takes them and the field follows the block.
+TEST_F(RoadDialogs, ARangeFieldPointsInTheWorksheetThroughTheViewsClient)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    SHWorksheetViewBase* view = SHWorksheetViewOf(SHGetSheetTool()->activeSheetView);
+    ASSERT_NE(view, nullptr);
+    DragOver(0, 0, 0, 0);
+    UIMScDialog* host = manager->LaunchModeless(kTKRangeDialog, nullptr, nullptr, nullptr, kDLGPlaceDefault,
+                                                kDLGPlaceDefault);
+    ASSERT_NE(host, nullptr);
+    Turn();
+    const HWND box = GetDlgItem(host->nativeWindow, kDLGRangeSelectorBox);
+    TKcRgEditProxy* field = TKRgEditCreate(&host->iface, box, kDLGRangeSelectorBox, kDLGRangeSelectorBox, 2);
+    TKRgEditBeginPoint(field, 0, kDLGRangeSelectorBox, 0, nullptr, 0);
+    EXPECT_TRUE(field->client->Pointing());
+    EXPECT_TRUE(SHViewPointing(view));
+    EXPECT_NE(TKAppActiveStates() & 0x80000000, 0u);
+    DragOver(1, 1, 2, 4);
+    EXPECT_EQ(ControlText(host->nativeWindow, kDLGRangeSelectorBox), "B2..C5");
+    TKRgEditEndPoint(field, 1, kDLGRangeSelectorBox, 0);
+    EXPECT_FALSE(SHViewPointing(view));
+    EXPECT_EQ(TKAppActiveStates() & 0x80000000, 0u);
+    TKRgEditRemove(&host->iface, field);
+    delete field;
+    Press(2)(host->nativeWindow);
+    Turn();
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
 // A typed address that names a range is taken; one that names none is reported; near the
 // screen's top-left corner the selector stands at 0, 0.
 TEST_F(RoadDialogs, TheRangeSelectorTakesATypedAddressAndStaysOnTheScreen)
