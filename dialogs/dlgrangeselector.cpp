@@ -1,5 +1,5 @@
 // The range selector: its box follows the worksheet's selection, the collapsed one holds the
-// view in range-pointing mode, and a typed address is selected or reported.
+// view in range-pointing mode, and a typed address is taken as the target or reported.
 #include "dialogs/dlgrangeselector.h"
 
 #include "framework/kernel/tkerror.h"
