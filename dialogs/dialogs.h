@@ -22,4 +22,5 @@
 #include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
+#include "dialogs/dlgtworanges.h"
 #include "dialogs/dlgzintstart.h"

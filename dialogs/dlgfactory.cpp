@@ -18,6 +18,7 @@
 #include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
+#include "dialogs/dlgtworanges.h"
 #include "dialogs/dlgzintstart.h"
 #include "sheet/views/shentryfield.h"
 #include "shell/vrdappl.h"
@@ -173,6 +174,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::RangeSelector:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcRangeSelectorDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::TwoRanges:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcTwoRangeConfirmDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

@@ -57,7 +57,8 @@ constexpr DLGTableRow kRows[] = {
     {12170, 12171, Plain, 0},  // DLGcVersionListDlg
     {12173, 12177, Plain, 0},  // the version dialogs
     {12178, 12178, AnalysisRanges, 0},
-    {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
+    {12179, 12179, Plain, 0},  // DLGcLabelRangeDlg
+    {12180, 12180, TwoRanges, 0},
     {12181, 12181, Items, 0},
     {kDLGPositiveNumberDialog, kDLGPositiveNumberDialog, PositiveNumber, 0},
     {kDLGGoToObjectDialog, kDLGGoToObjectDialog, GoToObject, 0},

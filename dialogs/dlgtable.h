@@ -37,6 +37,7 @@ enum class DLGMaker : uint8_t {
     AnalysisRanges,  // DLGcAnalysisRangesDlg
     MailSend,  // DLGcMailSendDlg
     RangeSelector,  // DLGcRangeSelectorDlg
+    TwoRanges,  // DLGcTwoRangeConfirmDlg
 };
 
 struct DLGTableRow {

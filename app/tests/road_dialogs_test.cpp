@@ -505,6 +505,7 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::PositiveNumber:
     case DLGMaker::FollowUp:
     case DLGMaker::AnalysisRanges:
+    case DLGMaker::TwoRanges:
     case DLGMaker::MailSend:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
@@ -848,5 +849,50 @@ TEST_F(RoadDialogs, TheRangeSelectorTakesATypedAddressAndStaysOnTheScreen)
         DLGRangeSelectorOrigin(x, y, &left, &top);
         EXPECT_EQ(std::pair(left, top), std::pair(wantX, wantY)) << x << "," << y;
     }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// The two-range dialog proposes the selection and, with both ranges good, asks for
+// confirmation over the two texts; a second range that names none is refused on its field.
+TEST_F(RoadDialogs, TheTwoRangeDialogChecksBothRangesAndConfirmsThemByTheirTexts)
+{
+    ASSERT_TRUE(Start());
+    DragOver(1, 1, 2, 2);
+    std::string proposed;
+    std::vector<std::string> confirmed;
+    W32QueueModalAction([&proposed](HWND dialog) { proposed = ControlText(dialog, kDLGTwoRangesFirst); });
+    W32QueueModalAction(TypeInto(kDLGTwoRangesSecond, "D4..E6"));
+    W32QueueModalAction(Press(1));
+    W32QueueModalAction([&confirmed](HWND dialog) {
+        confirmed = {ControlText(dialog, kDLGConfirmFirstText), ControlText(dialog, kDLGConfirmSecondText)};
+    });
+    W32QueueModalAction(Press(1));
+    EXPECT_EQ(app->CallAppCommand(12180, 0, 0), 1u);
+    EXPECT_EQ(proposed, "B2..C3");
+    EXPECT_EQ(confirmed, (std::vector<std::string>{"B2..C3", "D4..E6"}));
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    auto* dialog =
+        dynamic_cast<DLGcTwoRangeConfirmDlg*>(DLGCreateDialog(nullptr, 12180, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [one, two, failed] : {std::tuple{"B2..C3", "no such", 2u},
+                                           std::tuple{"no such", "D4", 1u}, std::tuple{"B2..C3", "D4", 0u}}) {
+        SCOPED_TRACE(std::string(one) + " " + two);
+        if (failed) W32QueueMessageBoxAnswer(IDOK);
+        DLGItemEvent event;
+        event.args = {DLGNumberArg(kDLGTwoRangesCheck), DLGTextArg(one), DLGTextArg(two)};
+        dialog->OnItemEvent(&event);
+        EXPECT_EQ(event.status, failed ? kDLGStatusRefused : 0u);
+        EXPECT_EQ(event.failedIndex, failed);
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), failed ? 1u : 0u);
+        EXPECT_EQ(dialog->spansSheets, 0u);
+    }
+    // With a second sheet, a range over both spans sheets.
+    PickFromMenu('E', 'I');
+    DLGItemEvent event;
+    event.args = {DLGNumberArg(kDLGTwoRangesCheck), DLGTextArg("A:B2..B:C3"), DLGTextArg("A:D4")};
+    dialog->OnItemEvent(&event);
+    EXPECT_EQ(event.status, 0u);
+    EXPECT_EQ(dialog->spansSheets, 1u);
+    delete dialog;
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
