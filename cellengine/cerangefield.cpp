@@ -8,6 +8,7 @@
 #include "cellengine/cerange.h"
 #include "cellengine/cerefholder.h"
 #include "cellengine/cesheet.h"
+#include "core/cellmgr/cmaddr.h"
 #include "framework/windows/tkwrgedit.h"
 
 namespace {
@@ -22,9 +23,14 @@ TKcRefCountObj* Resolve(const char* text)
 {
     CEDocument* doc = CEGetActiveDoc();
     CMRefRecord ref{};
-    if (!doc || !doc->folder || !CEParseRangeText(doc, text, -1, &ref)) return nullptr;
+    // An address without a sheet lies on the sheet shown.
+    if (!doc || !doc->folder || !CEParseRangeText(doc, text, int32_t(CEViewCurrentSheet()), &ref))
+        return nullptr;
+    const uint16_t extent[6] = {uint16_t(CMAddrColumn(ref.first)), uint16_t(CMAddrRow(ref.first)),
+                                uint16_t(CMAddrSheet(ref.first)),  uint16_t(CMAddrColumn(ref.last)),
+                                uint16_t(CMAddrRow(ref.last)),     uint16_t(CMAddrSheet(ref.last))};
     CEcRefHolder holder;
-    holder.SetRef(&ref, doc);
+    holder.SetFromExtent(extent, doc);
     return Counted(CENewRangeObject(doc->folder, &holder));
 }
 

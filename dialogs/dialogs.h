@@ -19,6 +19,8 @@
 #include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
+#include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
+#include "dialogs/dlgtworanges.h"
 #include "dialogs/dlgzintstart.h"

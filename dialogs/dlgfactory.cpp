@@ -15,8 +15,10 @@
 #include "dialogs/dlgpositive.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
+#include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
+#include "dialogs/dlgtworanges.h"
 #include "dialogs/dlgzintstart.h"
 #include "sheet/views/shentryfield.h"
 #include "shell/vrdappl.h"
@@ -168,6 +170,14 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::MailSend:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool) DLGcMailSendDlg(
             owner, context, module, dialogId, reinterpret_cast<DLGMailSendRecord*>(extra), kTKAllocUnmanaged);
+        break;
+    case DLGMaker::RangeSelector:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeSelectorDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::TwoRanges:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcTwoRangeConfirmDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

@@ -40,7 +40,9 @@ constexpr DLGTableRow kRows[] = {
     {11008, 11008, NoObject, 0},
     {11009, 11009, Plain, 0},  // DLGcMacroKeywordDlg
     {kDLGFunctionListDialog, kDLGFunctionListDialog, FunctionList, 0},
-    {11011, 11013, Plain, 0},  // the range selector, the item action
+    {11011, 11011, RangeSelector, 0},
+    {11012, 11012, Plain, 0},  // DLGcItemActionDlg
+    {11013, 11013, RangeSelector, 0},
     {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
     {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
@@ -55,7 +57,8 @@ constexpr DLGTableRow kRows[] = {
     {12170, 12171, Plain, 0},  // DLGcVersionListDlg
     {12173, 12177, Plain, 0},  // the version dialogs
     {12178, 12178, AnalysisRanges, 0},
-    {12179, 12180, Plain, 0},  // DLGcLabelRangeDlg, DLGcTwoRangeConfirmDlg
+    {12179, 12179, Plain, 0},  // DLGcLabelRangeDlg
+    {12180, 12180, TwoRanges, 0},
     {12181, 12181, Items, 0},
     {kDLGPositiveNumberDialog, kDLGPositiveNumberDialog, PositiveNumber, 0},
     {kDLGGoToObjectDialog, kDLGGoToObjectDialog, GoToObject, 0},

@@ -36,6 +36,8 @@ enum class DLGMaker : uint8_t {
     FollowUp,  // DLGcOpenFollowUpDlg
     AnalysisRanges,  // DLGcAnalysisRangesDlg
     MailSend,  // DLGcMailSendDlg
+    RangeSelector,  // DLGcRangeSelectorDlg
+    TwoRanges,  // DLGcTwoRangeConfirmDlg
 };
 
 struct DLGTableRow {

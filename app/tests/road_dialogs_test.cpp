@@ -16,7 +16,9 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwpanel.h"
 #include "framework/windows/tkwrgedit.h"
@@ -26,6 +28,8 @@
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32window.h"
+#include "sheet/views/shsheetview.h"
+#include "sheet/views/shtool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdsystemtool.h"
 
@@ -479,9 +483,12 @@ struct Made {
     uint16_t styleBit;
     uint8_t frameMode;
 };
-Made Expected(DLGMaker maker)
+Made Expected(DLGMaker maker, uint32_t id)
 {
     switch (maker) {
+    case DLGMaker::RangeSelector:
+        return {1, kTKDlgDeleteAtOnce,
+                uint8_t(id == kTKCollapsedRangeDialog ? kTKModePointing : kTKModeNone)};
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
@@ -498,6 +505,7 @@ Made Expected(DLGMaker maker)
     case DLGMaker::PositiveNumber:
     case DLGMaker::FollowUp:
     case DLGMaker::AnalysisRanges:
+    case DLGMaker::TwoRanges:
     case DLGMaker::MailSend:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
@@ -526,7 +534,7 @@ TEST_F(RoadDialogs, EveryIdOfTheTableOpensOverItsTemplateAndEndsWithItsCancel)
                 continue;
             }
             ASSERT_NE(dialog, nullptr);
-            const Made made = Expected(row.maker);
+            const Made made = Expected(row.maker, id);
             EXPECT_EQ(hasClass, made.hasClass);
             EXPECT_TRUE(dialog->dialogStyle & made.styleBit);
             EXPECT_EQ(dialog->frameMode, made.frameMode);
@@ -702,6 +710,189 @@ TEST_F(RoadDialogs, TheAnalysisDialogsAreOneClassThatProposesTheSelectionAndRefu
         EXPECT_EQ(event.failedIndex, refused ? 1u : 0u) << text;
         EXPECT_EQ(W32TakeMessageBoxCalls().size(), refused ? 1u : 0u) << text;
     }
+    delete dialog;
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// The text a control of a dialog shows.
+std::string ControlText(HWND dialog, int id)
+{
+    char text[128] = {};
+    GetWindowTextA(GetDlgItem(dialog, id), text, sizeof text);
+    return text;
+}
+
+// While the range selector is open the user points at the worksheet with the mouse and the
+// arrow keys and its box names the range; the collapsed one holds the view in range-pointing
+// mode until it closes, and while a range field points only such a view takes the clicks.
+TEST_F(RoadDialogs, TheRangeSelectorsBoxFollowsThePointingAndTheCollapsedOneHoldsTheViewUntilItCloses)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);  // the application makes its dialog manager on first use
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    SHWorksheetViewBase* view = SHWorksheetViewOf(SHGetSheetTool()->activeSheetView);
+    ASSERT_NE(view, nullptr);
+    for (const uint32_t id : {kTKRangeDialog, kTKCollapsedRangeDialog}) {
+        SCOPED_TRACE(id);
+        const bool collapsed = id == kTKCollapsedRangeDialog;
+        DragOver(0, 0, 0, 0);
+        auto* selector = dynamic_cast<DLGcRangeSelectorDlg*>(
+            manager->LaunchModeless(id, nullptr, nullptr, nullptr, kDLGPlaceDefault, kDLGPlaceDefault));
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "A1");
+        EXPECT_EQ(SHViewPointing(view), collapsed);
+        EXPECT_EQ(selector->PointingView(), collapsed ? view : nullptr);
+        DragOver(1, 1, 3, 3);
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "B2..D4");
+        DragOver(2, 2, 2, 2);
+        Stroke(VK_DOWN);
+        EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "C4");
+        EXPECT_EQ(SHViewPointing(view), collapsed) << "the arrow keys keep the pointing";
+        Press(2)(dialog);
+        Turn();
+        EXPECT_FALSE(IsWindow(dialog));
+        EXPECT_FALSE(SHViewPointing(view));
+    }
+    // A range field points: the application refuses clicks to windows that take no part, and
+    // the view takes part while the collapsed selector holds it.
+    DragOver(0, 0, 0, 0);
+    TKAppBeginState(0x80000000);
+    for (const uint32_t id : {kTKCollapsedRangeDialog, kTKRangeDialog}) {
+        SCOPED_TRACE(id);
+        const bool collapsed = id == kTKCollapsedRangeDialog;
+        UIMScDialog* selector =
+            manager->LaunchModeless(id, nullptr, nullptr, nullptr, kDLGPlaceDefault, kDLGPlaceDefault);
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        if (collapsed) {
+            DragOver(4, 4, 5, 6);
+            EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "E5..F7");
+        } else {
+            DragOver(1, 1, 2, 2);
+            EXPECT_NE(ControlText(dialog, kDLGRangeSelectorBox), "B2..C3");
+        }
+        Press(2)(dialog);
+        Turn();
+    }
+    TKAppEndState(0x80000000);
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// A range field points through the client the worksheet views give it: while it points, the
+// application refuses clicks elsewhere, the view takes them and the field follows the block.
+TEST_F(RoadDialogs, ARangeFieldPointsInTheWorksheetThroughTheViewsClient)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    SHWorksheetViewBase* view = SHWorksheetViewOf(SHGetSheetTool()->activeSheetView);
+    ASSERT_NE(view, nullptr);
+    DragOver(0, 0, 0, 0);
+    UIMScDialog* host = manager->LaunchModeless(kTKRangeDialog, nullptr, nullptr, nullptr, kDLGPlaceDefault,
+                                                kDLGPlaceDefault);
+    ASSERT_NE(host, nullptr);
+    Turn();
+    const HWND box = GetDlgItem(host->nativeWindow, kDLGRangeSelectorBox);
+    TKcRgEditProxy* field = TKRgEditCreate(&host->iface, box, kDLGRangeSelectorBox, kDLGRangeSelectorBox, 2);
+    TKRgEditBeginPoint(field, 0, kDLGRangeSelectorBox, 0, nullptr, 0);
+    EXPECT_TRUE(field->client->Pointing());
+    EXPECT_TRUE(SHViewPointing(view));
+    EXPECT_NE(TKAppActiveStates() & 0x80000000, 0u);
+    DragOver(1, 1, 2, 4);
+    EXPECT_EQ(ControlText(host->nativeWindow, kDLGRangeSelectorBox), "B2..C5");
+    TKRgEditEndPoint(field, 1, kDLGRangeSelectorBox, 0);
+    EXPECT_FALSE(SHViewPointing(view));
+    EXPECT_EQ(TKAppActiveStates() & 0x80000000, 0u);
+    TKRgEditRemove(&host->iface, field);
+    delete field;
+    Press(2)(host->nativeWindow);
+    Turn();
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// A typed address that names a range is taken; one that names none is reported; near the
+// screen's top-left corner the selector stands at 0, 0.
+TEST_F(RoadDialogs, TheRangeSelectorTakesATypedAddressAndStaysOnTheScreen)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    for (const auto& [typed, reported] : {std::pair{"C3..D5", false}, std::pair{"no such place", true}}) {
+        SCOPED_TRACE(typed);
+        UIMScDialog* selector = manager->LaunchModeless(kTKRangeDialog, nullptr, nullptr, nullptr,
+                                                        kDLGPlaceDefault, kDLGPlaceDefault);
+        ASSERT_NE(selector, nullptr);
+        const HWND dialog = selector->nativeWindow;
+        Turn();
+        if (reported) W32QueueMessageBoxAnswer(IDOK);
+        TypeInto(kDLGRangeSelectorBox, typed)(dialog);
+        Turn();
+        Press(1)(dialog);
+        Turn();
+        EXPECT_FALSE(IsWindow(dialog));
+        const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+        ASSERT_EQ(shown.size(), reported ? 1u : 0u);
+        if (reported) {
+            EXPECT_NE(shown[0].text.find(typed), std::string::npos) << shown[0].text;
+        }
+    }
+    int32_t left = 7, top = 7;
+    for (const auto& [x, y, wantX, wantY] :
+         {std::tuple{-40, -30, 0, 0}, std::tuple{-5, 60, 0, 60}, std::tuple{120, 80, 120, 80}}) {
+        DLGRangeSelectorOrigin(x, y, &left, &top);
+        EXPECT_EQ(std::pair(left, top), std::pair(wantX, wantY)) << x << "," << y;
+    }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// The two-range dialog proposes the selection and, with both ranges good, asks for
+// confirmation over the two texts; a second range that names none is refused on its field.
+TEST_F(RoadDialogs, TheTwoRangeDialogChecksBothRangesAndConfirmsThemByTheirTexts)
+{
+    ASSERT_TRUE(Start());
+    DragOver(1, 1, 2, 2);
+    std::string proposed;
+    std::vector<std::string> confirmed;
+    W32QueueModalAction([&proposed](HWND dialog) { proposed = ControlText(dialog, kDLGTwoRangesFirst); });
+    W32QueueModalAction(TypeInto(kDLGTwoRangesSecond, "D4..E6"));
+    W32QueueModalAction(Press(1));
+    W32QueueModalAction([&confirmed](HWND dialog) {
+        confirmed = {ControlText(dialog, kDLGConfirmFirstText), ControlText(dialog, kDLGConfirmSecondText)};
+    });
+    W32QueueModalAction(Press(1));
+    EXPECT_EQ(app->CallAppCommand(12180, 0, 0), 1u);
+    EXPECT_EQ(proposed, "B2..C3");
+    EXPECT_EQ(confirmed, (std::vector<std::string>{"B2..C3", "D4..E6"}));
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    auto* dialog =
+        dynamic_cast<DLGcTwoRangeConfirmDlg*>(DLGCreateDialog(nullptr, 12180, nullptr, 0, nullptr));
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& [one, two, failed] : {std::tuple{"B2..C3", "no such", 2u},
+                                           std::tuple{"no such", "D4", 1u}, std::tuple{"B2..C3", "D4", 0u}}) {
+        SCOPED_TRACE(std::string(one) + " " + two);
+        if (failed) W32QueueMessageBoxAnswer(IDOK);
+        DLGItemEvent event;
+        event.args = {DLGNumberArg(kDLGTwoRangesCheck), DLGTextArg(one), DLGTextArg(two)};
+        dialog->OnItemEvent(&event);
+        EXPECT_EQ(event.status, failed ? kDLGStatusRefused : 0u);
+        EXPECT_EQ(event.failedIndex, failed);
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), failed ? 1u : 0u);
+        EXPECT_EQ(dialog->spansSheets, 0u);
+    }
+    // With a second sheet, a range over both spans sheets.
+    PickFromMenu('E', 'I');
+    DLGItemEvent event;
+    event.args = {DLGNumberArg(kDLGTwoRangesCheck), DLGTextArg("A:B2..B:C3"), DLGTextArg("A:D4")};
+    dialog->OnItemEvent(&event);
+    EXPECT_EQ(event.status, 0u);
+    EXPECT_EQ(dialog->spansSheets, 1u);
     delete dialog;
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }

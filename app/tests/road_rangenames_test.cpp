@@ -9,10 +9,13 @@
 #include "cellengine/cerefholder.h"
 #include "dialogs/dialogs.h"
 #include "framework/kernel/tkerror.h"
+#include "platform/display/display.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32edit.h"
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
+#include "platform/win32/w32metrics.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 #include "sheet/model/shworksheet.h"
@@ -119,6 +122,34 @@ TEST_F(RoadRangeNames, ANameForNoRangeIsRefusedAndTheDialogStaysUntilCancelled)
     FromEditMenu('N', {TypeInto(kDLGRangeNameText, "Costs"), TypeInto(kDLGRangeNameRange, "no such"),
                        Press(1), Press(2)});
     EXPECT_EQ(NameText("Costs"), "");
+}
+
+// The dialog's labels stand on its own white, not on the button face: a label's corner
+// beside its text shows the window colour.
+TEST_F(RoadRangeNames, TheDialogsLabelsStandOnItsBackground)
+{
+    ASSERT_TRUE(Start());
+    std::vector<std::pair<int, uint32_t>> corners;
+    FromEditMenu('N', {[&](HWND dialog) {
+                           std::vector<uint32_t> all;
+                           int width = 0, height = 0;
+                           ASSERT_TRUE(DisplayCapture(dialog, &all, &width, &height));
+                           RECT frame{};
+                           GetWindowRect(dialog, &frame);
+                           for (int id : {96, 97, 98, 99}) {
+                               HWND label = GetDlgItem(dialog, id);
+                               RECT r{};
+                               GetWindowRect(label, &r);
+                               const int x = r.right - 2 - frame.left, y = r.bottom - 2 - frame.top;
+                               ASSERT_TRUE(x >= 0 && y >= 0 && x < width && y < height) << id;
+                               corners.emplace_back(id, all[size_t(y) * size_t(width) + size_t(x)]);
+                           }
+                       },
+                       Press(2)});
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const uint32_t white = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+    ASSERT_EQ(corners.size(), 4u);
+    for (const auto& [id, colour] : corners) EXPECT_EQ(colour, white) << "label " << id;
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "framework/windows/tkwinfo.h"
 #include "framework/windows/tkwqlist.h"
 #include "platform/win32/w32button.h"
+#include "platform/win32/w32class.h"
+#include "platform/win32/w32gdi.h"
 #include "platform/win32/w32listbox.h"
+#include "platform/win32/w32metrics.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32window.h"
 
@@ -18,6 +21,8 @@ namespace {
 
 std::vector<TKDlgClient*> gClients;
 inline constexpr uint32_t kPopupHost = 2;
+// A class background up to this system colour + 1 names the colour, not a brush.
+inline constexpr DWORD kLastSystemColour = 30;
 
 LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -40,6 +45,16 @@ LRESULT HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                 TKQStoreControl(client, clicked);
                 return 0;
             }
+        }
+    }
+    // Labels stand on the host's own background, not on the button face.
+    if (message == WM_CTLCOLORSTATIC) {
+        const DWORD background = GetClassLongA(hwnd, GCL_HBRBACKGROUND);
+        if (background > 0 && background <= kLastSystemColour + 1) {
+            const INT colour = INT(background) - 1;
+            SetBkColor(HDC(wParam), GetSysColor(colour));
+            SetTextColor(HDC(wParam), GetSysColor(COLOR_WINDOWTEXT));
+            return LRESULT(GetSysColorBrush(colour));
         }
     }
     return CallWindowProcA(previous, hwnd, message, wParam, lParam);

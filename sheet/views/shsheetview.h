@@ -207,6 +207,7 @@ public:
     // What the window layer's edit windows read and set.
     uint32_t entryMode = 0;
     uint32_t viewValue = 0;
+    uint32_t pointing = 0;  // range-pointing mode, counted (shviewpointing.h)
 
 private:
     void CloseStep(uint16_t zone);

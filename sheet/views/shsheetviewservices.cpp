@@ -21,6 +21,7 @@
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 #include "sheet/views/shviewdata.h"
+#include "sheet/views/shviewpointing.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void SHViewsStartup()
         if (SheetToolBase* tool = ActiveView() ? SHGetSheetTool() : nullptr)
             tool->PostNotice(kSHNoticeConsoleRefresh, 0);
     });
+    SHRangeSelectStartup();
 }
 
 void SHViewsShutdown()
@@ -117,4 +119,5 @@ void SHViewsShutdown()
     SHSetCellEditorHook(nullptr);
     SHSetViewsCellHook(nullptr);
     SHSetActiveViewHelper(nullptr);
+    SHRangeSelectShutdown();
 }
