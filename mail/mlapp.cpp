@@ -120,30 +120,11 @@ MailMessage* MlApcDSet::MessageFromArguments(const TKValue* args, uint32_t count
         if (!sender.empty()) m->senderName = MLCopyText(sender.c_str());
         m->subject = MLCopyText(" ");
         m->originator = MLNewEntry();
-        m->wordH = 1;
-        if (MLTextGiven(args, count, 0)) {
-            std::vector<MailNameAddress> to;
-            for (const std::string& name : MLElements(MLTextOf(args, count, 0))) to.push_back({name, {}});
-            if (MLTextGiven(args, count, 1)) {
-                const std::vector<std::string> addresses = MLElements(MLTextOf(args, count, 1));
-                for (size_t i = 0; i < to.size() && i < addresses.size(); ++i) to[i].address = addresses[i];
-            }
-            MLReplaceRecipients(m, to);
-        }
+        MLTakeFirstArguments(m, args, count);
         if (MLTextGiven(args, count, 2))
             m->note = MLCopyText(MLTextOf(args, count, 2).c_str());
         else if (MLGiven(args, count, 2))
             m->note = MLCopyText(" ");
-        if (MLTextGiven(args, count, 3)) {
-            m->attachmentsPresent = 1;
-            m->attachmentCount = 1;
-            m->attachmentNames = MLOneText(MLTextOf(args, count, 3));
-        }
-        m->wordF = uint32_t(MLNumberOf(args, count, 4));
-        if (MLGiven(args, count, 5)) {
-            const int32_t choice = MLNumberOf(args, count, 5);
-            m->wordH = choice == 256 ? 0 : choice == 257 ? 1 : 2;
-        }
         switch (MLGiven(args, count, 6) ? MLNumberOf(args, count, 6) : 0) {
         case kMLAttachSelection:
             if (TKcObject* view = TKGetActiveView()) {

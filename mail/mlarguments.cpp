@@ -65,6 +65,27 @@ std::vector<std::string> MLElements(const std::string& list)
     return out;
 }
 
+void MLTakeFirstArguments(MailMessage* m, const TKValue* args, uint32_t count)
+{
+    if (MLTextGiven(args, count, 0)) {
+        std::vector<MailNameAddress> to;
+        for (const std::string& name : MLElements(MLTextOf(args, count, 0))) to.push_back({name, {}});
+        if (MLTextGiven(args, count, 1)) {
+            const std::vector<std::string> addresses = MLElements(MLTextOf(args, count, 1));
+            for (size_t i = 0; i < to.size() && i < addresses.size(); ++i) to[i].address = addresses[i];
+        }
+        MLReplaceRecipients(m, to);
+    }
+    if (MLTextGiven(args, count, 3)) {
+        m->attachmentsPresent = 1;
+        m->attachmentCount = 1;
+        m->attachmentNames = MLOneText(MLTextOf(args, count, 3));
+    }
+    m->wordF = uint32_t(MLNumberOf(args, count, 4));
+    const int32_t choice = MLGiven(args, count, 5) ? MLNumberOf(args, count, 5) : 257;
+    m->wordH = choice == 256 ? 0 : choice == 257 ? 1 : 2;
+}
+
 char** MLOneText(const std::string& text)
 {
     auto** array = static_cast<char**>(TKMemAlloc(kTKGeneralPool, sizeof(char*), kTKMemZeroFill, 0));

@@ -18,6 +18,11 @@ int32_t MLNumberOf(const TKValue* args, uint32_t count, uint32_t i);  // 0 when 
 // The elements of a list text, separated by commas or semicolons, without their blanks.
 std::vector<std::string> MLElements(const std::string& list);
 
+// What both mail objects read alike from the first six send arguments: the recipients (1) with
+// their addresses (2), the attachment name (4), message words F (5) and H (6: 256 gives 0, 257
+// or missing 1, any other 2). The note (3) is each object's own.
+void MLTakeFirstArguments(MailMessage* message, const TKValue* args, uint32_t count);
+
 char** MLOneText(const std::string& text);  // a one-element array of a copy, general pool
 MailRecipientEntry* MLNewEntry();  // zeroed, general pool
 std::string MLToolText(uint32_t id);  // a text of the tool's language module, or empty

@@ -47,28 +47,8 @@ MailMessage* MailcDSet::MessageFromArguments(const TKValue* args, uint32_t count
         m->subject = MLCopyText(" ");
         m->senderName = MLCopyText(MLPreferencesUserName().c_str());
         m->originator = MLNewEntry();
-        if (MLTextGiven(args, count, 0)) {
-            std::vector<MailNameAddress> to;
-            for (const std::string& name : MLElements(MLTextOf(args, count, 0))) to.push_back({name, {}});
-            if (MLTextGiven(args, count, 1)) {
-                const std::vector<std::string> addresses = MLElements(MLTextOf(args, count, 1));
-                for (size_t i = 0; i < to.size() && i < addresses.size(); ++i) to[i].address = addresses[i];
-            }
-            MLReplaceRecipients(m, to);
-        }
+        MLTakeFirstArguments(m, args, count);
         m->note = MLCopyText(MLTextGiven(args, count, 2) ? MLTextOf(args, count, 2).c_str() : " ");
-        if (MLTextGiven(args, count, 3)) {
-            m->attachmentsPresent = 1;
-            m->attachmentCount = 1;
-            m->attachmentNames = MLOneText(MLTextOf(args, count, 3));
-        }
-        m->wordF = uint32_t(MLNumberOf(args, count, 4));
-        if (MLGiven(args, count, 5)) {
-            const int32_t choice = MLNumberOf(args, count, 5);
-            m->wordH = choice == 256 ? 0 : choice == 257 ? 1 : 2;
-        } else {
-            m->wordH = 1;
-        }
         keepOption = MLNumberOf(args, count, 6) == 257 ? 1 : 0;
         m->routeFlag = MLGiven(args, count, 7) ? MLNumberOf(args, count, 7) == 257 : rangeCopy != 0;
         m->returnFlag = MLGiven(args, count, 8) ? uint32_t(MLNumberOf(args, count, 8)) : rangeCopy != 0;
