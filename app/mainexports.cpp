@@ -147,7 +147,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(&SBOBJToolCt)},
     {"SPELLFINDToolCt", 0, reinterpret_cast<FARPROC>(&SPELLFINDToolCt)},
     {"DATABASEToolCt", 0, reinterpret_cast<FARPROC>(&DATABASEToolCt)},
-    {"CORVEXToolCt", 0, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
+    {"CORVEXToolCt", 16, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
     {"PRINTToolCt", 0, reinterpret_cast<FARPROC>(&PRINTToolCt)},
     {"WKVIToolCt", 0, reinterpret_cast<FARPROC>(&WKVIToolCt)},
     // The class control's entry for names, which the script engine finds by name.

@@ -4,6 +4,7 @@
 // and sends it.
 #pragma once
 
+#include "mail/mlapp.h"
 #include "mail/mlattach.h"
 #include "mail/mlerror.h"
 #include "mail/mlmessage.h"

@@ -1,5 +1,6 @@
-// The member table of the mail-routing tool (group 37): the send methods of the routing
-// object's %Mailable part (class index 3), with their script names and arguments.
+// The member table of the mail-routing tool (group 37): the methods of the application's %Mail
+// part and the send methods of the routing object's %Mailable part, with their script names
+// and arguments.
 #include "mail/mltool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -33,9 +34,32 @@ constexpr TKCommandRow kMailableRows[] = {
 };
 constexpr auto kMailable = TKMemberTable<kMailableRows>();
 
+// The application's mail object: UserLogin's three texts; SendMail's four texts, a truth value
+// and three numbers; SendMail9 with a ninth number.
+constexpr uint32_t kBool = TKTypeWord(1, 5) | kTKTypeOptional;
+constexpr uint32_t kLoginArguments[] = {kText, kText, kText};
+constexpr uint32_t kMailArguments[] = {kText, kText, kText, kText, kBool, kLong, kLong, kLong, kLong};
+template <uint32_t N>
+constexpr auto VariantsOf(const uint32_t* arguments)
+{
+    std::array<TKCommandRecord, N + 1> variants{};
+    for (uint32_t n = 0; n <= N; ++n) variants[n] = {0, n, arguments};
+    return variants;
+}
+constexpr auto kLoginVariants = VariantsOf<std::size(kLoginArguments)>(kLoginArguments);
+constexpr auto kMailVariants = VariantsOf<std::size(kMailArguments)>(kMailArguments);
+constexpr TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
+constexpr TKCommandRow kMailRows[] = {
+    {kMLCmdUserLogin, {"UserLogin", 0, kLoginVariants.data(), uint8_t(kLoginVariants.size()), 0, 0}},
+    {kMLCmdSendMail, {"SendMail", 0, kMailVariants.data(), uint8_t(kMailVariants.size() - 1), 0, 0}},
+    {kMLCmdSendMail9, {"SendMail9", 0, kMailVariants.data(), uint8_t(kMailVariants.size()), 0, 0}},
+    {kMLCmdReadMail, {"ReadMail", 0, kNoArguments, 1, 0, 0}},
+};
+constexpr auto kMail = TKMemberTable<kMailRows>();
+
 const TKClassTable kClasses[] = {
     {},  // %Corvex
-    {},  // %Mail
+    {kMail.data(), uint16_t(kMail.size()), nullptr, 0, nullptr, 0},
     {kMailable.data(), uint16_t(kMailable.size()), nullptr, 0, nullptr, 0},
 };
 static_assert(std::size(kClasses) == TKClassSlot(kMLTraitMailable) + 1);

@@ -49,14 +49,40 @@ std::string ProfileText(const char* key)
     return buffer;
 }
 
-// The identity: the "Mail" profile section's User, else the login name.
-std::string UserName()
+bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+
+// The full name of a passwd entry: the first field of its comment, else empty.
+std::string FullName(const passwd* pw)
 {
-    std::string name = ProfileText("User");
-    if (!name.empty()) return name;
-    if (const passwd* pw = getpwuid(getuid())) return pw->pw_name;
-    return "user";
+    if (!pw || !pw->pw_gecos) return {};
+    std::string gecos = pw->pw_gecos;
+    return gecos.substr(0, gecos.find(','));
 }
+
+std::string HostName()
+{
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) != 0 || !*host) return "localhost";
+    return host;
+}
+
+// The sender: the "Mail" profile section's User and Address; without them the user's full
+// name and login name at this host, as the user's own mail would show them.
+struct Identity {
+    std::string name, address;
+};
+Identity Sender()
+{
+    Identity id{ProfileText("User"), ProfileText("Address")};
+    const passwd* pw = getpwuid(getuid());
+    const std::string login = pw && pw->pw_name ? pw->pw_name : "user";
+    if (id.name.empty()) id.name = FullName(pw);
+    if (id.name.empty()) id.name = login;
+    if (id.address.empty() || HasLineBreak(id.address)) id.address = login + "@" + HostName();
+    return id;
+}
+
+std::string UserName() { return Sender().name; }
 
 // Provider texts come in the system's code page, which is UTF-8 here; anything else is read as
 // Windows-1252 so that GMime always encodes valid UTF-8.
@@ -77,8 +103,6 @@ std::string Trimmed(const char* text)
     return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
-
 bool MakeFolder(const std::string& path)
 {
     if (mkdir(path.c_str(), 0700) == 0) return true;
@@ -97,15 +121,14 @@ bool MakeMaildir(const std::string& root)
 std::string UniqueName()
 {
     static std::atomic<uint32_t> counter{0};
-    char host[64] = "localhost";
-    gethostname(host, sizeof host - 1);
-    for (char* p = host; *p; ++p)
-        if (*p == '/' || *p == ':') *p = '_';
+    std::string host = HostName();
+    for (char& c : host)
+        if (c == '/' || c == ':') c = '_';
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    char name[160];
+    char name[384];
     std::snprintf(name, sizeof name, "%lld.M%ldP%dQ%u.%s", static_cast<long long>(now.tv_sec),
-                  now.tv_nsec / 1000, int(getpid()), ++counter, host);
+                  now.tv_nsec / 1000, int(getpid()), ++counter, host.c_str());
     return name;
 }
 
@@ -234,10 +257,10 @@ uint16_t Send(const MailMessage* m, bool routed)
 {
     if (!m) return kStatusFailure;
     GMimeMessage* message = g_mime_message_new(TRUE);
-    std::string user = UserName();
-    std::string from = ProfileText("Address");
-    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM, user.c_str(),
-                               from.empty() || HasLineBreak(from) ? user.c_str() : from.c_str());
+    const Identity from = Sender();
+    g_mime_message_add_mailbox(message, GMIME_ADDRESS_TYPE_FROM,
+                               HasLineBreak(from.name) ? nullptr : Utf8(from.name.c_str()).c_str(),
+                               from.address.c_str());
     bool refused = false;
     uint16_t count = 0;
     if (m->recipients && m->recipientsPresent) {
@@ -263,10 +286,14 @@ uint16_t Send(const MailMessage* m, bool routed)
     GDateTime* date = gStamped ? g_date_time_new_from_unix_local(gStamped) : g_date_time_new_now_local();
     g_mime_message_set_date(message, date);
     g_date_time_unref(date);
-    AddRouteHeaders(message, *m);
+    // Only a route carries its fields: plain mail has no slip to rebuild.
+    if (m->routeFlag || m->returnFlag) AddRouteHeaders(message, *m);
 
     GMimeTextPart* text = g_mime_text_part_new_with_subtype("plain");
-    g_mime_text_part_set_text(text, Utf8(m->note ? m->note : " ").c_str());
+    // The message record's note is a single space when none was typed: the mail has none.
+    std::string note = Utf8(m->note);
+    if (note.find_first_not_of(' ') == std::string::npos) note.clear();
+    g_mime_text_part_set_text(text, note.c_str());
     GMimeMultipart* body = g_mime_multipart_new_with_subtype("mixed");
     g_mime_multipart_add(body, GMIME_OBJECT(text));
     g_object_unref(text);

@@ -70,7 +70,7 @@ void MailcDSet::Reset()
     rangeCoord.clear();
     slip.reset();
     plainMailSent = routeUnderWay = rangeCopy = 0;
-    passOnPending = passingOn = 0;
+    passOnPending = passingOn = loginCancelled = 0;
     mergeEntireRange = 1;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/kernel/tknew.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwtop.h"
+#include "mail/mlapp.h"
 #include "mail/mlroute.h"
 #include "shell/base/vrdappmode.h"
 
@@ -77,10 +78,10 @@ MailTool::~MailTool()
 
 TKcObject* MailTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
-    // The application's mail object is not built yet: it makes none.
-    if (classId != kMailcDSetId) return nullptr;
-    return new (kTKAllocTracked, kTKGeneralPool)
-        MailcDSet(this, TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
+    auto* scope = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
+    if (classId == kMailcDSetId) return new (kTKAllocTracked, kTKGeneralPool) MailcDSet(this, scope, mode);
+    if (classId == kMlApcDSetId) return new (kTKAllocTracked, kTKGeneralPool) MlApcDSet(this, scope, mode);
+    return nullptr;
 }
 
 void MailTool::Initialise() { new (kTKAllocTracked, kTKGeneralPool) MailCheckTask(this); }

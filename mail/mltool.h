@@ -7,6 +7,7 @@
 #include "mail/mlprovider.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr uint32_t kMLToolGroup = 37;
 inline constexpr uint16_t kMLProviderComponent = 1100;
@@ -50,6 +51,20 @@ public:
     // The code of a status, reported (raised).
     [[noreturn]] void ReportProviderError(uint16_t status);
     uint16_t Login();
+    // A send's log-in: the provider opened when it is not registered, a failed tool reported;
+    // a refused log-in clears the user record and is reported. False when the user cancelled.
+    bool LogInForSend();
+    // The provider's send dialog over the message when asked for (the result pending its
+    // release), else the message itself; a failure is reported. False when the user cancelled.
+    bool SendDialog(MailMessage* message, bool useDialog, MailMessage** result, uint32_t* pending);
+    // The message's originator entry: the logged-in user's name.
+    void NameOriginator(MailMessage* message);
+    // The send's date and the send-result block, before the first mailSendEx.
+    void PrepareSend(MailMessage* message);
+    // The provider renamed the current recipient (status 33): the new name taken and the
+    // result released. Each recipient is renamed once; a second rename of the same one would go
+    // on for ever, so the answer is false and the send fails.
+    bool TakeRename(MailMessage* message, std::vector<bool>& renamed);
     void Logout();  // status ignored
     void Unregister();  // status ignored
     // A one-line message in the active child window's frame: the text (length 0: up to its end)

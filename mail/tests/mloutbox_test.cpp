@@ -7,13 +7,16 @@
 
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
+#include "platform/win32/w32userdirs.h"
 
 #include <gmime/gmime.h>
 #include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -51,6 +54,8 @@ protected:
     {
         ASSERT_FALSE(folder.Path().empty());
         W32SetDrive('C', folder.Path());
+        // The user's settings, where the Mail section would be: the test's own.
+        config.SetEnv("XDG_CONFIG_HOME", config.Path());
         MLRegisterOutboxProvider();
         module = LoadLibraryA(VKMGetComponentLibraryName(kMLProviderComponent));
         ASSERT_NE(module, 0u);
@@ -103,6 +108,7 @@ protected:
     }
 
     ScratchFolder folder{"outbox"};
+    ScratchFolder config{"config"};
     uint32_t module = 0, handle = 0;
     MLProviderEntries entries;
     std::string attachment = std::string("VYN\0\x01\x02workbook", 14);
@@ -200,6 +206,76 @@ TEST_F(OutboxTest, SubjectStaysOneLine)
     EXPECT_EQ(g_mime_object_get_header(GMIME_OBJECT(message), "Bcc"), nullptr);
     EXPECT_EQ(internet_address_list_length(g_mime_message_get_bcc(message)), 0);
     g_object_unref(message);
+}
+
+TEST_F(OutboxTest, PlainMailHasNoRouteAndNoNoteOfASpace)
+{
+    char bob[] = "bob@example.org", space[] = " ";
+    std::vector<MailRecipientEntry> to(1);
+    to[0].name = bob;
+    MailMessage m = Message(to);
+    m.note = space;  // what the record holds when no note was typed
+    ASSERT_EQ(entries.mailSend(handle, &m), 0u);
+    GMimeMessage* message = ReadOutbox();
+    ASSERT_NE(message, nullptr);
+    GMimeHeaderList* headers = g_mime_object_get_header_list(GMIME_OBJECT(message));
+    for (int i = 0; i < g_mime_header_list_get_count(headers); ++i)
+        EXPECT_NE(std::string(g_mime_header_get_name(g_mime_header_list_get_header_at(headers, i)))
+                      .rfind("X-Vyn-Route-", 0),
+                  0u);
+    GMimeObject* text = g_mime_multipart_get_part(GMIME_MULTIPART(g_mime_message_get_mime_part(message)), 0);
+    gchar* noteText = g_mime_text_part_get_text(GMIME_TEXT_PART(text));
+    EXPECT_STREQ(noteText, "");
+    g_free(noteText);
+    g_object_unref(message);
+}
+
+TEST_F(OutboxTest, SenderIsTheMailSectionsElseTheUsersOwn)
+{
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    std::string fullName = pw->pw_gecos ? pw->pw_gecos : "";
+    fullName = fullName.substr(0, fullName.find(','));
+    char host[256] = "";
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    struct Case {
+        const char* name;
+        const char* profile;  // the user's win.ini, or none
+        std::string from, address;
+    };
+    const Case cases[] = {
+        {"no Mail section", nullptr, fullName.empty() ? pw->pw_name : fullName,
+         std::string(pw->pw_name) + "@" + host},
+        {"the section's user and address", "[Mail]\nUser=Ann Lee\nAddress=ann@example.org\n", "Ann Lee",
+         "ann@example.org"},
+        {"a user without an address", "[Mail]\nUser=Ann Lee\n", "Ann Lee",
+         std::string(pw->pw_name) + "@" + host},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ini = W32UserConfigDir() + "/win.ini";
+        if (c.profile)
+            std::ofstream(ini) << c.profile;
+        else
+            unlink(ini.c_str());
+        char bob[] = "bob@example.org";
+        std::vector<MailRecipientEntry> to(1);
+        to[0].name = bob;
+        MailMessage m = Message(to);
+        ASSERT_EQ(entries.mailSend(handle, &m), 0u);
+        GMimeMessage* message = ReadOutbox();
+        ASSERT_NE(message, nullptr);
+        InternetAddressList* from = g_mime_message_get_from(message);
+        ASSERT_EQ(internet_address_list_length(from), 1);
+        InternetAddress* sender = internet_address_list_get_address(from, 0);
+        EXPECT_EQ(std::string(internet_address_get_name(sender) ? internet_address_get_name(sender) : ""),
+                  c.from);
+        EXPECT_EQ(std::string(internet_address_mailbox_get_addr(INTERNET_ADDRESS_MAILBOX(sender))),
+                  c.address);
+        g_object_unref(message);
+        for (const std::string& sent : Files(MLOutboxFolder() + "/new")) unlink(sent.c_str());
+    }
+    unlink((W32UserConfigDir() + "/win.ini").c_str());
 }
 
 }  // namespace

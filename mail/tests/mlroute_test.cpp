@@ -88,7 +88,6 @@ protected:
 TEST_F(RouteTest, RouteUnderWayReadsOneStepOn)
 {
     MailcDSet* sender = Make();
-    EXPECT_EQ(tool->CreateObject(kMlApcDSetId, nullptr, nullptr, 0), nullptr);
     sender->routeUnderWay = 1;
     sender->fileName = "C:\\Books\\Budget.vyn";
     sender->slip = Routed();

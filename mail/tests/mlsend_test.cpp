@@ -1,6 +1,7 @@
 // Sending a workbook over a scripted provider: the provider's renames and drops, its dialog
 // taken or skipped, a cancel, a refused log-in, and the temporary file gone every time.
 #include "mail/mail.h"
+#include "mail/tests/scripted_provider.h"
 
 #include "testsupport/shell/shell_fixture.h"
 
@@ -21,92 +22,6 @@
 #include <vector>
 
 namespace {
-
-// The provider's script: the statuses its dialog and its sends answer in turn (0 once they run
-// out), the name a rename gives, and what each send saw.
-struct Script {
-    uint16_t loginStatus = 0;
-    uint16_t dialogStatus = 0;
-    std::deque<uint16_t> sendStatus;
-    std::string newName = "carol";
-    uint32_t dialogs = 0;
-    std::vector<std::string> sentTo;  // the current recipient of each send
-    std::vector<bool> fileThere;  // whether the attachment file held the workbook then
-    std::string attachmentPath;
-};
-Script gScript;
-MailRecipientEntry gRenamed;
-
-bool FileHasBytes(const char* dosPath)
-{
-    std::string path;
-    struct stat st {};
-    return dosPath && W32DosToLinux(dosPath, path) && stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-uint32_t Login(uint32_t, void* record)
-{
-    std::strcpy(static_cast<char*>(record) + kMLUserNameOffset, "me");
-    return gScript.loginStatus;
-}
-uint32_t SendDialog(uint32_t, void*, MailMessage* message, MailMessage** edited)
-{
-    ++gScript.dialogs;
-    if (gScript.dialogStatus) return gScript.dialogStatus;
-    if (message->recipientCount == 0) MLReplaceRecipients(message, {{"dan", "dan@example.org"}});
-    *edited = message;
-    return 0;
-}
-uint32_t SendEx(uint32_t, MailMessage* m, MailSendResult* result)
-{
-    const uint16_t at = m->currentIndex;
-    gScript.sentTo.push_back(at < m->recipientCount && m->recipients[at].name ? m->recipients[at].name : "");
-    gScript.fileThere.push_back(m->filePath && FileHasBytes(m->filePath[0]));
-    if (m->filePath) W32DosToLinux(m->filePath[0], gScript.attachmentPath);
-    uint16_t status = 0;
-    if (!gScript.sendStatus.empty()) {
-        status = gScript.sendStatus.front();
-        gScript.sendStatus.pop_front();
-    }
-    gRenamed.name = gScript.newName.data();
-    result->renamed = &gRenamed;
-    return status;
-}
-uint32_t Nothing(uint32_t) { return 0; }
-uint32_t NothingFor(MailMessage*) { return 0; }
-uint32_t FreeResult(MailSendResult* result)
-{
-    *result = {};
-    return 0;
-}
-
-// Text and number arguments of a send, left out where not given.
-struct Arguments {
-    explicit Arguments(uint32_t n) : values(n)
-    {
-        for (TKValue& v : values) {
-            TKValueInitRecord(&v);
-            v.flags |= kTKValMissing;
-        }
-    }
-    ~Arguments()
-    {
-        for (TKValue& v : values) TKValueClear(&v);
-    }
-    Arguments& Text(uint32_t i, const char* text)
-    {
-        values[i].flags = 0;
-        TKValueSetString(&values[i], text, 0);
-        return *this;
-    }
-    Arguments& Number(uint32_t i, int32_t n)
-    {
-        values[i].flags = 0;
-        TKValueSet(&values[i], uint32_t(n), kTKValLong);
-        return *this;
-    }
-    std::vector<TKValue> values;
-};
 
 constexpr int32_t kRouted = 257;
 
