@@ -77,6 +77,10 @@ void DCLRecompileComputed(DCLContext* c, DCLQueryDef* q);
 // The table's reference found again from its saved texts: its range name (an external table's
 // by a use of the name), else its range text. False when neither names anything.
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
+// An external table whose range name names nothing attached again under it from the texts its
+// entry keeps, and found; false when it cannot be. Only a run attaches: reading a file connects
+// to no database.
+bool DCLAttachExternal(DCLContext* c, DCLTableEntry* t);
 bool DCLFindTable(DCLTableEntry* t);
 bool DCLTableRange(
     const DCLTableEntry* t,

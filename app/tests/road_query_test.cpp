@@ -2,11 +2,15 @@
 // script makes it: a changed source row reaches its output when the person puts the cell
 // pointer in the output and picks Data > Query > Refresh, also after the workbook was saved and
 // opened again; with criteria only the matching rows come; a computed field's column follows its
-// source, also once the workbook was opened again.
+// source, also once the workbook was opened again. A query table over a table of a SQLite
+// file shows a row changed in the file at Data > Query > Refresh, under its headings in its sort
+// order, and again once the workbook was saved and opened.
 #include "road_fixture.h"
 
+#include "core/dbase/dxconnect.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
+#include "testsupport/w32files/database_folder.h"
 
 namespace {
 
@@ -192,6 +196,92 @@ TEST_F(RoadQueryTest, AComputedFieldsColumnFollowsItsSourceAfterReopening)
     EXPECT_EQ(CellText(book, 5, 0), "Tenfold");
     EXPECT_EQ(Column(book, 5, 1, 3), (std::vector<double>{50, 90, 40}))
         << "the reopened query's formula was not compiled again";
+}
+
+// The fixture's folder holds the driver configuration and the SQLite file shop.db with the table
+// Items (Name, Amount) over apple 5, pear 3, plum 7.
+class RoadExternalQueryTest : public RoadQueryTest, protected DatabaseFolder {
+protected:
+    void SetUp() override
+    {
+        RoadQueryTest::SetUp();
+        root_ = root;
+        const std::string folder = Dos(root_);
+        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\Paths\\Personal", "", REG_SZ,
+                   folder.c_str(), DWORD(folder.size() + 1));
+        WriteConfig("DN=\"SQLITE\", DL=\"VYNSQL\", DD=\"SQLite databases\", DC=\"DIR=" + folder +
+                    "\", IL=CS,RR,RO,EX;\n");
+        Sql("shop.db",
+            "CREATE TABLE Items (Name TEXT, Amount REAL);"
+            "INSERT INTO Items VALUES ('apple',5),('pear',3),('plum',7);");
+    }
+    std::vector<std::string> Names(BKcMViewDSet* book, uint16_t column, uint16_t first, uint16_t count)
+    {
+        std::vector<std::string> out;
+        for (uint16_t row = first; row < first + count; ++row) out.push_back(CellText(book, column, row));
+        return out;
+    }
+};
+
+TEST_F(RoadExternalQueryTest, DataQueryRefreshShowsTheChangedRowOfTheDatabaseFile)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    // The script's part: the table known under a range name of the workbook, a query over it
+    // with its output at B2, sorted by Amount, largest first.
+    ASSERT_EQ(DXOpenExternalTable("SQLITE", "shop", "Items", "ITEMS"), 0u);
+    void* part = nullptr;
+    ASSERT_EQ(TKCatch([&] { part = book->folder->CastTo(kDQTraitDBMgr); }).code, 0u);
+    ASSERT_NE(part, nullptr);
+    TKValue args[] = {Text("Shop"), Text("ITEMS")};
+    TKValue made;
+    TKValueInitRecord(&made);
+    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(book->folder, &made, kDQMethodNewQuery, args, 2, 0, 0); }).code,
+              0u);
+    auto* query = reinterpret_cast<TKcObject*>(made.payload);
+    ASSERT_NE(query, nullptr);
+    TKValue where = Text("B2");
+    TKValue sort[] = {Text("Amount"), {}};
+    TKValueInitRecord(&sort[1]);
+    TKValueSet(&sort[1], 1, kTKValLong);
+    ASSERT_EQ(TKCatch([&] {
+                  TKSetById(query, 0, kDQPropOutputLocation, &where, 0);
+                  TKExecuteCommand(query, nullptr, kDQMethodRefresh, nullptr, 0, 0, 0);
+                  TKExecuteCommand(query, nullptr, kDQMethodSortData, sort, 2, 0, 0);
+              }).code,
+              0u);
+    for (TKValue* v : {&args[0], &args[1], &where, &sort[0]}) TKValueClear(v);
+    EXPECT_EQ(Names(book, 1, 1, 4), (std::vector<std::string>{"Name", "plum", "apple", "pear"}));
+    EXPECT_EQ(Column(book, 2, 2, 3), (std::vector<double>{7, 5, 3}));
+
+    // Pear's row changes in the file; the person refreshes from the output.
+    Sql("shop.db", "UPDATE Items SET Amount = 9 WHERE Name = 'pear';");
+    GoTo(2, 3);
+    PickRefresh();
+    EXPECT_EQ(Names(book, 1, 1, 4), (std::vector<std::string>{"Name", "pear", "plum", "apple"}))
+        << "the output was not refreshed";
+    EXPECT_EQ(CellText(book, 2, 1), "Amount");
+    EXPECT_EQ(Column(book, 2, 2, 3), (std::vector<double>{9, 7, 5}));
+
+    // Saved, opened again and refreshed: the same rows; a further change in the file shows too.
+    ASSERT_TRUE(SaveAs("shop.vyn"));
+    Stop();
+    DisplayStop();
+    ASSERT_TRUE(Start(root + "/shop.vyn"));
+    book = Workbook();
+    ASSERT_NE(book, nullptr);
+    GoTo(1, 2);
+    PickRefresh();
+    EXPECT_EQ(Names(book, 1, 1, 4), (std::vector<std::string>{"Name", "pear", "plum", "apple"}));
+    EXPECT_EQ(Column(book, 2, 2, 3), (std::vector<double>{9, 7, 5}));
+    Sql("shop.db", "UPDATE Items SET Amount = 1 WHERE Name = 'plum';");
+    GoTo(1, 2);
+    PickRefresh();
+    EXPECT_EQ(Names(book, 1, 1, 4), (std::vector<std::string>{"Name", "pear", "apple", "plum"}))
+        << "the reopened query table did not reach the database file";
+    EXPECT_EQ(Column(book, 2, 2, 3), (std::vector<double>{9, 5, 1}));
 }
 
 }  // namespace
