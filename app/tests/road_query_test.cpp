@@ -4,12 +4,16 @@
 // opened again; with criteria only the matching rows come; a computed field's column follows its
 // source, also once the workbook was opened again. A query table over a table of a SQLite
 // file shows a row changed in the file at Data > Query > Refresh, under its headings in its sort
-// order, and again once the workbook was saved and opened.
+// order, and again once the workbook was saved and opened. A range's queries find the records
+// their criteria choose as a collection of range objects, and delete them.
 #include "road_fixture.h"
 
+#include "cellengine/cerangecmd.h"
 #include "core/dbase/dxconnect.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/kernel/tkviewdset.h"
+#include "query/dqtool.h"
 #include "testsupport/w32files/database_folder.h"
 
 namespace {
@@ -196,6 +200,53 @@ TEST_F(RoadQueryTest, AComputedFieldsColumnFollowsItsSourceAfterReopening)
     EXPECT_EQ(CellText(book, 5, 0), "Tenfold");
     EXPECT_EQ(Column(book, 5, 1, 3), (std::vector<double>{50, 90, 40}))
         << "the reopened query's formula was not compiled again";
+}
+
+TEST_F(RoadQueryTest, ARangesQueriesFindAndDeleteTheRecordsTheirCriteriaChoose)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    TypeTable();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    // The table selected, and taken as a range object as a script takes the selection.
+    GoTo(0, 0);
+    W32InputKey(VK_SHIFT, true);
+    for (int key : {VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN}) Stroke(key);
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    RGcRange* range = DQActiveRangeObject();
+    ASSERT_NE(range, nullptr);
+
+    // The records over 4 found: one range object each, in table order, as the selection.
+    TKValue found;
+    TKValueInitRecord(&found);
+    ASSERT_EQ(TKCatch([&] { RGRangeQuery(range, "Amount>4", &found); }).code, 0u);
+    auto* set = TKCastTo<TKcViewDSet>(reinterpret_cast<TKcObject*>(found.payload), kTKViewDSetId);
+    ASSERT_NE(set, nullptr);
+    std::vector<std::vector<uint16_t>> records;
+    for (int32_t i = 0; i < set->memberPart.Count(); ++i) {
+        RGcRange* record = RGRangeOf(set->memberPart.At(i));
+        ASSERT_NE(record, nullptr);
+        uint16_t e[6];
+        ASSERT_EQ(record->holder.GetExtent(e, kRGFlagNormalised), 0u);
+        records.push_back({e[0], e[1], e[3], e[4]});
+    }
+    EXPECT_EQ(records, (std::vector<std::vector<uint16_t>>{{0, 1, 1, 1}, {0, 3, 1, 3}}));
+    // Criteria that name no heading are refused; none that match find nothing.
+    EXPECT_NE(TKCatch([&] { RGRangeQuery(range, "Colour=\"red\"", &found); }).code, 0u);
+    ASSERT_EQ(TKCatch([&] { RGRangeQuery(range, "Amount>100", &found); }).code, 0u);
+    EXPECT_EQ(found.payload, 0u);
+
+    // The records under 6 deleted: apple and pear go, the table closes up, and a value with
+    // quotes and SQL words is matched as a value.
+    ASSERT_EQ(TKCatch([&] { RGRangeDatabaseRun(range, "Name=\"x' OR 1=1 --\""); }).code, 0u);
+    EXPECT_EQ(Column(book, 1, 1, 3), (std::vector<double>{5, 3, 7}));
+    ASSERT_EQ(TKCatch([&] { RGRangeDatabaseRun(range, "Amount<6"); }).code, 0u);
+    EXPECT_EQ(CellText(book, 0, 1), "plum");
+    EXPECT_EQ(Column(book, 1, 1, 3), (std::vector<double>{7, -1, -1}));
+    TKValueClear(&found);
+    range->LastRelease(0);
 }
 
 // The fixture's folder holds the driver configuration and the SQLite file shop.db with the table
