@@ -46,7 +46,8 @@ public:
         args[0].flags |= kTKValMissing;
         TKValue made;
         TKValueInitRecord(&made);
-        TKCaught caught = TKCatch([&] { TKExecuteCommand(document, &made, kDQMethodNewQuery, args, 2, 0, 0); });
+        TKCaught caught =
+            TKCatch([&] { TKExecuteCommand(document, &made, kDQMethodNewQuery, args, 2, 0, 0); });
         TKValueClear(&args[1]);
         if (caught) TKThrow(caught.code);
         if (made.type == kTKValObject) query_ = reinterpret_cast<TKcObject*>(made.payload);
@@ -94,16 +95,15 @@ TKcObject* Collect(RGcRange* range, const CMRefRecord& table, CMRefRecord found)
         RGcRange* record = CENewRangeObject(range->document, &range->holder);
         if (!record) break;
         records.push_back(record);
-        const uint16_t e[6] = {uint16_t(CMAddrColumn(found.first)), uint16_t(CMAddrRow(found.first)),
-                               sheet(found.first),
-                               uint16_t(CMAddrColumn(found.last)),  uint16_t(CMAddrRow(found.last)),
-                               sheet(found.last)};
+        const uint16_t e[6] = {
+            uint16_t(CMAddrColumn(found.first)), uint16_t(CMAddrRow(found.first)), sheet(found.first),
+            uint16_t(CMAddrColumn(found.last)),  uint16_t(CMAddrRow(found.last)),  sheet(found.last)};
         record->SetExtent(e);
     }
     DBFindEnd();
     if (records.empty() && rc == kDBErrNoMoreRecords) return nullptr;
-    auto* view = records.empty() ? nullptr
-                                 : static_cast<TKcViewIface*>(records.front()->CastTo(kTKTraitViewIface));
+    auto* view =
+        records.empty() ? nullptr : static_cast<TKcViewIface*>(records.front()->CastTo(kTKTraitViewIface));
     TKcViewDSet* set = view ? TKCastTo<TKcViewDSet>(view->NewViewSet(0), kTKViewDSetId) : nullptr;
     for (RGcRange* record : records)
         if (set)
@@ -135,7 +135,8 @@ void Run(RGcRange* range, const char* criteria, uint8_t type, TKValue* out)
     void* context = hooks->contextOf(query.object());
     if (!context) CEReportError(kTKErrNoInterface);
     MatrixGuard matrix;
-    if (uint32_t rc = DBEvalText(context, hooks->callback, criteria ? criteria : "", kFilterTag, &matrix.handle))
+    if (uint32_t rc =
+            DBEvalText(context, hooks->callback, criteria ? criteria : "", kFilterTag, &matrix.handle))
         CEReportError(rc);
     CMRefRecord table = *target;
     CMRefRecord* inputs[] = {&table, nullptr};

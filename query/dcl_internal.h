@@ -81,6 +81,10 @@ bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
 // entry keeps, and found; false when it cannot be. Only a run attaches: reading a file connects
 // to no database.
 bool DCLAttachExternal(DCLContext* c, DCLTableEntry* t);
+// The compiled right operands of the filter and the join filter and the computed fields' code,
+// compiled relative to one cell, compiled again relative to another when that lies on another
+// sheet (the output moving); kDCLErrMatrix or kDCLErrCompile when one cannot be.
+void DCLTranslateCompiled(DCLContext* c, DCLQueryDef* q, CMCellAddr from, CMCellAddr to);
 bool DCLFindTable(DCLTableEntry* t);
 bool DCLTableRange(
     const DCLTableEntry* t,

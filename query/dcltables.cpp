@@ -318,6 +318,8 @@ uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t)
         if (!table->reference) DCLFail(c, kDCLErrNotFound);
         CMRefRecord range;
         if (CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrOutputKind);
+        // Compiled criteria and formulas follow the output to another sheet.
+        DCLTranslateCompiled(c, q, DCLBaseAddress(c), range.first);
         DCLTableEntry* t = CopyTable(c, table);
         *t->reference = range;
         DCLKeepRangeText(t);

@@ -62,8 +62,8 @@ TEST_F(ExternalTableTest, RefreshSortCriteriaAndUndoOverTheDatabasesTable)
     ASSERT_EQ(Set(q, kDQPropCriteria, "Region=\"west\""), 0u);
     ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
     TKUndoEndStep();
-    EXPECT_EQ(Rows(4, 0, 3),
-              (std::vector<std::string>{"'Name 'Region 'Amount", "'kiwi 'west 4.000000", "'pear 'west 3.000000"}));
+    EXPECT_EQ(Rows(4, 0, 3), (std::vector<std::string>{"'Name 'Region 'Amount", "'kiwi 'west 4.000000",
+                                                       "'pear 'west 3.000000"}));
     TKUndoPerform(nullptr);
     EXPECT_EQ(Rows(4, 0, 3), all);
 
