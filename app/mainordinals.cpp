@@ -560,12 +560,13 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format on
 
 // The query tables' output reference, their fields by name and the computed-field test, the
-// query definitions of a document saved and adopted, and the database selection; X(ordinal,
-// function).
+// query definitions of a document saved and adopted, the database selection, and the range
+// objects' queries; X(ordinal, function).
 // clang-format off
 #define VYN_QUERY_ORDINALS(X)                                                                        \
     X(139, DQOutputReference) X(140, DQFindField) X(1376, DQIsComputedField)                         \
-    X(2839, DQActiveRangeObject) X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)
+    X(2839, DQActiveRangeObject) X(2916, DQSaveDefinitions) X(2997, DQAdoptDefinitions)              \
+    X(3092, RGRangeDatabaseRun) X(3110, RGRangeQuery)
 // clang-format on
 
 // The event task's mode and the frame operations that script code calls; X(ordinal, function).

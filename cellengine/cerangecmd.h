@@ -1,7 +1,7 @@
 // The commands of a range object: rows and columns inserted and deleted over it, its cells
 // copied, moved, transposed, filled from its first cell, linked to another range, recalculated
 // and erased, sorted, its first column parsed by format lines, one cell of it as a range object, and
-// the range names that name it. Each command sends its document's structure events around a
+// the range names that name it, and the database queries over it. Each command sends its document's structure events around a
 // structural change (a listener's answer to the event before it stops the command and is
 // returned); failures of the store are reported (CEReportError raises them).
 #pragma once
@@ -69,3 +69,11 @@ void RGRangeSort(RGcRange* range);
 // The range's own rows sorted by the document's numbered items as keys, with no header rows and
 // no data range in place of one cell; the same refusals, and nothing without keys.
 void RGRangeSortRows(RGcRange* range);
+
+// The records of the range, a table under its headings, that the criteria text (a formula over
+// the headings' names) chooses: deleted, or found as one collection of range objects, a record
+// each, that becomes the selection (out: the collection, or null for none found). The
+// document's query manager makes the query that reads the names and takes it away again;
+// kTKErrNoInterface without a query tool.
+void RGRangeDatabaseRun(RGcRange* range, const char* criteria);
+void RGRangeQuery(RGcRange* range, const char* criteria, TKValue* out);

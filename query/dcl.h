@@ -14,6 +14,8 @@ class TKcStream;
 
 #include <cstdint>
 
+struct DQACritEntry;
+
 // X(name, code)  the codes the engine posts; their texts are the query tool's
 #define DCL_ERROR_CODES(X) \
     X(kDCLErrComputedUses, 0x800dc101) /* a computed field's formula refers to the field */ \
@@ -301,6 +303,9 @@ uint32_t DCLDeleteComputedField(DCLContext* c, DCLFieldEntry* field);
 // Computed fields out of the output freed: the one given, unless the filter or the join filter
 // compares it, or (null) all of them.
 uint32_t DCLPurgeComputedFields(DCLContext* c, DCLFieldEntry* field);
+// Whether the table is in use: with a criteria entry, when its left operand is a field of the
+// table; without, when a computed field's formula refers to a field of the table.
+uint32_t DCLTableInUse(DCLContext* c, const DCLTableEntry* table, const DQACritEntry* entry, uint32_t* flag);
 // A field's aggregate text (null or empty clears it); refused while the definition allows
 // updates or a computed field refers to the field.
 uint32_t DCLSetFieldAggregate(DCLContext* c, DCLFieldEntry* field, const char* text);

@@ -77,6 +77,14 @@ void DCLRecompileComputed(DCLContext* c, DCLQueryDef* q);
 // The table's reference found again from its saved texts: its range name (an external table's
 // by a use of the name), else its range text. False when neither names anything.
 bool DCLResolveTable(DCLContext* c, DCLTableEntry* t);
+// An external table whose range name names nothing attached again under it from the texts its
+// entry keeps, and found; false when it cannot be. Only a run attaches: reading a file connects
+// to no database.
+bool DCLAttachExternal(DCLContext* c, DCLTableEntry* t);
+// The compiled right operands of the filter and the join filter and the computed fields' code,
+// compiled relative to one cell, compiled again relative to another when that lies on another
+// sheet (the output moving); kDCLErrMatrix or kDCLErrCompile when one cannot be.
+void DCLTranslateCompiled(DCLContext* c, DCLQueryDef* q, CMCellAddr from, CMCellAddr to);
 bool DCLFindTable(DCLTableEntry* t);
 bool DCLTableRange(
     const DCLTableEntry* t,

@@ -1,10 +1,14 @@
 // Criteria and formula text of the current definition compiled into handle-bearing code, turned
 // back into text and released, all relative to the output's first cell (the current cell when
-// the definition has no output), so that cells the text names keep their place.
+// the definition has no output), so that cells the text names keep their place; the code
+// compiled again when the output moves to another sheet.
 #include "query/dcl_internal.h"
 
 #include "core/dbase/dbhandlecode.h"
+#include "core/dbase/dqc/dqc.h"
 #include "core/formula/fminterp.h"
+
+#include <vector>
 
 CMCellAddr DCLBaseAddress(DCLContext* c)
 {
@@ -86,4 +90,55 @@ uint32_t DCLFreeCompiled(DCLContext* c, const FMCode* block)
         if (uint32_t rc = DBHandleCodeRelease(block, DCLBaseAddress(c)))
             DCLPostError(c, kDCLErrCompile, 0, rc);
     });
+}
+
+namespace {
+
+constexpr uint32_t kTextRoom = 512;
+
+// Code compiled relative to one cell, compiled again from its text relative to another; the
+// old code's names let go. The new code's length.
+uint32_t Recompile(DCLContext* c, const FMCode* code, FMCode* out, CMCellAddr from, CMCellAddr to)
+{
+    char text[kTextRoom] = {};
+    uint32_t length = sizeof text;
+    if (DBHandleCodeToText(c, text, &length, code, from, DCLFieldCallback)) DCLFail(c, kDCLErrCompile);
+    DBHandleCodeRelease(code, from);
+    length = kFMCodeBuffer;
+    if (uint32_t rc = DBTextToHandleCode(c, out, &length, text, 0, to, DCLFieldCallback))
+        DCLFail(c, kDCLErrCompile, rc == uint32_t(-1) ? 0 : rc);
+    return length;
+}
+
+// The compiled right operands of a criteria matrix, column by column, each compiled again.
+void TranslateMatrix(DCLContext* c, uint32_t matrix, CMCellAddr from, CMCellAddr to)
+{
+    uint32_t tag, rows = 0, columns = 0, rc, cc;
+    if (!matrix) return;
+    if (DQC_GetMatrixInfo(matrix, &tag, &rows, &columns, &rc, &cc)) DCLFail(c, kDCLErrMatrix);
+    for (uint32_t column = 1; column <= columns; ++column)
+        for (uint32_t row = 1; row <= rows; ++row) {
+            DQACritEntry e{};
+            if (DQC_GetDQACellInfo(matrix, row, column, &e)) continue;  // an empty cell
+            if (e.rightKind == kDQAFieldHandleOperand || e.rightKind == kDQATextOperand) continue;
+            if (e.leftKind != kDQAFieldHandleOperand || e.rightKind != kDQABinaryOperand)
+                DCLFail(c, kDCLErrMatrix);
+            std::vector<uint8_t> code(e.rightLength + 1), again(kFMCodeBuffer);
+            e.rightValue = reinterpret_cast<uintptr_t>(code.data());
+            if (DQC_GetDQACell(matrix, row, column, &e)) DCLFail(c, kDCLErrMatrix);
+            e.rightLength = Recompile(c, code.data(), again.data(), from, to);
+            e.rightValue = reinterpret_cast<uintptr_t>(again.data());
+            if (DQC_SetDQACell(matrix, row, column, &e)) DCLFail(c, kDCLErrMatrix);
+        }
+}
+
+}  // namespace
+
+void DCLTranslateCompiled(DCLContext* c, DCLQueryDef* q, CMCellAddr from, CMCellAddr to)
+{
+    if (CMAddrSheet(from) == CMAddrSheet(to)) return;
+    TranslateMatrix(c, q->filter, from, to);
+    TranslateMatrix(c, q->joinFilter, from, to);
+    for (DCLFieldEntry* f = q->fields; f; f = f->next)
+        if ((f->flags & kDCLFieldComputed) && f->formula) Recompile(c, f->formula, f->formula, from, to);
 }

@@ -4,6 +4,7 @@
 #include "query/dcl_internal.h"
 
 #include "core/dbase/dbhandlecode.h"
+#include "core/dbase/dqc/dqc.h"
 
 #include <cstdio>
 #include <cstring>
@@ -134,6 +135,26 @@ uint32_t DCLPurgeComputedFields(DCLContext* c, DCLFieldEntry* field)
         }
         for (uint32_t i = q->fieldCount; i-- > 0;)
             if (purged(q->fieldArray[i])) DCLDeleteField(c, q, q->fieldArray[i]);
+    });
+}
+
+uint32_t DCLTableInUse(DCLContext* c, const DCLTableEntry* table, const DQACritEntry* entry, uint32_t* flag)
+{
+    *flag = 0;
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (entry) {
+            const DCLFieldEntry* f = entry->leftKind == kDQAFieldHandleOperand
+                                         ? DCLFieldByHandle(q, uint32_t(entry->leftValue))
+                                         : nullptr;
+            *flag = f && f->table == table;
+            return;
+        }
+        for (const DCLFieldEntry* computed = q->fields; computed && !*flag; computed = computed->next) {
+            if (!(computed->flags & kDCLFieldComputed) || !computed->formula) continue;
+            for (const DCLFieldEntry* f = q->fields; f && !*flag; f = f->next)
+                if (f != computed && f->table == table && Uses(c, computed->formula, f)) *flag = 1;
+        }
     });
 }
 

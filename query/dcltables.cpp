@@ -130,6 +130,14 @@ bool DCLResolveTable(DCLContext* c, DCLTableEntry* t)
     return true;
 }
 
+bool DCLAttachExternal(DCLContext* c, DCLTableEntry* t)
+{
+    if (t->kind != kCMRefAnalysisName || !t->driver || !t->database || !t->table || !t->rangeName[0])
+        return false;
+    if (DXOpenExternalTable(t->driver, t->database, t->table, t->rangeName)) return false;
+    return DCLResolveTable(c, t) && DCLIsExternal(t->reference);
+}
+
 bool DCLFindTable(DCLTableEntry* t)
 {
     CMRefRecord& found = *t->reference;
@@ -186,6 +194,12 @@ const DCLTableEntry* ResolveRecord(DCLContext* c, const DCLTableEntry* table, DC
 void TakeRecord(DCLContext* c, DCLTableEntry* t, const DCLTableEntry* table, const CMRefRecord& range)
 {
     if (DCLIsExternal(table->reference)) {
+        // What attaches the table again once its range name names nothing, as after a reopening.
+        DXTableTexts texts;
+        if (!DXTableTextsOf(table->reference, &texts)) DCLFail(c, kDCLErrExternal);
+        t->driver = DCLCopyText(c, texts.driver.c_str());
+        t->database = DCLCopyText(c, texts.database.c_str());
+        t->table = DCLCopyText(c, texts.table.c_str());
         t->kind = kCMRefAnalysisName;
         return;
     }
@@ -304,6 +318,8 @@ uint32_t DCLSetOutputTable(DCLContext* c, const DCLTableEntry* table, uint32_t)
         if (!table->reference) DCLFail(c, kDCLErrNotFound);
         CMRefRecord range;
         if (CMRefResolve(table->reference, &range, 0)) DCLFail(c, kDCLErrOutputKind);
+        // Compiled criteria and formulas follow the output to another sheet.
+        DCLTranslateCompiled(c, q, DCLBaseAddress(c), range.first);
         DCLTableEntry* t = CopyTable(c, table);
         *t->reference = range;
         DCLKeepRangeText(t);

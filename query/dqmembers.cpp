@@ -35,10 +35,14 @@ const TKCommandRecord kSortPairs[] = {{0, 6, kPairs}, {0, 5, kPairs}, {0, 4, kPa
 constexpr TKCommandRow kManagerCommandRows[] = {
     {kDQMethodDeleteQuery, {"DeleteQuery", 0, kOneText, 1, 0, 0}},
     {kDQMethodQuery, {"Query", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodStartTransactions, {"StartTransactions", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodCommitTransactions, {"CommitTransactions", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodNewQuery, {"NewQuery", 0, kUpToTwoTexts, 3, kTKValObject, 0}},
+    {kDQMethodGetAllFieldsForSourceTable, {"GetAllFieldsForSourceTable", 0, kNoArguments, 1, 0, 0}},
 };
 constexpr TKPropertyRow kManagerPropertyRows[] = {
     {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kObject}, 0}},
+    {kDQPropDataQueryNames, {"DataQueryNames", 0, {kReadOnly, kList}, 0}},
 };
 constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodRefresh, {"Refresh", 0, kNoArguments, 1, 0, 0}},

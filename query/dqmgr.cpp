@@ -3,12 +3,14 @@
 #include "query/dqtool.h"
 
 #include "cellengine/cerange.h"
+#include "core/dbase/dxconnect.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwview.h"
 #include "resources/querystringids.h"
 
@@ -152,6 +154,20 @@ void DQcDBMgr::Part::Invoke(TKMemberCall& call)
                    kTKValObject);
         return;
     }
+    if (call.reason == kTKCallGet && call.id == kDQPropDataQueryNames) {
+        auto* names = new TKCollection(0, 0);
+        for (TKListLink* link = manager_->members.children ? manager_->members.children->First() : nullptr;
+             link && link != &manager_->members.children->sentinel; link = link->next)
+            if (DQcQuery* query = TKCastTo<DQcQuery>(link->object, kDQcQueryId)) {
+                char name[kDQNameRoom];
+                query->GetName(name, sizeof name);
+                TKCollectionAdd(names, name, 0, kTKItemOwnsName, 0);
+            }
+        TKValueClear(call.value);
+        TKValueSet(call.value, reinterpret_cast<uintptr_t>(names),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+        return;
+    }
     if (call.reason == kTKCallSet && call.id == kDQPropCurrentQuery) {
         bool object = call.value->type == kTKValObject || call.value->type == kTKValIdentity;
         auto* given = object ? reinterpret_cast<TKcObject*>(call.value->payload) : nullptr;
@@ -165,6 +181,9 @@ void DQcDBMgr::Part::Invoke(TKMemberCall& call)
         return manager_->DeleteQuery(TKValueText(&call.args[0]));
     case kDQMethodQuery:
         return manager_->Query();
+    case kDQMethodCommitTransactions:
+        if (uint32_t rc = DXEndBatch()) Refuse(rc);
+        return;
     case kDQMethodNewQuery: {
         const char* name = Given(call.args, call.count, 0) ? TKValueText(&call.args[0]) : nullptr;
         const char* base = Given(call.args, call.count, 1) ? TKValueText(&call.args[1]) : nullptr;

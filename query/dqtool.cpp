@@ -1,6 +1,8 @@
-// The DATABASE tool object, its class factory, and the document services of its context over
-// the cell store's files.
+// The DATABASE tool object, its class factory, the document services of its context over the
+// cell store's files, and the range commands' way into a query table's context.
 #include "query/dqtool.h"
+
+#include "query/dcl_internal.h"
 
 #include "cellengine/cedoc.h"
 #include "core/cellmgr/cellmgr.h"
@@ -14,6 +16,14 @@ namespace {
 
 // The value the tool keeps in its context (the find state's word beside the services).
 constexpr uint32_t kContextValue = 10;
+
+void* QueryContextOf(void* object)
+{
+    auto* query = TKCastTo<DQcQuery>(static_cast<TKcObject*>(object), kDQcQueryId);
+    return query ? query->Select() : nullptr;
+}
+
+const DBQueryToolHooks kQueryToolHooks = {QueryContextOf, DCLFieldCallback};
 
 }  // namespace
 
@@ -65,11 +75,13 @@ DatabaseTool::DatabaseTool(uint32_t module, uint16_t mode) : TKcTool(module, kTK
     DQACheck(context, opened);
     options = DQAReadOptions();
     DQRegisterMembers();
+    DBSetQueryToolHooks(&kQueryToolHooks);
     TKConstructed(this, mode);
 }
 
 DatabaseTool::~DatabaseTool()
 {
+    DBSetQueryToolHooks(nullptr);
     DQWithdrawMembers();
     DQACloseContext(&context);
 }

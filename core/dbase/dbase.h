@@ -204,6 +204,17 @@ struct DBActiveTable {
 void DBTableRegister(DBActiveTable* table);
 void DBTableUnregister(DBActiveTable* table);
 
+// What the query tool offers the range commands while it lives (it sets them when it is made
+// and takes them away when it goes): the query context of a query table object, with the
+// table's definition made current, and the callback through which the engine asks that context
+// about its fields. Null while there is no query tool.
+struct DBQueryToolHooks {
+    void* (*contextOf)(void* query);
+    DBFieldCallback callback;
+};
+void DBSetQueryToolHooks(const DBQueryToolHooks* hooks);
+const DBQueryToolHooks* DBGetQueryToolHooks();
+
 // The engine's start-up: its hooks in the cell store's recalculation.
 void DBEngineStartup();
 void DBEngineShutdown();

@@ -1,6 +1,6 @@
 // Pending work of external connections ended by a commit or a roll-back (one connection, one by
-// name, or all of them; deferred while a query operation runs), and the connect text of an
-// external table's reference.
+// name, or all of them; deferred while a query operation runs), and the connect text and the
+// texts of an external table's reference.
 #include "core/dbase/dxtree_internal.h"
 
 #include "framework/kernel/tkframe.h"
@@ -99,4 +99,17 @@ uint32_t DBConnectText(const CMRefRecord* reference, char* out)
     AppendWord(out, table->table.table);
     AppendWord(out, table->text2);
     return uint32_t(std::strlen(out));
+}
+
+bool DXTableTextsOf(const CMRefRecord* reference, DXTableTexts* out)
+{
+    const CMRefRecord* target = CMRefIndirectTarget(reference);
+    DXNode* table = DXTableOfRef(target ? target : reference);
+    if (!table || !table->table.table) return false;
+    DXNode* connection = DXConnectionOf(table);
+    out->driver = DXDriverOf(connection)->name;
+    out->database = connection->name;
+    out->table = table->table.owner ? std::string(table->table.owner) + " " + table->table.table
+                                    : std::string(table->table.table);
+    return true;
 }

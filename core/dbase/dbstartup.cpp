@@ -1,5 +1,5 @@
-// The engine's start-up and shutdown, and the registry of its active tables that the cell
-// store's recalculation walks.
+// The engine's start-up and shutdown, the registry of its active tables that the cell store's
+// recalculation walks, and the query tool's hooks.
 #include "core/dbase/dxtree_internal.h"
 
 #include "core/dbase/extdb/sqlite/sqldriver.h"
@@ -12,6 +12,7 @@ namespace {
 DBActiveTable* gTables = nullptr;
 // While on, the tables are not refreshed (a refresh in progress).
 bool gRefreshing = false;
+const DBQueryToolHooks* gQueryTool = nullptr;
 
 uint32_t RefsWalk(uint32_t (*callback)(uint32_t handle, void* user), void* user)
 {
@@ -73,3 +74,6 @@ void DBEngineShutdown()
     CMDbSetHooks(nullptr);
     DBEngineRelease();
 }
+
+void DBSetQueryToolHooks(const DBQueryToolHooks* hooks) { gQueryTool = hooks; }
+const DBQueryToolHooks* DBGetQueryToolHooks() { return gQueryTool; }

@@ -11,6 +11,7 @@
 #include "framework/kernel/tkchunk.h"
 
 #include <cstdint>
+#include <string>
 
 // X(name, code)  the errors of the external-database steps besides the driver manager's
 // clang-format off
@@ -153,5 +154,11 @@ uint32_t DBCommitAll();
 // The connect text of an external table's reference into out (80 bytes): driver, database,
 // owner, table and the table's description; its length.
 uint32_t DBConnectText(const CMRefRecord* reference, char* out);
+// The texts that attach an external table again: its driver, its database and its table (the
+// owner, a blank and the table, or the table alone). False when the reference stands for none.
+struct DXTableTexts {
+    std::string driver, database, table;
+};
+bool DXTableTextsOf(const CMRefRecord* reference, DXTableTexts* out);
 // Ends every connection and unloads every driver; the configuration is let go.
 void DBDisconnectAll();

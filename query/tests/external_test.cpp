@@ -95,7 +95,8 @@ TEST_F(ExternalQueryTest, ADisconnectedTableLosesItsReference)
     ASSERT_EQ(DXDropTable(), 0u);
     ASSERT_EQ(DCLTableDisconnected(c_), 0u);
     EXPECT_EQ(c_->current->tables->reference, nullptr);
-    EXPECT_EQ(Code(DCLExtract(c_, 0)), kDCLErrNoTables);
+    // The run tries to attach it again from its texts; the dropped table cannot be opened.
+    EXPECT_EQ(Code(DCLExtract(c_, 0)), kDCLErrExternal);
 }
 
 }  // namespace

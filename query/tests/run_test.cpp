@@ -1,7 +1,8 @@
 // Running a definition over a worksheet table: the output gets its headings and the records that
 // pass the criteria, sorted by the sort keys and cut to what was found; new criteria and another
 // run replace it, and undo brings the earlier output back; criteria values are matched as
-// written; an output over an input table, or over another definition's output, is refused.
+// written; an output over an input table, or over another definition's output, is refused;
+// criteria compiled over cells follow the output to another sheet.
 #include "query/tests/query_fixture.h"
 
 #include "core/cellmgr/cmnames.h"
@@ -215,6 +216,51 @@ TEST_F(RunTest, ALimitOrATableBelowCutsTheOutput)
     EXPECT_EQ(rows,
               (Grid{{"\"SALES.Name\"", "\"Region\""}, {"\"pear\"", "\"west\""}, {"\"plum\"", "\"east\""}}));
     EXPECT_EQ(Shown(At("H12")), "\"Name\"");
+}
+
+TEST_F(RunTest, CompiledCriteriaFollowTheOutputToAnotherSheet)
+{
+    Define();
+    // Amount above the cell B20 beside the output: 4 on the first sheet, 6 on the second.
+    Put({"B20 4", "B:B20 6"});
+    FMCode block[kFMCodeBuffer];
+    uint32_t length = 0;
+    ASSERT_EQ(DCLCompile(c_, block, &length, "+B20", 0), 0u) << std::hex << Code(1);
+    uint32_t m = 0;
+    ASSERT_EQ(DQC_CreateMatrix(81, &m, 0, 0), 0u);
+    DQC_AddColumn(m, 0);
+    DQC_AddRow(m, 0);
+    DQACritEntry e{};
+    e.leftKind = kDQAFieldHandleOperand;
+    e.leftValue = Field("Amount")->handle;
+    std::snprintf(e.op, sizeof e.op, ">");
+    e.rightKind = kDQABinaryOperand;
+    e.rightLength = length;
+    e.rightValue = reinterpret_cast<uintptr_t>(block);
+    ASSERT_EQ(DQC_SetDQACell(m, 1, 1, &e), 0u);
+    ASSERT_EQ(DCLSetFilter(c_, m), 0u);
+    // And a formula over the same cell as a field of its own, after the table's four.
+    ASSERT_EQ(DCLAddComputedField(c_, "Amount+B20", nullptr, nullptr), 0u) << std::hex << Code(1);
+    ASSERT_EQ(DCLExtract(c_, 0), 0u) << std::hex << Code(1);
+    EXPECT_EQ(Block("H3", 1), (Grid{{"\"apple\""}, {"\"plum\""}, {"\"Apricot\""}}));
+
+    // Moved within its sheet the criteria stay; moved to the second sheet they read its B20.
+    struct Case {
+        const char* output;
+        const char* firstRecord;
+        Grid names;
+        const char* formulaCell;
+        const char* formula;
+    } cases[] = {{"J2", "J3", {{"\"apple\""}, {"\"plum\""}, {"\"Apricot\""}}, "N3", "9"},
+                 {"B:H2", "B:H3", {{"\"plum\""}, {"\"Apricot\""}}, "B:L3", "13"},
+                 {"J2", "J3", {{"\"apple\""}, {"\"plum\""}, {"\"Apricot\""}}, "N3", "9"}};
+    for (const Case& k : cases) {
+        DCLTableEntry output = Table(k.output, k.output);
+        ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u) << k.output << std::hex << Code(1);
+        ASSERT_EQ(DCLExtract(c_, 0), 0u) << k.output << std::hex << Code(1);
+        EXPECT_EQ(Block(k.firstRecord, 1), k.names) << k.output;
+        EXPECT_EQ(Shown(At(k.formulaCell)), k.formula) << k.output;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwcollection.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 namespace {
@@ -93,6 +94,19 @@ TEST_F(QueryTableTest, TheManagerNamesItsQueries)
     second->GetName(name, sizeof name);
     EXPECT_STREQ(name, "Query2");
     EXPECT_EQ(manager_->Find("QUERY2"), second);
+    // The names as scripts read them, in child order; the transaction methods run.
+    TKValue names;
+    TKValueInitRecord(&names);
+    ASSERT_EQ(TKCatch([&] { TKGetById(manager_, 0, kDQPropDataQueryNames, &names); }).code, 0u);
+    ASSERT_EQ(names.type, kTKValCollection);
+    auto* list = reinterpret_cast<TKCollection*>(names.payload);
+    ASSERT_EQ(list->Count(), 2u);
+    EXPECT_STREQ(TKCollectionGetName(list, 0), "Query1");
+    EXPECT_STREQ(TKCollectionGetName(list, 1), "Query2");
+    TKValueClear(&names);
+    for (uint32_t id :
+         {kDQMethodStartTransactions, kDQMethodCommitTransactions, kDQMethodGetAllFieldsForSourceTable})
+        EXPECT_EQ(Run(manager_, id), 0u) << std::hex << id;
     EXPECT_EQ(TKCatch([&] { manager_->NewQuery("query1", nullptr); }).code, kDCLErrNameUsed);
     EXPECT_EQ(TKCatch([&] { first->SetName("SixteenLetters!!"); }).code, kDQErrBadName);
     EXPECT_EQ(TKCatch([&] { first->SetName("FifteenLetters!"); }).code, 0u);
