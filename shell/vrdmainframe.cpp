@@ -81,8 +81,8 @@ uint32_t ViewCount(TKcMViewDSet* model)
 }
 
 // The File menu's Close, Save, Save As and Send..., and Edit > Find..., which need a document.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs, kVRDItemFind,
-                                       kVRDItemSend};
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs,
+                                       kVRDItemFind,  kVRDItemSend, kVRDItemPrint};
 
 }  // namespace
 
@@ -211,8 +211,8 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     auto* doc = TKCastTo<VRDcCNVardle>(own->owner, kVRDcCNVardleId);
     if (doc && content && content->show) {
         content->show(doc, window);
-        // A document on show can be closed and saved from the main frame's File menu, and its
-        // windows arranged from the Window menu.
+        // A document on show can be closed, saved, sent and printed from the main frame's File
+        // menu, and its windows arranged from the Window menu.
         for (uint32_t id : kDocumentItems) TKMenuGrayItem(&mainView->menuOwner, id, 1);
         TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }
