@@ -80,7 +80,8 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save, Save As and Send..., and Edit > Find..., which need a document.
+// The File menu's Close, Save, Save As, Send... and Print..., and Edit > Find..., which need a
+// document.
 constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs,
                                        kVRDItemFind,  kVRDItemSend, kVRDItemPrint};
 
@@ -103,6 +104,12 @@ TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* o
     // The File menu shows the files the last runs left in the list.
     if (app->prefs) VRDRefreshRecentMenu(PREFGetRecentFiles(app->prefs));
     return window;
+}
+
+void VRDEnableDocumentItems(VRDcAppl* app, bool on)
+{
+    if (!app || !app->mainView) return;
+    for (uint32_t id : kDocumentItems) TKMenuGrayItem(&app->mainView->menuOwner, id, on ? 1 : 0);
 }
 
 TKcWindow* VRDViewFrame(TKcViewData*)
@@ -213,7 +220,7 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         content->show(doc, window);
         // A document on show can be closed, saved, sent and printed from the main frame's File
         // menu, and its windows arranged from the Window menu.
-        for (uint32_t id : kDocumentItems) TKMenuGrayItem(&mainView->menuOwner, id, 1);
+        VRDEnableDocumentItems(this, true);
         TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }
     window->Show(1);
