@@ -1,5 +1,6 @@
 // The member table of the print tool as the dispatcher knows it: the print settings' commands
-// and properties (%PrintSet, ids 0x1400200 + n) by member number, with their types.
+// and properties (%PrintSet, ids 0x1400200 + n) and the print manager's (%PrintMgmt, ids
+// 0x1400600 + n) by member number, with their types.
 #include "print/prmembers.h"
 
 #include "framework/ids/ids.h"
@@ -146,10 +147,36 @@ const TKPropertyEntry kPrintSetProperties[] = {
 };
 static_assert(std::size(kPrintSetProperties) == (kPRPropDisablePtModeCtrl & 0xFF) + 1);
 
+// The print manager's commands and printer properties (%PrintMgmt, ids 0x1400600 + n). A print
+// is no step that Undo takes back.
+const TKCommandRecord kNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
+constexpr TKCommandEntry Command(const char* name) { return {name, 0, kNoArguments, 1, 0, 0}; }
+const TKCommandEntry kManagementCommands[] = {
+    Command("Print"),         Command("Preview"),           Command("ClosePreview"),
+    Command("PrintSetup"),    Command("PrintToFile"),       Command("PrintScript"),
+    Command("PreviewScript"), Command("InvokePrintDialog"), Command("PreviewSheetSelection"),
+    Command("QuickPrint"),    Command("PrintOut"),          Command("QuickPrintSelection"),
+};
+static_assert(std::size(kManagementCommands) == (kPRCmdPrintOut & 0xFF) + 2);
+static_assert((kVRDCmdPrint & 0xFF) == 0);
+
+const TKPropertyEntry kManagementProperties[] = {
+    Property("DefaultPrintSettings", TKTypeWord(1, 6)),
+    Property("PrinterName", kText),
+    ReadOnly("PrinterNames", kCollection),
+    Property("CurrentPrinter", kText),
+    Unserved("PrinterQuality"),
+};
+static_assert(std::size(kManagementProperties) == (kPRPropCurrentPrinter & 0xFF) + 2);
+
 const TKClassTable kClasses[] = {
     {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,
      uint16_t(std::size(kPrintSetProperties)), nullptr, 0},
+    {nullptr, 0, nullptr, 0, nullptr, 0},  // %Preview: the print model is not built
+    {kManagementCommands, uint16_t(std::size(kManagementCommands)), kManagementProperties,
+     uint16_t(std::size(kManagementProperties)), nullptr, 0},
 };
+static_assert(TKClassSlot(kCEPrintManagerIface) == 2);
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace

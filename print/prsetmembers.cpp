@@ -110,45 +110,40 @@ uint32_t MeasureUnit()
     return answer;
 }
 
+// A unit of measure: `units` of it are `twips` twips, and it shows steps of 1/steps.
+struct UnitScale {
+    uint32_t unit;
+    double units, twips, steps;
+};
+constexpr UnitScale kUnitScales[] = {
+    {kUnitCentimetres, 254, 144000, 10},
+    {kUnitInches, 1, 1440, 1000},
+    {kUnitPoints, 1, 20, 1},
+    {kUnitTwips, 1, 1, 1},
+};
+
+const UnitScale* ScaleOf(uint32_t unit)
+{
+    for (const UnitScale& scale : kUnitScales)
+        if (scale.unit == unit) return &scale;
+    return nullptr;
+}
+
 // Twips in the user's unit: rounded as the unit shows it.
 bool FromTwips(int32_t twips, uint32_t unit, double* out)
 {
-    switch (unit) {
-    case kUnitCentimetres:
-        *out = double(std::lround(double(twips) * 2540.0 / 144000.0)) / 10.0;
-        return true;
-    case kUnitInches:
-        *out = double(std::lround(double(twips) * 1000.0 / 1440.0)) / 1000.0;
-        return true;
-    case kUnitPoints:
-        *out = double(std::lround(double(twips) * 72.0 / 1440.0));
-        return true;
-    case kUnitTwips:
-        *out = double(twips);
-        return true;
-    default:
-        return false;
-    }
+    const UnitScale* scale = ScaleOf(unit);
+    if (!scale) return false;
+    *out = double(std::lround(double(twips) * scale->units * scale->steps / scale->twips)) / scale->steps;
+    return true;
 }
 
 bool TwipsPerUnit(uint32_t unit, double* out)
 {
-    switch (unit) {
-    case kUnitCentimetres:
-        *out = 1440.0 / 2.54;
-        return true;
-    case kUnitInches:
-        *out = 1440.0;
-        return true;
-    case kUnitPoints:
-        *out = 20.0;
-        return true;
-    case kUnitTwips:
-        *out = 1.0;
-        return true;
-    default:
-        return false;
-    }
+    const UnitScale* scale = ScaleOf(unit);
+    if (!scale) return false;
+    *out = scale->twips / scale->units;
+    return true;
 }
 
 // The twips property behind a member in the user's unit.

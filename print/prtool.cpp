@@ -4,6 +4,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "print/prmembers.h"
+#include "print/prmgmt.h"
 #include "print/prsetmgmt.h"
 #include "print/prsetobj.h"
 
@@ -20,6 +21,11 @@ TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
 {
     TKcNRoot* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
     switch (classId) {
+    case kPRcMgmtDSetId: {
+        auto* manager = new (kTKAllocTracked, kTKGeneralPool) PRcMgmtDSet(this, named, mode);
+        manager->tool = this;
+        return manager;
+    }
     case kPRcSetObjId:
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(this, named, mode);
     case kPRcSetMgmtId:

@@ -12,8 +12,8 @@ public:
     ~PRcPrintTool() override;  // and takes them back
 
     uint32_t GetOleClassTag() override { return 0; }
-    // The print settings (kPRcSetObjId) and a document's settings manager (kPRcSetMgmtId) for
-    // the owner; null for any other id.
+    // The print manager (kPRcMgmtDSetId, knowing this tool), the print settings (kPRcSetObjId)
+    // and a document's settings manager (kPRcSetMgmtId) for the owner; null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 };

@@ -514,8 +514,9 @@ TKcObject* VRDcAppl::CommandTarget(uint32_t id)
     if (TKcObject* shown = FocusedModelOf(cls)) return shown;
     TKcMemberIface* iface = nullptr;
     if (TKcObject* served = TKFindClassObject(cls, &iface)) return served;
-    // The application's own classes are served by the application.
-    if (CastTo(cls)) return this;
+    // The application's own classes are served by the application, and so are the parts that
+    // tools lend it (the print manager's).
+    if (CastTo(cls) || TKGetAggregateIface(&collection, cls, true)) return this;
     // A part that the active document lends (an item of its container, as its routing object)
     // serves through the document's window, which asks its document.
     VRDcCNVDS* window = VRDActiveDocumentWindow(this);

@@ -80,9 +80,10 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save, Save As and Send..., and Edit > Find..., which need a document.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs, kVRDItemFind,
-                                       kVRDItemSend};
+// The File menu's Close, Save, Save As, Send... and Print..., and Edit > Find..., which need a
+// document.
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs,
+                                       kVRDItemFind,  kVRDItemSend, kVRDItemPrint};
 
 }  // namespace
 
@@ -217,8 +218,8 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
     auto* doc = TKCastTo<VRDcCNVardle>(own->owner, kVRDcCNVardleId);
     if (doc && content && content->show) {
         content->show(doc, window);
-        // A document on show can be closed and saved from the main frame's File menu, and its
-        // windows arranged from the Window menu.
+        // A document on show can be closed, saved, sent and printed from the main frame's File
+        // menu, and its windows arranged from the Window menu.
         VRDEnableDocumentItems(this, true);
         TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }

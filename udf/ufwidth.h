@@ -6,6 +6,7 @@
 
 #include "core/formula/fmcellvalue.h"
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
 #include "platform/gfx/gfx.h"
 
@@ -33,9 +34,10 @@ int32_t CEStyleFontPoints(WSMHANDLE manager, WSMID style);
 // 0x1000A03.
 void CESetFontStyleProps(TKcObject* object, uint32_t oldBits, uint32_t newBits);
 
-// The print tool's manager part, the object of the application's interface 0x1400600: the
-// device data of its current printer (made when create is set), 0 without one.
-class CEPrintDevices {
+// The print tool's manager part, the object of the application's interface 0x1400600: the part
+// that serves the trait's members by id, and the device data of its current printer (made when
+// create is set), 0 without one.
+class CEPrintDevices : public TKcMemberIface {
 public:
     virtual ~CEPrintDevices() = default;
     virtual WGLHDCDATA PrinterDeviceData(bool create) = 0;

@@ -18,6 +18,7 @@
 #include "framework/windows/tkwsys.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/display/display.h"
+#include "platform/os2/os2print.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32input.h"
@@ -118,6 +119,7 @@ public:
         tool = new (kTKAllocTracked, kTKGeneralPool) VRDcApplTool(0, 0);
         app = static_cast<VRDcAppl*>(tool->CreateObject(kVRDApplId, nullptr, nullptr, kTKAllocUnmanaged));
         VRDRegisterServices();
+        Os2RegisterPrintingModules();
         TKCoreStartup();
         app->Init(reinterpret_cast<uintptr_t>(line.c_str()));
         Turn();

@@ -1,11 +1,16 @@
 // Printing as a person reaches it: a workbook's print settings set by id on the document, saved
-// with File > Save and opened again, come back equal, made by the PRINT tool's factory.
+// with File > Save and opened again, come back equal, made by the PRINT tool's factory; typed
+// cells printed with Ctrl+P onto the PDF file printer.
 #include "road_fixture.h"
 
 #include "print/prsetobj.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -16,6 +21,17 @@ void SetNumber(TKcObject* doc, uint32_t id, int32_t number)
     TKValueSet(&v, uint32_t(number), kTKValLong);
     EXPECT_FALSE(TKCatch([&] { TKSetById(doc, 0, id, &v, 0); })) << std::hex << id;
     TKValueClear(&v);
+}
+
+std::string Output(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen((command + " 2>&1").c_str(), "r")) {
+        std::array<char, 4096> chunk;
+        while (size_t n = fread(chunk.data(), 1, chunk.size(), p)) out.append(chunk.data(), n);
+        pclose(p);
+    }
+    return out;
 }
 
 void SetText(TKcObject* doc, uint32_t id, const char* text)
@@ -75,6 +91,49 @@ TEST_F(RoadTest, PrintSettingsSetByIdComeBackFromTheFile)
     EXPECT_STREQ(back->Text(5), "Page #");
     EXPECT_EQ(back->Text(0), nullptr);
     EXPECT_EQ(CellNumber(Workbook(), 0, 0), 5) << "the cells load with the settings";
+}
+
+TEST_F(RoadTest, CtrlPPrintsTheTypedCellsOntoOnePdfPage)
+{
+    const std::string printed = root + "/printed";
+    std::filesystem::create_directories(printed);
+    setenv("VYN_PRINT_DIR", printed.c_str(), 1);
+    setenv("TMPDIR", root.c_str(), 1);
+    setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
+    ASSERT_TRUE(Start());
+    const char* const texts[3][3] = {
+        {"Kiwi", "Fig", "Lime"}, {"Pear", "Plum", "Date"}, {"Sloe", "Yuzu", "Quince"}};
+    Click(MainWindow(), 300, 300);
+    for (int column = 0; column < 3; ++column) {
+        Stroke(VK_HOME, false, true);
+        for (int step = 0; step < column; ++step) Stroke(VK_RIGHT);
+        for (const char* text : texts[column]) {
+            Enter(text);
+            Stroke(VK_DOWN);
+        }
+    }
+    Stroke('P', false, true);
+
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(printed))
+        files.push_back(entry.path().string());
+    unsetenv("VYN_PRINT_DIR");
+    unsetenv("TMPDIR");
+    unsetenv("CUPS_SERVER");
+    ASSERT_EQ(files.size(), 1u) << "one job on the PDF file printer";
+    EXPECT_TRUE(files[0].ends_with(".pdf")) << files[0];
+    const std::string info = Output("pdfinfo '" + files[0] + "'");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    const std::string text = Output("pdftotext -layout '" + files[0] + "' -");
+    for (const auto& column : texts)
+        for (const char* cell : column)
+            EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    // The first row reads across: A1, B1, C1 on one line.
+    const size_t kiwi = text.find("Kiwi"), eol = text.find('\n', kiwi);
+    EXPECT_LT(text.find("Pear", kiwi), eol);
+    EXPECT_LT(text.find("Sloe", kiwi), eol);
 }
 
 }  // namespace

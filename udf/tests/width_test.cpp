@@ -185,6 +185,7 @@ TEST_F(WidthTest, FontStyleBitsSetTheirPropertiesById)
 
 class Printer final : public CEPrintDevices {
 public:
+    void Invoke(TKMemberCall&) override {}
     WGLHDCDATA PrinterDeviceData(bool create) override
     {
         if (create) ++made;

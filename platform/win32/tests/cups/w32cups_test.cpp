@@ -1,40 +1,27 @@
 // Printing through a real CUPS scheduler: a private cupsd on a socket of the test's own
-// folder, with one raw queue whose jobs stay in its spool folder to be read back.
+// folder, with raw queues whose jobs stay in its spool folder to be read back.
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32global.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32profile.h"
-#include "testsupport/scratchfolder.h"
+#include "testsupport/w32files/private_cupsd.h"
 
 #include <cups/cups.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char kCupsd[] = "/usr/sbin/cupsd";
-constexpr char kQueue[] = "VynTest";
-constexpr char kLongQueue[] = "VynWing_Queue_Of_The_Second_Floor_East";  // longer than dmDeviceName
+constexpr const char* kQueue = PrivateCupsd::kQueue;
+constexpr const char* kLongQueue = PrivateCupsd::kLongQueue;
 
 std::string Output(const std::string& command)
 {
@@ -47,81 +34,18 @@ std::string Output(const std::string& command)
     return out;
 }
 
-bool Answers(const std::string& socketPath)
-{
-    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", socketPath.c_str());
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
-
 class CupsPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (access(kCupsd, X_OK) != 0) GTEST_SKIP() << "cupsd is not installed";
-        const std::string root = folder_.Path();
-        ASSERT_FALSE(root.empty());
-        for (const char* sub : {"conf", "spool", "cache", "state", "tmp", "log", "jobtmp"})
-            fs::create_directories(root + "/" + sub);
-        // The scheduler and its helpers run as another user: let them into the folder.
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        socket_ = root + "/cups.sock";
-        std::ofstream(root + "/conf/cupsd.conf")
-            << "Listen " << socket_ << "\nLogLevel warn\nWebInterface No\n"
-            << "Browsing Off\nPreserveJobFiles Yes\n"
-            << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
-        std::ofstream(root + "/conf/cups-files.conf")
-            << "ServerRoot " << root << "/conf\nRequestRoot " << root << "/spool\nCacheDir " << root
-            << "/cache\nStateDir " << root << "/state\nTempDir " << root << "/tmp\nErrorLog " << root
-            << "/log/error_log\nAccessLog " << root << "/log/access_log\nPageLog " << root
-            << "/log/page_log\nFileDevice Yes\n";
-        std::ofstream(root + "/conf/printers.conf")
-            << "<DefaultPrinter " << kQueue << ">\nInfo Test queue\n"
-            << "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\n"
-            << "</DefaultPrinter>\n<Printer " << kLongQueue << ">\nDeviceURI file:///dev/null\nState Idle\n"
-            << "Accepting Yes\n</Printer>\n";
-        std::string conf = root + "/conf/cupsd.conf", files = root + "/conf/cups-files.conf";
-        char* argv[] = {const_cast<char*>(kCupsd),
-                        const_cast<char*>("-f"),
-                        const_cast<char*>("-c"),
-                        conf.data(),
-                        const_cast<char*>("-s"),
-                        files.data(),
-                        nullptr};
-        ASSERT_EQ(posix_spawn(&cupsd_, kCupsd, nullptr, nullptr, argv, environ), 0);
-        for (int i = 0; i < 100 && !Answers(socket_); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ASSERT_TRUE(Answers(socket_)) << "cupsd did not start";
-        folder_.SetEnv("CUPS_SERVER", socket_);
-        folder_.SetEnv("TMPDIR", root + "/jobtmp");
-        folder_.SetEnv("XDG_CONFIG_HOME", root + "/conf");
-    }
-    void TearDown() override
-    {
-        if (cupsd_ > 0) {
-            kill(cupsd_, SIGTERM);
-            waitpid(cupsd_, nullptr, 0);
-        }
+        if (!PrivateCupsd::Installed()) GTEST_SKIP() << "cupsd is not installed";
+        ASSERT_TRUE(cupsd_.Start()) << "cupsd did not start";
     }
 
-    // The documents the queue received, oldest first.
-    std::vector<std::string> Received() const
-    {
-        std::vector<std::string> files;
-        for (auto& e : fs::directory_iterator(folder_.Path() + "/spool"))
-            if (e.path().filename().string().starts_with("d")) files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        return files;
-    }
+    std::vector<std::string> Received() const { return cupsd_.Received(); }
 
     ScratchFolder folder_{"vyn-cups"};
-    std::string socket_;
-    pid_t cupsd_ = 0;
+    PrivateCupsd cupsd_{folder_};
 };
 
 TEST_F(CupsPrintTest, TheServersQueuesComeFirstAndItsDefaultIsTheDefault)

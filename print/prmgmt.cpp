@@ -1,0 +1,236 @@
+// The print manager: the printer device, the default settings, the printer properties and the
+// Print command.
+#include "print/prmgmt.h"
+
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkprintable.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktool.h"
+#include "framework/kernel/tkvalue.h"
+#include "platform/win32/w32gdi.h"
+#include "print/prdevice.h"
+#include "print/prerror.h"
+#include "print/prjob.h"
+#include "print/prsetobj.h"
+#include "print/prsource.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
+#include "shell/vrdappl.h"
+#include "shell/vrdframeworktool.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr size_t kTitleBytes = 31;  // of a document's name, as the spooler shows it
+
+// The selection of the default printer on the first request for device data, once a process.
+bool gSelectDefault = true;
+
+void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
+
+// The first bytes of a name, cut before a character that would not fit whole.
+std::string CutTitle(const std::string& name)
+{
+    if (name.size() <= kTitleBytes) return name;
+    size_t end = kTitleBytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+bool Ready(PRcMgmtDSet* manager)
+{
+    PRcDevice* device = PRGetPrinterDevice(manager, true);
+    if (!device || !PRPrintersExist(manager)) return false;
+    PRGetPrinterDeviceData(manager, false, true);
+    return PRDeviceGetDCData(device, false) != 0;
+}
+
+void PrinterProperty(PRcMgmtDSet* manager, TKMemberCall& call)
+{
+    const bool ready = Ready(manager);
+    PRcDevice* device = manager->device;
+    TKValue* value = call.value;
+    switch (call.id) {
+    case kVRDPropPrinterName:
+    case kPRPropCurrentPrinter:
+        if (call.reason == kTKCallSet) {
+            const char* name = (value->flags & kTKValEmpty) ? nullptr : TKValueText(value);
+            if (!device || !PRDeviceSelect(device, name)) Report(kPRErrPrinter);
+            VRDNotifyPropertyChanged(kVRDPropPrinterName);
+            VRDNotifyPropertyChanged(kPRPropCurrentPrinter);
+            manager->part.PostNotice(kSHNoticePrinterChanged, PRGetPrinterDeviceData(manager, true, false));
+        } else if (call.reason == kTKCallGet) {
+            TKValueClear(value);
+            if (ready) TKValueSetString(value, device->printerName.c_str(), 0);
+        }
+        return;
+    case kPRPropPrinterNames:
+        if (call.reason != kTKCallGet) return;
+        TKValueClear(value);
+        if (TKCollection* list = device ? PREnumPrinters(device) : nullptr)
+            TKValueSet(value, reinterpret_cast<uintptr_t>(list), kTKValCollection);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+PRcMgmtDSet::PRcMgmtDSet(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode)
+    : TKcDSet(0, owner, kTKModeBase), tool(owningTool)
+{
+    classTag = "PRMg";
+    TKConstructed(this, mode);
+}
+
+PRcMgmtDSet::~PRcMgmtDSet()
+{
+    delete defaults;
+    delete device;
+}
+
+void* PRcMgmtDSet::CastTo(TKClassId id)
+{
+    if (id == kCEPrintManagerIface) return static_cast<CEPrintDevices*>(&part);
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(&part);
+    if (id == kPRcMgmtDSetId) return static_cast<TKcObject*>(this);
+    return TKcDSet::CastTo(id);
+}
+
+void PRcMgmtDSet::GetTypeName(char* buffer, size_t size)
+{
+    if (size) std::snprintf(buffer, size, "%s", "Print");
+}
+
+void PRcMgmtDSet::MgmtPart::Invoke(TKMemberCall& call)
+{
+    PRcMgmtDSet* m = manager_;
+    if (call.reason == kTKCallCommand) {
+        switch (call.id) {
+        case kVRDCmdPrint:
+        case kPRCmdPrintScript:
+        case kPRCmdPrintOut:
+            PRManagerPrint(m);
+            return;
+        default:
+            return;
+        }
+    }
+    if (call.id == kPRPropDefaultPrintSettings) {
+        if (call.reason == kTKCallGet) {
+            TKValueClear(call.value);
+            TKValueSet(call.value,
+                       reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(PRManagerDefaultSettings(m))),
+                       kTKValObject);
+        }
+        return;
+    }
+    PrinterProperty(m, call);
+}
+
+WGLHDCDATA PRcMgmtDSet::MgmtPart::PrinterDeviceData(bool create)
+{
+    if (create) return PRGetPrinterDeviceData(manager_, true, true);
+    return manager_->device ? manager_->device->dcData : 0;
+}
+
+PRcMgmtDSet* PRGetManager()
+{
+    TKcAppl* app = TKGetApp();
+    auto* part = app ? static_cast<CEPrintDevices*>(app->QueryIface(kCEPrintManagerIface)) : nullptr;
+    auto* own = dynamic_cast<PRcMgmtDSet::MgmtPart*>(part);
+    return own ? own->Manager() : nullptr;
+}
+
+PRcDevice* PRGetPrinterDevice(PRcMgmtDSet* manager, bool select)
+{
+    if (!manager->device) {
+        manager->device = new (kTKAllocTracked, kTKGeneralPool) PRcDevice(manager, manager);
+        if (select && PRPrintersExist(manager)) PRDeviceSelectDefault(manager->device);
+    }
+    return manager->device;
+}
+
+uint32_t PRPrintersExist(PRcMgmtDSet* manager)
+{
+    PRcDevice* device = PRGetPrinterDevice(manager, false);
+    return device && PREnumPrinters(device) ? 1 : 0;
+}
+
+WGLHDCDATA PRGetPrinterDeviceData(PRcMgmtDSet* manager, bool want, bool goOn)
+{
+    PRcDevice* device = PRGetPrinterDevice(manager, want);
+    if (!device) return 0;
+    if (!device->dcData && !manager->announced) {
+        manager->announced = 1;
+        manager->part.PostNotice(kSHNoticePrinterChanged, PRGetPrinterDeviceData(manager, true, false));
+        if (!goOn) return 0;
+    }
+    if (!want) return device->dcData;
+    if (!PRPrintersExist(manager)) return 0;
+    if (gSelectDefault) {
+        PRDeviceSelectDefault(device);
+        gSelectDefault = false;
+    }
+    return PRDeviceGetDCData(device, false);
+}
+
+PRcSetObj* PRManagerDefaultSettings(PRcMgmtDSet* manager)
+{
+    if (!manager->defaults) {
+        TKcObject* made =
+            manager->tool ? manager->tool->CreateObject(kPRcSetObjId, manager, nullptr, 0) : nullptr;
+        manager->defaults = TKCastTo<PRcSetObj>(made, kPRcSetObjId);
+        if (!manager->defaults) return nullptr;
+        manager->defaults->kind = kPRKindDefault;
+        PRGetPrinterDevice(manager, true);
+        PRSettingsLoadDefaults(manager->defaults);
+    }
+    return manager->defaults;
+}
+
+int32_t PRManagerPrint(PRcMgmtDSet* manager)
+{
+    VRDcCNVDS* window = VRDActiveDocumentWindow(VRDGetApp());
+    VRDcCNVardle* doc = window ? TKCastTo<VRDcCNVardle>(window->owner, kVRDcCNVardleId) : nullptr;
+    PRcSetObj* settings = doc ? PRSettingsOf(doc) : nullptr;
+    if (!settings) Report(kPRErrPrinter);
+    PRSettingsResolve(settings, 0);
+    TKcSafeObj* source = PRGetSource(settings);
+    auto* printable = source ? static_cast<PRcPrintable*>(source->QueryIface(kPRTraitPrintable)) : nullptr;
+    // A worksheet's page views are made by the worksheet of the source's first sheet.
+    TDcRange* range = SHRangeOf(source);
+    SHcMVDS* worksheet = range ? SHRangeOwnerSheet(range) : nullptr;
+    PRcDevice* device = PRGetPrinterDevice(manager, true);
+    PRGetPrinterDeviceData(manager, true, true);
+    if (!printable || !device->usable) Report(kPRErrPrinter);
+    PRDeviceApplySettings(device, settings, 1);
+    HDC printer = PRDeviceCreateDC(device);
+    if (!printer) Report(kPRErrPrinter);
+
+    // The job is named as the document's window is.
+    char name[256] = {};
+    window->GetName(name, sizeof name);
+    const std::string title = CutTitle(name);
+    PRJobSetup setup;
+    setup.printer = printer;
+    setup.title = title.c_str();
+    setup.settings = settings;
+    setup.viewFactory = worksheet;
+    manager->part.PostNotice(kPRNoticeStartPrint, 0);
+    int32_t pages = 0;
+    for (uint16_t copy = 0, copies = PRDeviceCopiesToMake(device); copy < copies && pages >= 0; ++copy)
+        pages = PRPrintJob(printable, setup);
+    DeleteDC(printer);
+    manager->part.PostNotice(kPRNoticeEndPrint, 0);
+    if (pages < 0) Report(kPRErrPrinter);
+    return pages;
+}

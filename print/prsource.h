@@ -1,0 +1,32 @@
+// What a document's print settings print (the print source): the document's selection, the
+// sheet of the selection, the whole document or the print selection, as PrintWhat says.
+#pragma once
+
+#include <cstdint>
+
+class PRcSetObj;
+class TKcSafeObj;
+struct CEDocument;
+
+// The open file of the settings' document, or null (the print manager's default settings).
+CEDocument* PRSettingsDocument(PRcSetObj* settings);
+// The application's active view when it is an object of the settings' document; null for the
+// default settings.
+TKcSafeObj* PRDocSelection(PRcSetObj* settings);
+// The used cells of the selection's first sheet (the first sheet without a worksheet range), as
+// a new worksheet range of the document.
+TKcSafeObj* PRSheetOfSelection(PRcSetObj* settings);
+// The used cells of every sheet of the document, as one new worksheet range over its sheets.
+TKcSafeObj* PRDocWholeArea(PRcSetObj* settings);
+
+// What a print of the current selection prints: the print selection (256) for an object that is
+// not a single cell, or the selection's sheet (257) for a single cell without a print range.
+struct PRPrintWhatAnswer {
+    uint16_t kind;
+    TKcSafeObj* object;
+};
+PRPrintWhatAnswer PRResolvePrintWhat(PRcSetObj* settings);
+// The source for the current PrintWhat.
+void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode);
+// The source the settings resolved last, or null.
+TKcSafeObj* PRGetSource(PRcSetObj* settings);
