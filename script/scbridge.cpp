@@ -13,6 +13,7 @@
 #include "framework/windows/tkwplatform.h"
 #include "script/scerror.h"
 #include "script/scmember.h"
+#include "script/scwalk.h"
 #include "script/vhandle.h"
 #include "shell/base/vrdappmode.h"
 #include "shell/vrddesktop.h"
@@ -99,7 +100,10 @@ int16_t Dispatch(SCcBridge* bridge, VHandle* handle, uint16_t message, void* par
         if (handle) ++handle->references;
         return kSCDone;
     case kSCMsgRelease:
-        if (handle && handle->references && --handle->references == 0) delete handle;
+        if (handle && handle->references && --handle->references == 0) {
+            SCEndWalks(bridge, handle->serial);
+            delete handle;
+        }
         return kSCDone;
     case kSCMsgGet: {
         auto* p = static_cast<SCGetParams*>(parameters);
@@ -116,6 +120,19 @@ int16_t Dispatch(SCcBridge* bridge, VHandle* handle, uint16_t message, void* par
     }
     case kSCMsgQuery270:
         return kSCAnswer270;
+    case kSCMsgItem:
+        return handle && parameters && static_cast<SCItemParams*>(parameters)->value
+                   ? SCIterItem(bridge, handle, static_cast<SCItemParams*>(parameters))
+                   : kSCNoObject;
+    case kSCMsgFirst:
+        return handle && parameters ? SCIterFirst(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
+    case kSCMsgNext:
+        return handle && parameters ? SCIterNext(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
+    case kSCMsgEnd:
+        return handle && parameters ? SCIterEnd(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
     case kSCMsgUserWord:
         if (handle && parameters) *static_cast<uintptr_t*>(parameters) = handle->userWord;
         return kSCDone;
@@ -160,6 +177,7 @@ SCcBridge::SCcBridge(SEcInstance* engine, TKcObject* owner, VHandleList* list, u
 
 SCcBridge::~SCcBridge()
 {
+    SCEndWalks(this, 0);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
