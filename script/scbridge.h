@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 
 class TKcIterIface;
 class VHandle;
@@ -136,6 +137,10 @@ void SCCaptureError(uint8_t severity, uint32_t code, const char* text, uint16_t 
 // Binding a name: mode 2 checks the class strictly, mode 1 copies the class out.
 int16_t SCBindObjectByName(SCcBridge* bridge, SCClassRecord* record, uint32_t requestedTag, const char* name,
                            int mode, TKScriptClassIdRecord* classId);
+
+// A segment of an object path inside the container found so far: the first (no container) as a
+// document or object name, a later one among the container's items by name; null when refused.
+TKcObject* SCResolveListItem(TKcObject* container, const std::string& segment);
 
 void SCValueToScript(SCcBridge* bridge, const TKValue* value, SCValue* script);
 // typeWord 0: none. Raises the conversion's error codes.

@@ -641,6 +641,83 @@ TEST_F(BridgeWalks, TheUndoLogIsFlushedEvery1000StepsAndAtTheEnd)
     EXPECT_EQ(ranges->steps, 0u);
 }
 
+// An object whose events scripts can link to.
+class Lamp : public TKcNRoot, public TKcLinkIface {
+public:
+    Lamp() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override
+    {
+        return id == kTKTraitLinkIface ? static_cast<TKcLinkIface*>(this) : TKcNRoot::CastTo(id);
+    }
+    TKcObject* GetNamedObject() override { return this; }
+    uint32_t GetOleClassTag() override { return kBoxTag; }
+};
+
+TEST_F(Bridge, AdvisingLinksTheObjectsEventToTheHandle)
+{
+    constexpr uint32_t kEvent = kIface | 0x80;
+    auto* lamp = new (kTKAllocUnmanaged, kTKGeneralPool) Lamp;
+    lamp->AddRef(0);
+    auto* lit = new (kTKAllocUnmanaged, kTKGeneralPool) VHandle(lamp, 0, &handles, 0);
+    SCClassRecord on{lit->serial, {}};
+    uint32_t event = kEvent;
+    for (auto [message, links] : {std::pair{kSCMsgAdvise, 1u}, {kSCMsgAdvise, 1u}, {kSCMsgUnadvise, 0u}}) {
+        EXPECT_EQ(engine->ClassControl(message, &on, &event), 0);
+        EXPECT_EQ(TKHasLink(lamp, &lit->listener, kEvent), links != 0) << message;
+        EXPECT_EQ(TKListCount(&lamp->links), links) << "advising twice makes one link";
+    }
+    engine->ClassControl(kSCMsgAdvise, &on, &event);
+    delete lit;
+    EXPECT_TRUE(lamp->links.Empty()) << "the handle's end takes its links";
+    EXPECT_EQ(engine->raisedNumber, 0u);
+    EXPECT_EQ(Send(kSCMsgAdvise, &event), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "an object without links";
+    lamp->Release(0);
+    delete lamp;
+}
+
+TEST_F(Bridge, RefreshingTheClassTakesItFromTheTarget)
+{
+    handle->classId = TKScriptClassIdRecord{{0, 9, 9, 9}};
+    EXPECT_EQ(VHRefreshClass(handle), handle);
+    EXPECT_EQ(handle->classId.words[0], kBoxTag);
+    EXPECT_EQ(handle->classId.words[1], 1u);
+}
+
+std::vector<std::string> gSegments;
+TKcObject* gFound = nullptr;
+TKcObject* Resolve(TKcObject* container, const std::string& segment)
+{
+    gSegments.push_back((container ? "+" : "") + segment);
+    return segment == "bad" ? nullptr : gFound;
+}
+
+TEST_F(Bridge, ObjectPathsSplitAtCommasOutsideReferences)
+{
+    gFound = box;
+    struct Row {
+        const char* path;
+        bool found;
+        std::vector<std::string> segments;
+    };
+    const Row rows[] = {
+        {"A,B", true, {"A", "+B"}},        {"<<x,y>>A,B", true, {"<<x,y>>A", "+B"}},
+        {"A,bad,C", false, {"A", "+bad"}}, {"A,B,", true, {"A", "+B"}},
+        {"<<x,y", true, {"<<x,y"}},
+    };
+    for (const Row& row : rows) {
+        gSegments.clear();
+        size_t comma = std::strchr(row.path, ',') - row.path;
+        EXPECT_EQ(VHSplitObjectPath(row.path, comma, Resolve) != nullptr, row.found) << row.path;
+        EXPECT_EQ(gSegments, row.segments) << row.path;
+    }
+    auto* shelf = new (kTKAllocUnmanaged, kTKGeneralPool) Shelf;
+    shelf->boxes = {box};
+    EXPECT_EQ(SCResolveListItem(shelf, "Box"), box) << "a later segment among the container's items";
+    EXPECT_EQ(SCResolveListItem(box, "Box"), nullptr) << "a container without items refuses it";
+    delete shelf;
+}
+
 TEST(BridgeText, FixedTexts)
 {
     std::string long600(600, 'x');
