@@ -50,7 +50,6 @@ protected:
         TKSetReportServices(&reportServices);
         TKSetErrorReportHook(Capture);
         gReported.clear();
-        W32TakeUnexpectedPrompts();
         TKSetScriptTables(&kTables);
         RecordingEngineInstall();
     }
