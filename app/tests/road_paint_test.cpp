@@ -162,6 +162,9 @@ TEST_F(RoadTest, TheCellPointerLeavesNoFrameBehind)
              Stroke('S', true);
          }},
         {"moved in the split view", [&] { Stroke(VK_RIGHT), Stroke(VK_DOWN), Stroke(VK_RIGHT); }},
+        {"an entry being typed", [&] { Type("abc"); }},
+        {"the entry given up with Escape", [&] { Stroke(VK_ESCAPE), Stroke(VK_ESCAPE); }},
+        {"an entry ended with Enter", [&] { Enter("xyz"); }},
     };
     for (const auto& s : steps) {
         s.step();

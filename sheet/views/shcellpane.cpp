@@ -36,6 +36,14 @@ constexpr WSMID kFrameStyle = 0x1001;
 constexpr WSMID kFillStyle = 0x2000;
 constexpr uint32_t kUndoZone = kTKAllocUndoable;
 
+// One device pixel in the context's units, at least one unit.
+WGLPOINT OnePixel(WGLHCTX ctx)
+{
+    WGLPOINT one{1, 1};
+    WGLMapRelPoint(ctx, &one, 1, 1);
+    return {std::max(1, one.x), std::max(1, one.y)};
+}
+
 // The printer's device data applied to the context; the print manager, when it tells of
 // printer changes, told to tell the pane.
 void FollowPrinter(SHcCellPane* pane)
@@ -250,9 +258,7 @@ void SHcCellPane::PaintPointerFrame(WGLHCTX ctx, uint32_t, uint32_t, const WGLRE
 {
     // The frame's two rings lie on the cell's grid lines and the pixels outside them, so the
     // cell's text and its margin stay clear of it; the mode's sides take the left and top in.
-    WGLPOINT one{1, 1};
-    WGLMapRelPoint(ctx, &one, 1, 1);
-    one = {std::max(1, one.x), std::max(1, one.y)};
+    const WGLPOINT one = OnePixel(ctx);
     WGLRECT outer = *rect;
     WGLInflateRect(&outer, 2 * one.x, 2 * one.y);
     if (!active) {
@@ -304,4 +310,18 @@ void SHCellPaneResubscribe(SHcCellPane* pane, int16_t flag)
     if (pane->rangeLink) pane->range->RemoveLink(pane->rangeLink, zone);
     pane->rangeLink = nullptr;
     if (flag != -1) pane->rangeLink = pane->range->AddLink(&pane->listener, kCEEventValuesChanged, zone);
+}
+
+void SHCellPaneInvalidatePointer(SHcCellPane* pane)
+{
+    WGLBBOX box{};
+    if (!SHPaneCellRect(pane, pane->pointerColumn, pane->pointerRow, &box)) return;
+    WGLHCTX ctx = pane->GetRenderContext();
+    if (!ctx) return;
+    const WGLPOINT one = OnePixel(ctx);
+    pane->ReleaseRenderContext(ctx);
+    WGLRECT frame{};
+    WGLBBoxToRect(&box, &frame);
+    WGLInflateRect(&frame, 2 * one.x, 2 * one.y);
+    pane->InvalidateRect(&frame, pane->invalidation);
 }

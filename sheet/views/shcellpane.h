@@ -206,6 +206,10 @@ SHcCellPane* SHNewCellPane(SHTableView* view, uint32_t style, int32_t x, int32_t
              firstColumn, firstRow, zone);
 }
 
+// SHCellPaneInvalidatePointer: the cell pointer's cell with the frame's rings around it is
+// painted afresh, the frame drawn as the pane's state says (never toggled).
+void SHCellPaneInvalidatePointer(SHcCellPane* pane);
+
 // SHCellPaneResubscribe: the subscription to the worksheet range ended (undoably unless undo
 // is suspended) and, unless flag is -1, made again for notice 5.
 void SHCellPaneResubscribe(SHcCellPane* pane, int16_t flag);

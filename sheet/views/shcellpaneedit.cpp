@@ -200,7 +200,7 @@ uint32_t SHCellPaneBeginEdit(SHcCellPane* pane, TKEventRecord* event, uint32_t m
     WGLPOINT lines{0, 2 * metrics.height};
     WGLMapRelPoint(pane->context, &lines, 1, WGL_MAP_TO_DEVICE);
     editor->Resize(place[1].x, std::max(place[1].y, lines.y), 0);
-    SHPaneRedrawCellPointer(pane);
+    SHCellPaneInvalidatePointer(pane);
     editor->Show(1);
     pane->editing = 1;
 
@@ -233,7 +233,8 @@ void SHCellPaneEndEdit(SHcCellPane* pane)
         }
         editor->pane = nullptr;
     }
-    SHPaneRedrawCellPointer(pane);
+    SHCellPaneInvalidatePointer(pane);
+    pane->UpdateNow();
     pane->SetSelectionShown(selection, 1);
 
     pane->editing = 0;
