@@ -13,6 +13,7 @@
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdmainframe.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdopendoc.h"
 
@@ -165,6 +166,7 @@ void VRDcCloseTask::Run()
             document = nullptr;
             VRDRemoveFromFileIndex(app, doc);
             doc->UndoableDelete();
+            if (app && !FirstDocument(app)) VRDEnableDocumentItems(app, false);
             TKTaskDestroy(this);
         } else if (!items->Empty()) {
             VRDCloseQueuedWindow(this);

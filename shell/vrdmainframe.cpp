@@ -105,6 +105,12 @@ TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* o
     return window;
 }
 
+void VRDEnableDocumentItems(VRDcAppl* app, bool on)
+{
+    if (!app || !app->mainView) return;
+    for (uint32_t id : kDocumentItems) TKMenuGrayItem(&app->mainView->menuOwner, id, on ? 1 : 0);
+}
+
 TKcWindow* VRDViewFrame(TKcViewData*)
 {
     VRDcAppl* app = VRDGetApp();
@@ -213,7 +219,7 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         content->show(doc, window);
         // A document on show can be closed and saved from the main frame's File menu, and its
         // windows arranged from the Window menu.
-        for (uint32_t id : kDocumentItems) TKMenuGrayItem(&mainView->menuOwner, id, 1);
+        VRDEnableDocumentItems(this, true);
         TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }
     window->Show(1);

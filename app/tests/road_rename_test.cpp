@@ -12,6 +12,9 @@
 #include "core/cellmgr/cmparse.h"
 #include "core/cellmgr/cmref.h"
 #include "core/cellmgr/cmsort.h"
+#include "core/dbase/dbase.h"
+#include "core/dbase/dxconnect.h"
+#include "core/dbase/extdb/dxmanager.h"
 #include "core/filter/cmfilestream.h"
 #include "core/formula/fmcode.h"
 #include "core/formula/fmsheetname.h"
@@ -140,19 +143,18 @@ TEST_F(RoadTest, EveryRefusalCodeHasItsOwnMessage)
         uint32_t code;
     };
 #define CODE_ROW(name, code) {#name, code},
-    const Code codes[] = {TK_ERROR_CODES(CODE_ROW) CM_ERROR_CODES(CODE_ROW) CM_NAME_ERROR_CODES(CODE_ROW)
-                              CM_LINK_ERROR_CODES(CODE_ROW) CM_SORT_ERROR_CODES(CODE_ROW)
-                                  CM_FILE_ERROR_CODES(CODE_ROW) CM_PARSE_ERROR_CODES(CODE_ROW)
-                                      CM_REF_ERROR_CODES(CODE_ROW) FM_ERROR_CODES(CODE_ROW)
-                                          FM_SHEET_ERROR_CODES(CODE_ROW) CE_ERROR_CODES(CODE_ROW)
-                                              SH_ERROR_CODES(CODE_ROW) SH_RANGE_ERROR_CODES(CODE_ROW)
-                                                  BK_ERROR_CODES(CODE_ROW) BK_FOREIGN_ERROR_CODES(CODE_ROW)};
+    const Code codes[] = {
+        TK_ERROR_CODES(CODE_ROW) CM_ERROR_CODES(CODE_ROW) CM_NAME_ERROR_CODES(CODE_ROW)
+            CM_LINK_ERROR_CODES(CODE_ROW) CM_SORT_ERROR_CODES(CODE_ROW) CM_FILE_ERROR_CODES(CODE_ROW)
+                CM_PARSE_ERROR_CODES(CODE_ROW) CM_REF_ERROR_CODES(CODE_ROW) FM_ERROR_CODES(CODE_ROW)
+                    FM_SHEET_ERROR_CODES(CODE_ROW) CE_ERROR_CODES(CODE_ROW) SH_ERROR_CODES(CODE_ROW)
+                        SH_RANGE_ERROR_CODES(CODE_ROW) BK_ERROR_CODES(CODE_ROW)
+                            BK_FOREIGN_ERROR_CODES(CODE_ROW) DB_ERROR_CODES(CODE_ROW) DX_ERROR_CODES(CODE_ROW)
+                                DX_STEP_ERROR_CODES(CODE_ROW)};
 #undef CODE_ROW
     for (const Code& c : codes) {
-        // Statuses of the file layer are no messages; the range tool (11) has no language module
-        // of its own, and the data-analysis tool's comes with its first command.
-        const uint32_t tool = (c.code >> 16) & 0xFF;
-        if (c.code < 0x10000 || tool == 0x0B || tool == 0x1E) continue;
+        // Statuses of the file layer are no messages.
+        if (c.code < 0x10000) continue;
         const std::string text = MessageOf(c.code);
         EXPECT_NE(text.rfind("0x", 0), 0u) << c.name << " has no message";
         // A code of another tool never borrows the framework's message of the same number.

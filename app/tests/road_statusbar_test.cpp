@@ -9,7 +9,9 @@
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32input.h"
+#include "platform/win32/w32menu.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -111,37 +113,98 @@ TEST_F(RoadTest, TheStatusBarShowsTheHighlightedItemsHintWhileAMenuIsOpen)
     EXPECT_EQ(Message(bar), "");
 }
 
-// A dialog opened from a menu and closed leaves the bar in "Ready", with no hint left.
+// While a dialog opened from a menu is up the bar shows the dialog's own frame mode (a modal
+// box's is the one message boxes and menus show; Go To, whose range field points, has none),
+// without the hint of the item that opened it; closed, it leaves the bar in "Ready", with no
+// hint left.
 TEST_F(RoadTest, TheStatusBarIsReadyAgainAfterADialogOpenedFromAMenu)
 {
     const struct {
         char menu, item;
         const char* dialog;
+        const char* mode;
     } cases[] = {
-        {'E', 'F', "Find"}, {'E', 'G', "Go To"}, {'E', 'N', "Range Names"},
-        {'D', 'S', "Sort"}, {'D', 'F', "Fill"},
+        {'E', 'F', "Find", "Menu"}, {'E', 'G', "Go To", "Ready"}, {'E', 'N', "Range Names", "Menu"},
+        {'D', 'S', "Sort", "Menu"}, {'D', 'F', "Fill", "Menu"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Start());
         TKcStatusBar* bar = MainBar(*this);
         ASSERT_NE(bar, nullptr);
-        std::string title;
+        std::string title, during;
         W32QueueModalAction([&](HWND) {
             const char typed[2] = {char(c.item - 'A' + 'a'), 0};
             W32InputText(typed);
         });
         W32QueueModalAction([&](HWND dialog) {
             title = WindowText(dialog);
+            during = Section(bar, kTKSectionModes) + ": " + Message(bar);
             SendDlgItemMessageA(dialog, IDCANCEL, BM_CLICK, 0, 0);
         });
         Stroke(c.menu, true);
         Turn();
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << c.dialog;
         EXPECT_EQ(title, c.dialog);
+        EXPECT_EQ(during, std::string(c.mode) + ": ") << c.dialog;
         EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << c.dialog;
         EXPECT_EQ(Message(bar), "") << c.dialog;
         Stop();
     }
+}
+
+// The number-format section names the format of the cell pointer's cell; a click on it opens
+// the list of formats, and the one picked is the selection's, taken back by one Ctrl+Z.
+TEST_F(RoadTest, TheNumberFormatSectionShowsTheCellsFormatAndSetsThePickedOne)
+{
+    ASSERT_TRUE(Start());
+    TKcStatusBar* bar = MainBar(*this);
+    ASSERT_NE(bar, nullptr);
+    auto shown = [&] { return Section(bar, kVRDItemStatusFormat); };
+    Enter("7");
+    Stroke(VK_UP);
+    const std::string plain = shown();
+    EXPECT_EQ(plain, "General") << "a new sheet's cells";
+    TKcStatusSection* section = TKStatusBarFindSection(bar, kVRDItemStatusFormat);
+    ASSERT_NE(section, nullptr);
+    TKStatusRectRecord box{};
+    box.section = section->native;
+    ASSERT_EQ(TKStatusBarQueryRect(bar, &box), 1u);
+    std::vector<std::string> listed;
+    W32QueueModalAction([&](HWND) {
+        HMENU menu = W32TrackedMenu();
+        for (INT i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+            char text[130] = {};
+            GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+            listed.push_back(text);
+        }
+        const auto fixed = std::find(listed.begin(), listed.end(), "Fixed");
+        for (auto i = listed.begin(); fixed != listed.end() && i <= fixed; ++i) {
+            W32InputKey(VK_DOWN, true);
+            W32InputKey(VK_DOWN, false);
+        }
+        W32InputKey(fixed != listed.end() ? VK_RETURN : VK_ESCAPE, true);
+        W32InputKey(fixed != listed.end() ? VK_RETURN : VK_ESCAPE, false);
+    });
+    Click(bar->nativeWindow, (box.rect[0] + box.rect[2]) / 2, (box.rect[1] + box.rect[3]) / 2);
+    Turn();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "General"), listed.end());
+    ASSERT_NE(std::find(listed.begin(), listed.end(), "Fixed"), listed.end());
+    const struct {
+        const char* step;
+        int key;
+        bool ctrl;
+        std::string format;
+    } steps[] = {
+        {"picked for A1", 0, false, "Fixed"},
+        {"right to B1", VK_RIGHT, false, plain},
+        {"back to A1", VK_LEFT, false, "Fixed"},
+        {"Ctrl+Z", 'Z', true, plain},
+    };
+    for (const auto& st : steps) {
+        if (st.key) Stroke(st.key, false, st.ctrl);
+        EXPECT_EQ(shown(), st.format) << st.step;
+    }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ using QuadBits = uint64_t __attribute__((vector_size(32)));
 constexpr size_t kQuads = 2;
 static_assert(kATLanes == 4 * kQuads);
 
-constexpr size_t kBlock = 256;  // terms added onto one power of two
+// Terms added onto one power of two: a column block's stretch in one.
+constexpr size_t kBlock = 512;
 // Blocks whose magnitudes add up to this or more (or are not finite) are added term by term.
 constexpr double kLargestReach = 0x1p1008;
 
@@ -101,7 +102,7 @@ AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double s
             u = sums[j] + t;
             Quad d;
             Difference::Of(u, sums[j], d);
-            errors[j] += t - d;
+            Difference::Onto(errors[j], t - d);
             sums[j] = u;
             reach[j] += Quad(QuadBits(t) & (~0ull >> 1));
         }
@@ -115,6 +116,21 @@ AT_KERNEL double OntoLanes(const Terms& terms, size_t from, size_t end, double s
     return total[0] + total[1];
 }
 
+// The power of two for the first block, from the magnitudes of its first terms as though the
+// others were like them (0 when they tell nothing): 2^16 to 2^17 times those, so that neither
+// the first block nor those after it are added twice unless their magnitudes grow more than
+// about 2^12 times or shrink 2^8 times from these.
+constexpr size_t kGuessed = 32;
+template <typename Terms>
+double Guess(const Terms& terms, size_t from, size_t end)
+{
+    size_t n = std::min(end - from, kGuessed);
+    double reach = 0;
+    for (size_t i = from; i < from + n; ++i) reach += std::fabs(terms.One(i));
+    reach *= double(end - from) / double(n);
+    return reach > 0 && reach < kLargestReach ? std::ldexp(1.0, std::ilogb(reach) + 16) : 0.0;
+}
+
 // The k terms from `from` on, one block: onto the power of two of the block before, and again
 // onto one 2^12 to 2^13 times their magnitudes when these do not lie between 2^-24 and 2^-4
 // of it (the errors then stay below 2^-70 of the magnitudes, and blocks that grow or shrink
@@ -124,20 +140,23 @@ AT_KERNEL void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
 {
     size_t end = from + k / kATLanes * kATLanes;
     Quad s[kQuads], e[kQuads];
-    double sigma = l->sigma, reach = end > from ? OntoLanes<Difference>(terms, from, end, sigma, s, e) : 0.0;
+    double sigma = l->sigma;
+    if (sigma == 0 && end > from) sigma = Guess(terms, from, end);
+    double reach = end > from ? OntoLanes<Difference>(terms, from, end, sigma, s, e) : 0.0;
     if (!(reach < kLargestReach)) {
         // Magnitudes past any power of two that fits, or terms that are not finite.
         for (size_t i = from; i < end; ++i) ATLaneAdd(l, terms.One(i));
     } else if (reach != 0) {
         if (!(reach < sigma / 16 && reach >= sigma * 0x1p-24)) {
-            sigma = l->sigma = std::ldexp(1.0, std::ilogb(reach) + 13);
+            sigma = std::ldexp(1.0, std::ilogb(reach) + 13);
             OntoLanes<Difference>(terms, from, end, sigma, s, e);
         }
-        // Each lane's errors were added at most 32 times, each rounding below 2^-101 sigma;
+        l->sigma = sigma;
+        // Each lane's errors were added at most 64 times, each rounding below 2^-100 sigma;
         // each running error is rounded twice more here. Every lane's sum less sigma goes
         // into its running sum as one addition alone would put it there, four lanes at once.
-        l->slack += 0x1p-92 * sigma;
-        Quad base = Quad{sigma, sigma, sigma, sigma};
+        l->slack += 0x1p-90 * sigma;
+        Quad base = Quad{sigma, sigma, sigma, sigma}, errors = {};
         for (size_t j = 0; j < kQuads; ++j) {
             Quad sum, error, x = s[j] - base;
             std::memcpy(&sum, l->sum + 4 * j, sizeof sum);
@@ -147,8 +166,9 @@ AT_KERNEL void AddBlock(ATLaneSum* l, const Terms& terms, size_t from, size_t k)
             error += e[j];
             std::memcpy(l->sum + 4 * j, &t, sizeof t);
             std::memcpy(l->error + 4 * j, &error, sizeof error);
+            errors += Quad(QuadBits(error) & (~0ull >> 1));
         }
-        for (size_t lane = 0; lane < kATLanes; ++lane) l->slack += 0x1p-52 * std::fabs(l->error[lane]);
+        l->slack += 0x1p-52 * ((errors[0] + errors[1]) + (errors[2] + errors[3]));
     }
     for (size_t i = end; i < from + k; ++i) ATLaneAdd(l, terms.One(i));
 }
@@ -160,16 +180,22 @@ AT_KERNEL void AddBlocks(ATLaneSum* l, const Terms& terms, uint32_t n)
         AddBlock<Difference>(l, terms, from, std::min<size_t>(n - from, kBlock));
 }
 
-// d = u - s. Where the processor multiplies and adds in one step, as -1 * s + u, which rounds
-// the same (the product is exact) but runs beside the additions rather than among them. Inlined
-// once the kernel it is called from stands in the wide function.
+// d = u - s, and a + x onto a. Where the processor multiplies and adds in one step, as
+// -1 * s + u and x * 1 + a, which round the same (the products are exact) but run beside the
+// additions rather than among them. Inlined once the kernel it is called from stands in the
+// wide function.
 struct Subtracted {
     AT_KERNEL static void Of(const Quad& u, const Quad& s, Quad& d) { d = u - s; }
+    AT_KERNEL static void Onto(Quad& a, const Quad& x) { a += x; }
 };
 struct Fused {
     __attribute__((target("avx2,fma"))) static void Of(const Quad& u, const Quad& s, Quad& d)
     {
         d = _mm256_fnmadd_pd(s, _mm256_set1_pd(1.0), u);
+    }
+    __attribute__((target("avx2,fma"))) static void Onto(Quad& a, const Quad& x)
+    {
+        a = _mm256_fmadd_pd(x, _mm256_set1_pd(1.0), a);
     }
 };
 
@@ -182,7 +208,7 @@ __attribute__((target("avx2,fma"))) void AddBlocksWide(ATLaneSum* l, const Terms
 template <typename Terms>
 void AddBlocksNarrow(ATLaneSum* l, const Terms& terms, uint32_t n)
 {
-    AddBlocks<Fused>(l, terms, n);
+    AddBlocks<Subtracted>(l, terms, n);
 }
 
 // Processors that add four doubles at once and multiply-add take the wide kernels.
@@ -276,9 +302,17 @@ void ATLaneAddSquaredDeviations(ATLaneSum* l, const uint64_t* bits, uint32_t n, 
 
 bool ATLaneFinite(const ATLaneSum* l)
 {
-    bool finite = !l->broken;
-    for (uint32_t k = 0; k < kATLanes; ++k) finite &= std::isfinite(l->sum[k]) && std::isfinite(l->error[k]);
-    return finite;
+    // An exponent of all ones, and only that, carries into the sign bit when one is added to it:
+    // the lanes are tested four at a time, every sum and error at once.
+    constexpr uint64_t kExponent = 0x7FFull << 52, kOne = 1ull << 52;
+    QuadBits carried = {};
+    for (size_t j = 0; j < kQuads; ++j) {
+        QuadBits sum, error;
+        std::memcpy(&sum, l->sum + 4 * j, sizeof sum);
+        std::memcpy(&error, l->error + 4 * j, sizeof error);
+        carried |= ((sum & kExponent) + kOne) | ((error & kExponent) + kOne);
+    }
+    return !l->broken && !((carried[0] | carried[1] | carried[2] | carried[3]) >> 63);
 }
 
 namespace {

@@ -127,19 +127,24 @@ uint32_t NumbersEndNarrow(const uint8_t* types, uint32_t slot, uint32_t limit)
     return slot;
 }
 
-// Sixty-four at a time in two 32-byte vectors and one test, then as above from where one
-// is not a number.
+// A hundred and twenty-eight at a time in four 32-byte vectors and one test, then as above
+// from where one is not a number (nothing more when all were).
+__attribute__((target("avx2"))) __m256i NotNumbers(const uint8_t* types, __m256i kind, __m256i number)
+{
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types));
+    return _mm256_xor_si256(_mm256_and_si256(x, kind), number);
+}
 __attribute__((target("avx2"))) uint32_t NumbersEndWide(const uint8_t* types, uint32_t slot, uint32_t limit)
 {
     const __m256i kind = _mm256_set1_epi8(kCMKindMask), number = _mm256_set1_epi8(kCMKindNumber);
-    for (; slot + 64 <= limit; slot += 64) {
-        __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot));
-        __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(types + slot + 32));
-        __m256i others = _mm256_or_si256(_mm256_xor_si256(_mm256_and_si256(x, kind), number),
-                                         _mm256_xor_si256(_mm256_and_si256(y, kind), number));
+    for (; slot + 128 <= limit; slot += 128) {
+        const uint8_t* at = types + slot;
+        __m256i others = _mm256_or_si256(
+            _mm256_or_si256(NotNumbers(at, kind, number), NotNumbers(at + 32, kind, number)),
+            _mm256_or_si256(NotNumbers(at + 64, kind, number), NotNumbers(at + 96, kind, number)));
         if (!_mm256_testz_si256(others, others)) break;
     }
-    return NumbersEndNarrow(types, slot, limit);
+    return slot == limit ? slot : NumbersEndNarrow(types, slot, limit);
 }
 
 // Processors with 32-byte vectors test the type bytes 32 at a time.
@@ -196,6 +201,30 @@ bool CMColumnNextCell(CMCellAddr* cursor, uint32_t lastRow, CMCellView* out)
     return true;
 }
 
+namespace {
+
+// The block holding the row (the cursor's or a later one): first straight from the current
+// sheet's column table, as a walk down a column's blocks meets them; else through the table
+// walk.
+CMCellBlock* BlockAtOrAfter(CMCellAddr at, uint32_t* row, uint32_t lastRow)
+{
+    const CMStoreState& s = CMStore();
+    uint32_t column = CMAddrColumn(at);
+    if (s.curSheet == int32_t(CMAddrSheet(at)) && s.curTable && int32_t(column) <= s.curTable->lastColumn) {
+        const CMColumnEntry& e = s.curTable->columns[column];
+        uint32_t index = *row >> kCMSpanShift;
+        CMCellBlock* b = e.blocks && index < e.count ? e.blocks[index] : nullptr;
+        // A row before the block's first wraps round to past its slots.
+        if (b && *row - b->firstRow < b->slotCount) {
+            b->cachedSlot = *row - b->firstRow;
+            return b;
+        }
+    }
+    return CMBlockAtOrAfter(CMColumnFor(at), row, lastRow);
+}
+
+}  // namespace
+
 uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** types, const uint64_t** payloads)
 {
     CMCellAddr at = *cursor;
@@ -206,7 +235,7 @@ uint32_t CMColumnSlots(CMCellAddr* cursor, uint32_t lastRow, const uint8_t** typ
     uint32_t slot;
     CMCellBlock* b = CMBlockHot(at, &slot);
     if (!b) {
-        b = CMBlockAtOrAfter(CMColumnFor(at), &row, lastRow);
+        b = BlockAtOrAfter(at, &row, lastRow);
         if (!b) return 0;
         slot = row - b->firstRow;
         CMHotSet(at, b);

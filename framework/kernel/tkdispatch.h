@@ -18,6 +18,9 @@
 enum : uint32_t {
     kTKCallQuiet = 0x1,  // no recording, no notice to the object's listeners before the command
     kTKCallCheckOnly = 0x2,  // checks only: no step, no handler
+    // A read that asks for the property's list of choices (a collection) instead of its value;
+    // a part that lists none for the property reads the value, which the caller drops.
+    kTKCallChoices = 0x4,
     kTKCallKeepQuiet = 0x1000,  // the record's quiet bit does not add kTKCallQuiet
 };
 
@@ -88,6 +91,9 @@ void TKInvokeById(TKcObject* object, uintptr_t source, uint32_t id, TKValue* val
 // Reads a readable property: kTKErrNotReadable when the object has no part for it or it is
 // not readable (the value then empty, flagged kTKValUnreadable).
 void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* value);
+// The property's list of choices (a kTKValCollection value, freed by TKValueClear when the
+// value owns it), or an empty value when the part lists none: kTKErrNoTarget, kTKErrNotReadable.
+void TKChoicesById(TKcObject* object, uint32_t id, TKValue* value);
 // The interface that serves id for a scope: asked are the scope's object, its document, the
 // application's command routing (kTKIfaceCommandRouting) and then the owners of the scope's object, each
 // document in turn. serving and document receive the object that serves and its document.

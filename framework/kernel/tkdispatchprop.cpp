@@ -125,3 +125,16 @@ void TKGetById(TKcObject* object, uintptr_t argument, uint32_t id, TKValue* valu
     iface->Invoke(call);
     if ((value->flags & kTKValEmpty) && value->type == kTKValNone) value->type = kTKValCollection;
 }
+
+void TKChoicesById(TKcObject* object, uint32_t id, TKValue* value)
+{
+    if (!object) TKDispatchRaise(kTKErrNoTarget);
+    TKcMemberIface* iface = TKServingIface(object, id);
+    if (!iface) TKDispatchRaise(kTKErrNotReadable);
+    const TKPropertyEntry* entry = TKPropertyEntryOf(id);
+    TKMemberCall call{kTKCallGet, entry->callKind, id, nullptr, 0, value, kTKCallChoices, 0, 0};
+    iface->Invoke(call);
+    if (value->type == kTKValCollection && value->payload) return;
+    TKValueClear(value);
+    value->type = kTKValNone;
+}

@@ -7,31 +7,71 @@
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
+#include "platform/win32/w32module.h"
+
+#include <vector>
 
 namespace {
 
 TKToolRegistry* gAppRegistry = nullptr;
 
-// The texts of a tool come from its resource module once it is loaded; a text is no reason
-// to load a tool, so until then (and for tools this build does not hold) the main module
-// answers.
+// The language modules of tools whose texts were asked for while the tool was not loaded (0:
+// the module could not be had), each loaded once and let go with the registry.
+struct TextModule {
+    TKClassId toolId;
+    uint32_t module;
+};
+std::vector<TextModule> gTextModules;
+
+uint32_t TextModuleOf(const TKToolEntry& entry)
+{
+    for (const TextModule& t : gTextModules)
+        if (t.toolId == entry.toolId) return t.module;
+    uint32_t module = 0;
+    {
+        // A module that is not there leaves the texts to the main module, without a report.
+        TKQuietSection quiet;
+        TKCatch([&] {
+            module = TKLoadToolLibrary(gAppRegistry, entry.resourceLibrary,
+                                       (entry.flags & kTKToolNoIntlResource) ? 0 : 1);
+        });
+    }
+    gTextModules.push_back({entry.toolId, module});
+    return module;
+}
+
+void ReleaseTextModules()
+{
+    for (const TextModule& t : gTextModules)
+        if (t.module) FreeLibrary(t.module);
+    gTextModules.clear();
+}
+
+// The texts of a tool come from its resource module. A text is no reason to load a tool:
+// until it is loaded (and for tools whose code this build does not hold) its language module
+// alone answers, else the main module.
 uint32_t ResourceModuleOf(uint32_t toolId)
 {
     TKcTool* tool = nullptr;
+    const TKToolEntry* entry = nullptr;
     if (toolId == kTKBareToolId || toolId == kTKFrameworkToolId) {
         tool = gAppRegistry->frameworkTool;
     } else {
-        for (uint16_t i = 0; i < gAppRegistry->toolCount && !tool; ++i)
-            if (gAppRegistry->tools[i].toolId == toolId) tool = gAppRegistry->tools[i].tool;
+        for (uint16_t i = 0; i < gAppRegistry->toolCount && !entry; ++i)
+            if (gAppRegistry->tools[i].toolId == toolId) entry = &gAppRegistry->tools[i];
+        tool = entry ? entry->tool : nullptr;
     }
-    if (!tool) return TKGetMainModule();
-    return tool->resourceModule ? tool->resourceModule : tool->module;
+    if (tool) return tool->resourceModule ? tool->resourceModule : tool->module;
+    if (entry && entry->resourceLibrary)
+        if (uint32_t module = TextModuleOf(*entry)) return module;
+    return TKGetMainModule();
 }
 
 }  // namespace
 
 void TKSetAppToolRegistry(TKToolRegistry* registry)
 {
+    ReleaseTextModules();
     gAppRegistry = registry;
     TKSetToolResModuleResolver(registry ? ResourceModuleOf : nullptr);
 }

@@ -86,7 +86,8 @@ uint32_t CallRun(uint32_t id, TKcStatusBar* bar)
 TKcStatusSection* MakeSection(TKcStatusBar* bar, uint32_t id, TKcItem* item)
 {
     TKcStatusSection* s;
-    if (item->entries && item->entries->count)
+    // An item that opens a popup, with entries of its own or with its command's choices.
+    if (item->entries)
         s = new (kTKAllocUnmanaged, kTKGeneralPool) TKcListSection(bar, id, item, 0);
     else if (item->itemFlags & 0x200)
         s = new (kTKAllocUnmanaged, kTKGeneralPool) TKcIndicatorSection(bar, id, item, 0);

@@ -13,6 +13,8 @@
 #include "framework/windows/tkwsys.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class TKcItem;
@@ -130,11 +132,19 @@ public:
     char separator[4] = " ";
 };
 
+// A section whose item opens a popup: its entries are the choices its command lists on the
+// source (each a name and the value it stands for), else the popup's own entries.
 class TKcListSection : public TKcStatusSection {
 public:
     using TKcStatusSection::TKcStatusSection;
+    // Takes the source's choices too; a number value shows the name of its choice (none when
+    // the selection's values differ or no choice has it).
+    uint32_t TakeState(TKSectionState* state) override;
+    uint32_t Run() override;  // the drop-down of the entries at the section; the one picked is set
+    uint32_t SetFromLibrary(const char* value) override;  // a choice's name sets the choice's value
     int32_t ListSelection(int32_t* count) override;  // the entry whose text is the value's
     uint32_t ListText(int32_t n, char* buffer, uint32_t size);
+    std::vector<std::pair<std::string, int32_t>> choices;  // as the source last listed them
 };
 
 class TKcMessageSection : public TKcStatusSection {

@@ -8,7 +8,10 @@
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwmenu.h"
+#include "platform/win32/w32menu.h"
+#include "platform/win32/w32window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -216,8 +219,88 @@ void TKcStatusSection::SetShownValue(bool on)
 
 // --- List sections ---
 
+uint32_t TKcListSection::TakeState(TKSectionState* state)
+{
+    choices.clear();
+    if (state->source) {
+        TKValue list;
+        TKValueInitRecord(&list);
+        TKQuietSection quiet;
+        TKCatch([&] { TKChoicesById(state->source, property, &list); });
+        auto* names = list.type == kTKValCollection
+                          ? dynamic_cast<TKCollection*>(reinterpret_cast<TKcPtrArrayBase*>(list.payload))
+                          : nullptr;
+        for (int32_t i = 0; names && i < int32_t(names->Count()); ++i) {
+            const char* name = TKCollectionGetName(names, i);
+            choices.emplace_back(name ? name : "", TKCollectionGetValue(names, i));
+        }
+        TKValueClear(&list);
+    }
+    const uint8_t type = state->value.type;
+    const bool number = type == kTKValLong || type == kTKValShort;
+    if (!choices.empty() && number && !(state->flags & kTKSectionNotAvailable)) {
+        const char* shown = "";
+        if (!(state->value.flags & kTKValMixed))
+            for (const auto& c : choices)
+                if (c.second == TKValueLong(&state->value)) {
+                    shown = c.first.c_str();
+                    break;
+                }
+        TKValueClear(&state->value);
+        TKValueSetString(&state->value, shown, 0);
+    }
+    return TKcStatusSection::TakeState(state);
+}
+
+uint32_t TKcListSection::Run()
+{
+    int32_t count = 0, selected = ListSelection(&count);
+    if (!count || !native || !bar->nativeWindow) return 0;
+    TKStatusRectRecord record{};
+    record.subKind = 11;
+    record.section = native;
+    if (!TKStatusBarQueryRect(bar, &record)) return 0;
+    POINT corner{record.rect[0], record.rect[1]};
+    ClientToScreen(bar->nativeWindow, &corner);
+    HMENU menu = CreatePopupMenu();
+    for (int32_t n = 0; n < count; ++n) {
+        char entry[128] = "";
+        ListText(n, entry, sizeof entry);
+        AppendMenuA(menu, MF_STRING | (n == selected ? MF_CHECKED : 0), UINT_PTR(n + 1), entry);
+    }
+    // The list opens upwards from the section, as the bar lies along the frame's bottom.
+    const auto chosen = int32_t(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_BOTTOMALIGN, corner.x, corner.y, 0,
+                                               bar->nativeWindow, nullptr));
+    DestroyMenu(menu);
+    if (chosen <= 0 || chosen > count) return 0;
+    char picked[128] = "";
+    ListText(chosen - 1, picked, sizeof picked);
+    return SetFromLibrary(picked);
+}
+
+uint32_t TKcListSection::SetFromLibrary(const char* newValue)
+{
+    TKcObject* source = bar->source.object;
+    const auto named = std::find_if(choices.begin(), choices.end(),
+                                    [&](const auto& c) { return newValue && c.first == newValue; });
+    if (!source || named == choices.end()) return TKcStatusSection::SetFromLibrary(newValue);
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSet(&v, uint32_t(named->second), kTKValLong);
+    TKCaught caught = TKCatch([&] { TKSetById(source, 0, property, &v, 0); });
+    TKValueClear(&v);
+    if (caught) TKThrow(caught.code);
+    Update(true);
+    return 1;
+}
+
 uint32_t TKcListSection::ListText(int32_t n, char* buffer, uint32_t size)
 {
+    if (!choices.empty()) {
+        if (n < 0 || size_t(n) >= choices.size() || !size) return 0;
+        std::snprintf(buffer, std::min<uint32_t>(size, 128), "%s", choices[size_t(n)].first.c_str());
+        return 1;
+    }
     TKMenuEntry* entry = item ? TKItemEntryAt(item, uint32_t(n)) : nullptr;
     TKcItem* choice = entry ? TKFrameFindMenuItem(bar->part->frame, entry->id) : nullptr;
     if (!choice) return 0;
@@ -227,7 +310,9 @@ uint32_t TKcListSection::ListText(int32_t n, char* buffer, uint32_t size)
 
 int32_t TKcListSection::ListSelection(int32_t* count)
 {
-    *count = item && item->entries ? int32_t(item->entries->count) : 0;
+    *count = !choices.empty()        ? int32_t(choices.size())
+             : item && item->entries ? int32_t(item->entries->count)
+                                     : 0;
     for (int32_t n = 0; n < *count; n++) {
         char entryText[128] = "";
         if (ListText(n, entryText, sizeof entryText) && std::strcmp(entryText, text) == 0) return n;

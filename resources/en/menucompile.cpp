@@ -5,7 +5,8 @@
 //   item ID WORDS...     one item; ID is its command id, a number or a menu of the id registry
 // WORDS, in the order the template gets them:
 //   text=S help=S        the item's text and help text: string ids, or names of the .strings files
-//   entries=ID,ID,-,...  the entries of the popup the item opens (ids as the item's); - is a separator
+//   entries=ID,ID,-,...  the entries of the popup the item opens (ids as the item's); - is a separator;
+//                        none (entries=): a popup whose entries are the choices its command lists
 //   call=CMD[:N...]      the action: the command with the integers N
 //   deliver=CMD          the action: the command delivered to the window with the focus
 //   set=V                the action: the property the item's command id names is set to V
@@ -149,7 +150,7 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
             Put32(m.data, separator ? 1 : 0);
             ++n;
         }
-        if (n == 0 || n > 255) return Fail(where, "a popup has 1 to 255 entries");
+        if (n > 255) return Fail(where, "a popup has at most 255 entries");
         t.push_back('m');
         t.push_back(uint8_t(n));
         Put32(t, offset);

@@ -195,8 +195,10 @@ void TDcRange::DesignerFramePart::Invoke(TKMemberCall& call)
 void TDcRange::NumberFormatPart::Invoke(TKMemberCall& call)
 {
     if (call.reason != kTKCallCommand) {
-        SHRangeNumberFormatProperty(range_, call.value, call.id,
-                                    call.reason == kTKCallSet ? kSHModeSet : kSHModeGet);
+        const uint16_t mode = call.reason == kTKCallSet       ? kSHModeSet
+                              : (call.flags & kTKCallChoices) ? kSHModeList
+                                                              : kSHModeGet;
+        SHRangeNumberFormatProperty(range_, call.value, call.id, mode);
         return;
     }
     switch (call.id) {

@@ -152,6 +152,15 @@ const NamedColumn kNotFinite[] = {
     {"an infinity among integers", Repeated({1, 2, 3, HUGE_VAL, 5}, 10)},
 };
 
+// Zeros up to the first block's end, then a block whose first terms are unlike the rest.
+std::vector<double> AfterZeros(std::vector<double> first, std::vector<double> rest)
+{
+    std::vector<double> out(12, 0.0);
+    out.insert(out.end(), first.begin(), first.end());
+    out.insert(out.end(), rest.begin(), rest.end());
+    return out;
+}
+
 std::vector<double> Growing(size_t n)
 {
     std::vector<double> out;
@@ -176,6 +185,10 @@ const HardSum kHardSums[] = {
     {"many terms", Repeated({0.1, 1.0 / 3, 1e-7, 2.0 / 3}, 20000)},
     {"magnitudes growing block by block", Growing(3000)},
     {"cancelling to nothing", Repeated({0.1, -0.1, 1e10, -1e10}, 400)},
+    {"first terms of a block far below the rest",
+     AfterZeros(Repeated({1e-3, 3e-3}, 40), Repeated({1e9, 0.1, -1e9 + 1, 1.0 / 3}, 600))},
+    {"first terms of a block far above the rest",
+     AfterZeros(Repeated({1e12, -1e12 + 1e-3}, 32), Repeated({1e-3, 1.0 / 3, -2e-3}, 600))},
 };
 
 // The exact sum of the terms rounded once, as "%a" prints it.

@@ -1,12 +1,13 @@
 // The slots the evaluator reads down a column and the stretches of plain numbers in them: every
-// mix of cell kinds around the eight-slot and sixty-four-slot steps of the type scan and across a
-// span's edge.
+// mix of cell kinds around the eight-, sixty-four- and hundred-and-twenty-eight-slot steps of the
+// type scan and across a span's edge.
 #include "core/cellmgr/cmevalcell.h"
 #include "testsupport/store/store_fixture.h"
 
 #include "core/cellmgr/cmstore_internal.h"
 
 #include <ostream>
+#include <string>
 #include <utility>
 
 namespace {
@@ -19,6 +20,11 @@ struct RunCase {
     const char* pattern;
     uint32_t from, last;  // rows of the walk, from base
 };
+
+// Runs long enough for the test of a hundred and twenty-eight type bytes at once.
+const std::string kBreakInTheFirstQuarter = std::string(20, 'N') + "E" + std::string(130, 'N');
+const std::string kBreakInTheSecondQuarter = std::string(40, 'N') + "L" + std::string(140, 'N');
+const std::string kBreakPastTheFirstTest = std::string(200, 'N') + "P" + std::string(150, 'N');
 
 const RunCase kRunCases[] = {
     {"one_long_run", 0, "NNNNNNNNNNNNNNNNNNNNNNN", 0, 22},
@@ -46,6 +52,10 @@ const RunCase kRunCases[] = {
      "NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNNFNNNNNNNNNNNN"
      "NNNNNNNNNNNNNNNNNNNNNNNNNNNENNNNNNNNN",
      0, 139},
+    {"break_in_the_first_quarter_of_a_hundred_and_twenty_eight", 0, kBreakInTheFirstQuarter.c_str(), 0, 150},
+    {"break_in_the_second_quarter_of_a_hundred_and_twenty_eight", 0, kBreakInTheSecondQuarter.c_str(), 0,
+     180},
+    {"break_past_the_first_hundred_and_twenty_eight", 0, kBreakPastTheFirstTest.c_str(), 0, 350},
 };
 
 void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }

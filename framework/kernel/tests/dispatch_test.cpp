@@ -6,6 +6,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tknroot.h"
+#include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo_internal.h"
 #include "framework/kernel/tkundoops.h"
@@ -109,6 +110,11 @@ public:
             TKSetWordUndoable(&width, uint32_t(TKValueLong(call.value)), call.undoMode);
         if (call.reason == kTKCallSet && call.callKind == 1)
             TKSetOwnedText(&caption, call.undoMode, TKValueText(call.value));
+        if (call.reason == kTKCallGet && (call.flags & kTKCallChoices) && call.callKind == 1 && choices) {
+            TKValueClear(call.value);
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(choices), kTKValCollection);
+            return;
+        }
         if (call.reason == kTKCallGet) {
             TKValueClear(call.value);
             TKValueSet(call.value, width, kTKValLong);
@@ -124,6 +130,7 @@ public:
     TKcSafeObj* made = nullptr;  // what Make returns
     uint32_t modeSeen = 0;  // the pointer mode Framed ran under
     bool runningSeen = false;  // the handler saw a command running
+    TKcPtrArrayBase* choices = nullptr;  // what Caption lists as its choices (kept by the test)
 };
 
 // A multiple selection of boxes: it serves nothing itself, its members do.
@@ -199,6 +206,30 @@ TEST_F(DispatchTest, APropertyIsSetAndReadById)
     TKValueClear(&v);
     EXPECT_EQ(TKCatch([&] { TKGetById(box, 0, kHidden, &v); }).code, kTKErrNotReadable);
     EXPECT_TRUE(v.flags & kTKValUnreadable);
+}
+
+// A choices request gives the list of the part that lists one; a part that only reads the
+// value leaves the request empty, and nothing is set either way.
+TEST_F(DispatchTest, AChoicesRequestGivesTheListOrNothing)
+{
+    TKcPtrArrayBase list(4, 0, 4, 0, 0, 0);
+    box->choices = &list;
+    Set(kWidth, 7, box);
+    const struct {
+        uint32_t id;
+        uint8_t type;
+        uintptr_t payload;
+    } cases[] = {{kCaption, kTKValCollection, reinterpret_cast<uintptr_t>(&list)}, {kWidth, kTKValNone, 0}};
+    for (const auto& c : cases) {
+        TKValueClear(&v);
+        TKChoicesById(box, c.id, &v);
+        EXPECT_EQ(v.type, c.type) << std::hex << c.id;
+        EXPECT_EQ(v.payload, c.payload) << std::hex << c.id;
+    }
+    TKValueClear(&v);
+    EXPECT_EQ(box->width, 7u);
+    EXPECT_EQ(TKCatch([&] { TKChoicesById(nullptr, kWidth, &v); }).code, kTKErrNoTarget);
+    box->choices = nullptr;
 }
 
 TEST_F(DispatchTest, APropertySetIsUndoneAndNotifiesTheDependants)
