@@ -1,10 +1,12 @@
 // The bridge object, the class-control dispatch with its error path, and binding by name.
 #include "script/scbridge.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
@@ -13,6 +15,7 @@
 #include "framework/windows/tkwplatform.h"
 #include "script/scerror.h"
 #include "script/scmember.h"
+#include "script/scwalk.h"
 #include "script/vhandle.h"
 #include "shell/base/vrdappmode.h"
 #include "shell/vrddesktop.h"
@@ -99,7 +102,10 @@ int16_t Dispatch(SCcBridge* bridge, VHandle* handle, uint16_t message, void* par
         if (handle) ++handle->references;
         return kSCDone;
     case kSCMsgRelease:
-        if (handle && handle->references && --handle->references == 0) delete handle;
+        if (handle && handle->references && --handle->references == 0) {
+            SCEndWalks(bridge, handle->serial);
+            delete handle;
+        }
         return kSCDone;
     case kSCMsgGet: {
         auto* p = static_cast<SCGetParams*>(parameters);
@@ -114,8 +120,32 @@ int16_t Dispatch(SCcBridge* bridge, VHandle* handle, uint16_t message, void* par
         if (!p || (p->count && !p->arguments)) return kSCBadArguments;
         return handle ? SCCallMember(bridge, handle, p->memberId, p->count, p->arguments) : kSCNoObject;
     }
+    case kSCMsgAdvise:
+    case kSCMsgUnadvise: {
+        TKcObject* object = handle ? VHGetTarget(handle) : nullptr;
+        if (!object || !parameters) return kSCNoObject;
+        if (!object->CastTo(kTKTraitLinkIface)) {
+            TKReportError(kSCErrNoLinks, nullptr, nullptr, nullptr, 0, 0);
+            TKThrow(kSCErrNoLinks);
+        }
+        VHSetEventLink(handle, *static_cast<const uint32_t*>(parameters), message == kSCMsgAdvise);
+        return kSCDone;
+    }
     case kSCMsgQuery270:
         return kSCAnswer270;
+    case kSCMsgItem:
+        return handle && parameters && static_cast<SCItemParams*>(parameters)->value
+                   ? SCIterItem(bridge, handle, static_cast<SCItemParams*>(parameters))
+                   : kSCNoObject;
+    case kSCMsgFirst:
+        return handle && parameters ? SCIterFirst(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
+    case kSCMsgNext:
+        return handle && parameters ? SCIterNext(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
+    case kSCMsgEnd:
+        return handle && parameters ? SCIterEnd(bridge, handle, static_cast<SCWalkParams*>(parameters))
+                                    : kSCNoObject;
     case kSCMsgUserWord:
         if (handle && parameters) *static_cast<uintptr_t*>(parameters) = handle->userWord;
         return kSCDone;
@@ -160,6 +190,7 @@ SCcBridge::SCcBridge(SEcInstance* engine, TKcObject* owner, VHandleList* list, u
 
 SCcBridge::~SCcBridge()
 {
+    SCEndWalks(this, 0);
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -224,8 +255,10 @@ int16_t SCBindObjectByName(SCcBridge* bridge, SCClassRecord* record, uint32_t re
     if (name && name[0] == '}') {
         handle = LiveHandleOf(bridge, name + 1);
     } else if (name && *name) {
-        if (TKcObject* object = Find(name))
-            handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, bridge->handles, 0);
+        TKcObject* object = Find(name);
+        if (const char* comma = object ? nullptr : std::strchr(name, ','))
+            object = VHSplitObjectPath(name, size_t(comma - name), SCResolveListItem);
+        if (object) handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, bridge->handles, 0);
         if (handle && mode == 2 && handle->classId.words[0] != requestedTag &&
             !(handle->kinds & kVHDataLink)) {
             delete handle;
@@ -243,6 +276,15 @@ int16_t SCBindObjectByName(SCcBridge* bridge, SCClassRecord* record, uint32_t re
     if (record) record->handle = handle ? handle->serial : 0;
     if (handle && mode == 1 && classId) *classId = handle->classId;
     return handle ? kSCDone : kSCNoObject;
+}
+
+TKcObject* SCResolveListItem(TKcObject* container, const std::string& segment)
+{
+    if (!container) return Find(segment);
+    auto* items = static_cast<TKcEnumIface*>(container->CastTo(kTKTraitEnumIface));
+    TKEnumKey key{reinterpret_cast<uintptr_t>(segment.c_str()), 1};
+    TKcObject* item = items ? items->FindItem(&key) : nullptr;
+    return item && item != TKEnumEnd ? item : nullptr;
 }
 
 int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name)

@@ -10,9 +10,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
+class TKcIterIface;
 class VHandle;
 class VHandleList;
+
+// A collection walk: a cursor over a collection of ranges, or an object collection's iterator.
+struct SCWalk {
+    uint32_t handle;  // the walked handle's serial
+    TKcIterIface* iterator;  // null for a cursor
+    uint32_t cursor;
+};
 
 inline constexpr size_t kSCErrorTextBytes = 1801;
 inline constexpr uint8_t kSCErrorTextGiven = 0x10;  // the captured text was the caller's
@@ -27,7 +37,13 @@ enum : uint16_t {
     kSCMsgGet = 263,
     kSCMsgSet = 264,
     kSCMsgCall = 265,
+    kSCMsgAdvise = 268,
+    kSCMsgUnadvise = 269,
     kSCMsgQuery270 = 270,
+    kSCMsgItem = 271,
+    kSCMsgFirst = 272,
+    kSCMsgNext = 273,
+    kSCMsgEnd = 274,
     kSCMsgUserWord = 275,
     kSCMsgSameObject = 281,
     kSCMsgRegisterEvents = 382,
@@ -58,6 +74,17 @@ struct SCCallParams {
     uint16_t count;
     uint32_t memberId;
 };
+struct SCItemParams {
+    SCValue* value;  // out
+    const SCValue* key;
+    int16_t found;  // out
+};
+// A walk's record: all out for the first item, the state in for the next and the end.
+struct SCWalkParams {
+    SCValue value;
+    int16_t found;
+    uint32_t state;  // the walk's serial, never a pointer
+};
 struct SCSameParams {
     uint32_t otherHandle;
     int16_t result;  // out
@@ -76,7 +103,7 @@ protected:
 class SCcBridge : public TKcObject {
 public:
     SCcBridge(SEcInstance* instance, TKcObject* tool, VHandleList* handles, uint16_t zone);
-    ~SCcBridge() override;
+    ~SCcBridge() override;  // ends the walks still open
 
     void* CastTo(TKClassId id) override;  // 0 only
 
@@ -88,6 +115,9 @@ public:
     uint8_t errorFlags = 0;
     const uint32_t* addinCallWord = nullptr;  // the tool's: non-zero leaves frame mode 15 alone
     SCcEventRegistry* events = nullptr;  // the event sink, none without the engine's adapter
+    std::map<uint32_t, SCWalk> walks;  // the live walks by serial
+    uint32_t lastWalk = 0;
+    std::map<uint32_t, uint32_t> memberWalks;  // a handle's walk through the First and Next members
 };
 
 SCcBridge* SCCurrentBridge();
@@ -107,6 +137,10 @@ void SCCaptureError(uint8_t severity, uint32_t code, const char* text, uint16_t 
 // Binding a name: mode 2 checks the class strictly, mode 1 copies the class out.
 int16_t SCBindObjectByName(SCcBridge* bridge, SCClassRecord* record, uint32_t requestedTag, const char* name,
                            int mode, TKScriptClassIdRecord* classId);
+
+// A segment of an object path inside the container found so far: the first (no container) as a
+// document or object name, a later one among the container's items by name; null when refused.
+TKcObject* SCResolveListItem(TKcObject* container, const std::string& segment);
 
 void SCValueToScript(SCcBridge* bridge, const TKValue* value, SCValue* script);
 // typeWord 0: none. Raises the conversion's error codes.

@@ -9,10 +9,12 @@
     X(kSCErrScriptText, 0x400FC100) /* a script's run-time error: its text */ \
     X(kSCErrScriptNumber, 0x400FC101) /* a script's run-time error: its number */ \
     X(kSCErrNoRuntime, 0x800FC105) /* the script library refused to start */ \
+    X(kSCErrRuntimeInterrupted, 0x800FC107) /* an error ended opening the runtime */ \
     X(kSCErrStartFailed, 0x800FC108) /* the script engine did not start */ \
     X(kSCErrNoErrorText, 0x800FC109) /* an error without a captured text */ \
     X(kSCErrMessage258, 0x800FC10A) /* the engine sent a message the product refuses */ \
     X(kSCErrNoItem, 0x800FC10B) /* a collection has no such item */ \
+    X(kSCErrNoWalk, 0x800FC110) /* a collection walk goes on that was never started */ \
     X(kSCErrNoHandle, 0x800FC112) /* a product object without a live handle */ \
     X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */ \
     X(kSCErrNoMessageBox, 0x800FC114) /* a message box asked for while a formula calls a script */ \
@@ -26,4 +28,6 @@ enum SCErrorCode : uint32_t {
 
 // Texts of the tool's language module beside the codes' messages.
 inline constexpr uint32_t kSCModuleNameText = 0xF6407;  // a module handle's display name
+inline constexpr uint32_t kSCRuntimeFileText = 0xF6408;  // the runtime's file
+inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title
 inline constexpr uint32_t kSCErrorCaption = 0xF6410;  // caption and message id of run-time errors

@@ -18,6 +18,7 @@
 #include "framework/windows/tkwcollholder.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
+#include "script/scwalk.h"
 #include "script/vhandle.h"
 
 #include <cstring>
@@ -238,7 +239,7 @@ void SCValueFromScript(SCcBridge* bridge, TKValue* value, const SCValue* script,
 
 int16_t SCGetMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, SCValue* out)
 {
-    if (IsCollectionMember(memberId)) return kSCNotAvailable;
+    if (IsCollectionMember(memberId)) return SCCollectionMember(bridge, handle, memberId, 1, out);
     TKcObject* object = ServingObject(handle, memberId);
     if (!object) return kSCNoObject;
     Values value(1);
@@ -267,7 +268,8 @@ int16_t SCCallMember(SCcBridge* bridge, VHandle* handle, uint32_t memberId, uint
                      SCValue* arguments)
 {
     if (count > kSCMaxArguments) return kSCBadArguments;
-    if (IsCollectionMember(memberId) || memberId == kVRDCmdRunFunction) return kSCNotAvailable;
+    if (memberId == kVRDCmdRunFunction) return SCRunNamedProcedure(bridge, count, arguments);
+    if (IsCollectionMember(memberId)) return SCCollectionMember(bridge, handle, memberId, count, arguments);
     TKcObject* object = memberId == kSCCmdConstantName ? static_cast<TKcObject*>(TKGetApp())
                                                        : ServingObject(handle, memberId);
     if (!object) return kSCNoObject;

@@ -87,6 +87,25 @@ using SEMakeInstanceFn = uint16_t (*)(const char* application, const char* kind,
                                       uint32_t codePage, SEcInstance** out, uint32_t reserved,
                                       uint32_t version);
 using SEFreeInstanceFn = void (*)(SEcInstance* instance);
+// The script runtime (component 1002), the engine's side that runs procedures.
+class SERuntime {
+public:
+    virtual void SetOption(uint32_t option) = 0;
+    // Runs the procedure name of the module with count values; 0 when it ran.
+    virtual uint16_t CallByName(uintptr_t module, uintptr_t handle, const char* name, uint32_t count,
+                                const SCValue* values, uint32_t option) = 0;
+    virtual void LastValue(SCValue* out) = 0;  // the last run's result
+
+protected:
+    ~SERuntime() = default;
+};
+// Entry 212: (module handle, active window, runtime callback, instance, flags, file path, 0,
+// title, out runtime) -> 0 when opened. Entry 211 closes it.
+using SEOpenRuntimeFn = uint16_t (*)(uint32_t module, uintptr_t window, void* callback, SEcInstance* instance,
+                                     uint32_t flags, const char* path, uint32_t zero, const char* title,
+                                     SERuntime** out);
+using SECloseRuntimeFn = void (*)(SERuntime* runtime);
+
 inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";
 inline constexpr uint16_t kSEMakeInstanceEntry = 10;
 inline constexpr uint16_t kSEFreeInstanceEntry = 11;

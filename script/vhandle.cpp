@@ -4,6 +4,7 @@
 
 #include "script/scerror.h"
 
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -13,6 +14,7 @@
 #include "framework/kernel/tksubobject.h"
 #include "framework/kernel/tktext.h"
 #include "framework/windows/tkwcollholder.h"
+#include "shell/vrdscriptholder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -178,6 +180,47 @@ char* VHGetName(VHandle* handle, char* buffer, size_t size)
     if (TKStrSkipChars(&cursor, -1, kVHDisplayChars, &bytes, kUiCodePage) == kTKTextDone && bytes < size)
         buffer[bytes] = 0;
     return buffer;
+}
+
+VHandle* VHRefreshClass(VHandle* handle)
+{
+    if (handle->target.object) handle->classId = TKScriptClassIdByCode(VHBindTarget(handle, nullptr));
+    return handle;
+}
+
+uint32_t VHSetEventLink(VHandle* handle, uint32_t eventId, bool on)
+{
+    TKcObject* object = handle->kinds & kVHRemoving ? nullptr : VHGetTarget(handle);
+    if (!object) return 0;
+    if ((handle->kinds & kVHDataLink) && !VHAnswersMember(handle, eventId)) return 0;
+    if (auto* source = static_cast<TKcLinkIface*>(object->CastTo(kTKTraitLinkIface))) {
+        bool linked = TKHasLink(source, &handle->listener, eventId);
+        if (on && !linked) source->AddLink(&handle->listener, eventId, 0);
+        if (!on && linked) source->RemoveLinksTo(&handle->listener, eventId, 0);
+    }
+    auto* holder = static_cast<TKcScriptHolder*>(object->CastTo(kCETraitScriptHolder));
+    return holder ? TKScriptHolderSetEvent(holder, eventId, on ? 1 : 0) : 0;
+}
+
+TKcObject* VHSplitObjectPath(const char* path, size_t firstComma, VHSegmentResolver resolve)
+{
+    const std::string text = path ? path : "";
+    TKcObject* found = nullptr;
+    size_t start = 0;
+    size_t comma = firstComma;
+    while (comma != std::string::npos && comma < text.size()) {
+        std::string segment = text.substr(start, comma - start);
+        size_t open = segment.find('<');
+        if (open != std::string::npos && segment.find('>', open) == std::string::npos) {
+            comma = text.find(',', comma + 1);  // the comma is inside a reference
+            continue;
+        }
+        if (!(found = resolve(found, segment))) return nullptr;
+        start = comma + 1;
+        comma = start < text.size() ? text.find(',', start) : std::string::npos;
+    }
+    if (start < text.size()) found = resolve(found, text.substr(start));
+    return found;
 }
 
 TKcObject* VHHandleTarget(TKcObject* object)

@@ -5,12 +5,14 @@
 // pointer.
 #pragma once
 
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkscript.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class VHandleList;
@@ -45,6 +47,15 @@ public:
 
     void* CastTo(TKClassId id) override;  // 0: itself
 
+    // Hears the notices of the objects whose events scripts linked to the handle.
+    class Listener final : public TKcListenIface {
+    public:
+        explicit Listener(VHandle* owner) : handle(owner) {}
+        TKcObject* GetNamedObject() override { return handle; }
+        VHandle* handle;
+    };
+
+    Listener listener{this};
     TKPtrCell target;
     TKScriptClassIdRecord classId{};
     uint32_t kinds = 0;
@@ -86,5 +97,17 @@ bool VHIsMethodMember(VHandle* handle, uint32_t memberId);
 bool VHIsPropertyMember(VHandle* handle, uint32_t memberId);
 // The display name into buffer (cut after 127 characters and to the buffer); answers buffer.
 char* VHGetName(VHandle* handle, char* buffer, size_t size);
+// Takes the class identifier again from the target; answers the handle.
+VHandle* VHRefreshClass(VHandle* handle);
+// Starts (on) or stops the forwarding of one event of the handle's object: a link from the
+// object's link part to the handle's listener, and the event recorded on the object's
+// attached-script holder, whose answer it gives (0 without one). Nothing for a handle without
+// an object or being removed.
+uint32_t VHSetEventLink(VHandle* handle, uint32_t eventId, bool on);
+// Resolves a comma-separated object path from its first comma: each segment inside the object
+// found so far (SCResolveListItem; the first inside nothing). A comma inside a "<<...>>"
+// reference does not end its segment. Null when a segment does not resolve.
+using VHSegmentResolver = TKcObject* (*)(TKcObject* container, const std::string& segment);
+TKcObject* VHSplitObjectPath(const char* path, size_t firstComma, VHSegmentResolver resolve);
 // The handle's object for the kernel's conversions (the converted value's object otherwise).
 TKcObject* VHHandleTarget(TKcObject* object);

@@ -2,7 +2,10 @@
 // placeholder handles, the start report, the global names and the handle services.
 #include "script/wkvitool.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
@@ -19,6 +22,8 @@ constexpr uint32_t kOutOfMemoryStatus = 14;
 constexpr uint32_t kInstanceOptions = 0x8000;
 constexpr uint32_t kGlobalHelpText = 0xF0703;
 constexpr uint32_t kGlobalFlags = 0x2E00;
+constexpr uint32_t kRuntimeFlags = 0x10;
+constexpr uint32_t kRuntimeOption = 8;
 
 WKVIcTool* gTool = nullptr;
 
@@ -31,6 +36,12 @@ const GlobalName kGlobals[] = {
     {0xF0307, 0x778209, 1}, {0xF0309, 0x78209, 3}, {0xF0308, 0, 2},
     {0xF030A, 0x28209, 4},  {0xF030B, 0x78209, 8},
 };
+
+[[noreturn]] void Refuse()
+{
+    TKReportError(kSCErrNoRuntime, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(kSCErrNoRuntime);
+}
 
 }  // namespace
 
@@ -51,16 +62,23 @@ WKVIcTool::WKVIcTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBa
         bridge = new (kTKAllocTracked, kTKGeneralPool) SCcBridge(instance, this, &handles, 0);
         bridge->addinCallWord = &addinCallWord;
         SCRegisterClassControl(bridge);
+        // The event sink needs the engine's adapter: without 'ADPT' there is none, and event
+        // registrations do nothing.
+        adapter = static_cast<SvcAdapterService*>(SvcGetService(kSvcTagAdapter));
         for (uint32_t i = 0; i < kWKVIPlaceholders; ++i)
             new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHPlaceholder, &placeholders, 0);
+        if (SvcEngineMark* mark = SvcScriptEngineMark()) engineMark = mark->Mark();
     }
     TKConstructed(this, zone);
 }
 
 WKVIcTool::~WKVIcTool()
 {
+    if (runtime && closeRuntime) closeRuntime(runtime);
+    if (adapter) SvcReleaseService(kSvcTagAdapter);
     if (instance && freeInstance) freeInstance(instance);
     delete bridge;
+    if (engineMark) SvcScriptEngineMarkEnd();
     if (gTool == this) gTool = nullptr;
 }
 
@@ -89,6 +107,33 @@ uint16_t WKVIcTool::CreateInstance()
     instance->SetHost(this);
     instance->SetOptions(kInstanceOptions);
     return 0;
+}
+
+void WKVIcTool::OpenRuntime()
+{
+    if (runtime) return;
+    if (!instance) Refuse();
+    SERuntime* opened = nullptr;
+    uint16_t status = 0;
+    TKCaught caught = TKCatch([&] {
+        uint32_t library = TKLoadComponentLibrary(TKGetApp(), kSERuntimeComponent, 0);
+        auto open =
+            reinterpret_cast<SEOpenRuntimeFn>(TKGetProcByOrdinal(nullptr, library, kSERuntimeOpenEntry));
+        closeRuntime =
+            reinterpret_cast<SECloseRuntimeFn>(TKGetProcByOrdinal(nullptr, library, kSERuntimeCloseEntry));
+        std::string file = WKVIText(this, kSCRuntimeFileText);
+        std::string title = WKVIText(this, kSCRuntimeTitleText);
+        status = open && closeRuntime ? open(module, 0, nullptr, instance, kRuntimeFlags, file.c_str(), 0,
+                                             title.c_str(), &opened)
+                                      : 1;
+    });
+    if (caught) {
+        TKReportError(kSCErrRuntimeInterrupted, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+        TKThrow(caught.code);
+    }
+    if (status || !opened) Refuse();
+    opened->SetOption(kRuntimeOption);
+    runtime = opened;
 }
 
 void WKVIcTool::Initialise()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "framework/kernel/tktool.h"
+#include "platform/services/svcengine.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 
@@ -66,12 +67,19 @@ public:
                             uint16_t mode) override;
     void Initialise() override;  // reports a failed start once; registers the global names
     uint16_t CreateInstance();  // WKVICreateInstance: the engine's status
+    // WKVIOpenRuntime: opens the engine's runtime on first use; raises when it cannot (0x800FC105
+    // when the library refuses, 0x800FC107 when an error ends it), and the next use tries again.
+    void OpenRuntime();
 
     SEcInstance* instance = nullptr;
     SEFreeInstanceFn freeInstance = nullptr;
     uint16_t startStatus = 0;
     bool startReported = false;
     SCcBridge* bridge = nullptr;
+    SvcAdapterService* adapter = nullptr;  // the engine's 'ADPT' service; none: no event sink
+    uint32_t engineMark = 0;
+    SERuntime* runtime = nullptr;
+    SECloseRuntimeFn closeRuntime = nullptr;
     VHandleList handles;  // the handles made while no script module is current
     VHandleList placeholders;
     SCClassRecord bindRecord;

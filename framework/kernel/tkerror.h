@@ -62,6 +62,7 @@
     X(kTKErrBadProperty, 0x803FC13B) /* a property id out of range */ \
     X(kTKErrBadCommand, 0x803FC13C) /* a command id out of range */ \
     X(kTKErrNoMemberTable, 0x803FC13D) /* the tool has no member tables */ \
+    X(kTKErrNoCollection, 0x803FC13E) /* the object is not a collection */ \
     X(kTKErrNotReadable, 0x803FC13F) /* the property cannot be read */ \
     X(kTKErrUnavailableNow, 0x803FC140) /* the command is not available now */ \
     X(kTKErrNotInList, 0x803FC141) /* a text not in its value list */ \

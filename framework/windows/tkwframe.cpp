@@ -8,6 +8,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframeops.h"
 #include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwownedmove.h"
 #include "framework/windows/tkwplatformtext.h"
@@ -224,6 +225,12 @@ void TKcFrame::Show(uint32_t on)
 {
     bool shown = on & 1;
     uint32_t remembered = 0;
+    bool redraw = false;
+    if (MdiChild() && shown) redraw = activation & (kTKFrameActivationPending | kTKFrameDeactivationPending);
+    if (MdiChild() && !shown && (activation & kTKFrameActive)) {
+        TKFrameDeactivatePart(this);
+        activation = (activation | kTKFrameActivationPending) & ~kTKFrameDeactivationPending;
+    }
     if (MdiChild() && !shown) {
         if (sizeState.IsMaximised()) {
             sizeState.Restore();
@@ -239,15 +246,22 @@ void TKcFrame::Show(uint32_t on)
     if (MdiChild() && nativeWindow)
         if (HWND client = GetParent(nativeWindow)) SendMessageA(client, WM_MDIREFRESHMENU, 0, 0);
     if (!shown) return;
+    if (redraw && (activation & kTKFrameActivationPending)) {
+        activation &= ~kTKFrameActivationPending;
+        TKFrameActivatePart(this);
+    } else if (redraw) {
+        activation &= ~kTKFrameDeactivationPending;
+        TKFrameDeactivatePart(this);
+    }
     if (!remembered) remembered = kind & (kTKFrameKeptMaximised | kTKFrameKeptMinimised);
-    if (!remembered) return;
     if (remembered & kTKFrameKeptMaximised) {
         kind &= ~kTKFrameKeptMaximised;
         sizeState.Maximise();
-    } else {
+    } else if (remembered) {
         kind &= ~kTKFrameKeptMinimised;
         sizeState.Minimise();
     }
+    if (!remembered && !redraw) return;
     TKcWindow* active = TKFrameGetActiveChild(TKGetTopLevelWindow(this));
     if (active && active->nativeWindow) RedrawWindow(active->nativeWindow, nullptr, 0, kRedrawAll);
 }
@@ -256,6 +270,8 @@ void TKcFrame::Move(int32_t px, int32_t py, uint32_t flags) { TKWindowMoveWithOw
 
 uint32_t TKcFrame::OnActivate(TKEventRecord* e)
 {
+    activation = e->activate.active ? (activation | kTKFrameActive) & ~kTKFrameInactive
+                                    : (activation | kTKFrameInactive) & ~kTKFrameActive;
     if (!e->activate.active) return 0;
     if (TKWindowApp* app = TKGetWindowApp()) app->currentDocument = value;
     TKFrameLink* top = TopLink(this);

@@ -39,6 +39,15 @@ enum : uint32_t {
     kTKFrameTopLevel = 0x40,
 };
 
+// The activation word: the marks of the frame's activation part (a word of their own: the kind
+// word keeps the size state in the same bits).
+enum : uint32_t {
+    kTKFrameInactive = 0x1,
+    kTKFrameActive = 0x2,
+    kTKFrameActivationPending = 0x4,  // activated when next shown
+    kTKFrameDeactivationPending = 0x10,
+};
+
 // The options part of view data (interface 0x01121600): bit 0 asks the close of its frame to
 // be run as flags 12.
 class TKViewDataOptions {
@@ -88,7 +97,9 @@ public:
     void Refresh() override;  // 19: a visible MDI child is activated in its client
     TKcWindow* GetFocusDelegate() override;  // 20
     uint32_t SetFocusDelegate(TKcWindow* child) override;  // 21
-    void Show(uint32_t on) override;  // 22: the size state kept across hiding
+    // 22: the size state kept across hiding; an MDI child hidden while active is activated again
+    // when it is shown.
+    void Show(uint32_t on) override;
     void Move(int32_t x, int32_t y, uint32_t flags) override;  // 24: the popup it owns moves with it
     uint32_t OnActivate(TKEventRecord* event) override;  // 55
     uint32_t OnFrameChange(TKEventRecord* event) override;  // 56
@@ -119,6 +130,7 @@ public:
     TKcObject* value;  // made the application's current document object on activation
     TKcWindow* focusChild = nullptr;  // the focus delegate
     uint32_t kind;
+    uint32_t activation = 0;
     const char* title;  // the given text, or the shared untitled name
     TKcMenuPart menuPart{this};
 };

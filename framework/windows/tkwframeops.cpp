@@ -24,6 +24,21 @@ TKcWindow* TKFrameSetCurrentChild(TKcFrame* frame, TKcWindow* child)
 
 void TKFrameShow(TKcFrame* frame, uint32_t show) { frame->Show(show); }
 
+void TKFrameActivatePart(TKcFrame* frame)
+{
+    if (frame->activation & kTKFrameActive) return;
+    if (frame->Visible() && frame->nativeWindow) {
+        TKFrameActivate(frame);
+        frame->activation = (frame->activation | kTKFrameActive) & ~kTKFrameInactive;
+    } else {
+        frame->activation = (frame->activation | kTKFrameActivationPending) & ~kTKFrameDeactivationPending;
+    }
+}
+
+void TKFrameDeactivatePart(TKcFrame* frame) { frame->activation &= ~(kTKFrameInactive | kTKFrameActive); }
+
+TKcLinkIface* TKFrameLinkIface(TKcFrame* frame) { return frame; }
+
 uint32_t TKFrameRegisterClass(TKcFrame* frame) { return frame->RegisterWindowClass(); }
 
 uint32_t TKFrameCreateWindow(TKcFrame* frame) { return frame->CreateHandle(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class TKcFrame;
+class TKcLinkIface;
 class TKcWindow;
 
 // The frame's own cast first, then its content object's interface query.
@@ -18,6 +19,11 @@ TKcWindow* TKFrameCurrentChild(TKcFrame* frame);
 // child, or the frame itself.
 TKcWindow* TKFrameSetCurrentChild(TKcFrame* frame, TKcWindow* child);
 void TKFrameShow(TKcFrame* frame, uint32_t show);  // hiding hands the view focus on
+// The frame's activation part: a visible frame not yet active is activated and marked active;
+// a hidden one keeps the activation pending until it is shown.
+void TKFrameActivatePart(TKcFrame* frame);
+void TKFrameDeactivatePart(TKcFrame* frame);  // clears the active and inactive marks
+TKcLinkIface* TKFrameLinkIface(TKcFrame* frame);
 uint32_t TKFrameRegisterClass(TKcFrame* frame);  // once per kind; kTKErrNotSupported on failure
 uint32_t TKFrameCreateWindow(TKcFrame* frame);  // kTKErrNotSupported when no window was made
 // 1 when the mode's counter of the first frame view-state record is positive, 0 without one.

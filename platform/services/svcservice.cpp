@@ -1,6 +1,7 @@
 // Looking services up by their tag.
 #include "platform/services/svcservice.h"
 
+#include "platform/services/svcengine.h"
 #include "platform/services/svcframe.h"
 #include "platform/services/svcmemory.h"
 
@@ -11,6 +12,8 @@ SvcService* SvcGetService(uint32_t tag)
         return &SvcMemoryService();
     case kSvcTagSubAlloc:
         return &SvcSubAllocService();
+    case kSvcTagAdapter:
+        return SvcAdapterServiceLookup();
     default:
         return nullptr;
     }

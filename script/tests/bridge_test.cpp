@@ -5,11 +5,15 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkiter.h"
 #include "framework/kernel/tkmember.h"
+#include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
+#include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwcollholder.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "script/scbridge.h"
@@ -23,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,6 +120,52 @@ public:
     uint32_t width = 7;
     bool flag = true;
     int calls = 0;
+};
+
+// An object collection of boxes, walked through its enumeration interface.
+class Shelf : public TKcNRoot {
+public:
+    class Walk final : public TKcBasicObject, public TKcIterIface {
+    public:
+        explicit Walk(Shelf* shelf) : TKcBasicObject(kTKModeBase), shelf_(shelf)
+        {
+            ++shelf_->walks;
+            TKConstructed(this, 0);
+        }
+        ~Walk() override { --shelf_->walks; }
+        TKcObject* GetNamedObject() override { return this; }
+        TKcObject* First() override
+        {
+            at_ = 0;
+            return Next();
+        }
+        TKcObject* Next() override { return at_ < shelf_->boxes.size() ? shelf_->boxes[at_++] : TKEnumEnd; }
+
+    private:
+        Shelf* shelf_;
+        size_t at_ = 0;
+    };
+    struct Items final : TKcEnumIface {
+        explicit Items(Shelf* owner) : shelf(owner) {}
+        TKcIterIface* NewIterator() override { return new (kTKAllocUnmanaged, kTKGeneralPool) Walk(shelf); }
+        TKcObject* FindItem(const TKEnumKey* key) override
+        {
+            if (key->kind == 1) return shelf->boxes.empty() ? nullptr : shelf->boxes[0];
+            return key->key < shelf->boxes.size() ? shelf->boxes[key->key] : nullptr;
+        }
+        uint32_t Count() override { return uint32_t(shelf->boxes.size()); }
+        Shelf* shelf;
+    };
+    Shelf() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override
+    {
+        return id == kTKTraitEnumIface ? static_cast<TKcEnumIface*>(&items) : TKcNRoot::CastTo(id);
+    }
+    uint32_t GetOleClassTag() override { return kBoxTag; }
+
+    Items items{this};
+    std::vector<TKcObject*> boxes;
+    int walks = 0;
 };
 
 class Bridge : public KernelObjectTest {
@@ -382,6 +433,289 @@ TEST_F(Bridge, ValueConversions)
     SCValueFromScript(bridge, &value, &byRef, 0);
     EXPECT_EQ(value.payload, 12u);
     TKValueClear(&value);
+}
+
+// Walks over a collection of ranges (texts, walked with a cursor) and over an object collection.
+class BridgeWalks : public Bridge {
+protected:
+    void SetUp() override
+    {
+        Bridge::SetUp();
+        texts = new TKCollection(0, 0);
+        for (const char* name : {"A1", "B2", "C3"}) TKCollectionAddName(texts, name);
+        auto* holder = new (kTKAllocTracked, kTKGeneralPool) TKcCollectionHolder(texts, 1, 0);
+        ranges = new (kTKAllocUnmanaged, kTKGeneralPool)
+            VHandle(holder, 0, TKScriptClassIdByCode(kTKScriptCollectionClass), &handles, 0);
+        rangesRecord.handle = ranges->serial;
+        shelf = new (kTKAllocUnmanaged, kTKGeneralPool) Shelf;
+        shelf->AddRef(0);
+        second = new (kTKAllocUnmanaged, kTKGeneralPool) Box;
+        second->AddRef(0);
+        shelf->boxes = {box, second};
+        objects = new (kTKAllocUnmanaged, kTKGeneralPool) VHandle(shelf, 0, &handles, 0);
+        objectsRecord.handle = objects->serial;
+    }
+    void TearDown() override
+    {
+        while (!handles.Handles().empty()) delete handles.Handles().back();
+        EXPECT_EQ(shelf->walks, 0) << "every iterator was given back";
+        for (TKcNRoot* object : {static_cast<TKcNRoot*>(shelf), static_cast<TKcNRoot*>(second)}) {
+            object->Release(0);
+            delete object;
+        }
+        Bridge::TearDown();
+    }
+    int16_t Walk(SCClassRecord& on, uint16_t message, SCWalkParams& walk)
+    {
+        return engine->ClassControl(message, &on, &walk);
+    }
+    std::string Text(const SCWalkParams& walk)
+    {
+        return walk.found ? engine->TextOfString(uint32_t(walk.value.payload)) : "-";
+    }
+    TKcObject* Object(const SCValue& value)
+    {
+        VHandle* found = value.type == kSCProduct ? VHFromSerial(uint32_t(value.payload)) : nullptr;
+        return found ? VHGetTarget(found) : nullptr;
+    }
+
+    TKCollection* texts = nullptr;
+    VHandle* ranges = nullptr;
+    SCClassRecord rangesRecord;
+    Shelf* shelf = nullptr;
+    Box* second = nullptr;
+    VHandle* objects = nullptr;
+    SCClassRecord objectsRecord;
+};
+
+TEST_F(BridgeWalks, ACursorWalksTheRangesAndEndsAtTheLast)
+{
+    SCWalkParams walk{};
+    std::vector<std::string> seen;
+    EXPECT_EQ(Walk(rangesRecord, kSCMsgFirst, walk), 0);
+    for (seen.push_back(Text(walk)); walk.found; seen.push_back(Text(walk)))
+        EXPECT_EQ(Walk(rangesRecord, kSCMsgNext, walk), 0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1", "B2", "C3", "-"}));
+    EXPECT_TRUE(bridge->walks.empty()) << "the walk's end freed the cursor";
+    EXPECT_EQ(Walk(rangesRecord, kSCMsgNext, walk), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "a step of an ended walk is an error";
+
+    TKPtrArrayDeleteAll(texts, 0);
+    walk = SCWalkParams{};
+    EXPECT_EQ(Walk(rangesRecord, kSCMsgFirst, walk), 0);
+    EXPECT_EQ(walk.found, 0) << "an empty collection gives nothing";
+    EXPECT_EQ(bridge->walks.size(), 1u);
+    EXPECT_EQ(Walk(rangesRecord, kSCMsgEnd, walk), 0);
+    EXPECT_TRUE(bridge->walks.empty()) << "the end frees the cursor";
+}
+
+TEST_F(BridgeWalks, WalkStatesAreLiveSerialsOfTheirHandle)
+{
+    SCWalkParams walk{};
+    Walk(rangesRecord, kSCMsgFirst, walk);
+    for (uint32_t state : {walk.state + 1, uint32_t(0), uint32_t(0xFFFFFFFF)}) {
+        SCWalkParams forged{};
+        forged.state = state;
+        engine->raisedNumber = 0;
+        EXPECT_EQ(Walk(rangesRecord, kSCMsgNext, forged), 0);
+        EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << state;
+    }
+    engine->raisedNumber = 0;
+    EXPECT_EQ(Walk(objectsRecord, kSCMsgNext, walk), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "another handle's walk";
+    EXPECT_EQ(Walk(rangesRecord, kSCMsgNext, walk), 0);
+    EXPECT_EQ(Text(walk), "B2") << "the real walk goes on";
+}
+
+TEST_F(BridgeWalks, AnIteratorWalksTheObjectsAndIsGivenBack)
+{
+    SCWalkParams walk{};
+    EXPECT_EQ(Walk(objectsRecord, kSCMsgFirst, walk), 0);
+    EXPECT_EQ(Object(walk.value), box);
+    EXPECT_EQ(shelf->walks, 1);
+    Walk(objectsRecord, kSCMsgNext, walk);
+    EXPECT_EQ(Object(walk.value), second);
+    Walk(objectsRecord, kSCMsgNext, walk);
+    EXPECT_EQ(walk.found, 0);
+    EXPECT_EQ(shelf->walks, 0) << "the end of the walk gave the iterator back";
+
+    Walk(objectsRecord, kSCMsgFirst, walk);
+    Walk(objectsRecord, kSCMsgEnd, walk);
+    EXPECT_EQ(shelf->walks, 0) << "so does ending it early";
+    Walk(objectsRecord, kSCMsgFirst, walk);
+    engine->ClassControl(kSCMsgAddRef, &objectsRecord, nullptr);
+    engine->ClassControl(kSCMsgRelease, &objectsRecord, nullptr);
+    EXPECT_EQ(shelf->walks, 0) << "and the end of the walked handle";
+    EXPECT_TRUE(bridge->walks.empty());
+}
+
+TEST_F(BridgeWalks, ItemsByPositionOrName)
+{
+    struct Row {
+        SCClassRecord* on;
+        SCValue key;
+        int16_t found;
+        std::string expected;
+    };
+    SCValue name = engine->String("Box");
+    const Row rows[] = {
+        {&rangesRecord, Long(1), 1, "B2"},
+        {&rangesRecord, Long(3), 0, "-"},
+        {&rangesRecord, Long(uint32_t(-1)), 0, "-"},
+        {&rangesRecord, SCValue{2, 0, kSCShort}, 1, "C3"},
+        {&rangesRecord, name, 0, "-"},
+        {&objectsRecord, Long(1), 1, "second"},
+        {&objectsRecord, name, 1, "box"},
+        {&objectsRecord, Long(2), 0, "-"},
+    };
+    for (const Row& row : rows) {
+        SCValue out;
+        SCItemParams item{&out, &row.key, -1};
+        EXPECT_EQ(engine->ClassControl(kSCMsgItem, row.on, &item), 0);
+        EXPECT_EQ(item.found, row.found) << row.expected;
+        std::string got = !item.found             ? "-"
+                          : out.type == kSCString ? engine->TextOfString(uint32_t(out.payload))
+                          : Object(out) == box    ? "box"
+                          : Object(out) == second ? "second"
+                                                  : "?";
+        EXPECT_EQ(got, row.expected);
+    }
+}
+
+TEST_F(BridgeWalks, TheCollectionMembers)
+{
+    SCValue count;
+    SCGetParams get{&count, kSCPropCount};
+    EXPECT_EQ(engine->ClassControl(kSCMsgGet, &rangesRecord, &get), 0);
+    EXPECT_EQ(count.type, kSCLong);
+    EXPECT_EQ(count.payload, 3u);
+    EXPECT_EQ(engine->ClassControl(kSCMsgGet, &objectsRecord, &get), 0);
+    EXPECT_EQ(count.payload, 2u);
+
+    SCValue args[2] = {SCValue{}, Long(2)};
+    std::vector<std::string> seen;
+    for (uint32_t member : {kSCCmdFirstItem, kSCCmdNextItem, kSCCmdNextItem, kSCCmdItem}) {
+        SCCallParams call{args, uint16_t(member == kSCCmdItem ? 2 : 1), member};
+        EXPECT_EQ(engine->ClassControl(kSCMsgCall, &rangesRecord, &call), 0);
+        seen.push_back(engine->TextOfString(uint32_t(args[0].payload)));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"A1", "B2", "C3", "C3"}));
+    EXPECT_EQ(engine->raisedNumber, 0u);
+
+    // Errors: no such item, a step without a walk, count of no collection, an unknown member.
+    args[1] = Long(9);
+    SCCallParams missing{args, 2, kSCCmdItem};
+    SCCallParams step{args, 1, kSCCmdNextItem};
+    SCCallParams unknown{args, 1, kSCCmdItem + 1};
+    SCValue out;
+    SCGetParams boxCount{&out, kSCPropCount};
+    const std::function<int16_t()> failing[] = {
+        [&] { return engine->ClassControl(kSCMsgCall, &rangesRecord, &missing); },
+        [&] { return engine->ClassControl(kSCMsgCall, &objectsRecord, &step); },
+        [&] { return Send(kSCMsgGet, &boxCount); },
+        [&] { return engine->ClassControl(kSCMsgCall, &rangesRecord, &unknown); },
+        [&] {
+            SCWalkParams walk{};
+            return Send(kSCMsgFirst, &walk);
+        },
+    };
+    for (const auto& call : failing) {
+        engine->raisedNumber = 0;
+        EXPECT_EQ(call(), 0);
+        EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault);
+    }
+}
+
+TEST_F(BridgeWalks, TheUndoLogIsFlushedEvery1000StepsAndAtTheEnd)
+{
+    for (int i = 0; i < 1100; ++i) TKCollectionAddName(texts, "X");
+    SCWalkParams walk{};
+    Walk(rangesRecord, kSCMsgFirst, walk);
+    for (uint32_t i = 0; i < kVHUndoSteps; ++i) Walk(rangesRecord, kSCMsgNext, walk);
+    EXPECT_EQ(ranges->steps, kVHUndoSteps);
+    Walk(rangesRecord, kSCMsgNext, walk);
+    EXPECT_EQ(ranges->steps, 0u) << "the 1001st step flushes";
+    Walk(rangesRecord, kSCMsgNext, walk);
+    EXPECT_EQ(ranges->steps, 1u);
+    Walk(rangesRecord, kSCMsgEnd, walk);
+    EXPECT_EQ(ranges->steps, 0u);
+}
+
+// An object whose events scripts can link to.
+class Lamp : public TKcNRoot, public TKcLinkIface {
+public:
+    Lamp() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override
+    {
+        return id == kTKTraitLinkIface ? static_cast<TKcLinkIface*>(this) : TKcNRoot::CastTo(id);
+    }
+    TKcObject* GetNamedObject() override { return this; }
+    uint32_t GetOleClassTag() override { return kBoxTag; }
+};
+
+TEST_F(Bridge, AdvisingLinksTheObjectsEventToTheHandle)
+{
+    constexpr uint32_t kEvent = kIface | 0x80;
+    auto* lamp = new (kTKAllocUnmanaged, kTKGeneralPool) Lamp;
+    lamp->AddRef(0);
+    auto* lit = new (kTKAllocUnmanaged, kTKGeneralPool) VHandle(lamp, 0, &handles, 0);
+    SCClassRecord on{lit->serial, {}};
+    uint32_t event = kEvent;
+    for (auto [message, links] : {std::pair{kSCMsgAdvise, 1u}, {kSCMsgAdvise, 1u}, {kSCMsgUnadvise, 0u}}) {
+        EXPECT_EQ(engine->ClassControl(message, &on, &event), 0);
+        EXPECT_EQ(TKHasLink(lamp, &lit->listener, kEvent), links != 0) << message;
+        EXPECT_EQ(TKListCount(&lamp->links), links) << "advising twice makes one link";
+    }
+    engine->ClassControl(kSCMsgAdvise, &on, &event);
+    delete lit;
+    EXPECT_TRUE(lamp->links.Empty()) << "the handle's end takes its links";
+    EXPECT_EQ(engine->raisedNumber, 0u);
+    EXPECT_EQ(Send(kSCMsgAdvise, &event), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "an object without links";
+    lamp->Release(0);
+    delete lamp;
+}
+
+TEST_F(Bridge, RefreshingTheClassTakesItFromTheTarget)
+{
+    handle->classId = TKScriptClassIdRecord{{0, 9, 9, 9}};
+    EXPECT_EQ(VHRefreshClass(handle), handle);
+    EXPECT_EQ(handle->classId.words[0], kBoxTag);
+    EXPECT_EQ(handle->classId.words[1], 1u);
+}
+
+std::vector<std::string> gSegments;
+TKcObject* gFound = nullptr;
+TKcObject* Resolve(TKcObject* container, const std::string& segment)
+{
+    gSegments.push_back((container ? "+" : "") + segment);
+    return segment == "bad" ? nullptr : gFound;
+}
+
+TEST_F(Bridge, ObjectPathsSplitAtCommasOutsideReferences)
+{
+    gFound = box;
+    struct Row {
+        const char* path;
+        bool found;
+        std::vector<std::string> segments;
+    };
+    const Row rows[] = {
+        {"A,B", true, {"A", "+B"}},        {"<<x,y>>A,B", true, {"<<x,y>>A", "+B"}},
+        {"A,bad,C", false, {"A", "+bad"}}, {"A,B,", true, {"A", "+B"}},
+        {"<<x,y", true, {"<<x,y"}},
+    };
+    for (const Row& row : rows) {
+        gSegments.clear();
+        size_t comma = std::strchr(row.path, ',') - row.path;
+        EXPECT_EQ(VHSplitObjectPath(row.path, comma, Resolve) != nullptr, row.found) << row.path;
+        EXPECT_EQ(gSegments, row.segments) << row.path;
+    }
+    auto* shelf = new (kTKAllocUnmanaged, kTKGeneralPool) Shelf;
+    shelf->boxes = {box};
+    EXPECT_EQ(SCResolveListItem(shelf, "Box"), box) << "a later segment among the container's items";
+    EXPECT_EQ(SCResolveListItem(box, "Box"), nullptr) << "a container without items refuses it";
+    delete shelf;
 }
 
 TEST(BridgeText, FixedTexts)

@@ -8,6 +8,7 @@
 
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
+#include "platform/win32/w32msgbox.h"
 #include "script/sbdattim.h"
 #include "script/sbtool.h"
 
@@ -117,9 +118,12 @@ TEST_F(ContainerDatesTest, TheDatePropertiesAreNotSet)
     TKcObject* created = Date(kSBPropCreationDate);
     TKValue v = Fresh();
     TKValueSet(&v, reinterpret_cast<uintptr_t>(created), kTKValReference);
+    // The refusal is shown, as every error of a property set.
+    W32QueueMessageBoxAnswer(IDOK, "read-only");
     const TKCaught refused = TKCatch([&] { TKSetById(doc, 0, kSBPropModifiedDate, &v, 0); });
     EXPECT_EQ(refused.code, uint32_t(kTKErrReadOnly));
     EXPECT_EQ(doc->info.dates[1], 36527.5);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     TKValueClear(&v);
 }
 

@@ -2,6 +2,7 @@
 // library's two entries.
 #include "script/tests/recording_engine.h"
 
+#include "framework/kernel/tkcomponent.h"
 #include "platform/win32/w32module.h"
 
 #include <cstring>
@@ -14,6 +15,8 @@ using DefaultControl = int16_t (*)(uint16_t message, SCClassRecord* record, cons
 
 std::unique_ptr<RecordingEngine> gLast;
 uint16_t gMakeStatus = 0;
+std::unique_ptr<RecordingRuntime> gRuntime;
+uint16_t gOpenStatus = 0;
 
 uint16_t MakeInstance(const char* application, const char* kind, SEHostCallback host, const char* language,
                       uint32_t country, uint32_t size, uint32_t codePage, SEcInstance** out, uint32_t,
@@ -34,6 +37,27 @@ void FreeInstance(SEcInstance* instance)
 {
     if (instance == gLast.get()) gLast->calls.push_back("free");
 }
+
+uint16_t OpenRuntime(uint32_t, uintptr_t, void*, SEcInstance*, uint32_t flags, const char* path, uint32_t,
+                     const char* title, SERuntime** out)
+{
+    *out = nullptr;
+    if (gOpenStatus) return gOpenStatus;
+    gRuntime = std::make_unique<RecordingRuntime>();
+    gRuntime->calls.push_back("open " + std::to_string(flags) + " " + path + " " + title);
+    *out = gRuntime.get();
+    return 0;
+}
+
+void CloseRuntime(SERuntime* runtime)
+{
+    if (runtime == gRuntime.get()) gRuntime.reset();
+}
+
+const W32ModuleEntry kRuntimeEntries[] = {
+    {nullptr, kSERuntimeOpenEntry, reinterpret_cast<FARPROC>(OpenRuntime)},
+    {nullptr, kSERuntimeCloseEntry, reinterpret_cast<FARPROC>(CloseRuntime)},
+};
 
 const W32ModuleEntry kEntries[] = {
     {nullptr, kSEMakeInstanceEntry, reinterpret_cast<FARPROC>(MakeInstance)},
@@ -139,8 +163,25 @@ SCValue RecordingEngine::String(const char* text)
 void RecordingEngineInstall()
 {
     static const HMODULE module = W32RegisterModule(kSEScriptLibrary, kEntries, std::size(kEntries));
+    static const HMODULE runtime = W32RegisterModule(VKMGetComponentLibraryName(kSERuntimeComponent),
+                                                     kRuntimeEntries, std::size(kRuntimeEntries));
     (void)module;
+    (void)runtime;
 }
+
+void RecordingRuntime::SetOption(uint32_t option) { calls.push_back("option " + std::to_string(option)); }
+
+uint16_t RecordingRuntime::CallByName(uintptr_t module, uintptr_t, const char* name, uint32_t count,
+                                      const SCValue* values, uint32_t option)
+{
+    calls.push_back("call " + std::to_string(module) + " " + name + " " + std::to_string(count) + " " +
+                    std::to_string(option));
+    if (onCall) onCall(name, count, values);
+    return 0;
+}
+
+RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }
+void RecordingRuntimeSetOpenStatus(uint16_t status) { gOpenStatus = status; }
 
 RecordingEngine* RecordingEngineLast() { return gLast.get(); }
 void RecordingEngineSetMakeStatus(uint16_t status) { gMakeStatus = status; }

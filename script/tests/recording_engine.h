@@ -6,6 +6,9 @@
 
 #include "script/seengine.h"
 
+#include "platform/services/svcengine.h"
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,8 +60,43 @@ private:
     uint32_t lastString_ = 0;
 };
 
+// The engine's runtime: a procedure run plays what the test gives it.
+class RecordingRuntime final : public SERuntime {
+public:
+    void SetOption(uint32_t option) override;
+    uint16_t CallByName(uintptr_t module, uintptr_t handle, const char* name, uint32_t count,
+                        const SCValue* values, uint32_t option) override;
+    void LastValue(SCValue* out) override { *out = lastValue; }
+
+    std::vector<std::string> calls;
+    std::function<void(const char* name, uint32_t count, const SCValue* values)> onCall;
+    SCValue lastValue;
+};
+
+// The engine's adapter service and mark, lent to the services library while a test wants them.
+class RecordingAdapterService final : public SvcAdapterService {
+public:
+    uint32_t CreateAdapter(SvcAdapter** out, void*) override
+    {
+        *out = nullptr;
+        return 1;
+    }
+    void DestroyAdapter(SvcAdapter*) override {}
+};
+class RecordingMark final : public SvcEngineMark {
+public:
+    uint32_t Mark() override { return mark; }
+    void Released() override { ++released; }
+    uint32_t mark = 0;
+    int released = 0;
+};
+
 // Registers the engine's library (once per program) and answers the instance that entry 10 made
 // last (null before). makeStatus is what entry 10 answers next (0: makes an instance).
 void RecordingEngineInstall();
 RecordingEngine* RecordingEngineLast();
 void RecordingEngineSetMakeStatus(uint16_t status);
+// The runtime (component 1002) entry 212 opened last (null before); openStatus is what it
+// answers next (0: opens one).
+RecordingRuntime* RecordingRuntimeLast();
+void RecordingRuntimeSetOpenStatus(uint16_t status);

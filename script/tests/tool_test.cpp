@@ -13,6 +13,10 @@
 #include "testsupport/kernel/tkobject_fixture.h"
 #include "testsupport/shell/main_module.h"
 
+#include "framework/ids/ids.h"
+#include "platform/services/svcengine.h"
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,7 +50,6 @@ protected:
         TKSetReportServices(&reportServices);
         TKSetErrorReportHook(Capture);
         gReported.clear();
-        W32TakeUnexpectedPrompts();
         TKSetScriptTables(&kTables);
         RecordingEngineInstall();
     }
@@ -54,6 +57,8 @@ protected:
     {
         delete tool;
         RecordingEngineSetMakeStatus(0);
+        RecordingRuntimeSetOpenStatus(0);
+        SvcSetScriptEngineParts(nullptr);
         TKSetScriptTables(nullptr);
         TKSetReportServices(nullptr);
         TKSetMainModule(0);
@@ -105,6 +110,134 @@ TEST_F(Tool, StartsTheInstanceWithItsBridgeAndGlobalNames)
         "global 5 ThisDocument 492041 8 11776"};
     EXPECT_EQ(globals, expected);
     EXPECT_TRUE(gReported.empty());
+}
+
+TEST_F(Tool, WithoutTheAdapterThereIsNoSink)
+{
+    Make();
+    EXPECT_EQ(tool->adapter, nullptr);
+    EXPECT_EQ(tool->bridge->events, nullptr);
+    RecordingEngine* engine = RecordingEngineLast();
+    auto* handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, 0, &tool->handles, 0);
+    SCClassRecord record{handle->serial, {}};
+    int registration = 0;
+    for (uint16_t message : {kSCMsgRegisterEvents, kSCMsgUnregisterEvents})
+        EXPECT_EQ(engine->ClassControl(message, &record, &registration), 0);
+    EXPECT_EQ(engine->raisedNumber, 0u);
+    EXPECT_TRUE(gReported.empty());
+}
+
+TEST_F(Tool, KeepsTheEnginesAdapterAndMarkAndGivesThemBack)
+{
+    RecordingAdapterService service;
+    for (uint32_t given : {0u, 7u}) {
+        SCOPED_TRACE(given);
+        RecordingMark mark;
+        mark.mark = given;
+        SvcScriptEngineParts parts{&service, &mark};
+        SvcSetScriptEngineParts(&parts);
+        Make();
+        EXPECT_EQ(tool->adapter, &service);
+        EXPECT_EQ(service.uses, 1u);
+        EXPECT_EQ(tool->engineMark, given);
+        delete tool;
+        tool = nullptr;
+        EXPECT_EQ(service.uses, 0u);
+        EXPECT_EQ(mark.released, given ? 1 : 0) << "only a mark that was given is ended";
+        SvcSetScriptEngineParts(nullptr);
+    }
+}
+
+// The tool with a live handle and a module the engine knows, for the named-procedure runner.
+class NamedProcedure : public Tool {
+protected:
+    void SetUp() override
+    {
+        Tool::SetUp();
+        Make();
+        engine = RecordingEngineLast();
+        engine->modules["Macros"] = 5;
+        auto* handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, 0, &tool->handles, 0);
+        record.handle = handle->serial;
+    }
+    // Runs Macros' procedure through the class control with the further arguments.
+    int16_t Run(const char* module, std::vector<SCValue> further)
+    {
+        arguments = {SCValue{}, engine->String(module), engine->String("Step")};
+        arguments.insert(arguments.end(), further.begin(), further.end());
+        SCCallParams call{arguments.data(), uint16_t(arguments.size()), kVRDCmdRunFunction};
+        return engine->ClassControl(kSCMsgCall, &record, &call);
+    }
+
+    RecordingEngine* engine = nullptr;
+    SCClassRecord record;
+    std::vector<SCValue> arguments;
+};
+
+TEST_F(NamedProcedure, RunsTheProcedureWithItsArgumentsAndGivesItsResult)
+{
+    SCValue number{4, 0, kSCLong};
+    SCValue text = engine->String("abc");
+    SCValue end{0, 0, kSCMissing};
+    uint32_t seen = 99;
+    EXPECT_EQ(Run("Macros", {number, text, end, number}), 0);
+    RecordingRuntime* runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    std::vector<std::string> expected = {"open 16 RUDMIK6.DLL Scripts", "option 8", "call 5 Step 2 16"};
+    EXPECT_EQ(runtime->calls, expected) << "the end marker ends the arguments";
+    runtime->onCall = [&](const char*, uint32_t count, const SCValue* values) {
+        seen = count ? uint32_t(values[0].payload) : 0;
+        runtime->lastValue = engine->String("done");
+    };
+    engine->calls.clear();
+    EXPECT_EQ(Run("Macros", {number, text}), 0);
+    EXPECT_EQ(seen, 4u);
+    EXPECT_EQ(runtime->calls.size(), 4u) << "the runtime is opened once";
+    EXPECT_EQ(engine->TextOfString(uint32_t(arguments[0].payload)), "done");
+    std::vector<std::string> references = {"addref " + std::to_string(text.payload),
+                                           "addref " + std::to_string(arguments[0].payload)};
+    EXPECT_EQ(engine->calls, references) << "string arguments and a string result get a reference";
+    EXPECT_EQ(TKScriptCallDepth(), 0u);
+}
+
+TEST_F(NamedProcedure, RecursionEndsWithAnErrorAtTheBound)
+{
+    uint32_t levels = 0;
+    Run("Macros", {});
+    RecordingRuntimeLast()->onCall = [&](const char*, uint32_t, const SCValue*) {
+        ++levels;
+        std::vector<SCValue> again = {SCValue{}, engine->String("Macros"), engine->String("Step")};
+        SCCallParams call{again.data(), uint16_t(again.size()), kVRDCmdRunFunction};
+        engine->ClassControl(kSCMsgCall, &record, &call);
+    };
+    engine->calls.clear();
+    EXPECT_EQ(Run("Macros", {}), 0);
+    EXPECT_EQ(levels, kTKScriptCallBound);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault);
+    EXPECT_EQ(std::count_if(engine->calls.begin(), engine->calls.end(),
+                            [](const std::string& call) { return call.rfind("raise", 0) == 0; }),
+              1)
+        << "only the call at the bound fails";
+    EXPECT_EQ(TKScriptCallDepth(), 0u);
+}
+
+TEST_F(NamedProcedure, RefusedRunsRunNothing)
+{
+    SCValue number{4, 0, kSCLong};
+    EXPECT_EQ(Run("Macros", std::vector<SCValue>(13, number)), kSCBadArguments) << "16 arguments";
+    EXPECT_EQ(RecordingRuntimeLast(), nullptr);
+    EXPECT_EQ(Run("Nowhere", {}), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "an unknown module is a run-time error";
+    EXPECT_EQ(RecordingRuntimeLast(), nullptr);
+    engine->raisedNumber = 0;
+    RecordingRuntimeSetOpenStatus(3);
+    EXPECT_EQ(Run("Macros", {}), 0);
+    EXPECT_EQ(engine->raisedNumber, kSCErrorNumberDefault) << "a runtime that refuses to open";
+    EXPECT_EQ(RecordingRuntimeLast(), nullptr);
+    RecordingRuntimeSetOpenStatus(0);
+    EXPECT_EQ(Run("Macros", {}), 0);
+    ASSERT_NE(RecordingRuntimeLast(), nullptr) << "the next run tries again";
+    EXPECT_EQ(TKScriptCallDepth(), 0u);
 }
 
 struct HostRow {

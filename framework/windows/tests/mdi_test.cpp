@@ -3,6 +3,7 @@
 // size states and the ornaments (a status part at the bottom of each frame's ornament area,
 // a view docked in the area) follow; also the nested enable, WM_CLOSE, the saved placement and
 // the MDI client's input while the window is blocked.
+#include "framework/windows/tkwframeops.h"
 #include "testsupport/kernel/notice_log.h"
 #include "testsupport/scratchfolder.h"
 #include "testsupport/windows/wintest.h"
@@ -282,6 +283,41 @@ TEST_F(Mdi, HidingAFrameThatIsNotTheCurrentChildLeavesTheCurrentChild)
     a.frame->Show(0);
     W32TestPump();
     EXPECT_EQ(app->ContentObject(), nullptr);
+}
+
+TEST_F(Mdi, AFrameHiddenWhileActiveIsActivatedAgainWhenShown)
+{
+    Document a(app, "A", 10), b(app, "B", 40);
+    SendMessageA(app->MdiClient(), WM_MDIACTIVATE, WPARAM(a.frame->nativeWindow), 0);
+    W32TestPump();
+    EXPECT_EQ(a.frame->activation & (kTKFrameActive | kTKFrameInactive), kTKFrameActive);
+    EXPECT_EQ(b.frame->activation & kTKFrameActive, 0u);
+    a.frame->Show(0);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), b.frame);
+    EXPECT_TRUE(a.frame->activation & kTKFrameActivationPending);
+    a.frame->Show(1);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), a.frame) << "the pending activation ran";
+    EXPECT_EQ(a.frame->activation & (kTKFrameActive | kTKFrameActivationPending), kTKFrameActive);
+
+    // A frame hidden while another is active stays behind when it is shown again.
+    b.frame->Show(0);
+    b.frame->Show(1);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), a.frame);
+    // Activating a hidden frame waits until it is shown.
+    b.frame->Show(0);
+    TKFrameActivatePart(b.frame);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), a.frame);
+    EXPECT_TRUE(b.frame->activation & kTKFrameActivationPending);
+    b.frame->Show(1);
+    W32TestPump();
+    EXPECT_EQ(app->ContentObject(), b.frame);
+    TKFrameDeactivatePart(b.frame);
+    EXPECT_EQ(b.frame->activation & (kTKFrameActive | kTKFrameInactive), 0u);
+    EXPECT_EQ(TKFrameLinkIface(b.frame), static_cast<TKcLinkIface*>(b.frame));
 }
 
 TEST_F(Mdi, EnablingIsNestedAndCloseIsTheApplicationsCommand)
