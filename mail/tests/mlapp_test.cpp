@@ -28,29 +28,16 @@ protected:
         ShellLanguageTest::SetUp();
         W32SetDrive('C', root);
         TKUndoCreate();
-        gScript = {};
-        tool = static_cast<MailTool*>(CORVEXToolCt(0));
-        tool->entries.mailLogin = &Login;
-        tool->entries.mailSendDlg = &SendDialog;
-        tool->entries.mailSendDlgFree = &Nothing;
-        tool->entries.mailSendEx = &SendEx;
-        tool->entries.mailSendExFree = &FreeResult;
-        tool->entries.mailSetDate = &NothingFor;
+        tool = ScriptedTool();
         tool->entries.mailQueryConfiguration = &QueryConfiguration;
         tool->entries.mailRead = &Read;
-        tool->registered = 1;
-        tool->providerHandle = 7;
-        tool->userRecord = TKMemAlloc(kTKGeneralPool, kMLUserRecordBytes, kTKMemZeroFill, 0);
         mail = static_cast<MlApcDSet*>(tool->CreateObject(kMlApcDSetId, nullptr, nullptr, kTKAllocUnmanaged));
         ASSERT_NE(mail, nullptr);
     }
     void TearDown() override
     {
         delete mail;
-        TKMemFree(tool->userRecord);
-        tool->userRecord = nullptr;
-        tool->registered = tool->loggedIn = 0;
-        delete tool;
+        DropScriptedTool(tool);
         TKUndoTerminate();
         W32SetDrive('C', {});
         ShellLanguageTest::TearDown();

@@ -32,17 +32,7 @@ protected:
         ShellLanguageTest::SetUp();
         W32SetDrive('C', root);
         TKUndoCreate();
-        gScript = {};
-        tool = static_cast<MailTool*>(CORVEXToolCt(0));
-        tool->entries.mailLogin = &Login;
-        tool->entries.mailSendDlg = &SendDialog;
-        tool->entries.mailSendDlgFree = &Nothing;
-        tool->entries.mailSendEx = &SendEx;
-        tool->entries.mailSendExFree = &FreeResult;
-        tool->entries.mailSetDate = &NothingFor;
-        tool->registered = 1;
-        tool->providerHandle = 7;
-        tool->userRecord = TKMemAlloc(kTKGeneralPool, kMLUserRecordBytes, kTKMemZeroFill, 0);
+        tool = ScriptedTool();
         container = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcCNVardle(nullptr, 0);
         routing =
             static_cast<MailcDSet*>(tool->CreateObject(kMailcDSetId, container, nullptr, kTKAllocUnmanaged));
@@ -52,10 +42,7 @@ protected:
     {
         delete routing;
         delete container;
-        TKMemFree(tool->userRecord);
-        tool->userRecord = nullptr;
-        tool->registered = tool->loggedIn = 0;
-        delete tool;
+        DropScriptedTool(tool);
         TKUndoTerminate();
         W32SetDrive('C', {});
         ShellLanguageTest::TearDown();

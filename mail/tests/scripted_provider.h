@@ -4,6 +4,7 @@
 
 #include "mail/mail.h"
 
+#include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkvalue.h"
 #include "platform/win32/w32path.h"
 
@@ -112,3 +113,28 @@ struct Arguments {
     }
     std::vector<TKValue> values;
 };
+
+// A tool registered with the scripted provider's log-in, dialog and sends, and its user record.
+inline MailTool* ScriptedTool()
+{
+    gScript = {};
+    auto* tool = static_cast<MailTool*>(CORVEXToolCt(0));
+    tool->entries.mailLogin = &Login;
+    tool->entries.mailSendDlg = &SendDialog;
+    tool->entries.mailSendDlgFree = &Nothing;
+    tool->entries.mailSendEx = &SendEx;
+    tool->entries.mailSendExFree = &FreeResult;
+    tool->entries.mailSetDate = &NothingFor;
+    tool->registered = 1;
+    tool->providerHandle = 7;
+    tool->userRecord = TKMemAlloc(kTKGeneralPool, kMLUserRecordBytes, kTKMemZeroFill, 0);
+    return tool;
+}
+
+inline void DropScriptedTool(MailTool* tool)
+{
+    TKMemFree(tool->userRecord);
+    tool->userRecord = nullptr;
+    tool->registered = tool->loggedIn = 0;
+    delete tool;
+}
