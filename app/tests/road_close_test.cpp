@@ -113,4 +113,17 @@ TEST_F(RoadClose, TheItemsThatNeedADocumentGrayOnceTheLastWorkbookCloses)
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
 }
 
+TEST_F(RoadClose, TheFramesKeysWorkOnceTheLastWindowCloses)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_F4, false, true);
+    ASSERT_TRUE(Documents().empty());
+    // A letter opens no menu and Ctrl+N still makes a workbook.
+    Stroke('T');
+    Stroke('N', false, true);
+    EXPECT_EQ(Documents().size(), 1u);
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
 }  // namespace

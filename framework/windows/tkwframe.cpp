@@ -158,6 +158,9 @@ TKcFrame::~TKcFrame()
     state |= kTKStateClosing;
     focusChild = nullptr;
     currentChild = nullptr;
+    // The application's frame tells the document of its focus: never a departed one.
+    if (TKWindowApp* app = TKGetWindowApp(); app && value && app->currentDocument == value)
+        app->currentDocument = nullptr;
     if (!(state & kTKStateUnlinked)) TKViewPassFocus(this);
     if (frameEntry.Linked()) {
         if (TKFrameLink* top = TopLink(this);

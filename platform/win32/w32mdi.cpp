@@ -162,8 +162,11 @@ void Destroy(const std::shared_ptr<W32Window>& client, HWND child)
         HWND next = Next(client, child, false);
         Activate(client, next == child ? 0 : next);
     }
+    const bool hadFocus = GetFocus() == child || IsChild(child, GetFocus());
     DestroyWindow(child);
     if (client->mdiActive == child) client->mdiActive = 0;
+    // The last child gone, the frame takes the keys, so its own keys still work.
+    if (!client->mdiActive && (hadFocus || !GetFocus())) SetFocus(client->parent);
     RefreshWindowMenu(client);
     ShowFrameTitle(client);
 }
@@ -319,7 +322,7 @@ LRESULT DefFrameProcA(HWND frame, HWND client, UINT message, WPARAM wParam, LPAR
             break;
         }
         case WM_SETFOCUS:
-            SetFocus(client);
+            if (c->mdiActive) SetFocus(client);
             return 0;
         case WM_SETTEXT: {
             // The frame's own title, shown with a maximised child's after it.
