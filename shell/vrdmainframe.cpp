@@ -80,10 +80,10 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save, Save As, Send... and Print..., and Edit > Find..., which need a
-// document.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave, kVRDItemSaveAs,
-                                       kVRDItemFind,  kVRDItemSend, kVRDItemPrint};
+// The File menu's Close, Save, Save As, Send... and Print..., Edit > Find... and Tools >
+// Spelling..., which need a document.
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave,  kVRDItemSaveAs,  kVRDItemFind,
+                                       kVRDItemSend,  kVRDItemPrint, kDLGItemSpelling};
 
 }  // namespace
 

@@ -83,31 +83,30 @@ TEST_F(RoadClose, WithTwoWindowsOnlyTheActiveOneClosesAndTheLastAsks)
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
 }
 
-// The File and Edit items that need a document gray once the last workbook has closed, and
+// The File, Edit and Tools items that need a document gray once the last workbook has closed, and
 // come back with the next one.
 TEST_F(RoadClose, TheItemsThatNeedADocumentGrayOnceTheLastWorkbookCloses)
 {
     ASSERT_TRUE(Start());
     const struct {
-        int position;
         uint32_t item;
         const char* name;
     } items[] = {
-        {0, kVRDItemClose, "Close"}, {0, kVRDItemSave, "Save"}, {0, kVRDItemSaveAs, "Save As"},
-        {0, kVRDItemSend, "Send"},   {1, kVRDItemFind, "Find"},
+        {kVRDItemClose, "Close"}, {kVRDItemSave, "Save"}, {kVRDItemSaveAs, "Save As"},
+        {kVRDItemSend, "Send"},   {kVRDItemFind, "Find"}, {kDLGItemSpelling, "Spelling"},
     };
-    auto grayed = [&](int position, uint32_t item) {
+    // Searched through the whole bar: Tools stands at another place with a workbook open.
+    auto grayed = [&](uint32_t item) {
         SendMessageA(MainWindow(), WM_INITMENU, WPARAM(GetMenu(MainWindow())), 0);
         Turn();
-        HMENU popup = GetSubMenu(GetMenu(MainWindow()), position);
-        return (GetMenuState(popup, item, MF_BYCOMMAND) & MF_GRAYED) != 0;
+        return (GetMenuState(GetMenu(MainWindow()), item, MF_BYCOMMAND) & MF_GRAYED) != 0;
     };
     for (const char* step : {"the first workbook", "the next workbook"}) {
         ASSERT_EQ(Documents().size(), 1u) << step;
-        for (const auto& i : items) EXPECT_FALSE(grayed(i.position, i.item)) << step << ": " << i.name;
+        for (const auto& i : items) EXPECT_FALSE(grayed(i.item)) << step << ": " << i.name;
         EXPECT_EQ(CloseAnswering(0), 0u) << step;
         ASSERT_TRUE(Documents().empty()) << step;
-        for (const auto& i : items) EXPECT_TRUE(grayed(i.position, i.item)) << step << " closed: " << i.name;
+        for (const auto& i : items) EXPECT_TRUE(grayed(i.item)) << step << " closed: " << i.name;
         PickFromMenu('F', 'N');
     }
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
