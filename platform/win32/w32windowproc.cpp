@@ -133,6 +133,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         LPCSTR text = reinterpret_cast<LPCSTR>(lParam);
         w->text = text ? text : "";
         W32PaintTitleChanged(*w);
+        // The caption drawn in the window shows the text too, not only the display's title.
+        if ((w->style & WS_CAPTION) == WS_CAPTION) W32NonClientInvalidate(hwnd);
         if (w->exStyle & WS_EX_MDICHILD) W32MdiChildChanged(w);
         return TRUE;
     }

@@ -354,6 +354,31 @@ TEST_F(W32Paint, PaintingAtOnceIsShownWithoutAPump)
     W32SetDisplayBackend(nullptr);
 }
 
+TEST_F(W32Paint, ANewTitleIsPaintedInTheCaption)
+{
+    HWND top = CreateWindowExA(0, "VynPaintTest", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 80, 0, 0,
+                               0, nullptr);
+    made.push_back(top);
+    POINT origin{0, 0};
+    ClientToScreen(top, &origin);
+    RECT frame{};
+    GetWindowRect(top, &frame);
+    const INT band = origin.y - frame.top;
+    ASSERT_GT(band, 0);
+    const auto caption = [&] {
+        Pump();
+        std::vector<COLORREF> pixels;
+        for (INT y = 0; y < band; ++y)
+            for (INT x = 0; x < 200; ++x) pixels.push_back(At(top, x, y));
+        return pixels;
+    };
+    const std::vector<COLORREF> untitled = caption();
+    SetWindowTextA(top, "Budget");
+    EXPECT_NE(caption(), untitled);
+    SetWindowTextA(top, "");
+    EXPECT_EQ(caption(), untitled);
+}
+
 TEST_F(W32Paint, CairoThroughADcKeepsItsOriginAndClip)
 {
     HWND top = Top(60, 60);
