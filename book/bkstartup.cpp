@@ -4,6 +4,7 @@
 
 #include "book/bkcommands.h"
 #include "book/bkdocument.h"
+#include "book/bktool.h"
 #include "cellengine/cedoc.h"
 #include "core/formula/fmsheets.h"
 #include "framework/kernel/tklink.h"
@@ -18,7 +19,8 @@ void SheetsChanged(uint32_t event, int32_t file)
     if (doc && doc->events) doc->events->PostNotice(event, uintptr_t(file));
 }
 
-constexpr VRDDocumentContent kContent{.make = BKMakeDocumentContent, .show = BKShowDocument};
+constexpr VRDDocumentContent kContent{
+    .make = BKMakeDocumentContent, .show = BKShowDocument, .lastClosed = BKDetachMenus};
 
 }  // namespace
 

@@ -16,6 +16,8 @@
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkundo.h"
 
+#include <algorithm>
+
 namespace {
 
 TKcNRoot* NamedRoot(TKcObject* object) { return TKCastTo<TKcNRoot>(object, kTKcNRootId); }
@@ -98,4 +100,15 @@ void BKAttachMenus(BKcMViewDSet* book, TKcListenerPart* owner)
         content ? new (kTKAllocUnmanaged, kTKGeneralPool) TKcMenuBar(own, content, kTKAllocUnmanaged) : own;
     TKListenerSetMenuBar(owner, shown, menus, owner->wordA, owner->wordB);
     if (BKcViewDSet* view = book->currentView) BKUpdateSplitMenu(book, view);
+}
+
+void BKDetachMenus(TKcListenerPart* owner)
+{
+    auto* merged = owner ? static_cast<TKcMenuBar*>(owner->menuBar.object) : nullptr;
+    if (!merged || !merged->parent || !merged->second) return;
+    const auto& ranges = merged->ranges;
+    if (std::none_of(ranges.begin(), ranges.end(),
+                     [](const TKcMenuBar::Range& r) { return r.toolId == kBKToolId; }))
+        return;
+    TKPtrSet(&owner->menuBar, merged->parent);
 }

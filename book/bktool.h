@@ -31,3 +31,6 @@ TKcTool* BOOKToolCt(uint32_t module);
 // popup), and the split commands take the state of the workbook's current view. Nothing
 // when the BOOK tool has no bar or the owner's bar holds its menus already.
 void BKAttachMenus(BKcMViewDSet* book, TKcListenerPart* owner);
+// The owner's bar as it was before the workbook's menus were merged over it; nothing when they
+// are not there.
+void BKDetachMenus(TKcListenerPart* owner);

@@ -3,6 +3,7 @@
 // it); without one a document holds nothing and its frames stay empty.
 #pragma once
 
+class TKcListenerPart;
 class TKcObject;
 class TKcWindow;
 class VRDcCNVardle;
@@ -12,6 +13,8 @@ struct VRDDocumentContent {
     TKcObject* (*make)(VRDcCNVardle* doc) = nullptr;
     // The document's content, new or loaded, shown in the frame of one of its views.
     void (*show)(VRDcCNVardle* doc, TKcWindow* frame) = nullptr;
+    // The last document closed: the frame's menu owner gives back what showing one added.
+    void (*lastClosed)(TKcListenerPart* owner) = nullptr;
 };
 void VRDSetDocumentContent(const VRDDocumentContent* content);  // the table stays the caller's
 const VRDDocumentContent* VRDGetDocumentContent();  // null: none registered

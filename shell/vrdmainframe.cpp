@@ -21,6 +21,7 @@
 #include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwframe.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwornament.h"
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
@@ -109,7 +110,14 @@ TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* o
 void VRDEnableDocumentItems(VRDcAppl* app, bool on)
 {
     if (!app || !app->mainView) return;
-    for (uint32_t id : kDocumentItems) TKMenuGrayItem(&app->mainView->menuOwner, id, on ? 1 : 0);
+    TKcListenerPart* owner = &app->mainView->menuOwner;
+    const VRDDocumentContent* content = VRDGetDocumentContent();
+    // The last document gone, the frame shows the desk's own bar again, not the workbook's.
+    if (!on && content && content->lastClosed) content->lastClosed(owner);
+    for (uint32_t id : kDocumentItems) TKMenuGrayItem(owner, id, on ? 1 : 0);
+    // The Window menu arranges the document windows: shown while there are some.
+    TKMenuEnableItem(owner, kTKMenuTopItem, on ? 1 : 0);
+    if (!on && app->mainFrame) TKFrameShowMenuOwner(owner, app->mainFrame);
 }
 
 TKcWindow* VRDViewFrame(TKcViewData*)
@@ -221,7 +229,6 @@ void VRDcAppl::OpenViewWindow(TKcViewData* view)
         // A document on show can be closed, saved, sent and printed from the main frame's File
         // menu, and its windows arranged from the Window menu.
         VRDEnableDocumentItems(this, true);
-        TKMenuEnableItem(&mainView->menuOwner, kTKMenuTopItem, 1);
     }
     window->Show(1);
     // With a second window onto the document, every window's caption names its view.

@@ -22,8 +22,9 @@ inline constexpr uint32_t kVRDStyleWords = 10;
 // (kVRDDefaultPlace: the system's); the window joins the view. Answers the frame window.
 TKcWindow* VRDCreateMainFrame(VRDcAppl* app, TKcMViewDSet* dataSet, TKcObject* owner, int32_t x, int32_t y,
                               int32_t width, int32_t height);
-// The main frame's items that need a document (File's Close, Save, Save As and Send..., Edit's
-// Find...) made available, or grayed once no document is left.
+// The main frame's items that need a document (File's Close, Save, Save As, Send... and
+// Print..., Edit's Find..., Tools' Spelling...) made available, or grayed once no document is
+// left, when the frame shows the desk's own menu bar again.
 void VRDEnableDocumentItems(VRDcAppl* app, bool on);
 // The main frame that holds the view's windows; made with the default placement when the
 // application has none yet.

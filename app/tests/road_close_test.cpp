@@ -11,6 +11,7 @@
 #include "platform/win32/w32window.h"
 #include "shell/vrdopendoc.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,8 @@ TEST_F(RoadClose, WithTwoWindowsOnlyTheActiveOneClosesAndTheLastAsks)
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
 }
 
-// The File, Edit and Tools items that need a document gray once the last workbook has closed, and
-// come back with the next one.
+// The File, Edit and Tools items that need a document gray once the last workbook has closed,
+// and the worksheet's menus leave the bar; both come back with the next workbook.
 TEST_F(RoadClose, TheItemsThatNeedADocumentGrayOnceTheLastWorkbookCloses)
 {
     ASSERT_TRUE(Start());
@@ -101,12 +102,31 @@ TEST_F(RoadClose, TheItemsThatNeedADocumentGrayOnceTheLastWorkbookCloses)
         Turn();
         return (GetMenuState(GetMenu(MainWindow()), item, MF_BYCOMMAND) & MF_GRAYED) != 0;
     };
+    // The bar's popups as the user reads them.
+    auto bar = [&] {
+        std::vector<std::string> texts;
+        HMENU menu = GetMenu(MainWindow());
+        for (INT n = 0; n < GetMenuItemCount(menu); ++n) {
+            char text[64] = {};
+            GetMenuStringA(menu, UINT(n), text, sizeof text, MF_BYPOSITION);
+            texts.emplace_back(text);
+        }
+        return texts;
+    };
+    const auto shows = [](const std::vector<std::string>& texts, const char* text) {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
     for (const char* step : {"the first workbook", "the next workbook"}) {
         ASSERT_EQ(Documents().size(), 1u) << step;
         for (const auto& i : items) EXPECT_FALSE(grayed(i.item)) << step << ": " << i.name;
+        EXPECT_TRUE(shows(bar(), "&Sheet")) << step;
         EXPECT_EQ(CloseAnswering(0), 0u) << step;
         ASSERT_TRUE(Documents().empty()) << step;
         for (const auto& i : items) EXPECT_TRUE(grayed(i.item)) << step << " closed: " << i.name;
+        // The worksheet's menus go with the last workbook.
+        EXPECT_FALSE(shows(bar(), "&Sheet")) << step << " closed";
+        EXPECT_FALSE(shows(bar(), "&Window")) << step << " closed";
+        EXPECT_TRUE(shows(bar(), "&File")) << step << " closed";
         PickFromMenu('F', 'N');
     }
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
