@@ -8,6 +8,7 @@
 #include "mail/mloutbox.h"
 #include "print/prstartup.h"
 #include "script/sbstartup.h"
+#include "script/scstartup.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdlanguage.h"
@@ -81,6 +82,7 @@ void VynPrepareLaunch()
     PRStartup();
     SHRangeStartup();
     SBStartup();
+    SCStartup();
     MLRegisterOutboxProvider();
     SHViewsStartup();
     DRStartup();
@@ -94,6 +96,7 @@ void VynEndLaunch()
     BKShutdown();
     DRShutdown();
     SHViewsShutdown();
+    SCShutdown();
     SBShutdown();
     SHRangeShutdown();
     PRShutdown();
