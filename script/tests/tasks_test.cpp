@@ -1,7 +1,7 @@
 // Script tasks over the recording engine: a document's script module made through the
 // document's script interface, events run at once or after the command or modal loop that
 // raised them, procedure calls at once, and what a run leaves behind.
-#include "testsupport/shell/app_fixture.h"
+#include "script/tests/module_fixture.h"
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkdispatch.h"
@@ -23,58 +23,7 @@
 
 namespace {
 
-std::vector<uint32_t> gReported;
-void Capture(uint8_t, uint32_t code, const char*, uint16_t, uint8_t) { gReported.push_back(code); }
-
-class TasksTest : public AppTest {
-protected:
-    void SetUp() override
-    {
-        AppTest::SetUp();
-        RecordingEngineInstall();
-        Start();
-        SCStartup();
-        TKSetErrorReportHook(Capture);
-        gReported.clear();
-        doc = static_cast<VRDcCNVardle*>(
-            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
-        scripts = static_cast<TKcDocScripts*>(doc->QueryIface(kTKIfaceDocScripts));
-        ASSERT_NE(scripts, nullptr);
-        module = static_cast<IDEcMViewDSet*>(scripts);
-        tool = WKVITool();
-        ASSERT_NE(tool, nullptr);
-        ASSERT_EQ(module->tool, tool);
-        tool->OpenRuntime();
-        runtime = RecordingRuntimeLast();
-        ASSERT_NE(runtime, nullptr);
-    }
-    void TearDown() override
-    {
-        SCShutdown();
-        delete doc;
-        TKSetErrorReportHook(nullptr);
-        TKModalCount(2);
-        AppTest::TearDown();
-    }
-    std::vector<std::string> Fired() const
-    {
-        std::vector<std::string> fired;
-        for (const std::string& call : runtime->calls)
-            if (call.rfind("fire", 0) == 0 || call.rfind("call", 0) == 0) fired.push_back(call);
-        return fired;
-    }
-    std::string Fire(uint32_t id) const
-    {
-        return "fire " + std::to_string(IDEModuleWord(module)) + " " +
-               std::to_string(module->documentHandle->serial) + " " + std::to_string(id) + " 0 0";
-    }
-
-    VRDcCNVardle* doc = nullptr;
-    TKcDocScripts* scripts = nullptr;
-    IDEcMViewDSet* module = nullptr;
-    WKVIcTool* tool = nullptr;
-    RecordingRuntime* runtime = nullptr;
-};
+class TasksTest : public ModuleTest {};
 
 TEST_F(TasksTest, TheDocumentsModuleHoldsItsStandardHandles)
 {
@@ -166,13 +115,13 @@ TEST_F(TasksTest, ARunGoesOnUntilItEndsAndAnErrorIsReportedOnce)
         runtime->calls.clear();
         runtime->states = c.states;
         tool->errorReported = false;
-        gReported.clear();
+        Reported().clear();
         scripts->FireEvent(doc, kVRDCmdDocLock, 0);
         size_t steps = 0;
         for (const std::string& call : runtime->calls) steps += call == "step";
         EXPECT_EQ(steps, c.steps) << c.states.size();
         EXPECT_EQ(tool->errorReported, c.error);
-        EXPECT_EQ(gReported, c.error ? std::vector<uint32_t>{kSCErrScriptNumber} : std::vector<uint32_t>{});
+        EXPECT_EQ(Reported(), c.error ? std::vector<uint32_t>{kSCErrScriptNumber} : std::vector<uint32_t>{});
         EXPECT_EQ(TKScriptCallDepth(), 0u);
     }
 }
