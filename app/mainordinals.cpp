@@ -78,6 +78,7 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"

@@ -9,9 +9,9 @@
 #include "framework/kernel/tkreport.h"
 #include "script/idemodule.h"
 #include "script/scstartup.h"
-#include "script/tests/recording_engine.h"
 #include "script/wkvitool.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/script/recording_engine.h"
 
 #include <string>
 #include <vector>

@@ -14,9 +14,9 @@
 #include "script/scerror.h"
 #include "script/scstartup.h"
 #include "script/sctask.h"
-#include "script/tests/recording_engine.h"
 #include "script/wkvitool.h"
 #include "shell/vrdframeworktool.h"
+#include "testsupport/script/recording_engine.h"
 
 #include <string>
 #include <vector>

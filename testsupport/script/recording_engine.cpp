@@ -1,6 +1,6 @@
 // The recording engine: its instance's operations, the script's side of the calls, and the
 // library's two entries.
-#include "script/tests/recording_engine.h"
+#include "testsupport/script/recording_engine.h"
 
 #include "framework/kernel/tkcomponent.h"
 #include "platform/win32/w32module.h"
