@@ -4,6 +4,7 @@
 #include "script/tests/module_fixture.h"
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframemgr.h"
@@ -138,6 +139,21 @@ TEST_F(TasksTest, AnEventWhoseModuleWentRunsNothing)
         RunTasks();
     }
     EXPECT_EQ(SCDeferredCount(), 0u);
+    EXPECT_TRUE(Fired().empty());
+}
+
+// The module's script interface shares its id with the document's script commands, which are
+// not served: running a procedure from a custom menu item is refused, never sent to the
+// interface as if it served commands.
+TEST_F(TasksTest, TheDocumentsRunScriptCommandIsRefused)
+{
+    TKArgList args(3);
+    args.SetText(0, "Main");
+    TKValueSet(&args[1], 0, kTKValBool);
+    TKValueSet(&args[2], 0, kTKValBool);
+    TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0); });
+    EXPECT_TRUE(caught);
     EXPECT_TRUE(Fired().empty());
 }
 
