@@ -47,6 +47,8 @@ enum : uint32_t {
     kIDEMsgContinue = 47,
     kIDEMsgCleanUp = 49,
     kIDEMsgModuleObject = 50,
+    kIDEMsgFileName = 51,
+    kIDEMsgTitle = 57,
     kIDEMsgMessageHook = 59,
 };
 

@@ -14,6 +14,8 @@
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstdio>
@@ -194,6 +196,27 @@ void RemoveSpareHandles(IDEcMViewDSet* module)
     for (uint32_t serial : spare) IDERemoveHandle(module, module->handles.Find(serial));
 }
 
+// The file name of the module's document, or null when it has none.
+VRDFileName* FileNameOf(IDEcMViewDSet* module)
+{
+    VRDFileName* name = VRDDocGetFileName(VHGetTarget(module->documentHandle));
+    return name && *name->GetPath() ? name : nullptr;
+}
+
+// Message 51 (the full path) or 57 (the title) into the out text.
+void DocumentName(IDEcMViewDSet* module, uint32_t code, IDEText* text)
+{
+    if (!text || !text->buffer || !text->size) return;
+    text->buffer[0] = 0;
+    VRDFileName* name = FileNameOf(module);
+    if (name && code == kIDEMsgFileName)
+        name->CopyPath(text->buffer, text->size);
+    else if (name)
+        name->GetTitle(text->buffer, text->size);
+    else if (code == kIDEMsgTitle)
+        std::snprintf(text->buffer, text->size, "%s", WKVIText(module->tool, kSCUntitledText).c_str());
+}
+
 void Continue(IDEcMViewDSet* module, SERuntime* runtime, uintptr_t in)
 {
     IDEAttachRuntime(module);
@@ -292,6 +315,10 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
         return 0;
     case kIDEMsgModuleObject:
         Describe(module, module->moduleHandle, out);
+        return 0;
+    case kIDEMsgFileName:
+    case kIDEMsgTitle:
+        DocumentName(module, code, static_cast<IDEText*>(out));
         return 0;
     case kIDEMsgMessageHook:
         SwitchHook(module, runtime, reinterpret_cast<const IDEHookSwitch*>(in));

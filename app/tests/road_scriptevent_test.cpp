@@ -65,6 +65,12 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
         static_cast<TKcDocScripts*>(Documents()[0]->QueryIface(kTKIfaceDocScripts)));
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(VHGetTarget(again->documentHandle), Documents()[0]);
+    // The runtime is told the workbook's file.
+    IDEAttachRuntime(again);
+    char path[300] = {};
+    IDEText text{path, sizeof path};
+    ASSERT_EQ(RecordingRuntimeLast()->Ask(IDEModuleWord(again), kIDEMsgFileName, 0, &text), 0u);
+    EXPECT_NE(std::string(path).find("scripted"), std::string::npos) << path;
 }
 
 }  // namespace

@@ -76,6 +76,16 @@ TEST_F(CallbackTest, TheModuleObjectIsNamedAndMarked)
     EXPECT_STREQ(record.name, "(Module)");
 }
 
+TEST_F(CallbackTest, ADocumentWithoutAFileHasNoPathAndTheUntitledTitle)
+{
+    char buffer[64] = "x";
+    IDEText text{buffer, sizeof buffer};
+    ASSERT_EQ(Ask(kIDEMsgFileName, 0, &text), 0u);
+    EXPECT_STREQ(buffer, "");
+    ASSERT_EQ(Ask(kIDEMsgTitle, 0, &text), 0u);
+    EXPECT_STREQ(buffer, "(Untitled)");
+}
+
 TEST_F(CallbackTest, ANameCursorNamesTheModuleOnceAndNotForItself)
 {
     struct Case {
