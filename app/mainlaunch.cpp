@@ -5,9 +5,12 @@
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
 #include "draw/drstartup.h"
+#include "draw/drtextpage.h"
 #include "mail/mloutbox.h"
 #include "print/prstartup.h"
+#include "script/idecallback.h"
 #include "script/sbstartup.h"
+#include "script/scstartup.h"
 #include "sheet/range/shrangestartup.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdlanguage.h"
@@ -56,6 +59,12 @@ bool IsLinuxPath(const std::string& token)
     return token.find('/') != std::string::npos || Exists(token);
 }
 
+// A line of a script's listing goes on the listing's text page.
+void PrintScriptLine(TKcObject* layout, const char* line)
+{
+    if (auto* page = dynamic_cast<DRcTextPage*>(layout)) DRTextPageAddLine(page, line, 0);
+}
+
 }  // namespace
 
 void VynPrepareLaunch()
@@ -81,6 +90,8 @@ void VynPrepareLaunch()
     PRStartup();
     SHRangeStartup();
     SBStartup();
+    SCStartup();
+    IDESetPrintLineHook(PrintScriptLine);
     MLRegisterOutboxProvider();
     SHViewsStartup();
     DRStartup();
@@ -94,6 +105,8 @@ void VynEndLaunch()
     BKShutdown();
     DRShutdown();
     SHViewsShutdown();
+    IDESetPrintLineHook(nullptr);
+    SCShutdown();
     SBShutdown();
     SHRangeShutdown();
     PRShutdown();

@@ -78,6 +78,7 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollate.h"
@@ -119,6 +120,7 @@
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
 #include "query/dqtool.h"
+#include "script/sctask.h"
 #include "script/wkvitool.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
@@ -592,6 +594,14 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_TOOL_ORDINALS(X) X(2100, SCGetTypeLibrary) X(2145, SCMakeHandleFor) X(2251, SCSetHandleWord)
 // clang-format on
+// The script tasks and deferred events; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_TASK_ORDINALS(X) X(2099, SCFreeGlobalLists) X(3012, SCProcTaskCtor2) X(3013, SCEventTaskCtor)
+// clang-format on
+// The application's message hook that the script runtime takes; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_HOOK_ORDINALS(X) X(2684, TKClearMessageHook) X(2733, TKSetMessageHook)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -604,6 +614,8 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

@@ -27,7 +27,11 @@ enum SCErrorCode : uint32_t {
 };
 
 // Texts of the tool's language module beside the codes' messages.
+inline constexpr uint32_t kSCUntitledText = 0xF6402;  // the title of a document without a file
+inline constexpr uint32_t kSCRunStepText = 0xF6403;  // the step a run of the module opens
+inline constexpr uint32_t kSCEventStepText = 0xF6404;  // the step a fired event opens
 inline constexpr uint32_t kSCModuleNameText = 0xF6407;  // a module handle's display name
 inline constexpr uint32_t kSCRuntimeFileText = 0xF6408;  // the runtime's file
 inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title
 inline constexpr uint32_t kSCErrorCaption = 0xF6410;  // caption and message id of run-time errors
+inline constexpr uint32_t kSCTemplateText = 0xF6411;  // the editor asked to insert a template

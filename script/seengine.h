@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/kernel/tkscript.h"
+#include "platform/win32/w32message.h"
 
 #include <cstdint>
 #include <string>
@@ -87,23 +88,44 @@ using SEMakeInstanceFn = uint16_t (*)(const char* application, const char* kind,
                                       uint32_t codePage, SEcInstance** out, uint32_t reserved,
                                       uint32_t version);
 using SEFreeInstanceFn = void (*)(SEcInstance* instance);
-// The script runtime (component 1002), the engine's side that runs procedures.
+// The script runtime (component 1002), the engine's side that runs procedures. A run answers
+// its state: 0 or 3 ended, 1 running (the task may yield), 2 waiting for a message, 4 and
+// above the number of a script error.
 class SERuntime {
 public:
     virtual void SetOption(uint32_t option) = 0;
-    // Runs the procedure name of the module with count values; 0 when it ran.
+    // Runs the procedure name of the module with count values.
     virtual uint16_t CallByName(uintptr_t module, uintptr_t handle, const char* name, uint32_t count,
                                 const SCValue* values, uint32_t option) = 0;
     virtual void LastValue(SCValue* out) = 0;  // the last run's result
+    // The task that drives the runtime now; answers the one before.
+    virtual void* SetCurrentTask(void* task) = 0;
+    // Runs the handler of an object's event (handle and its script interface word, or 0, 0 for
+    // a dialog event).
+    virtual uint16_t FireEvent(uintptr_t module, uintptr_t handle, uintptr_t iface, uint32_t eventId,
+                               uint32_t count, const SCValue* values, uint32_t zero, uint8_t flag) = 0;
+    virtual uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode) = 0;
+    virtual uint16_t RunModule(uintptr_t module, uint32_t option) = 0;  // the module's main code
+    virtual uint16_t EndOfDefault(uintptr_t module, uintptr_t handle) = 0;  // non-zero: an error number
+    virtual uint16_t Step() = 0;  // the next state of a run still going
+    virtual uint16_t Resume(uintptr_t value, uint8_t kind) = 0;
+    virtual void* CurrentTask() = 0;  // the task that drives the runtime now, or null
+    // A message of the application while the runtime holds the message hook; non-zero when
+    // the runtime consumed it.
+    virtual uint32_t TakeMessage(MSG* message) = 0;
 
 protected:
     ~SERuntime() = default;
 };
+// The product's callback that the runtime calls when it needs something: (runtime, module word,
+// message code, in value or record, out record) -> answer.
+using SERuntimeCallback = uint32_t (*)(SERuntime* runtime, uintptr_t module, uint32_t code, uintptr_t in,
+                                       void* out);
 // Entry 212: (module handle, active window, runtime callback, instance, flags, file path, 0,
 // title, out runtime) -> 0 when opened. Entry 211 closes it.
-using SEOpenRuntimeFn = uint16_t (*)(uint32_t module, uintptr_t window, void* callback, SEcInstance* instance,
-                                     uint32_t flags, const char* path, uint32_t zero, const char* title,
-                                     SERuntime** out);
+using SEOpenRuntimeFn = uint16_t (*)(uint32_t module, uintptr_t window, SERuntimeCallback callback,
+                                     SEcInstance* instance, uint32_t flags, const char* path, uint32_t zero,
+                                     const char* title, SERuntime** out);
 using SECloseRuntimeFn = void (*)(SERuntime* runtime);
 
 inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";

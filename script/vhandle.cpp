@@ -89,10 +89,18 @@ VHandle::~VHandle()
 
 void* VHandle::CastTo(TKClassId id) { return id == 0 ? static_cast<TKcObject*>(this) : nullptr; }
 
+uint32_t VHandle::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t data)
+{
+    if (handle->owner && !(handle->kinds & kVHRemoving)) handle->owner->HandleEvent(handle, code, data);
+    return 0;
+}
+
 VHandleList::~VHandleList()
 {
     while (!handles_.empty()) delete handles_.back();
 }
+
+void VHandleList::HandleEvent(VHandle*, uint32_t, uintptr_t) {}
 
 VHandle* VHandleList::Find(uint32_t serial) const
 {
@@ -227,4 +235,20 @@ TKcObject* VHHandleTarget(TKcObject* object)
 {
     auto* handle = dynamic_cast<VHandle*>(object);
     return handle ? VHGetTarget(handle) : object;
+}
+
+void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord)
+{
+    *out = VHObjectRecord{};
+    const bool standsAlone = handle->kinds & (kVHModule | kVHNamed);
+    TKcObject* target = VHGetTarget(handle);
+    if (!target && !standsAlone) return;
+    out->handle = handle->serial;
+    out->module = uint32_t(moduleWord);
+    out->classId = handle->classId;
+    if (target && !(handle->kinds & kVHRemoving))
+        if (auto* holder = static_cast<TKcScriptHolder*>(target->CastTo(kCETraitScriptHolder)))
+            out->holder = holder->count;
+    out->flags = standsAlone ? 3 : 0;
+    VHGetName(handle, out->name, sizeof out->name);
 }

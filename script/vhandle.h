@@ -36,6 +36,18 @@ inline constexpr size_t kVHOwnNameBytes = 50;
 inline constexpr size_t kVHDisplayChars = 127;
 inline constexpr uint32_t kVHUndoSteps = 1000;  // walk steps between undo flushes
 
+inline constexpr size_t kVHRecordNameBytes = 384;
+
+// What the runtime reads of an object; all zero for none.
+struct VHObjectRecord {
+    uint32_t handle = 0;  // the handle's serial
+    uint32_t module = 0;  // the module's word
+    TKScriptClassIdRecord classId{};
+    uint32_t holder = 0;  // the word of the target's attached-script holder
+    uint32_t flags = 0;  // 3 for the module and named objects
+    char name[kVHRecordNameBytes] = {};
+};
+
 class VHandle : public TKcObject {
 public:
     // VHandleCtor: the class identifier is the bound target's (the default without one).
@@ -52,6 +64,8 @@ public:
     public:
         explicit Listener(VHandle* owner) : handle(owner) {}
         TKcObject* GetNamedObject() override { return handle; }
+        // An event of the object: handed to the handle's list.
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
         VHandle* handle;
     };
 
@@ -71,9 +85,13 @@ public:
 class VHandleList {
 public:
     VHandleList() = default;
-    ~VHandleList();  // deletes the handles it still holds
+    virtual ~VHandleList();  // deletes the handles it still holds
     VHandleList(const VHandleList&) = delete;
     VHandleList& operator=(const VHandleList&) = delete;
+
+    // An event of a handle's object: a script module's list fires it; a list of no module
+    // has no script to run it.
+    virtual void HandleEvent(VHandle* handle, uint32_t eventId, uintptr_t data);
 
     VHandle* Find(uint32_t serial) const;  // a handle of this list, or null
     const std::vector<VHandle*>& Handles() const { return handles_; }
@@ -97,6 +115,9 @@ bool VHIsMethodMember(VHandle* handle, uint32_t memberId);
 bool VHIsPropertyMember(VHandle* handle, uint32_t memberId);
 // The display name into buffer (cut after 127 characters and to the buffer); answers buffer.
 char* VHGetName(VHandle* handle, char* buffer, size_t size);
+// VHDescribe: the object record of the handle for the module of the word; all zero for a
+// handle that stands for nothing.
+void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord);
 // Takes the class identifier again from the target; answers the handle.
 VHandle* VHRefreshClass(VHandle* handle);
 // Starts (on) or stops the forwarding of one event of the handle's object: a link from the

@@ -11,6 +11,8 @@
 #include "framework/kernel/tkscript.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
+#include "script/idecallback.h"
+#include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
 
@@ -74,6 +76,8 @@ WKVIcTool::WKVIcTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBa
 
 WKVIcTool::~WKVIcTool()
 {
+    // Modules outliving the tool run no script after it.
+    for (IDEcMViewDSet* module : modules) module->tool = nullptr;
     if (runtime && closeRuntime) closeRuntime(runtime);
     if (adapter) SvcReleaseService(kSvcTagAdapter);
     if (instance && freeInstance) freeInstance(instance);
@@ -88,7 +92,12 @@ void* WKVIcTool::CastTo(TKClassId id)
     return nullptr;
 }
 
-TKcObject* WKVIcTool::CreateObject(TKClassId, TKcObject*, TKcObject*, uint16_t) { return nullptr; }
+TKcObject* WKVIcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
+{
+    if (classId != kIDEcMViewDSetId) return nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool)
+        IDEcMViewDSet(this, TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
+}
 
 uint16_t WKVIcTool::CreateInstance()
 {
@@ -123,8 +132,8 @@ void WKVIcTool::OpenRuntime()
             reinterpret_cast<SECloseRuntimeFn>(TKGetProcByOrdinal(nullptr, library, kSERuntimeCloseEntry));
         std::string file = WKVIText(this, kSCRuntimeFileText);
         std::string title = WKVIText(this, kSCRuntimeTitleText);
-        status = open && closeRuntime ? open(module, 0, nullptr, instance, kRuntimeFlags, file.c_str(), 0,
-                                             title.c_str(), &opened)
+        status = open && closeRuntime ? open(module, 0, IDERuntimeCallback, instance, kRuntimeFlags,
+                                             file.c_str(), 0, title.c_str(), &opened)
                                       : 1;
     });
     if (caught) {
@@ -153,6 +162,7 @@ void WKVIcTool::Initialise()
 }
 
 TKcTool* WKVIToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) WKVIcTool(module, 0); }
+WKVIcTool* WKVITool() { return gTool; }
 
 VHandle* SCMakeHandleFor(TKcObject* object, TKScriptClassIdRecord* classId)
 {

@@ -5,12 +5,15 @@
 
 #include "framework/kernel/tktool.h"
 #include "platform/services/svcengine.h"
+#include "script/sctask.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class IDEcMViewDSet;
 class SCcBridge;
 
 inline constexpr uint32_t kWKVIPlaceholders = 3;
@@ -62,7 +65,7 @@ public:
     ~WKVIcTool() override;
 
     void* CastTo(TKClassId id) override;  // the safe and counted object, 0
-    // The classes of its configuration (IDE, RECORDER, ADDINMGR) are not built: null for every id.
+    // A document's script module; the recorder and add-in manager are not built (null).
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
     void Initialise() override;  // reports a failed start once; registers the global names
@@ -86,9 +89,13 @@ public:
     uint32_t stopFlag = 0;
     uint32_t addinCallWord = 0;
     uint32_t scriptEvents = 1;
+    std::vector<IDEcMViewDSet*> modules;  // the documents' script modules, in order of making
+    SCPendingCall pending;  // the procedure call being fired
+    bool errorReported = false;  // a script's run-time error was reported
 };
 
 TKcTool* WKVIToolCt(uint32_t module);
+WKVIcTool* WKVITool();  // the tool, or null before it is made
 // A text of the tool's language module ("" when it has none).
 std::string WKVIText(const WKVIcTool* tool, uint32_t id);
 // The host callback given to the instance: finds the tool through the instance's host.

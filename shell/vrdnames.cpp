@@ -15,6 +15,7 @@ constexpr uint32_t kVardleGroup = 4;
 constexpr uint32_t kCellEngineGroup = 12;
 constexpr uint32_t kDatabaseGroup = 13;
 constexpr uint32_t kPrintGroup = 16;
+constexpr uint32_t kScriptGroup = 15;
 constexpr uint32_t kSystemGroup = 19;
 constexpr uint32_t kPrefsGroup = 29;
 constexpr uint32_t kMailGroup = 37;
@@ -47,6 +48,9 @@ const char* const kPrintTraits[] = {"%PrintSet", "%Preview", "%PrintMgmt", "%Cla
 // The mail-routing tool's traits by index: the routing object's inner one, the application's mail
 // object's and the routing operations.
 const char* const kMailTraits[] = {"%Corvex", "%Mail", "%Mailable"};
+// The scripting-interface tool's traits by index: its macro commands (unnamed) and a document's
+// script module.
+const char* const kScriptTraits[] = {nullptr, "IDE"};
 
 // A group's classes by index, as the class-name table names them.
 template <uint32_t Group>
@@ -68,6 +72,7 @@ constexpr NamedClasses<kCellEngineGroup> kCellEngineClasses;
 constexpr NamedClasses<kDatabaseGroup> kDatabaseClasses;
 constexpr NamedClasses<kMailGroup> kMailClasses;
 constexpr NamedClasses<kPrintGroup> kPrintClasses;
+constexpr NamedClasses<kScriptGroup> kScriptClasses;
 
 const char* const kScriptObjectTraits[] = {
     "SubObject",      "DateTime",        "QOIStyle",        "Font",
@@ -110,6 +115,8 @@ TKNameDescriptor Make()
     d.traits[kMailGroup] = List(kMailTraits);
     d.classes[kPrintGroup] = {kPrintClasses.names.data(), uint16_t(kPrintClasses.count)};
     d.traits[kPrintGroup] = List(kPrintTraits);
+    d.classes[kScriptGroup] = {kScriptClasses.names.data(), uint16_t(kScriptClasses.count)};
+    d.traits[kScriptGroup] = List(kScriptTraits);
     d.traits[kDesktopGroup] = List(kDesktopTraits.names);
     d.traits[kSystemGroup] = List(kSystemTraits);
     d.traits[kPrefsGroup] = List(kPrefsTraits);

@@ -152,10 +152,17 @@ TKcObject* ScopeRoot(uint32_t scope, TKcObject* start)
     }
 }
 
+void (*gRunEventQueue)() = nullptr;
+void RunEventQueue()
+{
+    if (gRunEventQueue) gRunEventQueue();
+}
+
 const TKDispatchServices kDispatchServices = {
     .conditions = Conditions,
     .activeViewData = ActiveViewData,
     .idleFrame = IdleFrame,
+    .runEventQueue = RunEventQueue,
     .scopeRoot = ScopeRoot,
     .application = [] { return static_cast<TKcObject*>(TKGetApp()); },
 };
@@ -204,6 +211,7 @@ void TKCoreShutdown()
 }
 
 void VRDSetHandleTarget(TKcObject* (*target)(TKcObject* object)) { gHandleTarget = target; }
+void VRDSetScriptEventQueue(void (*run)()) { gRunEventQueue = run; }
 
 void VRDRegisterServices()
 {

@@ -26,6 +26,9 @@ void VRDWithdrawServices();
 // The object a converted object value leads to, set by the scripting layer as it starts (its
 // handles stand for their targets); null: the object itself.
 void VRDSetHandleTarget(TKcObject* (*target)(TKcObject* object));
+// The script calls queued while a command ran, which dispatch runs as the command ends; set by
+// the scripting layer as it starts (null: none).
+void VRDSetScriptEventQueue(void (*run)());
 // The class id of the object of a tool name among the view kinds sharing a kind bit; an
 // unknown name reports kTKErrNotSupported ("VRDObjectCtForToolName: Unknown ToolName").
 uint32_t VRDObjectCtForToolName(const char* name, uint32_t kindBits);

@@ -31,6 +31,20 @@ void Unpin(uint32_t module, uint32_t id)
 
 TKcAppl* TKGetApp() { return gApp; }
 
+void TKSetMessageHook(TKcAppl* app, TKPreTranslateHook hook, uintptr_t argument)
+{
+    if (!app || app->preTranslate) return;
+    app->preTranslate = hook;
+    app->preTranslateArgument = argument;
+}
+
+void TKClearMessageHook(TKcAppl* app)
+{
+    if (!app) return;
+    app->preTranslate = nullptr;
+    app->preTranslateArgument = 0;
+}
+
 TKcAppl::TKcAppl(uint16_t initialFlags, TKcTool* context, uint32_t givenValue, uint16_t mode)
     : TKcMViewDSet(reinterpret_cast<uintptr_t>(context), nullptr, kTKModeBase),
       flags(initialFlags),

@@ -210,6 +210,10 @@ public:
 };
 
 TKcAppl* TKGetApp();  // null before the first construction and after the destruction
+// TKSetMessageHook: installs the pre-translation hook with its argument; nothing when one is
+// installed. TKClearMessageHook: none afterwards.
+void TKSetMessageHook(TKcAppl* app, TKPreTranslateHook hook, uintptr_t argument);
+void TKClearMessageHook(TKcAppl* app);
 
 // The application's listener id: drawn from the sequence once while flag 0x04 is set.
 uint32_t TKApplListenerId(TKcAppl* app);

@@ -19,9 +19,9 @@
 #include "script/scbridge.h"
 #include "script/scerror.h"
 #include "script/scmember.h"
-#include "script/tests/recording_engine.h"
 #include "script/vhandle.h"
 #include "testsupport/kernel/tkobject_fixture.h"
+#include "testsupport/script/recording_engine.h"
 #include "testsupport/shell/main_module.h"
 
 #include <cstring>

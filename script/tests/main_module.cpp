@@ -7,6 +7,7 @@
 #include "cellengine/cetool.h"
 #include "script/sbtool.h"
 #include "script/scbridge.h"
+#include "script/wkvitool.h"
 
 #include <iterator>
 
@@ -18,6 +19,7 @@ const W32ModuleEntry kEntries[] = {
     {"CELLENGINEToolCt", 0, reinterpret_cast<FARPROC>(CellEngineToolCt)},
     {"SBOBJToolCt", 0, reinterpret_cast<FARPROC>(SBOBJToolCt)},
     {"SEDefaultClassControl", 0, reinterpret_cast<FARPROC>(SEDefaultClassControl)},
+    {"WKVIToolCt", 0, reinterpret_cast<FARPROC>(WKVIToolCt)},
 };
 // The cell engine's texts come with the language module; its own library only has to be there.
 [[maybe_unused]] const uint32_t kCellEngineTexts = W32RegisterModule("CELLEN.DLL", nullptr, 0);

@@ -8,9 +8,9 @@
 #include "platform/win32/w32msgbox.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
-#include "script/tests/recording_engine.h"
 #include "script/wkvitool.h"
 #include "testsupport/kernel/tkobject_fixture.h"
+#include "testsupport/script/recording_engine.h"
 #include "testsupport/shell/main_module.h"
 
 #include "framework/ids/ids.h"

@@ -67,9 +67,30 @@ public:
     uint16_t CallByName(uintptr_t module, uintptr_t handle, const char* name, uint32_t count,
                         const SCValue* values, uint32_t option) override;
     void LastValue(SCValue* out) override { *out = lastValue; }
+    void* SetCurrentTask(void* task) override;
+    uint16_t FireEvent(uintptr_t module, uintptr_t handle, uintptr_t iface, uint32_t eventId, uint32_t count,
+                       const SCValue* values, uint32_t zero, uint8_t flag) override;
+    uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode) override;
+    uint16_t RunModule(uintptr_t module, uint32_t option) override;
+    uint16_t EndOfDefault(uintptr_t module, uintptr_t handle) override;
+    uint16_t Step() override;
+    uint16_t Resume(uintptr_t value, uint8_t kind) override;
+    void* CurrentTask() override { return currentTask; }
+    uint32_t TakeMessage(MSG* message) override;
 
+    // The states that runs and steps answer in turn (0, ended, once they are used up).
+    std::vector<uint16_t> states;
+    void* currentTask = nullptr;
     std::vector<std::string> calls;
     std::function<void(const char* name, uint32_t count, const SCValue* values)> onCall;
+    std::function<void()> onFire;  // as an event's handler runs
+    uint32_t messages = 0;  // messages taken through the message hook
+    // The product's callback, as the runtime was opened with it: Ask calls it for a module.
+    SERuntimeCallback callback = nullptr;
+    uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)
+    {
+        return callback(this, module, code, in, out);
+    }
     SCValue lastValue;
 };
 

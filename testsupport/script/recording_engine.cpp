@@ -1,6 +1,6 @@
 // The recording engine: its instance's operations, the script's side of the calls, and the
 // library's two entries.
-#include "script/tests/recording_engine.h"
+#include "testsupport/script/recording_engine.h"
 
 #include "framework/kernel/tkcomponent.h"
 #include "platform/win32/w32module.h"
@@ -38,12 +38,13 @@ void FreeInstance(SEcInstance* instance)
     if (instance == gLast.get()) gLast->calls.push_back("free");
 }
 
-uint16_t OpenRuntime(uint32_t, uintptr_t, void*, SEcInstance*, uint32_t flags, const char* path, uint32_t,
-                     const char* title, SERuntime** out)
+uint16_t OpenRuntime(uint32_t, uintptr_t, SERuntimeCallback callback, SEcInstance*, uint32_t flags,
+                     const char* path, uint32_t, const char* title, SERuntime** out)
 {
     *out = nullptr;
     if (gOpenStatus) return gOpenStatus;
     gRuntime = std::make_unique<RecordingRuntime>();
+    gRuntime->callback = callback;
     gRuntime->calls.push_back("open " + std::to_string(flags) + " " + path + " " + title);
     *out = gRuntime.get();
     return 0;
@@ -169,6 +170,18 @@ void RecordingEngineInstall()
     (void)runtime;
 }
 
+namespace {
+
+uint16_t NextState(std::vector<uint16_t>& states)
+{
+    if (states.empty()) return 0;
+    uint16_t state = states.front();
+    states.erase(states.begin());
+    return state;
+}
+
+}  // namespace
+
 void RecordingRuntime::SetOption(uint32_t option) { calls.push_back("option " + std::to_string(option)); }
 
 uint16_t RecordingRuntime::CallByName(uintptr_t module, uintptr_t, const char* name, uint32_t count,
@@ -177,7 +190,60 @@ uint16_t RecordingRuntime::CallByName(uintptr_t module, uintptr_t, const char* n
     calls.push_back("call " + std::to_string(module) + " " + name + " " + std::to_string(count) + " " +
                     std::to_string(option));
     if (onCall) onCall(name, count, values);
+    return NextState(states);
+}
+
+void* RecordingRuntime::SetCurrentTask(void* task)
+{
+    void* previous = currentTask;
+    currentTask = task;
+    return previous;
+}
+
+uint16_t RecordingRuntime::FireEvent(uintptr_t module, uintptr_t handle, uintptr_t, uint32_t eventId,
+                                     uint32_t count, const SCValue*, uint32_t, uint8_t flag)
+{
+    calls.push_back("fire " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(eventId) + " " + std::to_string(count) + " " + std::to_string(flag));
+    if (onFire) onFire();
+    return NextState(states);
+}
+
+uint16_t RecordingRuntime::RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode)
+{
+    calls.push_back("default " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(mode));
+    return NextState(states);
+}
+
+uint16_t RecordingRuntime::RunModule(uintptr_t module, uint32_t option)
+{
+    calls.push_back("module " + std::to_string(module) + " " + std::to_string(option));
+    return NextState(states);
+}
+
+uint16_t RecordingRuntime::EndOfDefault(uintptr_t module, uintptr_t handle)
+{
+    calls.push_back("end default " + std::to_string(module) + " " + std::to_string(handle));
     return 0;
+}
+
+uint16_t RecordingRuntime::Step()
+{
+    calls.push_back("step");
+    return NextState(states);
+}
+
+uint16_t RecordingRuntime::Resume(uintptr_t value, uint8_t kind)
+{
+    calls.push_back("resume " + std::to_string(value) + " " + std::to_string(kind));
+    return NextState(states);
+}
+
+uint32_t RecordingRuntime::TakeMessage(MSG*)
+{
+    ++messages;
+    return 1;
 }
 
 RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }

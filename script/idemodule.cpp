@@ -1,0 +1,140 @@
+// The script module of a document: its standard handles, its place among the tool's modules,
+// the document's script interface and the runtime it attaches to.
+#include "script/idemodule.h"
+
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkcollate.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmemory.h"
+#include "script/sctask.h"
+#include "script/wkvitool.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr size_t kIDENameBytes = 1153;
+constexpr TKCodePage kNameCodePage = 1;  // the names scripts are shown
+
+TKcScriptHolder* HolderOf(TKcObject* object)
+{
+    return object ? static_cast<TKcScriptHolder*>(object->CastTo(kCETraitScriptHolder)) : nullptr;
+}
+
+VHandle* Find(const IDEcMViewDSet* module, TKcObject* object)
+{
+    for (VHandle* handle : module->handles.Handles())
+        if (!(handle->kinds & (kVHModule | kVHApplication)) && handle->target.object == object) return handle;
+    return nullptr;
+}
+
+}  // namespace
+
+IDEcMViewDSet::IDEcMViewDSet(WKVIcTool* owningTool, TKcNRoot* owner, uint16_t mode)
+    : TKcDSet(reinterpret_cast<uintptr_t>(owningTool), owner, kTKModeBase), tool(owningTool)
+{
+    TKScriptClassIdRecord first{};
+    TKScriptClassIdFirst(&first);
+    moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHModule, first, &handles, 0);
+    applicationHandle =
+        new (kTKAllocTracked, kTKGeneralPool) VHandle(TKGetApp(), kVHApplication, &handles, 0);
+    applicationHandle->references = 1;
+    TKcNRoot* document = ownerContext ? ownerContext : owner;
+    documentHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(document, kVHDocument, &handles, 0);
+    documentHandle->references = 1;
+    if (tool) tool->modules.push_back(this);
+    TKConstructed(this, mode);
+}
+
+IDEcMViewDSet::~IDEcMViewDSet()
+{
+    closing = 1;
+    // The runtime takes no message through a module that is gone.
+    if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
+        TKClearMessageHook(app);
+    if (tool) std::erase(tool->modules, this);
+}
+
+void* IDEcMViewDSet::CastTo(TKClassId id)
+{
+    if (id == kIDEcMViewDSetId) return this;
+    if (id == kTKIfaceDocScripts) return static_cast<TKcDocScripts*>(this);
+    return TKcDSet::CastTo(id);
+}
+
+TKClassId IDEcMViewDSet::GetClassId() { return kIDEcMViewDSetId; }
+
+void IDEcMViewDSet::FireEvent(TKcObject* object, uint32_t id, uintptr_t argument)
+{
+    VHandle* handle = IDEHandleFor(this, object);
+    // The sender's word goes to the task; it is never taken for an argument block.
+    SCEventArgs args;
+    args.word = uint32_t(argument);
+    WKVIFireEvent(tool, this, handle, id, &args, kSCFireEvent);
+}
+
+void IDEcMViewDSet::DropScripts(TKcObject* object, uint16_t)
+{
+    if (VHandle* handle = Find(this, object)) IDERemoveHandle(this, handle);
+}
+
+void IDEcMViewDSet::RegisterScripts(TKcObject* object)
+{
+    TKcScriptHolder* holder = HolderOf(object);
+    if (!holder || !holder->events) return;
+    VHandle* handle = IDEHandleFor(this, object);
+    for (TKListLink* link = holder->events->First(); link && link->object; link = link->next)
+        VHSetEventLink(handle, static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, true);
+}
+
+void IDEcMViewDSet::HandleRing::HandleEvent(VHandle* handle, uint32_t eventId, uintptr_t data)
+{
+    SCEventArgs args;
+    args.word = uint32_t(data);
+    WKVIFireEvent(module->tool, module, handle, eventId, &args, kSCFireEvent);
+}
+
+uintptr_t IDEModuleWord(const IDEcMViewDSet* module) { return module->moduleHandle->serial; }
+
+void IDEAttachRuntime(IDEcMViewDSet* module)
+{
+    if (!module->tool) return;
+    module->tool->OpenRuntime();
+    module->runtimeAttached = true;
+}
+
+VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
+{
+    if (!object) return nullptr;
+    if (object == TKGetApp()) return module->applicationHandle;
+    if (VHandle* found = Find(module, object)) return found;
+    return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
+}
+
+void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)
+{
+    if (!handle || handle->owner != &module->handles) return;
+    if (handle == module->moduleHandle || handle == module->applicationHandle ||
+        handle == module->documentHandle)
+        return;
+    delete handle;
+}
+
+VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask)
+{
+    char buffer[kIDENameBytes];
+    for (VHandle* handle : module->handles.Handles()) {
+        if (mask && !(handle->kinds & mask)) continue;
+        int sign = 1;
+        TKStrCompareByChar(VHGetName(handle, buffer, sizeof buffer), -1, name, -1, &sign, 1, kNameCodePage);
+        if (sign == 0) return handle;
+    }
+    return nullptr;
+}
+
+bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module)
+{
+    return tool && std::find(tool->modules.begin(), tool->modules.end(), module) != tool->modules.end();
+}

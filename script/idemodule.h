@@ -1,0 +1,87 @@
+// The script module of a document (IDEcMViewDSet): made by the scripting-interface tool's
+// factory when the document is first asked for its scripts, it keeps the handles its scripts
+// use (the module's, the application's and the document's first) and answers the document's
+// script interface, so that the events of the document's attached scripts reach the runtime.
+#pragma once
+
+#include "framework/kernel/tkdset.h"
+#include "script/seengine.h"
+#include "script/vhandle.h"
+#include "shell/vrdscriptholder.h"
+
+#include <cstdint>
+#include <map>
+
+class WKVIcTool;
+
+class IDEcMViewDSet final : public TKcDSet, public TKcDocScripts {
+public:
+    IDEcMViewDSet(WKVIcTool* tool, TKcNRoot* owner, uint16_t mode);
+    ~IDEcMViewDSet() override;  // leaves the tool's modules; its handles go with it
+
+    void* CastTo(TKClassId id) override;  // the script interface, then the data set's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override;
+    uint32_t GetOleClassTag() override { return 0; }
+
+    // The document's script interface: an event of an object of the document is fired for its
+    // handle (made when the object has none); dropping an object's scripts removes its handle;
+    // registering them links the handle to each event its holder lists.
+    void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) override;
+    void DropScripts(TKcObject* object, uint16_t mode) override;
+    void RegisterScripts(TKcObject* object) override;
+
+    // The module's handles: their events are fired as the module's.
+    class HandleRing final : public VHandleList {
+    public:
+        explicit HandleRing(IDEcMViewDSet* module) : module(module) {}
+        void HandleEvent(VHandle* handle, uint32_t eventId, uintptr_t data) override;
+        IDEcMViewDSet* module;
+    };
+
+    WKVIcTool* tool;
+    HandleRing handles{this};
+    VHandle* moduleHandle = nullptr;
+    VHandle* applicationHandle = nullptr;
+    VHandle* documentHandle = nullptr;
+    uint32_t closing = 0;  // set while the module is being deleted: its tasks run nothing
+    uint32_t endFlag = 0;
+    bool runtimeAttached = false;
+
+    // The runtime's name cursors and open script streams, which it knows by number.
+    struct NameCursor {
+        uint32_t handle;
+        uint32_t steps;
+        char name[384];
+    };
+    struct OpenStream {
+        uint32_t handle;
+        uint32_t part;  // 1 the source
+    };
+    std::map<uint32_t, NameCursor> cursors;
+    std::map<uint32_t, OpenStream> streams;
+    uint32_t lastNumber = 0;
+    uint32_t askedToClose = 0;
+    uint16_t printState = 0;  // 100: nothing is printed
+    // The record of the application's message hook while the runtime takes the messages.
+    struct HookRecord {
+        IDEcMViewDSet* owner = nullptr;
+        uint16_t kind = 0;  // 1: the runtime receives the messages
+        SERuntime* runtime = nullptr;
+    };
+    HookRecord hook;
+};
+
+// The word the runtime knows the module by: its module handle's serial.
+uintptr_t IDEModuleWord(const IDEcMViewDSet* module);
+// IDEAttachRuntime: the module takes the tool's runtime, opening it on first need.
+void IDEAttachRuntime(IDEcMViewDSet* module);
+// The module's handle of an object (made, kind 0, when there is none).
+VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
+// IDERemoveHandle: the handle leaves the module and is deleted.
+void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is
+// the name, or null.
+VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask);
+// Whether the tool still keeps the module (a task made before it went runs nothing).
+bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);

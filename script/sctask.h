@@ -1,0 +1,93 @@
+// Script tasks: scripts never run inside the code that asks for them. A procedure call or an
+// object's event becomes a task of the scheduler that drives the script runtime until the
+// script has ended and then destroys itself; an event raised while a command or a modal loop
+// runs is deferred and run after it.
+#pragma once
+
+#include "framework/kernel/tktask.h"
+#include "framework/kernel/tkvalue.h"
+#include "script/seengine.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class IDEcMViewDSet;
+class VHandle;
+class WKVIcTool;
+
+inline constexpr uint8_t kSCScriptTaskPriority = 127;
+inline constexpr uint16_t kSCScriptTaskFlags = 0x801;
+inline constexpr size_t kSCProcedureNameChars = 120;
+
+// Run modes of a procedure call: by name (or the module's main code without one), the
+// handle's default procedure, or by name with the handle removed from the module afterwards.
+enum : uint32_t { kSCRunByName = 0, kSCRunDefault = 1, kSCRunAndRemove = 2 };
+// Kinds of a firing.
+enum : uint32_t { kSCFireEvent = 0, kSCFireProcedure = 1 };
+
+// What the sender of an event gives: the argument records (count of them, then the record
+// that receives the handler's result), a word passed to the task, whether the event runs at
+// once even inside a command or modal loop, and whether the sender wants the result.
+struct SCEventArgs {
+    uint16_t count = 0;
+    TKArgRecord* args = nullptr;
+    uint32_t word = 0;
+    uint16_t runAtOnce = 0;
+    uint32_t wantResult = 0;
+};
+
+// A procedure call waiting to be fired (the tool's pending call).
+struct SCPendingCall {
+    std::string name;
+    std::vector<SCValue> values;
+    uint32_t runMode = kSCRunByName;
+    uint32_t option = 0;
+};
+
+class SCcScriptTask final : public TKcTask {
+public:
+    // SCScriptTaskInit: the module attached to the runtime when the tool still keeps it open.
+    SCcScriptTask(const char* name, IDEcMViewDSet* module, VHandle* handle);
+    void Run() override;  // SCScriptTaskRun: one run, then the task destroys itself
+
+    IDEcMViewDSet* module;  // checked against the tool's modules before use
+    uint32_t handle = 0;  // the serial of the handle the script is about, or 0
+    std::string procedure;  // empty: no name
+    std::vector<SCValue> values;
+    uint32_t eventId = 0;  // 0: a procedure call
+    uint32_t option = 0;
+    uint32_t runMode = kSCRunByName;
+    TKArgRecord* result = nullptr;  // receives the handler's result, or null
+    uint32_t wantResult = 0;
+    uint32_t word = 0;
+    uintptr_t resumeValue = 0;  // set by the runtime's callback while the script waits
+    uint8_t resumeKind = 0;
+    bool resumePending = false;
+    bool done = false;
+    bool sync = false;  // runs at once, its script call depth counted
+};
+
+// SCProcTaskCtor2 (ordinal 3012): a procedure call; the name is kept only when the run mode
+// is not the default procedure's.
+SCcScriptTask* SCProcTaskCtor2(IDEcMViewDSet* module, VHandle* handle, const char* name, uint32_t count,
+                               const SCValue* values, uint32_t option, uint32_t runMode, uint32_t wantResult);
+// SCEventTaskCtor (ordinal 3013): the script event of an object.
+SCcScriptTask* SCEventTaskCtor(IDEcMViewDSet* module, VHandle* handle, uint32_t count, const SCValue* values,
+                               TKArgRecord* result, uint32_t eventId, uint32_t wantResult);
+void SCScriptTaskSetSync(SCcScriptTask* task, bool sync);
+bool SCScriptTaskIsSync(const SCcScriptTask* task);
+
+// WKVIFireEvent: runs or defers an event (kind 0) or the tool's pending procedure call (kind
+// 1), only while the tool's script events are on. args may be null.
+void WKVIFireEvent(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, uint32_t eventId,
+                   SCEventArgs* args, uint32_t kind);
+// WKVIRunProcedure: the call becomes the tool's pending call and is fired at once.
+void WKVIRunProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, const char* name,
+                      uint32_t option, uint32_t runMode);
+// SCRunEventQueue: runs the events deferred while a command ran, in their order.
+void SCRunEventQueue();
+// SCFreeGlobalLists (ordinal 2099): discards every deferred event and resets the modal count.
+void SCFreeGlobalLists();
+// How many events wait, in the application's queue and in the modal loop's.
+size_t SCDeferredCount();

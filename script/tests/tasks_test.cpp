@@ -1,0 +1,160 @@
+// Script tasks over the recording engine: a document's script module made through the
+// document's script interface, events run at once or after the command or modal loop that
+// raised them, procedure calls at once, and what a run leaves behind.
+#include "script/tests/module_fixture.h"
+
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmember.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkundo.h"
+#include "script/idemodule.h"
+#include "script/scerror.h"
+#include "script/scstartup.h"
+#include "script/sctask.h"
+#include "script/wkvitool.h"
+#include "shell/vrdframeworktool.h"
+#include "testsupport/script/recording_engine.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class TasksTest : public ModuleTest {};
+
+TEST_F(TasksTest, TheDocumentsModuleHoldsItsStandardHandles)
+{
+    EXPECT_EQ(module->GetClassId(), kIDEcMViewDSetId);
+    EXPECT_EQ(doc->QueryIface(kTKIfaceDocScripts), scripts) << "made once";
+    ASSERT_GE(module->handles.Handles().size(), 3u);
+    EXPECT_EQ(module->handles.Handles()[0]->kinds, kVHModule);
+    EXPECT_EQ(module->handles.Handles()[1]->kinds, kVHApplication);
+    EXPECT_EQ(module->handles.Handles()[2]->kinds, kVHDocument);
+    EXPECT_EQ(VHGetTarget(module->documentHandle), doc);
+    EXPECT_EQ(VHGetTarget(module->applicationHandle), app);
+}
+
+TEST_F(TasksTest, AnEventOutsideACommandRunsAtOnce)
+{
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    EXPECT_EQ(Fired(), std::vector<std::string>{Fire(kVRDCmdDocLock)});
+    EXPECT_EQ(SCDeferredCount(), 0u);
+    EXPECT_EQ(runtime->currentTask, nullptr) << "the runtime's task before the run is given back";
+}
+
+TEST_F(TasksTest, AnEventRaisedByACommandRunsAfterIt)
+{
+    // The document's handle hears its Lock command, as a script that handles it would.
+    VHSetEventLink(module->documentHandle, kVRDCmdDocLock, true);
+    std::vector<bool> duringCommand;
+    runtime->onFire = [&] { duringCommand.push_back(TKCommandRunning()); };
+    TKValue arg;
+    TKValueInitRecord(&arg);
+    TKValueSet(&arg, 0, kTKValBool);
+    TKCaught caught = TKCatch([&] { TKExecuteCommand(doc, nullptr, kVRDCmdDocLock, &arg, 1, 0, 0); });
+    EXPECT_FALSE(caught) << std::hex << caught.code;
+    EXPECT_EQ(Fired(), std::vector<std::string>{Fire(kVRDCmdDocLock)});
+    EXPECT_EQ(duringCommand, std::vector<bool>{false}) << "deferred to the command's end";
+    EXPECT_EQ(SCDeferredCount(), 0u);
+}
+
+TEST_F(TasksTest, EventsDuringAModalLoopRunAfterItInOrder)
+{
+    TKModalCount(0);
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    scripts->FireEvent(doc, kVRDCmdDocSave, 0);
+    EXPECT_TRUE(Fired().empty());
+    EXPECT_EQ(SCDeferredCount(), 2u);
+    RunTasks();
+    EXPECT_TRUE(Fired().empty()) << "the modal loop is still up";
+    TKModalCount(1);
+    for (int pass = 0; pass < 20 && SCDeferredCount(); ++pass) {
+        Sleep(60);
+        RunTasks();
+    }
+    EXPECT_EQ(Fired(), (std::vector<std::string>{Fire(kVRDCmdDocLock), Fire(kVRDCmdDocSave)}));
+}
+
+TEST_F(TasksTest, AProcedureCallRunsAtOnceEvenInAModalLoop)
+{
+    TKModalCount(0);
+    WKVIRunProcedure(tool, module, module->documentHandle, "Main", 5, kSCRunByName);
+    EXPECT_EQ(Fired(),
+              std::vector<std::string>{"call " + std::to_string(IDEModuleWord(module)) + " Main 0 5"});
+    EXPECT_EQ(SCDeferredCount(), 0u);
+}
+
+TEST_F(TasksTest, WithScriptEventsOffFiringDoesNothing)
+{
+    tool->scriptEvents = 0;
+    TKUndoStep* newest = TKUndoNewestStep();
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    TKModalCount(0);
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    EXPECT_TRUE(Fired().empty());
+    EXPECT_EQ(SCDeferredCount(), 0u);
+    EXPECT_EQ(TKUndoNewestStep(), newest) << "no undo step either";
+}
+
+TEST_F(TasksTest, ARunGoesOnUntilItEndsAndAnErrorIsReportedOnce)
+{
+    struct Case {
+        std::vector<uint16_t> states;
+        size_t steps;
+        bool error;
+    };
+    const Case cases[] = {
+        {{1, 1, 0}, 2, false},  // running, running, ended
+        {{2, 3}, 1, false},  // waiting for a message, then stopped
+        {{1, 9}, 1, true},  // a script error of number 9
+    };
+    for (const Case& c : cases) {
+        runtime->calls.clear();
+        runtime->states = c.states;
+        tool->errorReported = false;
+        Reported().clear();
+        scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+        size_t steps = 0;
+        for (const std::string& call : runtime->calls) steps += call == "step";
+        EXPECT_EQ(steps, c.steps) << c.states.size();
+        EXPECT_EQ(tool->errorReported, c.error);
+        EXPECT_EQ(Reported(), c.error ? std::vector<uint32_t>{kSCErrScriptNumber} : std::vector<uint32_t>{});
+        EXPECT_EQ(TKScriptCallDepth(), 0u);
+    }
+}
+
+TEST_F(TasksTest, AnEventWhoseModuleWentRunsNothing)
+{
+    TKModalCount(0);
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    ASSERT_EQ(SCDeferredCount(), 1u);
+    delete TKObjListRemoveById(&doc->collection, kIDEcMViewDSetId, 0);
+    TKModalCount(1);
+    for (int pass = 0; pass < 20 && SCDeferredCount(); ++pass) {
+        Sleep(60);
+        RunTasks();
+    }
+    EXPECT_EQ(SCDeferredCount(), 0u);
+    EXPECT_TRUE(Fired().empty());
+}
+
+// The module's script interface shares its id with the document's script commands, which are
+// not served: running a procedure from a custom menu item is refused, never sent to the
+// interface as if it served commands.
+TEST_F(TasksTest, TheDocumentsRunScriptCommandIsRefused)
+{
+    TKArgList args(3);
+    args.SetText(0, "Main");
+    TKValueSet(&args[1], 0, kTKValBool);
+    TKValueSet(&args[2], 0, kTKValBool);
+    TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0); });
+    EXPECT_TRUE(caught);
+    EXPECT_TRUE(Fired().empty());
+}
+
+}  // namespace
