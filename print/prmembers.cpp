@@ -165,9 +165,9 @@ const TKPropertyEntry kManagementProperties[] = {
     Property("PrinterName", kText),
     ReadOnly("PrinterNames", kCollection),
     Property("CurrentPrinter", kText),
-    Unserved("PrinterQuality"),
+    Property("PrinterQuality", kText),
 };
-static_assert(std::size(kManagementProperties) == (kPRPropCurrentPrinter & 0xFF) + 2);
+static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF) + 1);
 
 const TKClassTable kClasses[] = {
     {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,

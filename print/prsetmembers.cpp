@@ -9,6 +9,9 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwview.h"
+#include "print/prdevice.h"
+#include "print/prerror.h"
+#include "print/prmgmt.h"
 #include "print/prsetobj.h"
 #include "resources/printstringids.h"
 #include "sheet/range/shrange.h"
@@ -93,6 +96,35 @@ void SetCell(TKPtrCell* cell, TKcSafeObj* object, uint16_t undoMode)
     if (cell->object == object) return;
     if (PRUndoLogs(undoMode) && cell->object) TKPtrDetachUndoable(cell);
     TKPtrAssign(cell, object);
+}
+
+// The printer when one is ready, else null.
+PRcDevice* ReadyDevice()
+{
+    PRcMgmtDSet* manager = PRGetManager();
+    return manager ? PRReadyDevice(manager) : nullptr;
+}
+
+void RefreshIfStale(PRcSetObj* s, PRcDevice* device)
+{
+    if (s->flags & kPRSetPaperStale) PRSettingsRefreshPaper(s, device);
+}
+
+// A new list of the printer's names, owned by the value.
+void AnswerList(TKValue* value, TKCollection* list)
+{
+    TKValueClear(value);
+    TKValueSet(value, reinterpret_cast<uintptr_t>(list), kTKValCollection);
+    value->flags = kTKValOwned;
+}
+
+// The paper of an id taken by the printer and read back; an id it lacks leaves the printer's
+// own paper, which the reading restores.
+void TakePaper(PRcSetObj* s, PRcDevice* device, int16_t id)
+{
+    if (!device) return;
+    PRDeviceSetPaper(device, id);
+    PRSettingsRefreshPaper(s, device);
 }
 
 // The application's unit of measure, inches when the preferences do not say.
@@ -235,7 +267,14 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         if (mask == kPROptionSeparatePages) s->flags |= kPRSetSeparateSet;
         return;
     }
-    if (id >= kPRPropCopies && id <= kPRPropPaperSize) {
+    if (id == kPRPropPaperSize) {
+        PRcDevice* device = ReadyDevice();
+        RefreshIfStale(s, device);
+        if (get) return Answer(value, s->pages[kPRPaper], kTKValLong);
+        Logged(&s->pages[kPRPaper], uint16_t(NumberOf(value)), undo);
+        return TakePaper(s, device, int16_t(s->pages[kPRPaper]));
+    }
+    if (id >= kPRPropCopies && id < kPRPropPaperSize) {
         uint16_t& page = s->pages[id - kPRPropCopies];
         if (get) return Answer(value, page, kTKValLong);
         Logged(&page, uint16_t(NumberOf(value)), undo);
@@ -325,10 +364,15 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         Logged(field, uint16_t(NumberOf(value)), undo);
         return;
     }
-    case kPRPropDuplex:
+    case kPRPropDuplex: {
         // Without a printer that is ready the answer is simplex, and a set changes nothing.
-        if (get) return Answer(value, kPRSimplex, kTKValLong);
+        PRcDevice* device = ReadyDevice();
+        if (get) return Answer(value, device ? PRDeviceDuplex(device, kPRGet, 0) : kPRSimplex, kTKValLong);
+        if (!device) return;
+        Logged(&s->duplex, PRDeviceDuplex(device, kPRSet, uint16_t(NumberOf(value))), undo);
+        PRDeviceApplySettings(device, s, kPRSet);
         return;
+    }
     case kPRPropPrintUIContext:
     case kPRPropPrintWhatUIContext: {
         if (!get) return;
@@ -336,15 +380,32 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         TKcSafeObj* object = id == kPRPropPrintUIContext ? s->source.object : s->printSelection.object;
         return Answer(value, SourceKind(object), kTKValLong);
     }
-    case kPRPropPaperSizeName:
+    case kPRPropPaperSizeName: {
+        PRcDevice* device = ReadyDevice();
+        RefreshIfStale(s, device);
         if (get) return s->paperName ? AnswerText(value, s->paperName) : TKValueClear(value);
+        if (!device) return;
+        const int16_t paper =
+            PRDeviceFindPaperByName(device, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value));
+        Logged(&s->pages[kPRPaper], uint16_t(paper), undo);
+        if (paper == 0) Refuse(call, kPRErrPrinter);
+        return TakePaper(s, device, paper);
+    }
+    case kPRPropPaperBinName: {
+        PRcDevice* device = ReadyDevice();
+        if (get) return device ? AnswerText(value, PRDeviceGetBinName(device).c_str()) : TKValueClear(value);
+        if (device && !(value->flags & kTKValEmpty)) PRDeviceSetBinByName(device, TKValueText(value));
         return;
-    case kPRPropPaperBinName:
+    }
     case kPRPropPaperBinNames:
-    case kPRPropPaperSizeNames:
+    case kPRPropPaperSizeNames: {
         // The printer's bins and papers: none without a printer that is ready.
-        if (get) TKValueClear(value);
-        return;
+        if (!get) return;
+        PRcDevice* device = ReadyDevice();
+        if (!device) return TKValueClear(value);
+        return AnswerList(value,
+                          id == kPRPropPaperBinNames ? PRDeviceBinNames(device) : PRDevicePaperNames(device));
+    }
     case kPRPropMarginUnits: {
         if (!get) return;
         const uint32_t unit = MeasureUnit();

@@ -6,6 +6,8 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tkundo.h"
+#include "print/prdevice.h"
+#include "print/prmgmt.h"
 #include "print/prsetrecord.h"
 
 #include <algorithm>
@@ -74,6 +76,23 @@ bool ReadText(uint16_t record, char* buffer, uint32_t bytes)
 
 // The text size of a header or footer text, in points.
 int32_t TextSize(const PRcSetObj*, int) { return kLeastTextSize; }
+
+void WriteNumber(uint16_t record, uint32_t number)
+{
+    TKRegData data{};
+    data.number = number;
+    data.kind = 0;
+    TKRegWrite(record, &data, sizeof(uint32_t), false);
+}
+
+// A text with its terminator; an empty text as an empty value.
+void WriteText(uint16_t record, const char* text)
+{
+    TKRegData data{};
+    data.data = const_cast<char*>(text ? text : "");
+    data.kind = 2;
+    TKRegWrite(record, &data, uint32_t(std::strlen(static_cast<const char*>(data.data)) + 1), false);
+}
 
 }  // namespace
 
@@ -161,11 +180,13 @@ void PRcSetObj::SetDescription(const char* text)
     CopyChars(description, sizeof description, text ? text : "", kPRDescriptionChars);
 }
 
-void PRSettingsLoadDefaults(PRcSetObj* settings)
+void PRSettingsLoadDefaults(PRcSetObj* settings, PRcDevice* device)
 {
     settings->duplex = kPRSimplex;
     uint32_t n = 0;
-    settings->orientation = ReadNumber(kRegOrientation, &n) ? uint16_t(n) : kPRPortrait;
+    settings->orientation = ReadNumber(kRegOrientation, &n) ? uint16_t(n)
+                            : device                        ? PRDeviceOrientation(device, kPRGet, 0)
+                                                            : kPRPortrait;
     settings->printWhat = ReadNumber(kRegPrintWhat, &n) ? uint16_t(n) : kPRPrintWhatCurrent;
     settings->printWhatScript = ReadNumber(kRegPrintWhatScript, &n) ? uint16_t(n) : kPRPrintWhatSelection;
     settings->fitToPage = ReadNumber(kRegFitToPage, &n) ? uint16_t(n) : kPRFitNone;
@@ -179,8 +200,12 @@ void PRSettingsLoadDefaults(PRcSetObj* settings)
     settings->footerHeight = ReadNumber(kRegFooterHeight, &n) ? int32_t(n) : 675;
     // Without a printer the paper is Letter's id with no measures until one is there.
     settings->flags |= kPRSetPaperStale;
-    settings->pages[kPRPaper] = 1;
-    for (int i = kPRPaperHeight; i < kPRMeasures; ++i) settings->measures[i] = 0;
+    if (device) {
+        PRSettingsRefreshPaper(settings, device);
+    } else {
+        settings->pages[kPRPaper] = 1;
+        for (int i = kPRPaperHeight; i < kPRMeasures; ++i) settings->measures[i] = 0;
+    }
     if (ReadNumber(uint16_t(kRegCopies + kPRPaper), &n)) settings->pages[kPRPaper] = uint16_t(n);
     if (ReadNumber(uint16_t(kRegTopMargin + kPRPaperHeight), &n))
         settings->measures[kPRPaperHeight] = int32_t(n);
@@ -200,6 +225,26 @@ void PRSettingsLoadDefaults(PRcSetObj* settings)
     }
     settings->options = options;
     settings->SetDescription(ReadText(kRegDescription, text, sizeof text) ? text : "");
+}
+
+void PRSettingsSaveDefaults(PRcMgmtDSet* manager)
+{
+    const PRcSetObj* settings = PRManagerDefaultSettings(manager);
+    if (!settings) return;
+    const uint16_t choices[] = {settings->orientation, settings->printWhat, settings->printWhatScript,
+                                settings->fitToPage, settings->fitDrawnObject};
+    for (int i = 0; i < 5; ++i) WriteNumber(uint16_t(kRegOrientation + i), choices[i]);
+    for (int i = 0; i < kPRPageNumbers; ++i) WriteNumber(uint16_t(kRegCopies + i), settings->pages[i]);
+    for (int i = kPRTopMargin; i <= kPRPaperWidth; ++i)
+        WriteNumber(uint16_t(kRegTopMargin + i), uint32_t(settings->measures[i]));
+    WriteNumber(kRegHeaderHeight, uint32_t(settings->headerHeight));
+    WriteNumber(kRegFooterHeight, uint32_t(settings->footerHeight));
+    for (int i = 0; i < kPRTexts; ++i) WriteText(uint16_t(kRegHeaderLeft + i), settings->texts[i]);
+    WriteText(kRegDescription, settings->description);
+    for (int bit = 0; bit <= 12; ++bit)
+        WriteNumber(uint16_t(kRegAllPagesPrint + bit), settings->options >> bit & 1);
+    for (int bit = 16; bit <= 18; ++bit)
+        WriteNumber(uint16_t(kRegFitLargestHeader + bit - 16), settings->options >> bit & 1);
 }
 
 uint32_t PRTextLines(const char* text)
@@ -228,4 +273,22 @@ void PRSettingsHeaderHeights(PRcSetObj* settings, bool fit, uint16_t undoMode)
         PRUndoSave(&settings->footerHeight, sizeof(int32_t), undoMode);
         settings->footerHeight = highest[1];
     }
+}
+
+void PRSettingsRefreshPaper(PRcSetObj* settings, PRcDevice* device)
+{
+    PRUndoSave(&settings->measures[kPRPaperHeight], sizeof(int32_t) * (kPRMeasures - kPRPaperHeight),
+               kTKUndoMode);
+    if (!device) return;
+    const PRPaperInfo paper = PRDevicePaperInfo(device);
+    settings->pages[kPRPaper] = uint16_t(paper.id);
+    settings->measures[kPRPaperHeight] = paper.height;
+    settings->measures[kPRPaperWidth] = paper.width;
+    for (int i = kPRPaperHeightMin; i <= kPRPaperWidthMax; ++i) settings->measures[i] = 0;
+    PRUndoSave(&settings->options, sizeof settings->options, kTKUndoMode);
+    settings->options = paper.custom ? settings->options | kPROptionPaperSizeCustom
+                                     : settings->options & ~kPROptionPaperSizeCustom;
+    TKMemFree(settings->paperName);
+    settings->paperName = TKStrDupIn(kTKGeneralPool, 0, 0, paper.name.c_str());
+    settings->flags &= ~kPRSetPaperStale;
 }
