@@ -2,17 +2,20 @@
 // and in the user's unit, header and footer texts, the choices, the print range and selection,
 // and the three commands.
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwview.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
 #include "print/prmgmt.h"
 #include "print/prsetobj.h"
+#include "print/prsource.h"
 #include "resources/printstringids.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
@@ -125,6 +128,27 @@ void TakePaper(PRcSetObj* s, PRcDevice* device, int16_t id)
     if (!device) return;
     PRDeviceSetPaper(device, id);
     PRSettingsRefreshPaper(s, device);
+}
+
+TKcViewSetMemberPart* MembersOf(TKcObject* object)
+{
+    return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers)) : nullptr;
+}
+
+// The name that the dialogs show for an object (a range's reference), at most 283 bytes.
+std::string NameOf(TKcObject* object)
+{
+    char name[284] = {};
+    if (auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId)) named->GetName(name, sizeof name);
+    return name;
+}
+
+// The type text of an object: the type name of a data set, else none.
+std::string TypeOf(TKcObject* object)
+{
+    char type[64] = {};
+    if (auto* set = TKCastTo<TKcDSet>(object, kTKcDSetId)) set->GetTypeName(type, sizeof type);
+    return type;
 }
 
 // The application's unit of measure, inches when the preferences do not say.
@@ -346,7 +370,18 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         int32_t& height = header ? s->headerHeight : s->footerHeight;
         if (get) return Answer(value, uint32_t(height), kTKValLong);
         s->flags |= kPRSetHeightsSet;
-        Logged(&height, std::max(NumberOf(value), 0), undo);
+        int32_t wanted = std::max(NumberOf(value), 0);
+        // On a ready printer the height leaves the other side's room on the paper.
+        if (PRcDevice* device = ReadyDevice()) {
+            PRSettingsRefreshPaper(s, device);
+            const int others = header ? 3 : 0;
+            const bool other = s->texts[others] || s->texts[others + 1] || s->texts[others + 2];
+            const uint32_t room = uint32_t(s->measures[kPRPaperHeight] - s->measures[kPRTopMargin] -
+                                           s->measures[kPRBottomMargin]);
+            const uint32_t kept = other ? uint32_t(header ? s->footerHeight : s->headerHeight) : 0;
+            if (room < uint32_t(wanted) + kept) wanted = room > kept ? int32_t(room - kept) : 0;
+        }
+        Logged(&height, wanted, undo);
         SetBit(s, header ? kPROptionFitLargestHeader : kPROptionFitLargestFooter, false, undo);
         return;
     }
@@ -420,11 +455,29 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     }
     case kPRPropPrintSelectionName: {
         if (!get) return;
-        TKcNRoot* named = TKCastTo<TKcNRoot>(s->printSelection.object, kTKcNRootId);
-        if (!named) return TKValueClear(value);
-        char name[284] = {};
-        named->GetName(name, sizeof name);
-        return AnswerText(value, name);
+        TKcSafeObj* object = s->printSelection.object ? s->printSelection.object : PRDocSelection(s);
+        if (TKcViewSetMemberPart* members = MembersOf(object)) {
+            if (members->Count() > 0) return AnswerText(value, PRLoadText(kStrPrintSeveralRanges).c_str());
+            // A collection that lost its ranges prints the selection again.
+            SetCell(&s->printSelection, nullptr, undo);
+            object = PRDocSelection(s);
+        }
+        if (!object) return TKValueClear(value);
+        return AnswerText(value, NameOf(object).c_str());
+    }
+    case kPRPropPrintSelectionType: {
+        if (!get) return;
+        TKcViewSetMemberPart* members = MembersOf(s->printSelection.object);
+        return AnswerText(
+            value,
+            TypeOf(members && members->Count() > 0 ? s->printSelection.object : PRDocSelection(s)).c_str());
+    }
+    case kPRPropSheetSelectionName:
+    case kPRPropSheetSelectionType: {
+        if (!get) return;
+        TKcSafeObj* object = TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId);
+        return AnswerText(value, id == kPRPropSheetSelectionName ? (object ? NameOf(object).c_str() : "")
+                                                                 : TypeOf(object).c_str());
     }
     case kPRPropPrintRange:
     case kPRPropPrintSelection: {

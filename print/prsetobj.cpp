@@ -9,6 +9,9 @@
 #include "print/prdevice.h"
 #include "print/prmgmt.h"
 #include "print/prsetrecord.h"
+#include "print/prsource.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,6 +28,7 @@ constexpr uint16_t kRegCopies = 120;  // .. 125 the page numbers
 constexpr uint16_t kRegTopMargin = 126;  // .. 131 measures [0] to [5]
 constexpr uint16_t kRegHeaderHeight = 132, kRegFooterHeight = 133;
 constexpr uint16_t kRegHeaderLeft = 134;  // .. 139 the texts
+constexpr uint16_t kRegColumnTitles = 149, kRegRowTitles = 150;  // extents
 constexpr uint16_t kRegAllPagesPrint = 151;  // .. 163 option bits 0 to 12
 constexpr uint16_t kRegDescription = 164;
 constexpr uint16_t kRegFitLargestHeader = 165;  // .. 167 option bits 16 to 18
@@ -81,7 +85,7 @@ void WriteNumber(uint16_t record, uint32_t number)
 {
     TKRegData data{};
     data.number = number;
-    data.kind = 0;
+    data.kind = kTKRegNumber;
     TKRegWrite(record, &data, sizeof(uint32_t), false);
 }
 
@@ -90,8 +94,23 @@ void WriteText(uint16_t record, const char* text)
 {
     TKRegData data{};
     data.data = const_cast<char*>(text ? text : "");
-    data.kind = 2;
+    data.kind = kTKRegString;
     TKRegWrite(record, &data, uint32_t(std::strlen(static_cast<const char*>(data.data)) + 1), false);
+}
+
+// A title range as its extent; without one the value is removed.
+void WriteTitles(uint16_t record, TKcSafeObj* titles)
+{
+    uint16_t extent[6] = {};
+    TDcRange* range = SHRangeOf(titles);
+    if (!range || SHGetRangeExtent(range, extent) != 0) {
+        TKRegDelete(record);
+        return;
+    }
+    TKRegData data{};
+    data.data = extent;
+    data.kind = kTKRegBinary;
+    TKRegWrite(record, &data, sizeof extent, false);
 }
 
 }  // namespace
@@ -225,6 +244,8 @@ void PRSettingsLoadDefaults(PRcSetObj* settings, PRcDevice* device)
     }
     settings->options = options;
     settings->SetDescription(ReadText(kRegDescription, text, sizeof text) ? text : "");
+    TKPtrAssign(&settings->columnTitles, PRRangeFromStored(kRegColumnTitles));
+    TKPtrAssign(&settings->rowTitles, PRRangeFromStored(kRegRowTitles));
 }
 
 void PRSettingsSaveDefaults(PRcMgmtDSet* manager)
@@ -241,6 +262,8 @@ void PRSettingsSaveDefaults(PRcMgmtDSet* manager)
     WriteNumber(kRegFooterHeight, uint32_t(settings->footerHeight));
     for (int i = 0; i < kPRTexts; ++i) WriteText(uint16_t(kRegHeaderLeft + i), settings->texts[i]);
     WriteText(kRegDescription, settings->description);
+    WriteTitles(kRegColumnTitles, settings->columnTitles.object);
+    WriteTitles(kRegRowTitles, settings->rowTitles.object);
     for (int bit = 0; bit <= 12; ++bit)
         WriteNumber(uint16_t(kRegAllPagesPrint + bit), settings->options >> bit & 1);
     for (int bit = 16; bit <= 18; ++bit)

@@ -26,6 +26,9 @@ struct PRPrintWhatAnswer {
     TKcSafeObj* object;
 };
 PRPrintWhatAnswer PRResolvePrintWhat(PRcSetObj* settings);
+// A range of the active document over the 12-byte extent stored in the preference value, or
+// null when the value is absent, of another size, or there is no active document.
+TKcSafeObj* PRRangeFromStored(uint16_t record);
 // The source for the current PrintWhat.
 void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode);
 // The source the settings resolved last, or null.
