@@ -315,7 +315,24 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     if (id >= kPRPropHeaderLeft && id <= kPRPropFooterRight) {
         const int index = int(id - kPRPropHeaderLeft);
         if (get) return AnswerText(value, s->Text(index));
-        s->SetText(index, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value), undo);
+        const char* given = (value->flags & kTKValEmpty) ? nullptr : TKValueText(value);
+        s->SetText(index, given, undo);
+        // A text that begins with a backslash shows a range: a lone backslash the selection.
+        const char* stored = s->Text(index);
+        if (stored && stored[0] == '\\' && std::strlen(given) <= kPRTextMost) {
+            TKcSafeObj* range = nullptr;
+            if (!stored[1]) {
+                std::string text = stored;
+                range = PRAppendSourceRef(s, &text);
+                s->SetText(index, text.c_str(), undo);
+            } else {
+                range = PRParseHeaderRef(s, stored + 1);
+            }
+            PRAttachHeaderRef(s, range, index, undo);
+            if (!range) Refuse(call, kTKErrCoreUnusable);
+        } else {
+            PRAttachHeaderRef(s, nullptr, index, undo);
+        }
         PRSettingsHeaderHeights(s, true, undo);
         return;
     }

@@ -135,6 +135,7 @@ PRcSetObj::PRcSetObj(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode) : TKcN
     classTag = "PRSt";
     for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
         TKPtrCellInit(cell);
+    for (TKPtrCell& cell : headerRefs) TKPtrCellInit(&cell);
     TKConstructed(this, mode);
 }
 
@@ -144,6 +145,7 @@ PRcSetObj::~PRcSetObj()
     TKMemFree(paperName);
     for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
         TKPtrHolderDtor(cell, 0);
+    for (TKPtrCell& cell : headerRefs) TKPtrHolderDtor(&cell, 0);
 }
 
 void* PRcSetObj::CastTo(TKClassId id)

@@ -127,6 +127,7 @@ public:
     TKPtrCell printRange;
     TKPtrCell columnTitles;  // watched: a title range dies out of the settings
     TKPtrCell rowTitles;
+    TKPtrCell headerRefs[kPRTexts];  // the ranges that texts beginning with a backslash name
     uint16_t fitToPage = kPRFitNone;
     uint16_t fitDrawnObject = kPRFitNone;
     uint16_t orientation = kPRPortrait;

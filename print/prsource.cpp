@@ -6,6 +6,7 @@
 #include "cellengine/cedoc.h"
 #include "cellengine/cedocaddr.h"
 #include "cellengine/cefolder.h"
+#include "cellengine/cerefholder.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwview.h"
@@ -159,3 +160,35 @@ void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode)
 }
 
 TKcSafeObj* PRGetSource(PRcSetObj* settings) { return settings ? settings->source.object : nullptr; }
+
+TKcSafeObj* PRAppendSourceRef(PRcSetObj* settings, std::string* text)
+{
+    CEDocument* doc = PRSettingsDocument(settings);
+    uint16_t extent[6] = {};
+    TDcRange* selection = SelectionRange(settings);
+    if (!doc || !selection || SHGetRangeExtent(selection, extent) != 0) {
+        *text += "A:A1";
+        return nullptr;
+    }
+    SHcRange* range = SHRangeOver(doc, extent, 0);
+    char reference[284] = {};
+    if (range) range->GetName(reference, sizeof reference);
+    *text += reference;
+    return range;
+}
+
+TKcSafeObj* PRParseHeaderRef(PRcSetObj* settings, const char* reference)
+{
+    CEDocument* doc = PRSettingsDocument(settings);
+    if (!doc || !reference) return nullptr;
+    CEcRefHolder holder;
+    uint16_t extent[6] = {};
+    if (CERefHolderSetText(&holder, reference, doc, 0, 0) != 0 || holder.GetExtent(extent, 0) != 0)
+        return nullptr;
+    return SHRangeOver(doc, extent, 0);
+}
+
+void PRAttachHeaderRef(PRcSetObj* settings, TKcSafeObj* range, int index, uint16_t undoMode)
+{
+    SetCell(&settings->headerRefs[index], range, undoMode);
+}

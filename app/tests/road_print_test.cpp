@@ -117,6 +117,32 @@ TEST_F(RoadTest, ThePageSetUpOfADocumentTakesThePrintersPapers)
     unsetenv("CUPS_SERVER");
 }
 
+// A header or footer text that begins with a backslash names the range it shows: a lone
+// backslash the selected cells, whose reference it takes; a text that names no range is refused.
+TEST_F(RoadTest, AHeaderThatBeginsWithABackslashNamesARange)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    PRcSetObj* settings = PRSettingsOf(doc);
+    ASSERT_NE(settings, nullptr);
+    SetText(doc, kPRPropHeaderCenter, "\\");
+    const std::string selected = GetText(doc, kPRPropSheetSelectionName);
+    EXPECT_EQ(GetText(doc, kPRPropHeaderCenter), "\\" + selected);
+    EXPECT_NE(settings->headerRefs[1].object, nullptr);
+    SetText(doc, kPRPropHeaderLeft, "\\A:B2");
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft), "\\A:B2");
+    EXPECT_NE(settings->headerRefs[0].object, nullptr);
+
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSetString(&v, "\\no such cell", 0);
+    EXPECT_EQ(TKCatch([&] { TKSetById(doc, 0, kPRPropHeaderLeft, &v, 0); }).code, kTKErrCoreUnusable);
+    TKValueClear(&v);
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft), "\\A:B2") << "the refused step is undone whole";
+    EXPECT_NE(settings->headerRefs[0].object, nullptr);
+}
+
 TEST_F(RoadTest, PrintSettingsSetByIdComeBackFromTheFile)
 {
     ASSERT_TRUE(Start());
