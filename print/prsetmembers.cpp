@@ -241,8 +241,19 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             if (which < 0 || which >= kPRTexts || code < 0 || code >= int32_t(sizeof kFieldChars)) return;
             std::string text = s->Text(which) ? s->Text(which) : "";
             text += kFieldChars[code];
-            s->SetText(which, text.c_str(), undo);
-            PRSettingsHeaderHeights(s, true, undo);
+            // Set as the text property, so that a backslash takes its range.
+            TKValue set;
+            TKValueInitRecord(&set);
+            TKValueSetString(&set, text.c_str(), 0);
+            TKMemberCall textCall = call;
+            textCall.reason = kTKCallSet;
+            textCall.id = kPRPropHeaderLeft + uint32_t(which);
+            textCall.value = &set;
+            textCall.args = nullptr;
+            textCall.count = 0;
+            const TKCaught refused = TKCatch([&] { Invoke(textCall); });
+            TKValueClear(&set);
+            if (refused) TKThrow(refused.code);
             return;
         }
         case kPRCmdSMISetPrintCentering: {

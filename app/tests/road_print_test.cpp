@@ -130,6 +130,14 @@ TEST_F(RoadTest, AHeaderThatBeginsWithABackslashNamesARange)
     const std::string selected = GetText(doc, kPRPropSheetSelectionName);
     EXPECT_EQ(GetText(doc, kPRPropHeaderCenter), "\\" + selected);
     EXPECT_NE(settings->headerRefs[1].object, nullptr);
+    // The backslash field appended to the empty right header does the same.
+    TKValue field[2];
+    for (TKValue& a : field) TKValueInitRecord(&a);
+    TKValueSet(&field[0], 258, kTKValLong);
+    TKValueSet(&field[1], 260, kTKValLong);
+    EXPECT_FALSE(TKCatch([&] { TKExecuteCommand(doc, nullptr, kPRCmdAppendHFChar, field, 2, 0, 0); }));
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft + 2), "\\" + selected);
+    EXPECT_NE(settings->headerRefs[2].object, nullptr);
     SetText(doc, kPRPropHeaderLeft, "\\A:B2");
     EXPECT_EQ(GetText(doc, kPRPropHeaderLeft), "\\A:B2");
     EXPECT_NE(settings->headerRefs[0].object, nullptr);
