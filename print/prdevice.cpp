@@ -125,6 +125,35 @@ TKCollection* PREnumPrinters(PRcDevice* device)
     return device->printers;
 }
 
+std::string PRDeviceGetPort(PRcDevice* device)
+{
+    FindEntries(device);
+    DWORD needed = 0, count = 0;
+    device->enumerate(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(std::max<DWORD>(needed, 1));
+    if (!device->named ||
+        !device->enumerate(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count))
+        return {};
+    const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (records[i].pPrinterName && device->printerName == records[i].pPrinterName)
+            return records[i].pPortName ? records[i].pPortName : "";
+    return {};
+}
+
+std::string PRDeviceDriverName(PRcDevice* device)
+{
+    PRDeviceReloadIfNeeded(device);
+    const DEVMODEA* mode = device->DriverMode();
+    if (!mode) return {};
+    const auto* name = reinterpret_cast<const char*>(mode->dmDeviceName);
+    size_t length = strnlen(name, sizeof mode->dmDeviceName);
+    // A name the field cut ends before its last whole character.
+    if (length == sizeof mode->dmDeviceName)
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    return std::string(name, length);
+}
+
 uint32_t PRDeviceSelectDefault(PRcDevice* device)
 {
     if (device->named) {

@@ -90,6 +90,11 @@ uint32_t PRDeviceSelectDefault(PRcDevice* device);
 // again; 0 (nothing changed) for a name that is not in the list.
 uint32_t PRDeviceSelect(PRcDevice* device, const char* name);
 void PRDeviceSetName(PRcDevice* device, const char* name);
+// The port of the selected printer (a CUPS queue's device URI, "FILE:" for the PDF file
+// printer), "" when the system does not list it.
+std::string PRDeviceGetPort(PRcDevice* device);
+// The device name that the driver's mode holds, cut at a whole character.
+std::string PRDeviceDriverName(PRcDevice* device);
 // The device mode of the printer (null: the selected one) through DocumentProperties: its size
 // (mode 0), the driver's mode (mode 2), then the own copy merged into it (mode 10). The own copy
 // survives reloads for the same driver and keeps the user's choices. 1, or 0 when nothing could

@@ -29,11 +29,11 @@ constexpr QualityWord kQualityWords[] = {
 bool Near(int32_t a, int32_t b) { return std::abs(a - b) < kSizeTolerance; }
 
 // Fixed-width names of a capability, each cut at its terminator.
-std::vector<std::string> Names(const char* device, WORD capability, int count, int width,
+std::vector<std::string> Names(const char* device, const char* port, WORD capability, int count, int width,
                                const DEVMODEA* mode)
 {
     std::vector<char> buffer(size_t(count) * size_t(width) + 1, 0);
-    DeviceCapabilitiesA(device, nullptr, capability, buffer.data(), mode);
+    DeviceCapabilitiesA(device, port, capability, buffer.data(), mode);
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         const char* name = buffer.data() + size_t(i) * size_t(width);
@@ -49,12 +49,13 @@ void BuildBins(PRcDevice* device)
     device->bins.clear();
     device->currentBin = -1;
     const char* name = device->printerName.c_str();
+    const std::string port = PRDeviceGetPort(device);
     const DEVMODEA* mode = device->DriverMode();
-    const int count = device->usable ? DeviceCapabilitiesA(name, nullptr, DC_BINS, nullptr, mode) : 0;
+    const int count = device->usable ? DeviceCapabilitiesA(name, port.c_str(), DC_BINS, nullptr, mode) : 0;
     if (count <= 0) return;
     std::vector<WORD> ids(size_t(count), 0);
-    DeviceCapabilitiesA(name, nullptr, DC_BINS, reinterpret_cast<LPSTR>(ids.data()), mode);
-    std::vector<std::string> names = Names(name, DC_BINNAMES, count, W32_BINNAME_SIZE, mode);
+    DeviceCapabilitiesA(name, port.c_str(), DC_BINS, reinterpret_cast<LPSTR>(ids.data()), mode);
+    std::vector<std::string> names = Names(name, port.c_str(), DC_BINNAMES, count, W32_BINNAME_SIZE, mode);
     for (int i = 0; i < count; ++i) {
         device->bins.push_back({int16_t(ids[size_t(i)]), std::move(names[size_t(i)])});
         if (device->currentBin < 0 && mode && device->bins.back().id == mode->dmDefaultSource)
@@ -90,17 +91,19 @@ void PRDeviceBuildPapers(PRcDevice* device)
     device->papers.clear();
     device->currentPaper = -1;
     const char* name = device->printerName.c_str();
+    const std::string port = PRDeviceGetPort(device);
     const DEVMODEA* mode = device->DriverMode();
-    const int count = device->usable ? DeviceCapabilitiesA(name, nullptr, DC_PAPERS, nullptr, mode) : 0;
+    const int count = device->usable ? DeviceCapabilitiesA(name, port.c_str(), DC_PAPERS, nullptr, mode) : 0;
     // A printer that is none of the system's, or tells no papers, has one.
     if (count <= 0) {
         device->papers.push_back({DMPAPER_LETTER, 2159, 2794, "Letter"});
     } else {
         std::vector<WORD> ids(size_t(count), 0);
         std::vector<POINT> sizes(size_t(count), POINT{0, 0});
-        DeviceCapabilitiesA(name, nullptr, DC_PAPERS, reinterpret_cast<LPSTR>(ids.data()), mode);
-        DeviceCapabilitiesA(name, nullptr, DC_PAPERSIZE, reinterpret_cast<LPSTR>(sizes.data()), mode);
-        std::vector<std::string> names = Names(name, DC_PAPERNAMES, count, W32_PAPERNAME_SIZE, mode);
+        DeviceCapabilitiesA(name, port.c_str(), DC_PAPERS, reinterpret_cast<LPSTR>(ids.data()), mode);
+        DeviceCapabilitiesA(name, port.c_str(), DC_PAPERSIZE, reinterpret_cast<LPSTR>(sizes.data()), mode);
+        std::vector<std::string> names =
+            Names(name, port.c_str(), DC_PAPERNAMES, count, W32_PAPERNAME_SIZE, mode);
         for (size_t i = 0; i < size_t(count); ++i)
             device->papers.push_back({int16_t(ids[i]), sizes[i].x, sizes[i].y, std::move(names[i])});
     }

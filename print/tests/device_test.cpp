@@ -46,6 +46,8 @@ TEST_F(PrinterDevice, PapersAndBinsComeFromThePrinterAndTheChosenPaperSizesThePa
               (std::vector<std::string>{"Letter", "Legal", "A4", "A3", "A5"}));
     EXPECT_EQ(Names(PRDeviceBinNames(device_)), (std::vector<std::string>{"Automatically Select"}));
     EXPECT_EQ(PRDeviceGetBinName(device_), "Automatically Select");
+    EXPECT_EQ(PRDeviceGetPort(device_), "FILE:");
+    EXPECT_EQ(PRDeviceDriverName(device_), W32_PDF_PRINTER);
 
     PRPaperInfo letter = PRDevicePaperInfo(device_);
     EXPECT_EQ(letter.id, DMPAPER_LETTER);
