@@ -6,8 +6,10 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/gfx/gfxcontext.h"
+#include "platform/win32/w32global.h"
 #include "platform/win32/w32profile.h"
 #include "print/prerror.h"
+#include "print/prmgmt.h"
 #include "print/prsetobj.h"
 #include "resources/printstringids.h"
 
@@ -49,20 +51,36 @@ bool InList(const TKCollection* list, const char* name)
 
 void ReleaseDCData(PRcDevice* device) { WGLReferenceDCData(&device->dcData, 0); }
 
-// A change of a choice in the own copy: the driver's mode is stale until the next query.
-void Changed(PRcDevice* device, DWORD field)
+// Papers and bins belong to one printer.
+void ForgetPapers(PRcDevice* device)
+{
+    device->papers.clear();
+    device->bins.clear();
+    device->binsBuilt = false;
+}
+
+}  // namespace
+
+void PRDeviceChanged(PRcDevice* device, DWORD field)
 {
     device->OwnMode()->dmFields |= field;
     device->modeValid = false;
     ReleaseDCData(device);
 }
 
-void ReloadIfNeeded(PRcDevice* device)
+void PRDeviceReloadIfNeeded(PRcDevice* device)
 {
     if (!device->modeValid && device->named) PRDeviceBeginDC(device, nullptr);
 }
 
-}  // namespace
+std::string PRLoadText(uint32_t id)
+{
+    uint16_t length = 0;
+    const char* text = TKLoadString(id, &length);
+    std::string copy = text ? std::string(text) : std::string();
+    if (text) TKResourceRelease(text);
+    return copy;
+}
 
 PRcDevice::PRcDevice(TKcNRoot* owner, PRcMgmtDSet* owningManager)
     : TKcDSet(0, owner, kTKModeBase), manager(owningManager)
@@ -107,6 +125,35 @@ TKCollection* PREnumPrinters(PRcDevice* device)
     return device->printers;
 }
 
+std::string PRDeviceGetPort(PRcDevice* device)
+{
+    FindEntries(device);
+    DWORD needed = 0, count = 0;
+    device->enumerate(PRINTER_ENUM_LOCAL, nullptr, 2, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(std::max<DWORD>(needed, 1));
+    if (!device->named ||
+        !device->enumerate(PRINTER_ENUM_LOCAL, nullptr, 2, buffer.data(), needed, &needed, &count))
+        return {};
+    const auto* records = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (records[i].pPrinterName && device->printerName == records[i].pPrinterName)
+            return records[i].pPortName ? records[i].pPortName : "";
+    return {};
+}
+
+std::string PRDeviceDriverName(PRcDevice* device)
+{
+    PRDeviceReloadIfNeeded(device);
+    const DEVMODEA* mode = device->DriverMode();
+    if (!mode) return {};
+    const auto* name = reinterpret_cast<const char*>(mode->dmDeviceName);
+    size_t length = strnlen(name, sizeof mode->dmDeviceName);
+    // A name the field cut ends before its last whole character.
+    if (length == sizeof mode->dmDeviceName)
+        while (length > 0 && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80) --length;
+    return std::string(name, length);
+}
+
 uint32_t PRDeviceSelectDefault(PRcDevice* device)
 {
     if (device->named) {
@@ -127,6 +174,8 @@ uint32_t PRDeviceSelect(PRcDevice* device, const char* name)
     if (!name || !InList(PREnumPrinters(device), name)) return 0;
     const uint32_t begun = PRDeviceBeginDC(device, name);
     if (begun) {
+        ForgetPapers(device);
+        PRDeviceBuildPapers(device);
         ReleaseDCData(device);
         PRDeviceGetDCData(device, true);
     }
@@ -194,16 +243,18 @@ WGLHDCDATA PRDeviceGetDCData(PRcDevice* device, bool raise)
     return device->dcData;
 }
 
+HDC PRDeviceNativeDC(PRcDevice* device) { return WGLDCDataGetNativeContext(PRDeviceGetDCData(device, true)); }
+
 HDC PRDeviceCreateDC(PRcDevice* device)
 {
-    ReloadIfNeeded(device);
+    PRDeviceReloadIfNeeded(device);
     if (!device->usable || !device->DriverMode()) return 0;
     return CreateDCA(nullptr, device->printerName.c_str(), nullptr, device->DriverMode());
 }
 
 uint16_t PRDeviceOrientation(PRcDevice* device, uint32_t mode, uint16_t value)
 {
-    ReloadIfNeeded(device);
+    PRDeviceReloadIfNeeded(device);
     const DEVMODEA* driver = device->DriverMode();
     const uint16_t current =
         driver && driver->dmOrientation == DMORIENT_LANDSCAPE ? kPRLandscape : kPRPortrait;
@@ -214,7 +265,7 @@ uint16_t PRDeviceOrientation(PRcDevice* device, uint32_t mode, uint16_t value)
         device->OwnMode()->dmFields |= DM_ORIENTATION;
         if (device->OwnMode()->dmOrientation != wanted) {
             device->OwnMode()->dmOrientation = wanted;
-            Changed(device, DM_ORIENTATION);
+            PRDeviceChanged(device, DM_ORIENTATION);
         }
     }
     return value;
@@ -222,14 +273,14 @@ uint16_t PRDeviceOrientation(PRcDevice* device, uint32_t mode, uint16_t value)
 
 int16_t PRDeviceCopies(PRcDevice* device, int16_t copies, uint32_t mode)
 {
-    ReloadIfNeeded(device);
+    PRDeviceReloadIfNeeded(device);
     const DEVMODEA* driver = device->DriverMode();
     if (mode == kPRGet) return driver ? driver->dmCopies : 1;
     if (mode != kPRSet) return copies;
     if (driver && (driver->dmFields & DM_COPIES)) {
         if (device->OwnMode()->dmCopies != copies) {
             device->OwnMode()->dmCopies = copies;
-            Changed(device, DM_COPIES);
+            PRDeviceChanged(device, DM_COPIES);
             device->copiesToMake = 1;
         }
     } else {
@@ -240,14 +291,14 @@ int16_t PRDeviceCopies(PRcDevice* device, int16_t copies, uint32_t mode)
 
 uint16_t PRDeviceCopiesToMake(PRcDevice* device)
 {
-    ReloadIfNeeded(device);
+    PRDeviceReloadIfNeeded(device);
     const DEVMODEA* driver = device->DriverMode();
     return driver && (driver->dmFields & DM_COPIES) ? 1 : device->copiesToMake;
 }
 
 uint16_t PRDeviceDuplex(PRcDevice* device, uint32_t mode, uint16_t value)
 {
-    ReloadIfNeeded(device);
+    PRDeviceReloadIfNeeded(device);
     const DEVMODEA* driver = device->DriverMode();
     if (mode == kPRGet) {
         const short duplex = driver ? driver->dmDuplex : 0;
@@ -257,7 +308,7 @@ uint16_t PRDeviceDuplex(PRcDevice* device, uint32_t mode, uint16_t value)
     device->OwnMode()->dmDuplex = value == 257   ? DMDUP_VERTICAL
                                   : value == 258 ? DMDUP_HORIZONTAL
                                                  : DMDUP_SIMPLEX;
-    Changed(device, DM_DUPLEX);
+    PRDeviceChanged(device, DM_DUPLEX);
     return value;
 }
 
@@ -268,5 +319,38 @@ void PRDeviceApplySettings(PRcDevice* device, PRcSetObj* settings, uint32_t mode
     } else if (mode == 1) {
         PRDeviceOrientation(device, kPRSet, settings->orientation);
         PRDeviceCopies(device, int16_t(settings->pages[kPRCopies]), kPRSet);
+        PRDeviceSetPaper(device, int16_t(settings->pages[kPRPaper]));
+    }
+}
+
+void PRDeviceAdoptMode(PRcDevice* device, HGLOBAL mode, const char* name)
+{
+    const size_t bytes = GlobalSize(mode);
+    const auto* adopted = static_cast<const DEVMODEA*>(GlobalLock(mode));
+    // A mode that does not hold its own size is no printer's.
+    const bool whole = adopted && bytes >= sizeof(DEVMODEA) && adopted->dmSpecVersion != 0 &&
+                       adopted->dmSize >= sizeof(DEVMODEA) &&
+                       size_t(adopted->dmSize) + adopted->dmDriverExtra <= bytes;
+    if (!whole) {
+        if (adopted) GlobalUnlock(mode);
+        TKReportError(kPRErrPrinter, nullptr, nullptr, nullptr, 0, 0);
+        return;
+    }
+    const bool other = device->named && (!name || device->printerName != name);
+    PRDeviceSetName(device, name);
+    const auto* first = reinterpret_cast<const BYTE*>(adopted);
+    device->ownMode.assign(first, first + adopted->dmSize + adopted->dmDriverExtra);
+    GlobalUnlock(mode);
+    device->driverMode = device->ownMode;
+    device->modeSize = uint32_t(device->ownMode.size());
+    if (device->OwnMode()->dmPaperSize == DMPAPER_USER) PRDeviceBuildPapers(device);
+    if (other) {
+        ReleaseDCData(device);
+        ForgetPapers(device);
+        device->modeValid = true;
+        WGLHDCDATA data = PRDeviceGetDCData(device, true);
+        if (device->manager) device->manager->part.PostNotice(kSHNoticePrinterChanged, data);
+    } else {
+        PRDeviceBeginDC(device, name);
     }
 }

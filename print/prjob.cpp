@@ -8,6 +8,7 @@
 #include "platform/gfx/gfxtext.h"
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32print.h"
+#include "print/prdevjob.h"
 #include "sheet/views/shpageprint.h"
 
 namespace {
@@ -73,8 +74,7 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     if (!source || !setup.printer) return SP_ERROR;
     PrinterContext printer(setup.printer);
     if (!printer.context) return SP_ERROR;
-    DOCINFOA doc{sizeof(DOCINFOA), setup.title, setup.output, nullptr, 0};
-    if (StartDocA(setup.printer, &doc) <= 0) return SP_ERROR;
+    if (!PRDeviceStartDoc(setup.printer, setup.output, setup.title)) return SP_ERROR;
 
     const int32_t margin = printer.dpiY / 2;
     PRPageRequest request;
@@ -97,10 +97,10 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
         TKcObject* printed = nullptr;
         uint16_t result = source->PrintPage(&request, &view, &printed);
         if (view && request.used.width > 0 && request.used.height > 0) {
-            if (!pageOpen && StartPage(setup.printer) <= 0) {
+            if (!pageOpen && !PRDeviceStartPage(setup.printer)) {
                 delete view;
                 StopSource(source, &request);
-                AbortDoc(setup.printer);
+                PRDeviceEndDoc(setup.printer);
                 return SP_ERROR;
             }
             pageOpen = true;
@@ -119,13 +119,20 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
             if (pageOpen) {
                 pageOpen = false;
                 ++pages;
-                if (EndPage(setup.printer) <= 0) {
+                if (!PRDeviceEndPage(setup.printer)) {
                     StopSource(source, &request);
+                    PRDeviceEndDoc(setup.printer);
                     return SP_ERROR;
+                }
+                // The user stopped the job from its abort dialog: nothing of it is kept.
+                if (PRDeviceAborted()) {
+                    StopSource(source, &request);
+                    PRDeviceEndDoc(setup.printer);
+                    return SP_USERABORT;
                 }
             }
         }
     }
     if (!done) StopSource(source, &request);
-    return EndDoc(setup.printer) > 0 ? pages : SP_ERROR;
+    return PRDeviceEndDoc(setup.printer) ? pages : SP_ERROR;
 }

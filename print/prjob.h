@@ -23,5 +23,6 @@ struct PRJobSetup {
 };
 
 // Prints the source: the number of pages printed, or the spooler's negative result when the
-// job could not start or a page failed (the source's job is stopped then).
+// job could not start, a page failed or the user stopped it (SP_USERABORT; the source's job is
+// stopped then and nothing of it is kept).
 int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup);

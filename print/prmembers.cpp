@@ -32,7 +32,8 @@ constexpr TKPropertyEntry ReadOnly(const char* name, uint32_t type)
 }
 constexpr TKPropertyEntry Option(const char* name) { return Property(name, kBool); }
 // Members whose parts are not built in this release: the font objects of the header, footer
-// and listing styles, and the type texts of the selections. Named for scripts, served by none.
+// and listing styles, and whether the page mode's control is off. Named for scripts, served by
+// none.
 constexpr TKPropertyEntry Unserved(const char* name) { return {name, 0, {0, kText}, 0}; }
 
 constexpr uint32_t kTwoNumbers[] = {kInteger, kInteger};
@@ -127,9 +128,9 @@ const TKPropertyEntry kPrintSetProperties[] = {
     ReadOnly("PaperSizeNames", kCollection),
     ReadOnly("MarginUnits", kText),
     ReadOnly("PrintSelectionName", kText),
-    Unserved("PrintSelectionType"),
-    Unserved("SheetSelectionName"),
-    Unserved("SheetSelectionType"),
+    ReadOnly("PrintSelectionType", kText),
+    ReadOnly("SheetSelectionName", kText),
+    ReadOnly("SheetSelectionType", kText),
     Property("PrintRange", kRange),
     Property("PrintSelection", kRange),
     ReadOnly("FormulaFontSID", kInteger),
@@ -165,9 +166,9 @@ const TKPropertyEntry kManagementProperties[] = {
     Property("PrinterName", kText),
     ReadOnly("PrinterNames", kCollection),
     Property("CurrentPrinter", kText),
-    Unserved("PrinterQuality"),
+    Property("PrinterQuality", kText),
 };
-static_assert(std::size(kManagementProperties) == (kPRPropCurrentPrinter & 0xFF) + 2);
+static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF) + 1);
 
 const TKClassTable kClasses[] = {
     {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,

@@ -22,39 +22,34 @@
 #include "sheet/range/shrangeextent.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
 
-constexpr size_t kTitleBytes = 31;  // of a document's name, as the spooler shows it
-
 // The selection of the default printer on the first request for device data, once a process.
 bool gSelectDefault = true;
 
 void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
 
-// The first bytes of a name, cut before a character that would not fit whole.
-std::string CutTitle(const std::string& name)
+// The application's current document, or null.
+TKcObject* ActiveDocument()
 {
-    if (name.size() <= kTitleBytes) return name;
-    size_t end = kTitleBytes;
-    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
-    return name.substr(0, end);
+    VRDcAppl* app = VRDGetApp();
+    return app ? TKAppGetActiveDocument(app) : nullptr;
 }
 
-bool Ready(PRcMgmtDSet* manager)
+PRcSetObj* ActiveSettings()
 {
-    PRcDevice* device = PRGetPrinterDevice(manager, true);
-    if (!device || !PRPrintersExist(manager)) return false;
-    PRGetPrinterDeviceData(manager, false, true);
-    return PRDeviceGetDCData(device, false) != 0;
+    TKcObject* doc = ActiveDocument();
+    return doc ? PRSettingsOf(doc) : nullptr;
 }
 
 void PrinterProperty(PRcMgmtDSet* manager, TKMemberCall& call)
 {
-    const bool ready = Ready(manager);
+    const bool ready = PRReadyDevice(manager) != nullptr;
     PRcDevice* device = manager->device;
     TKValue* value = call.value;
     switch (call.id) {
@@ -65,10 +60,20 @@ void PrinterProperty(PRcMgmtDSet* manager, TKMemberCall& call)
             if (!device || !PRDeviceSelect(device, name)) Report(kPRErrPrinter);
             VRDNotifyPropertyChanged(kVRDPropPrinterName);
             VRDNotifyPropertyChanged(kPRPropCurrentPrinter);
+            // The document's paper measures are the old printer's until read again.
+            if (PRcSetObj* settings = ActiveSettings()) settings->flags |= kPRSetPaperStale;
             manager->part.PostNotice(kSHNoticePrinterChanged, PRGetPrinterDeviceData(manager, true, false));
         } else if (call.reason == kTKCallGet) {
             TKValueClear(value);
             if (ready) TKValueSetString(value, device->printerName.c_str(), 0);
+        }
+        return;
+    case kPRPropPrinterQuality:
+        if (call.reason == kTKCallGet) {
+            TKValueClear(value);
+            if (ready) TKValueSetString(value, PRDeviceGetQuality(device).c_str(), 0);
+        } else if (call.reason == kTKCallSet && device) {
+            PRDeviceSetQuality(device, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value));
         }
         return;
     case kPRPropPrinterNames:
@@ -191,16 +196,22 @@ PRcSetObj* PRManagerDefaultSettings(PRcMgmtDSet* manager)
         manager->defaults = TKCastTo<PRcSetObj>(made, kPRcSetObjId);
         if (!manager->defaults) return nullptr;
         manager->defaults->kind = kPRKindDefault;
-        PRGetPrinterDevice(manager, true);
-        PRSettingsLoadDefaults(manager->defaults);
+        PRSettingsLoadDefaults(manager->defaults, PRReadyDevice(manager));
     }
     return manager->defaults;
 }
 
+PRcDevice* PRReadyDevice(PRcMgmtDSet* manager)
+{
+    PRcDevice* device = PRGetPrinterDevice(manager, true);
+    if (!device || !PRPrintersExist(manager)) return nullptr;
+    PRGetPrinterDeviceData(manager, false, true);
+    return PRDeviceGetDCData(device, false) ? device : nullptr;
+}
+
 int32_t PRManagerPrint(PRcMgmtDSet* manager)
 {
-    VRDcCNVDS* window = VRDActiveDocumentWindow(VRDGetApp());
-    VRDcCNVardle* doc = window ? TKCastTo<VRDcCNVardle>(window->owner, kVRDcCNVardleId) : nullptr;
+    TKcObject* doc = ActiveDocument();
     PRcSetObj* settings = doc ? PRSettingsOf(doc) : nullptr;
     if (!settings) Report(kPRErrPrinter);
     PRSettingsResolve(settings, 0);
@@ -216,13 +227,12 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     HDC printer = PRDeviceCreateDC(device);
     if (!printer) Report(kPRErrPrinter);
 
-    // The job is named as the document's window is.
+    // The job is named as the document is.
     char name[256] = {};
-    window->GetName(name, sizeof name);
-    const std::string title = CutTitle(name);
+    if (auto* named = TKCastTo<TKcNRoot>(doc, kTKcNRootId)) named->GetName(name, sizeof name);
     PRJobSetup setup;
     setup.printer = printer;
-    setup.title = title.c_str();
+    setup.title = name;
     setup.settings = settings;
     setup.viewFactory = worksheet;
     manager->part.PostNotice(kPRNoticeStartPrint, 0);
@@ -230,7 +240,8 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     for (uint16_t copy = 0, copies = PRDeviceCopiesToMake(device); copy < copies && pages >= 0; ++copy)
         pages = PRPrintJob(printable, setup);
     DeleteDC(printer);
+    if (pages == SP_USERABORT) manager->part.PostNotice(kPRNoticeCancelPrint, 0);
     manager->part.PostNotice(kPRNoticeEndPrint, 0);
-    if (pages < 0) Report(kPRErrPrinter);
+    if (pages < 0 && pages != SP_USERABORT) Report(kPRErrPrinter);
     return pages;
 }

@@ -59,6 +59,8 @@ uint32_t PRPrintersExist(PRcMgmtDSet* manager);
 // chosen once per process), else only what exists; the first data made is announced
 // (kSHNoticePrinterChanged). goOn 0 stops after the announcement.
 WGLHDCDATA PRGetPrinterDeviceData(PRcMgmtDSet* manager, bool want, bool goOn);
+// The device when printers exist and the selected one has device data, else null.
+PRcDevice* PRReadyDevice(PRcMgmtDSet* manager);
 // The manager's default settings (kind 2), filled from the stored defaults on first need.
 PRcSetObj* PRManagerDefaultSettings(PRcMgmtDSet* manager);
 // Prints the source of the active document's settings on the selected printer: the pages

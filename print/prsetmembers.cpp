@@ -2,14 +2,20 @@
 // and in the user's unit, header and footer texts, the choices, the print range and selection,
 // and the three commands.
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdset.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwview.h"
+#include "print/prdevice.h"
+#include "print/prerror.h"
+#include "print/prmgmt.h"
 #include "print/prsetobj.h"
+#include "print/prsource.h"
 #include "resources/printstringids.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
@@ -93,6 +99,56 @@ void SetCell(TKPtrCell* cell, TKcSafeObj* object, uint16_t undoMode)
     if (cell->object == object) return;
     if (PRUndoLogs(undoMode) && cell->object) TKPtrDetachUndoable(cell);
     TKPtrAssign(cell, object);
+}
+
+// The printer when one is ready, else null.
+PRcDevice* ReadyDevice()
+{
+    PRcMgmtDSet* manager = PRGetManager();
+    return manager ? PRReadyDevice(manager) : nullptr;
+}
+
+void RefreshIfStale(PRcSetObj* s, PRcDevice* device)
+{
+    if (s->flags & kPRSetPaperStale) PRSettingsRefreshPaper(s, device);
+}
+
+// A new list of the printer's names, owned by the value.
+void AnswerList(TKValue* value, TKCollection* list)
+{
+    TKValueClear(value);
+    TKValueSet(value, reinterpret_cast<uintptr_t>(list), kTKValCollection);
+    value->flags = kTKValOwned;
+}
+
+// The paper of an id taken by the printer and read back; an id it lacks leaves the printer's
+// own paper, which the reading restores.
+void TakePaper(PRcSetObj* s, PRcDevice* device, int16_t id)
+{
+    if (!device) return;
+    PRDeviceSetPaper(device, id);
+    PRSettingsRefreshPaper(s, device);
+}
+
+TKcViewSetMemberPart* MembersOf(TKcObject* object)
+{
+    return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers)) : nullptr;
+}
+
+// The name that the dialogs show for an object (a range's reference), at most 283 bytes.
+std::string NameOf(TKcObject* object)
+{
+    char name[284] = {};
+    if (auto* named = TKCastTo<TKcNRoot>(object, kTKcNRootId)) named->GetName(name, sizeof name);
+    return name;
+}
+
+// The type text of an object: the type name of a data set, else none.
+std::string TypeOf(TKcObject* object)
+{
+    char type[64] = {};
+    if (auto* set = TKCastTo<TKcDSet>(object, kTKcDSetId)) set->GetTypeName(type, sizeof type);
+    return type;
 }
 
 // The application's unit of measure, inches when the preferences do not say.
@@ -185,8 +241,19 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             if (which < 0 || which >= kPRTexts || code < 0 || code >= int32_t(sizeof kFieldChars)) return;
             std::string text = s->Text(which) ? s->Text(which) : "";
             text += kFieldChars[code];
-            s->SetText(which, text.c_str(), undo);
-            PRSettingsHeaderHeights(s, true, undo);
+            // Set as the text property, so that a backslash takes its range.
+            TKValue set;
+            TKValueInitRecord(&set);
+            TKValueSetString(&set, text.c_str(), 0);
+            TKMemberCall textCall = call;
+            textCall.reason = kTKCallSet;
+            textCall.id = kPRPropHeaderLeft + uint32_t(which);
+            textCall.value = &set;
+            textCall.args = nullptr;
+            textCall.count = 0;
+            const TKCaught refused = TKCatch([&] { Invoke(textCall); });
+            TKValueClear(&set);
+            if (refused) TKThrow(refused.code);
             return;
         }
         case kPRCmdSMISetPrintCentering: {
@@ -235,7 +302,14 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         if (mask == kPROptionSeparatePages) s->flags |= kPRSetSeparateSet;
         return;
     }
-    if (id >= kPRPropCopies && id <= kPRPropPaperSize) {
+    if (id == kPRPropPaperSize) {
+        PRcDevice* device = ReadyDevice();
+        RefreshIfStale(s, device);
+        if (get) return Answer(value, s->pages[kPRPaper], kTKValLong);
+        Logged(&s->pages[kPRPaper], uint16_t(NumberOf(value)), undo);
+        return TakePaper(s, device, int16_t(s->pages[kPRPaper]));
+    }
+    if (id >= kPRPropCopies && id < kPRPropPaperSize) {
         uint16_t& page = s->pages[id - kPRPropCopies];
         if (get) return Answer(value, page, kTKValLong);
         Logged(&page, uint16_t(NumberOf(value)), undo);
@@ -252,7 +326,24 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     if (id >= kPRPropHeaderLeft && id <= kPRPropFooterRight) {
         const int index = int(id - kPRPropHeaderLeft);
         if (get) return AnswerText(value, s->Text(index));
-        s->SetText(index, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value), undo);
+        const char* given = (value->flags & kTKValEmpty) ? nullptr : TKValueText(value);
+        s->SetText(index, given, undo);
+        // A text that begins with a backslash shows a range: a lone backslash the selection.
+        const char* stored = s->Text(index);
+        if (stored && stored[0] == '\\' && std::strlen(given) <= kPRTextMost) {
+            TKcSafeObj* range = nullptr;
+            if (!stored[1]) {
+                std::string text = stored;
+                range = PRAppendSourceRef(s, &text);
+                s->SetText(index, text.c_str(), undo);
+            } else {
+                range = PRParseHeaderRef(s, stored + 1);
+            }
+            PRAttachHeaderRef(s, range, index, undo);
+            if (!range) Refuse(call, kTKErrCoreUnusable);
+        } else {
+            PRAttachHeaderRef(s, nullptr, index, undo);
+        }
         PRSettingsHeaderHeights(s, true, undo);
         return;
     }
@@ -307,7 +398,18 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         int32_t& height = header ? s->headerHeight : s->footerHeight;
         if (get) return Answer(value, uint32_t(height), kTKValLong);
         s->flags |= kPRSetHeightsSet;
-        Logged(&height, std::max(NumberOf(value), 0), undo);
+        int32_t wanted = std::max(NumberOf(value), 0);
+        // On a ready printer the height leaves the other side's room on the paper.
+        if (PRcDevice* device = ReadyDevice()) {
+            PRSettingsRefreshPaper(s, device);
+            const int others = header ? 3 : 0;
+            const bool other = s->texts[others] || s->texts[others + 1] || s->texts[others + 2];
+            const uint32_t room = uint32_t(s->measures[kPRPaperHeight] - s->measures[kPRTopMargin] -
+                                           s->measures[kPRBottomMargin]);
+            const uint32_t kept = other ? uint32_t(header ? s->footerHeight : s->headerHeight) : 0;
+            if (room < uint32_t(wanted) + kept) wanted = room > kept ? int32_t(room - kept) : 0;
+        }
+        Logged(&height, wanted, undo);
         SetBit(s, header ? kPROptionFitLargestHeader : kPROptionFitLargestFooter, false, undo);
         return;
     }
@@ -325,10 +427,15 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         Logged(field, uint16_t(NumberOf(value)), undo);
         return;
     }
-    case kPRPropDuplex:
+    case kPRPropDuplex: {
         // Without a printer that is ready the answer is simplex, and a set changes nothing.
-        if (get) return Answer(value, kPRSimplex, kTKValLong);
+        PRcDevice* device = ReadyDevice();
+        if (get) return Answer(value, device ? PRDeviceDuplex(device, kPRGet, 0) : kPRSimplex, kTKValLong);
+        if (!device) return;
+        Logged(&s->duplex, PRDeviceDuplex(device, kPRSet, uint16_t(NumberOf(value))), undo);
+        PRDeviceApplySettings(device, s, kPRSet);
         return;
+    }
     case kPRPropPrintUIContext:
     case kPRPropPrintWhatUIContext: {
         if (!get) return;
@@ -336,15 +443,32 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         TKcSafeObj* object = id == kPRPropPrintUIContext ? s->source.object : s->printSelection.object;
         return Answer(value, SourceKind(object), kTKValLong);
     }
-    case kPRPropPaperSizeName:
+    case kPRPropPaperSizeName: {
+        PRcDevice* device = ReadyDevice();
+        RefreshIfStale(s, device);
         if (get) return s->paperName ? AnswerText(value, s->paperName) : TKValueClear(value);
+        if (!device) return;
+        const int16_t paper =
+            PRDeviceFindPaperByName(device, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value));
+        Logged(&s->pages[kPRPaper], uint16_t(paper), undo);
+        if (paper == 0) Refuse(call, kPRErrPrinter);
+        return TakePaper(s, device, paper);
+    }
+    case kPRPropPaperBinName: {
+        PRcDevice* device = ReadyDevice();
+        if (get) return device ? AnswerText(value, PRDeviceGetBinName(device).c_str()) : TKValueClear(value);
+        if (device && !(value->flags & kTKValEmpty)) PRDeviceSetBinByName(device, TKValueText(value));
         return;
-    case kPRPropPaperBinName:
+    }
     case kPRPropPaperBinNames:
-    case kPRPropPaperSizeNames:
+    case kPRPropPaperSizeNames: {
         // The printer's bins and papers: none without a printer that is ready.
-        if (get) TKValueClear(value);
-        return;
+        if (!get) return;
+        PRcDevice* device = ReadyDevice();
+        if (!device) return TKValueClear(value);
+        return AnswerList(value,
+                          id == kPRPropPaperBinNames ? PRDeviceBinNames(device) : PRDevicePaperNames(device));
+    }
     case kPRPropMarginUnits: {
         if (!get) return;
         const uint32_t unit = MeasureUnit();
@@ -359,11 +483,29 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     }
     case kPRPropPrintSelectionName: {
         if (!get) return;
-        TKcNRoot* named = TKCastTo<TKcNRoot>(s->printSelection.object, kTKcNRootId);
-        if (!named) return TKValueClear(value);
-        char name[284] = {};
-        named->GetName(name, sizeof name);
-        return AnswerText(value, name);
+        TKcSafeObj* object = s->printSelection.object ? s->printSelection.object : PRDocSelection(s);
+        if (TKcViewSetMemberPart* members = MembersOf(object)) {
+            if (members->Count() > 0) return AnswerText(value, PRLoadText(kStrPrintSeveralRanges).c_str());
+            // A collection that lost its ranges prints the selection again.
+            SetCell(&s->printSelection, nullptr, undo);
+            object = PRDocSelection(s);
+        }
+        if (!object) return TKValueClear(value);
+        return AnswerText(value, NameOf(object).c_str());
+    }
+    case kPRPropPrintSelectionType: {
+        if (!get) return;
+        TKcViewSetMemberPart* members = MembersOf(s->printSelection.object);
+        return AnswerText(
+            value,
+            TypeOf(members && members->Count() > 0 ? s->printSelection.object : PRDocSelection(s)).c_str());
+    }
+    case kPRPropSheetSelectionName:
+    case kPRPropSheetSelectionType: {
+        if (!get) return;
+        TKcSafeObj* object = TKCastTo<TKcSafeObj>(TKGetActiveView(), kTKcSafeObjId);
+        return AnswerText(value, id == kPRPropSheetSelectionName ? (object ? NameOf(object).c_str() : "")
+                                                                 : TypeOf(object).c_str());
     }
     case kPRPropPrintRange:
     case kPRPropPrintSelection: {

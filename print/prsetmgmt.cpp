@@ -8,7 +8,9 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkreport.h"
+#include "print/prdevice.h"
 #include "print/prerror.h"
+#include "print/prmgmt.h"
 #include "print/prsetobj.h"
 
 #include <cstdio>
@@ -47,7 +49,10 @@ PRcSetMgmt::PRcSetMgmt(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode)
 {
     classTag = "PRSM";
     working = new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(owningTool, this, 0);
-    PRSettingsLoadDefaults(working);
+    // A document made before any print takes the paper from the printer on its first ask.
+    PRcMgmtDSet* manager = PRGetManager();
+    PRcDevice* device = manager ? manager->device : nullptr;
+    PRSettingsLoadDefaults(working, device && device->dcData ? device : nullptr);
     working->kind = kPRKindWorking;
     TKConstructed(this, mode);
 }

@@ -6,7 +6,12 @@
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tkundo.h"
+#include "print/prdevice.h"
+#include "print/prmgmt.h"
 #include "print/prsetrecord.h"
+#include "print/prsource.h"
+#include "sheet/range/shrange.h"
+#include "sheet/range/shrangeextent.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +28,7 @@ constexpr uint16_t kRegCopies = 120;  // .. 125 the page numbers
 constexpr uint16_t kRegTopMargin = 126;  // .. 131 measures [0] to [5]
 constexpr uint16_t kRegHeaderHeight = 132, kRegFooterHeight = 133;
 constexpr uint16_t kRegHeaderLeft = 134;  // .. 139 the texts
+constexpr uint16_t kRegColumnTitles = 149, kRegRowTitles = 150;  // extents
 constexpr uint16_t kRegAllPagesPrint = 151;  // .. 163 option bits 0 to 12
 constexpr uint16_t kRegDescription = 164;
 constexpr uint16_t kRegFitLargestHeader = 165;  // .. 167 option bits 16 to 18
@@ -75,6 +81,38 @@ bool ReadText(uint16_t record, char* buffer, uint32_t bytes)
 // The text size of a header or footer text, in points.
 int32_t TextSize(const PRcSetObj*, int) { return kLeastTextSize; }
 
+void WriteNumber(uint16_t record, uint32_t number)
+{
+    TKRegData data{};
+    data.number = number;
+    data.kind = kTKRegNumber;
+    TKRegWrite(record, &data, sizeof(uint32_t), false);
+}
+
+// A text with its terminator; an empty text as an empty value.
+void WriteText(uint16_t record, const char* text)
+{
+    TKRegData data{};
+    data.data = const_cast<char*>(text ? text : "");
+    data.kind = kTKRegString;
+    TKRegWrite(record, &data, uint32_t(std::strlen(static_cast<const char*>(data.data)) + 1), false);
+}
+
+// A title range as its extent; without one the value is removed.
+void WriteTitles(uint16_t record, TKcSafeObj* titles)
+{
+    uint16_t extent[6] = {};
+    TDcRange* range = SHRangeOf(titles);
+    if (!range || SHGetRangeExtent(range, extent) != 0) {
+        TKRegDelete(record);
+        return;
+    }
+    TKRegData data{};
+    data.data = extent;
+    data.kind = kTKRegBinary;
+    TKRegWrite(record, &data, sizeof extent, false);
+}
+
 }  // namespace
 
 bool PRUndoLogs(uint16_t undoMode) { return undoMode == kTKUndoMode && !TKUndoIsSuspended(); }
@@ -97,6 +135,7 @@ PRcSetObj::PRcSetObj(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode) : TKcN
     classTag = "PRSt";
     for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
         TKPtrCellInit(cell);
+    for (TKPtrCell& cell : headerRefs) TKPtrCellInit(&cell);
     TKConstructed(this, mode);
 }
 
@@ -106,6 +145,7 @@ PRcSetObj::~PRcSetObj()
     TKMemFree(paperName);
     for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
         TKPtrHolderDtor(cell, 0);
+    for (TKPtrCell& cell : headerRefs) TKPtrHolderDtor(&cell, 0);
 }
 
 void* PRcSetObj::CastTo(TKClassId id)
@@ -161,11 +201,13 @@ void PRcSetObj::SetDescription(const char* text)
     CopyChars(description, sizeof description, text ? text : "", kPRDescriptionChars);
 }
 
-void PRSettingsLoadDefaults(PRcSetObj* settings)
+void PRSettingsLoadDefaults(PRcSetObj* settings, PRcDevice* device)
 {
     settings->duplex = kPRSimplex;
     uint32_t n = 0;
-    settings->orientation = ReadNumber(kRegOrientation, &n) ? uint16_t(n) : kPRPortrait;
+    settings->orientation = ReadNumber(kRegOrientation, &n) ? uint16_t(n)
+                            : device                        ? PRDeviceOrientation(device, kPRGet, 0)
+                                                            : kPRPortrait;
     settings->printWhat = ReadNumber(kRegPrintWhat, &n) ? uint16_t(n) : kPRPrintWhatCurrent;
     settings->printWhatScript = ReadNumber(kRegPrintWhatScript, &n) ? uint16_t(n) : kPRPrintWhatSelection;
     settings->fitToPage = ReadNumber(kRegFitToPage, &n) ? uint16_t(n) : kPRFitNone;
@@ -179,8 +221,12 @@ void PRSettingsLoadDefaults(PRcSetObj* settings)
     settings->footerHeight = ReadNumber(kRegFooterHeight, &n) ? int32_t(n) : 675;
     // Without a printer the paper is Letter's id with no measures until one is there.
     settings->flags |= kPRSetPaperStale;
-    settings->pages[kPRPaper] = 1;
-    for (int i = kPRPaperHeight; i < kPRMeasures; ++i) settings->measures[i] = 0;
+    if (device) {
+        PRSettingsRefreshPaper(settings, device);
+    } else {
+        settings->pages[kPRPaper] = 1;
+        for (int i = kPRPaperHeight; i < kPRMeasures; ++i) settings->measures[i] = 0;
+    }
     if (ReadNumber(uint16_t(kRegCopies + kPRPaper), &n)) settings->pages[kPRPaper] = uint16_t(n);
     if (ReadNumber(uint16_t(kRegTopMargin + kPRPaperHeight), &n))
         settings->measures[kPRPaperHeight] = int32_t(n);
@@ -200,6 +246,30 @@ void PRSettingsLoadDefaults(PRcSetObj* settings)
     }
     settings->options = options;
     settings->SetDescription(ReadText(kRegDescription, text, sizeof text) ? text : "");
+    TKPtrAssign(&settings->columnTitles, PRRangeFromStored(kRegColumnTitles));
+    TKPtrAssign(&settings->rowTitles, PRRangeFromStored(kRegRowTitles));
+}
+
+void PRSettingsSaveDefaults(PRcMgmtDSet* manager)
+{
+    const PRcSetObj* settings = PRManagerDefaultSettings(manager);
+    if (!settings) return;
+    const uint16_t choices[] = {settings->orientation, settings->printWhat, settings->printWhatScript,
+                                settings->fitToPage, settings->fitDrawnObject};
+    for (int i = 0; i < 5; ++i) WriteNumber(uint16_t(kRegOrientation + i), choices[i]);
+    for (int i = 0; i < kPRPageNumbers; ++i) WriteNumber(uint16_t(kRegCopies + i), settings->pages[i]);
+    for (int i = kPRTopMargin; i <= kPRPaperWidth; ++i)
+        WriteNumber(uint16_t(kRegTopMargin + i), uint32_t(settings->measures[i]));
+    WriteNumber(kRegHeaderHeight, uint32_t(settings->headerHeight));
+    WriteNumber(kRegFooterHeight, uint32_t(settings->footerHeight));
+    for (int i = 0; i < kPRTexts; ++i) WriteText(uint16_t(kRegHeaderLeft + i), settings->texts[i]);
+    WriteText(kRegDescription, settings->description);
+    WriteTitles(kRegColumnTitles, settings->columnTitles.object);
+    WriteTitles(kRegRowTitles, settings->rowTitles.object);
+    for (int bit = 0; bit <= 12; ++bit)
+        WriteNumber(uint16_t(kRegAllPagesPrint + bit), settings->options >> bit & 1);
+    for (int bit = 16; bit <= 18; ++bit)
+        WriteNumber(uint16_t(kRegFitLargestHeader + bit - 16), settings->options >> bit & 1);
 }
 
 uint32_t PRTextLines(const char* text)
@@ -228,4 +298,22 @@ void PRSettingsHeaderHeights(PRcSetObj* settings, bool fit, uint16_t undoMode)
         PRUndoSave(&settings->footerHeight, sizeof(int32_t), undoMode);
         settings->footerHeight = highest[1];
     }
+}
+
+void PRSettingsRefreshPaper(PRcSetObj* settings, PRcDevice* device)
+{
+    PRUndoSave(&settings->measures[kPRPaperHeight], sizeof(int32_t) * (kPRMeasures - kPRPaperHeight),
+               kTKUndoMode);
+    if (!device) return;
+    const PRPaperInfo paper = PRDevicePaperInfo(device);
+    settings->pages[kPRPaper] = uint16_t(paper.id);
+    settings->measures[kPRPaperHeight] = paper.height;
+    settings->measures[kPRPaperWidth] = paper.width;
+    for (int i = kPRPaperHeightMin; i <= kPRPaperWidthMax; ++i) settings->measures[i] = 0;
+    PRUndoSave(&settings->options, sizeof settings->options, kTKUndoMode);
+    settings->options = paper.custom ? settings->options | kPROptionPaperSizeCustom
+                                     : settings->options & ~kPROptionPaperSizeCustom;
+    TKMemFree(settings->paperName);
+    settings->paperName = TKStrDupIn(kTKGeneralPool, 0, 0, paper.name.c_str());
+    settings->flags &= ~kPRSetPaperStale;
 }

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class PRcDevice;
+class PRcMgmtDSet;
 class TKcTool;
 
 // Kinds of settings: only a document's working settings pass changes on.
@@ -125,6 +127,7 @@ public:
     TKPtrCell printRange;
     TKPtrCell columnTitles;  // watched: a title range dies out of the settings
     TKPtrCell rowTitles;
+    TKPtrCell headerRefs[kPRTexts];  // the ranges that texts beginning with a backslash name
     uint16_t fitToPage = kPRFitNone;
     uint16_t fitDrawnObject = kPRFitNone;
     uint16_t orientation = kPRPortrait;
@@ -145,8 +148,14 @@ public:
 // whose manager is made on the first ask), or null.
 PRcSetObj* PRSettingsOf(TKcObject* object);
 // The defaults of new settings from the preference store ("Print Preferences"): each value
-// present replaces the table's default; absent values leave the defaults.
-void PRSettingsLoadDefaults(PRcSetObj* settings);
+// present replaces the table's default; absent values leave the defaults. The orientation and
+// paper are the printer's when a ready one is given.
+void PRSettingsLoadDefaults(PRcSetObj* settings, PRcDevice* device);
+// Writes the manager's default settings to the preference store as the defaults of new settings.
+void PRSettingsSaveDefaults(PRcMgmtDSet* manager);
+// The paper measures, its id, name and custom bit read again from the printer (undo-logged);
+// without a device nothing but the log.
+void PRSettingsRefreshPaper(PRcSetObj* settings, PRcDevice* device);
 // The lines of a header or footer text: 1 plus its carriage returns not followed by exactly one
 // last character (so a final CR-LF adds no line, a final CR does).
 uint32_t PRTextLines(const char* text);

@@ -6,12 +6,16 @@
 #include "cellengine/cedoc.h"
 #include "cellengine/cedocaddr.h"
 #include "cellengine/cefolder.h"
+#include "cellengine/cerefholder.h"
+#include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwview.h"
 #include "print/prsetobj.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "shell/vrdappl.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdmenus.h"
 
 #include <algorithm>
 
@@ -43,17 +47,36 @@ TKcSafeObj* RangeOver(CEDocument* doc, const uint16_t extent[6])
 
 TDcRange* SelectionRange(PRcSetObj* settings) { return SHRangeOf(PRDocSelection(settings)); }
 
-}  // namespace
-
-CEDocument* PRSettingsDocument(PRcSetObj* settings)
+CEDocument* CellDocumentOf(TKcNRoot* object)
 {
-    if (!settings || settings->kind == kPRKindDefault) return nullptr;
-    for (TKcNRoot* up = settings->owner; up; up = up->owner)
+    for (TKcNRoot* up = object; up; up = up->owner)
         if (auto* doc = TKCastTo<VRDcCNVardle>(up, kVRDcCNVardleId)) {
             BKcMViewDSet* book = BKDocumentWorkbook(doc);
             return book && book->folder ? book->folder->record : nullptr;
         }
     return nullptr;
+}
+
+}  // namespace
+
+CEDocument* PRSettingsDocument(PRcSetObj* settings)
+{
+    if (!settings || settings->kind == kPRKindDefault) return nullptr;
+    return CellDocumentOf(settings->owner);
+}
+
+TKcSafeObj* PRRangeFromStored(uint16_t record)
+{
+    uint16_t extent[6] = {};
+    TKRegData data{};
+    data.data = extent;
+    data.kind = kTKRegBinary;
+    uint32_t size = sizeof extent;
+    if (!TKRegReadIfPresent(record, &data, &size) || size != sizeof extent) return nullptr;
+    VRDcAppl* app = VRDGetApp();
+    TKcObject* active = app ? TKAppGetActiveDocument(app) : nullptr;
+    CEDocument* doc = CellDocumentOf(TKCastTo<TKcNRoot>(active, kTKcNRootId));
+    return doc ? SHRangeOver(doc, extent, 0) : nullptr;
 }
 
 TKcSafeObj* PRDocSelection(PRcSetObj* settings)
@@ -137,3 +160,35 @@ void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode)
 }
 
 TKcSafeObj* PRGetSource(PRcSetObj* settings) { return settings ? settings->source.object : nullptr; }
+
+TKcSafeObj* PRAppendSourceRef(PRcSetObj* settings, std::string* text)
+{
+    CEDocument* doc = PRSettingsDocument(settings);
+    uint16_t extent[6] = {};
+    TDcRange* selection = SelectionRange(settings);
+    if (!doc || !selection || SHGetRangeExtent(selection, extent) != 0) {
+        *text += "A:A1";
+        return nullptr;
+    }
+    SHcRange* range = SHRangeOver(doc, extent, 0);
+    char reference[284] = {};
+    if (range) range->GetName(reference, sizeof reference);
+    *text += reference;
+    return range;
+}
+
+TKcSafeObj* PRParseHeaderRef(PRcSetObj* settings, const char* reference)
+{
+    CEDocument* doc = PRSettingsDocument(settings);
+    if (!doc || !reference) return nullptr;
+    CEcRefHolder holder;
+    uint16_t extent[6] = {};
+    if (CERefHolderSetText(&holder, reference, doc, 0, 0) != 0 || holder.GetExtent(extent, 0) != 0)
+        return nullptr;
+    return SHRangeOver(doc, extent, 0);
+}
+
+void PRAttachHeaderRef(PRcSetObj* settings, TKcSafeObj* range, int index, uint16_t undoMode)
+{
+    SetCell(&settings->headerRefs[index], range, undoMode);
+}

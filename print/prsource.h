@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class PRcSetObj;
 class TKcSafeObj;
@@ -26,6 +27,19 @@ struct PRPrintWhatAnswer {
     TKcSafeObj* object;
 };
 PRPrintWhatAnswer PRResolvePrintWhat(PRcSetObj* settings);
+// A range of the active document over the 12-byte extent stored in the preference value, or
+// null when the value is absent, of another size, or there is no active document.
+TKcSafeObj* PRRangeFromStored(uint16_t record);
+// Header and footer texts that begin with a backslash take their text from the range they name.
+// A lone backslash names the selection: a range of the settings' document over its cells, whose
+// reference is appended to text; "A:A1" is appended and null answered when the selection is no
+// worksheet range.
+TKcSafeObj* PRAppendSourceRef(PRcSetObj* settings, std::string* text);
+// The range of the settings' document that a reference text names, or null (also for the
+// default settings).
+TKcSafeObj* PRParseHeaderRef(PRcSetObj* settings, const char* reference);
+// The range becomes the reference of the text of that index (null empties it).
+void PRAttachHeaderRef(PRcSetObj* settings, TKcSafeObj* range, int index, uint16_t undoMode);
 // The source for the current PrintWhat.
 void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode);
 // The source the settings resolved last, or null.

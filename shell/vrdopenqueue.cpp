@@ -152,6 +152,9 @@ void PrintDocument(VRDcAppl* app, VRDcOpenDocRequest* request, TKcObject* doc)
             TKThrow(failed.code);
         }
     }
+    // The print takes the application's current document: the one just opened, though its
+    // window may not be active yet.
+    VRDPinDocument(app, doc);
     const TKCaught failed = TKCatch([&] {
         if (doc->QueryIface(kVRDIfacePrint)) {
             TKValue what;
@@ -162,6 +165,7 @@ void PrintDocument(VRDcAppl* app, VRDcOpenDocRequest* request, TKcObject* doc)
         }
         TKExecuteCommand(app, nullptr, kVRDCmdPrint, nullptr, 0, 0, 0);
     });
+    VRDPinDocument(app, nullptr);
     if (request->printerFlag) TKCatch([&] { TKSetById(app, 0, kVRDPropPrinterName, &saved, 0); });
     TKValueClear(&saved);
     if (failed) TKThrow(failed.code);
@@ -170,7 +174,8 @@ void PrintDocument(VRDcAppl* app, VRDcOpenDocRequest* request, TKcObject* doc)
 bool PrintServed(VRDcAppl* app)
 {
     TKQuietSection quiet;
-    return !TKCatch([&] { TKLookupCommand(kVRDCmdPrint, 0); }) && app->QueryIface(kCEPrintManagerIface);
+    // The print manager first: its tool, loaded on this ask, brings the print command.
+    return app->QueryIface(kCEPrintManagerIface) && !TKCatch([&] { TKLookupCommand(kVRDCmdPrint, 0); });
 }
 
 void ProcessKind(VRDcAppl* app, VRDcOpenDocRequest* request)

@@ -3,6 +3,7 @@
 // cells printed with Ctrl+P onto the PDF file printer.
 #include "road_fixture.h"
 
+#include "framework/windows/tkwcollection.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,112 @@ void SetText(TKcObject* doc, uint32_t id, const char* text)
     TKValueSetString(&v, text, 0);
     EXPECT_FALSE(TKCatch([&] { TKSetById(doc, 0, id, &v, 0); })) << std::hex << id;
     TKValueClear(&v);
+}
+
+std::string GetText(TKcObject* doc, uint32_t id)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    EXPECT_FALSE(TKCatch([&] { TKGetById(doc, 0, id, &v); })) << std::hex << id;
+    std::string text = !(v.flags & kTKValEmpty) && v.type == kTKValText ? TKValueText(&v) : "";
+    TKValueClear(&v);
+    return text;
+}
+
+int32_t GetNumber(TKcObject* doc, uint32_t id)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    EXPECT_FALSE(TKCatch([&] { TKGetById(doc, 0, id, &v); })) << std::hex << id;
+    const int32_t number = TKValueLong(&v);
+    TKValueClear(&v);
+    return number;
+}
+
+std::vector<std::string> GetNames(TKcObject* doc, uint32_t id)
+{
+    TKValue v;
+    TKValueInitRecord(&v);
+    EXPECT_FALSE(TKCatch([&] { TKGetById(doc, 0, id, &v); })) << std::hex << id;
+    std::vector<std::string> names;
+    if (v.type == kTKValCollection)
+        if (auto* list = reinterpret_cast<TKCollection*>(v.payload))
+            for (int32_t i = 0; i < int32_t(list->Count()); ++i)
+                names.push_back(TKCollectionGetName(list, i));
+    TKValueClear(&v);
+    return names;
+}
+
+// The page set-up's printer values of a document on the PDF file printer: its papers and bins,
+// a paper chosen by name, and a header height that leaves the footer its room on the paper.
+TEST_F(RoadTest, ThePageSetUpOfADocumentTakesThePrintersPapers)
+{
+    setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    EXPECT_EQ(GetNames(doc, kPRPropPaperSizeNames),
+              (std::vector<std::string>{"Letter", "Legal", "A4", "A3", "A5"}));
+    EXPECT_EQ(GetNames(doc, kPRPropPaperBinNames), std::vector<std::string>{"Automatically Select"});
+    EXPECT_EQ(GetText(doc, kPRPropPaperBinName), "Automatically Select");
+    EXPECT_EQ(GetText(doc, kPRPropPaperSizeName), "Letter");
+    EXPECT_EQ(GetNumber(doc, kPRPropPaperHeight), 15840);
+
+    SetText(doc, kPRPropPaperSizeName, "A4");
+    EXPECT_EQ(GetNumber(doc, kPRPropPaperSize), 9);
+    EXPECT_EQ(GetNumber(doc, kPRPropPaperHeight), 2970 * 1440 / 254);
+    SetText(doc, kPRPropPaperSizeName, "Tabloid");
+    EXPECT_EQ(GetText(doc, kPRPropPaperSizeName), "A4") << "a paper the printer lacks leaves its own";
+    SetNumber(doc, kPRPropPaperSize, 1);
+    EXPECT_EQ(GetText(doc, kPRPropPaperSizeName), "Letter");
+
+    SetText(doc, kPRPropFooterRight, "Page #");
+    SetNumber(doc, kPRPropFooterHeight, 675);
+    SetNumber(doc, kPRPropHeaderHeight, 2000);
+    EXPECT_EQ(GetNumber(doc, kPRPropHeaderHeight), 2000);
+    SetNumber(doc, kPRPropTopMargin, 7000);
+    SetNumber(doc, kPRPropBottomMargin, 7000);
+    SetNumber(doc, kPRPropHeaderHeight, 2000);
+    EXPECT_EQ(GetNumber(doc, kPRPropHeaderHeight), 15840 - 14000 - 675);
+
+    Click(MainWindow(), 300, 300);
+    const std::string selection = GetText(doc, kPRPropSheetSelectionName);
+    EXPECT_FALSE(selection.empty());
+    EXPECT_EQ(GetText(doc, kPRPropPrintSelectionName), selection) << "the selection is printed";
+    unsetenv("CUPS_SERVER");
+}
+
+// A header or footer text that begins with a backslash names the range it shows: a lone
+// backslash the selected cells, whose reference it takes; a text that names no range is refused.
+TEST_F(RoadTest, AHeaderThatBeginsWithABackslashNamesARange)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    PRcSetObj* settings = PRSettingsOf(doc);
+    ASSERT_NE(settings, nullptr);
+    SetText(doc, kPRPropHeaderCenter, "\\");
+    const std::string selected = GetText(doc, kPRPropSheetSelectionName);
+    EXPECT_EQ(GetText(doc, kPRPropHeaderCenter), "\\" + selected);
+    EXPECT_NE(settings->headerRefs[1].object, nullptr);
+    // The backslash field appended to the empty right header does the same.
+    TKValue field[2];
+    for (TKValue& a : field) TKValueInitRecord(&a);
+    TKValueSet(&field[0], 258, kTKValLong);
+    TKValueSet(&field[1], 260, kTKValLong);
+    EXPECT_FALSE(TKCatch([&] { TKExecuteCommand(doc, nullptr, kPRCmdAppendHFChar, field, 2, 0, 0); }));
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft + 2), "\\" + selected);
+    EXPECT_NE(settings->headerRefs[2].object, nullptr);
+    SetText(doc, kPRPropHeaderLeft, "\\A:B2");
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft), "\\A:B2");
+    EXPECT_NE(settings->headerRefs[0].object, nullptr);
+
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKValueSetString(&v, "\\no such cell", 0);
+    EXPECT_EQ(TKCatch([&] { TKSetById(doc, 0, kPRPropHeaderLeft, &v, 0); }).code, kTKErrCoreUnusable);
+    TKValueClear(&v);
+    EXPECT_EQ(GetText(doc, kPRPropHeaderLeft), "\\A:B2") << "the refused step is undone whole";
+    EXPECT_NE(settings->headerRefs[0].object, nullptr);
 }
 
 TEST_F(RoadTest, PrintSettingsSetByIdComeBackFromTheFile)

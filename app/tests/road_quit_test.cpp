@@ -6,6 +6,11 @@
 #include "platform/win32/w32path.h"
 #include "shell/vrdopendoc.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 class RoadQuit : public RoadTest {
@@ -77,31 +82,47 @@ TEST_F(RoadQuit, SavedWorkQuitsWithoutAQuestion)
     W32SetDrive('D', {});
 }
 
-// A start that only prints a file: until printing is there it says so and ends, so that no
-// instance without a document stays behind for the next start to hand its work to.
-TEST_F(RoadQuit, PrintingAFileAtStartReportsItAndEnds)
+// A start that only prints a file prints it on the PDF file printer and ends; a file that does
+// not open is reported and ends too, so that no instance without a document stays behind for
+// the next start to hand its work to.
+TEST_F(RoadQuit, PrintingAFileAtStartPrintsItAndEnds)
 {
     ASSERT_TRUE(Start());
     Click(MainWindow(), 300, 300);
     Enter("42");
     ASSERT_TRUE(SaveAs("printed.vyn"));
     Stop();
+    const std::string printed = root + "/printed";
+    std::filesystem::create_directories(printed);
+    setenv("VYN_PRINT_DIR", printed.c_str(), 1);
+    setenv("TMPDIR", root.c_str(), 1);
+    setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
     const struct {
         const char* name;
-        const char* reported;
-    } cases[] = {{"printed.vyn", "This operation is not supported."}, {"missing.vyn", nullptr}};
+        size_t reports, pdfs;  // the files printed so far
+    } cases[] = {{"printed.vyn", 0, 1}, {"missing.vyn", 1, 1}};
     for (const auto& c : cases) {
-        W32QueueMessageBoxAnswer(IDOK, c.reported ? c.reported : "");
+        if (c.reports) W32QueueMessageBoxAnswer(IDOK, "");
         ASSERT_TRUE(Start("/P " + root + "/" + c.name)) << c.name;
-        const std::vector<W32MessageBoxCall> calls = W32TakeMessageBoxCalls();
-        ASSERT_EQ(calls.size(), 1u) << c.name;
-        if (c.reported) {
-            EXPECT_NE(calls[0].text.find(c.reported), std::string::npos) << calls[0].text;
-        }
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), c.reports) << c.name;
         EXPECT_TRUE(Quitting()) << c.name << ": the start that came to print stays";
         EXPECT_TRUE(Documents().empty()) << c.name;
         Stop();
+        std::vector<std::string> pdfs;
+        for (const auto& entry : std::filesystem::directory_iterator(printed))
+            if (entry.path().extension() == ".pdf") pdfs.push_back(entry.path().string());
+        ASSERT_EQ(pdfs.size(), c.pdfs) << c.name;
+        std::string text;
+        if (FILE* p = popen(("pdftotext '" + pdfs[0] + "' - 2>&1").c_str(), "r")) {
+            char chunk[4096];
+            while (size_t n = fread(chunk, 1, sizeof chunk, p)) text.append(chunk, n);
+            pclose(p);
+        }
+        EXPECT_NE(text.find("42"), std::string::npos) << text;
     }
+    unsetenv("VYN_PRINT_DIR");
+    unsetenv("TMPDIR");
+    unsetenv("CUPS_SERVER");
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

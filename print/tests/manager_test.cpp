@@ -98,4 +98,37 @@ TEST_F(PrintManager, PrintersAreSelectedByNameAndEverySelectionIsAnnounced)
     manager_->part.RemoveLinksTo(&listener, kTKAnyCode, 0);
 }
 
+TEST_F(PrintManager, TheSavedDefaultSettingsAreTheDefaultsOfNewSettings)
+{
+    PRcSetObj* defaults = PRManagerDefaultSettings(manager_);
+    ASSERT_NE(defaults, nullptr);
+    defaults->pages[kPRCopies] = 3;
+    defaults->pages[kPRPagesTo] = 12;
+    defaults->orientation = kPRLandscape;
+    defaults->fitToPage = 258;
+    defaults->measures[kPRLeftMargin] = 1000;
+    defaults->headerHeight = 900;
+    defaults->options = (defaults->options | 0x8) & ~(kPROptionSeparatePages | 0x1);
+    defaults->SetText(1, "Sales", 0);
+    defaults->SetDescription("Quarterly");
+    PRSettingsSaveDefaults(manager_);
+
+    W32RegReload();
+    auto* fresh = TKCastTo<PRcSetObj>(tool_->CreateObject(kPRcSetObjId, nullptr, nullptr, 0), kPRcSetObjId);
+    ASSERT_NE(fresh, nullptr);
+    PRSettingsLoadDefaults(fresh, nullptr);
+    EXPECT_EQ(fresh->pages[kPRCopies], 3);
+    EXPECT_EQ(fresh->pages[kPRPagesTo], 12);
+    EXPECT_EQ(fresh->orientation, kPRLandscape);
+    EXPECT_EQ(fresh->fitToPage, 258);
+    EXPECT_EQ(fresh->measures[kPRLeftMargin], 1000);
+    EXPECT_EQ(fresh->headerHeight, 900);
+    EXPECT_EQ(fresh->options, defaults->options);
+    EXPECT_STREQ(fresh->Text(1), "Sales");
+    EXPECT_EQ(fresh->Text(0), nullptr) << "an empty text is stored empty";
+    EXPECT_STREQ(fresh->description, "Quarterly");
+    EXPECT_EQ(fresh->columnTitles.object, nullptr) << "no title range was kept";
+    delete fresh;
+}
+
 }  // namespace

@@ -100,7 +100,7 @@ protected:
 
 TEST_F(PrintSettings, AnEmptyStoreGivesTheDefaultsOfTheTables)
 {
-    PRSettingsLoadDefaults(settings_);
+    PRSettingsLoadDefaults(settings_, nullptr);
     const struct {
         uint32_t id;
         uintptr_t value;
@@ -139,7 +139,7 @@ TEST_F(PrintSettings, StoredPreferencesReplaceTheDefaults)
     W32RegSeed(HKEY_CURRENT_USER, key, "Orientation", REG_DWORD, &landscape, sizeof landscape);
     W32RegSeed(HKEY_CURRENT_USER, key, "OnSeparatePages", REG_DWORD, &off, sizeof off);
     W32RegSeed(HKEY_CURRENT_USER, key, "HeaderCenter", REG_SZ, "Sales", 6);
-    PRSettingsLoadDefaults(settings_);
+    PRSettingsLoadDefaults(settings_, nullptr);
     EXPECT_EQ(Get(kPRPropCopies), 3u);
     EXPECT_EQ(Get(kPRPropOrientation), 257u);
     EXPECT_EQ(Get(kPRPropCollectionsOnSeparatePages), 0u);
