@@ -47,7 +47,8 @@ constexpr SBIdMap kBackground[] = {
 // The colour objects' maps: both colour members bound to the holder's member.
 constexpr SBIdMap kBackColorMap[] = {
     {kSBPropFrameColor2, kSBPropBackColorVal}, {kSBPropFrameColor, kSBPropBackColorVal}, {0, 0}};
-constexpr SBIdMap kColorMap[] = {{kSBPropFrameColor2, kSBPropBorderColor}, {kSBPropFrameColor, kSBPropBorderColor}, {0, 0}};
+constexpr SBIdMap kColorMap[] = {
+    {kSBPropFrameColor2, kSBPropBorderColor}, {kSBPropFrameColor, kSBPropBorderColor}, {0, 0}};
 constexpr SBIdMap kFontColorMap[] = {
     {kSBPropFrameColor2, kSBPropFontColorVal}, {kSBPropFrameColor, kSBPropFontColorVal}, {0, 0}};
 // The traits each class serves by id.
@@ -75,8 +76,8 @@ struct ClassTag {
     uint32_t tag;
 };
 constexpr ClassTag kTags[] = {
-    {kSBcColorId, 0x29130058}, {kSBcFontId, 0x29130059}, {kSBcBkgrndId, 0x2913005A}, {kSBcRngbdrId, 0x2913005B},
-    {kVRDDateTimeClass, 0x2913005C},
+    {kSBcColorId, 0x29130058},  {kSBcFontId, 0x29130059},        {kSBcBkgrndId, 0x2913005A},
+    {kSBcRngbdrId, 0x2913005B}, {kVRDDateTimeClass, 0x2913005C},
 };
 
 }  // namespace
@@ -131,9 +132,9 @@ bool SBcSubObject::ServesTrait(TKClassId id) const
     return false;
 }
 
-void SBcSubObject::TraitPart::Invoke(TKMemberCall& call) { object_->Forward(call); }
+void SBcSubObject::SBTraitPart::Invoke(TKMemberCall& call) { object_->ForwardMember(call); }
 
-bool SBcSubObject::HeldMember(TKMemberCall& call)
+bool SBcSubObject::HeldObject(TKMemberCall& call)
 {
     uint32_t slot = 0;
     const SBIdMap* map = nullptr;
@@ -207,14 +208,14 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
     Refresh(0);
 }
 
-void SBcSubObject::Forward(TKMemberCall& call)
+void SBcSubObject::ForwardMember(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
     if ((call.id & ~0x1FFu) == kTKTraitColor) {
         ColourMember(call);
         return;
     }
-    if (HeldMember(call)) return;
+    if (HeldObject(call)) return;
     const bool get = call.reason == kTKCallGet;
     const uint32_t fontMember = call.id - kSBTraitFont;
     const bool font = (call.id & ~0x1FFu) == kSBTraitFont;

@@ -61,9 +61,9 @@ private:
     // The traits of its class by id: each member read from or written to the owner's
     // property its map binds it to, when it is read or set; a colour's members from the
     // palette entry its bound member holds; the colour objects it holds, made on first use.
-    class TraitPart final : public TKcMemberIface {
+    class SBTraitPart final : public TKcMemberIface {
     public:
-        explicit TraitPart(SBcSubObject* object) : object_(object) {}
+        explicit SBTraitPart(SBcSubObject* object) : object_(object) {}
         void Invoke(TKMemberCall& call) override;
 
     private:
@@ -71,16 +71,16 @@ private:
     };
 
     bool ServesTrait(TKClassId id) const;
-    void Forward(TKMemberCall& call);
+    void ForwardMember(TKMemberCall& call);
     void ColourMember(TKMemberCall& call);
-    bool HeldMember(TKMemberCall& call);  // false: the member is no held colour of its class
+    bool HeldObject(TKMemberCall& call);  // false: the member is no held colour of its class
 
     TKClassId classId_;
     uint32_t memberId_;
     TKcObject* owner_;
     const SBIdMap* map_;
     std::vector<TKValue> values_;  // one per pair of the map, as last loaded
-    TraitPart part_{this};
+    SBTraitPart part_{this};
     TKPtrCell held_[2]{};  // the colour objects: BackColor or the font colour, and Color
     int32_t detachedIndex_ = -1;  // a detached colour's palette entry
 };

@@ -72,9 +72,10 @@ void Serve(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& 
         TKArgList args(2);
         args.SetLong(0, int32_t(request.id));
         TKValueSet(&args[1], reinterpret_cast<uintptr_t>(member.map), kTKValRecord);
-        TKcObject* object =
-            collection ? TKCreateObjectEx(owner, member.collectionClass, owner, args.Records(), kTKCreatePlain, 0, true)
-                       : TKCreateObjectEx(owner, member.rangeClass, owner, args.Records(), kTKCreateBound, 0, true);
+        TKcObject* object = collection ? TKCreateObjectEx(owner, member.collectionClass, owner,
+                                                          args.Records(), kTKCreatePlain, 0, true)
+                                       : TKCreateObjectEx(owner, member.rangeClass, owner, args.Records(),
+                                                          kTKCreateBound, 0, true);
         SBcSubObject* fresh = SubObjectOf(object);
         if (!fresh) TKThrow(kTKErrNotSupported);  // a class no tool makes
         TKPtrSet(cell, fresh);

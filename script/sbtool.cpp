@@ -18,17 +18,18 @@ const SBIdMap* MapOf(const TKArgRecord* args)
     return reinterpret_cast<const SBIdMap*>(SCHandleTarget(const_cast<TKArgRecord*>(&args[1])));
 }
 
-SBcSubObject* Make(TKcObject* owner, const TKArgRecord* args, TKClassId classId, const SBIdMap* map)
+SBcSubObject* Make(TKcObject* owner, const TKArgRecord* args, TKClassId classId, const SBIdMap* map,
+                   uint16_t zone)
 {
-    return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(owner, SourceMember(args), classId, map, 0);
+    return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(owner, SourceMember(args), classId, map, zone);
 }
 
 // A detached colour (three records): by palette index, or by name when record 2 is set (the
 // palette's colours have no names here, so a name finds none).
-TKcObject* Detached(TKcObject* owner, const TKArgRecord* args)
+TKcObject* Detached(TKcObject* owner, const TKArgRecord* args, uint16_t zone)
 {
     if (!args || (args[2].payload & 0xFFFF) || args[1].type == kTKValText) return nullptr;
-    SBcSubObject* colour = Make(owner, args, kSBcColorId, nullptr);
+    SBcSubObject* colour = Make(owner, args, kSBcColorId, nullptr, zone);
     colour->Detach(uint16_t(args[1].payload));
     return colour;
 }
@@ -38,36 +39,38 @@ TKcObject* Detached(TKcObject* owner, const TKArgRecord* args)
 TKcObject* SBOBJTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
     if (classId != kVRDColorsClass) return nullptr;
-    return new (kTKAllocTracked, kTKGeneralPool) VirtualColorList(TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
+    return new (kTKAllocTracked, kTKGeneralPool)
+        VirtualColorList(TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
 }
 
 TKcObject* SBOBJTool::CreateObjectEx(TKClassId classId, TKcObject* owner, TKcObject*, TKArgRecord* args,
-                                     uint32_t kind, uint16_t)
+                                     uint32_t kind, uint16_t zone)
 {
     const bool plain = kind == 0 || kind == kTKCreatePlain;
     switch (classId) {
     case kSBcBkgrndId:
     case kSBcFontId:
-        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args));
+        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args), zone);
         if (!plain) return nullptr;
-        return Make(owner, args, classId, classId == kSBcFontId ? SBFontMap() : SBBackgroundMap());
+        return Make(owner, args, classId, classId == kSBcFontId ? SBFontMap() : SBBackgroundMap(), zone);
     case kSBcColorId:
-        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args));
-        return kind == kTKCreateDetached ? Detached(owner, args) : nullptr;
+        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args), zone);
+        return kind == kTKCreateDetached ? Detached(owner, args, zone) : nullptr;
     case kSBcRngbdrId:
-        return kind == kTKCreateBound ? Make(owner, args, classId, MapOf(args)) : nullptr;
+        return kind == kTKCreateBound ? Make(owner, args, classId, MapOf(args), zone) : nullptr;
     case kVRDDateTimeClass:
         if (kind == kTKCreateBound)
-            return new (kTKAllocTracked, kTKGeneralPool) SBcDattim(owner, SourceMember(args), MapOf(args), 0);
+            return new (kTKAllocTracked, kTKGeneralPool)
+                SBcDattim(owner, SourceMember(args), MapOf(args), zone);
         if (kind != kTKCreatePlain) return nullptr;
         return new (kTKAllocTracked, kTKGeneralPool)
-            SBcDattim(owner, SourceMember(args), SBDateMapOf(SourceMember(args)), 0);
+            SBcDattim(owner, SourceMember(args), SBDateMapOf(SourceMember(args)), zone);
     case kSBcHsColorCollId:
     case kSBcHsFontClrCollId:
     case kSBcHsBkGdCollId:
     case kSBcColorCollId:
         // A range collection's serves its items' members through the map it is given.
-        return kind == kTKCreatePlain ? Make(owner, args, classId, MapOf(args)) : nullptr;
+        return kind == kTKCreatePlain ? Make(owner, args, classId, MapOf(args), zone) : nullptr;
     default:
         return nullptr;
     }

@@ -8,7 +8,8 @@ class SBOBJTool final : public TKcTool {
 public:
     SBOBJTool(uint32_t module, uint16_t zone) : TKcTool(module, zone) {}
     // Only the Colors collection (kVRDColorsClass); null for any other id.
-    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject, uint16_t mode) override;
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
     // A helper object for owner: record 0 the source member, record 1 the creation datum; null,
     // with nothing made, for a class the tool makes no object of or a kind its class lacks.
     TKcObject* CreateObjectEx(TKClassId classId, TKcObject* owner, TKcObject* requester, TKArgRecord* args,

@@ -30,7 +30,8 @@ void VRDcCNVardle::DatesPart::Invoke(TKMemberCall& call)
         // Made plain: the date-time object binds itself to the date its source member names.
         TKArgList args(1);
         args.SetLong(0, int32_t(call.id));
-        TKcObject* made = doc_->CreateObject(kVRDDateTimeClass, doc_, args.Records(), kTKCreatePlain, 0, true);
+        TKcObject* made =
+            doc_->CreateObject(kVRDDateTimeClass, doc_, args.Records(), kTKCreatePlain, 0, true);
         auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId);
         if (!safe) TKThrow(kTKErrNotSupported);  // no tool makes date-time objects
         TKPtrSet(cell, safe);

@@ -345,7 +345,8 @@ TEST_F(ConvertTest, EnumerationsConvertBetweenNamesAndSets)
         const char* text;
         uint16_t set;
     };
-    for (const Row& row : {Row{"left + right", 3}, Row{"Left+Right", 3}, Row{"  RIGHT\t", 2}, Row{"l + rt", 3}}) {
+    for (const Row& row :
+         {Row{"left + right", 3}, Row{"Left+Right", 3}, Row{"  RIGHT\t", 2}, Row{"l + rt", 3}}) {
         TKValueClear(&v);
         TKValueSetString(&v, row.text, 0);
         v.extra = 9;
@@ -388,7 +389,8 @@ TEST_F(ConvertTest, EnumerationsRefuseWhatNamesNoEnumerator)
         {TKTypeWord(6, 2), kTKValShort, 1, kTKValShort, kTKErrListIndex, 0},
         {kSidesWord, kTKValText, reinterpret_cast<uintptr_t>(unknown), kTKValShort, kTKErrUnknownChoice,
          kTKValUnsupported},
-        {kSidesWord, kTKValShort, 0, kTKValShort, kTKErrListPosition, kTKValOutOfRange},  // no zero enumerator
+        {kSidesWord, kTKValShort, 0, kTKValShort, kTKErrListPosition,
+         kTKValOutOfRange},  // no zero enumerator
         {kSidesWord, kTKValLong, 8, kTKValShort, kTKErrListPosition, kTKValOutOfRange},
         {kSidesWord, kTKValWord10, 2, kTKValShort, kTKErrNotInList, kTKValUnsupported},
         {kSidesWord, kTKValReal, 0, kTKValShort, kTKErrCannotConvert, kTKValUnsupported},
@@ -400,7 +402,8 @@ TEST_F(ConvertTest, EnumerationsRefuseWhatNamesNoEnumerator)
         v.type = row.type;
         v.payload = row.payload;
         v.flags = 0;
-        EXPECT_EQ(TKCatch([&] { TKEnumConvert(row.typeWord, &v, row.wanted); }).code, row.code) << row.payload;
+        EXPECT_EQ(TKCatch([&] { TKEnumConvert(row.typeWord, &v, row.wanted); }).code, row.code)
+            << row.payload;
         EXPECT_EQ(v.flags & row.mark, row.mark) << row.payload;
     }
     TKValueClear(&v);
