@@ -419,3 +419,52 @@ TEST_F(ConvertTest, InterfaceErrorsNameTheRangeTraitsApart)
     EXPECT_EQ(TKCatch([] { TKInterfaceError(kCETraitRangeNamesOf); }).code, kTKErrCoreUnusable);
     EXPECT_EQ(TKCatch([] { TKInterfaceError(kSBTraitFont); }).code, kTKErrNoInterface);
 }
+
+// The registry's converters by kind (a value list, a routine by detail, an enumeration): each
+// takes a value in range, refuses one out of range and one of a type it does not take.
+TEST_F(ConvertTest, EachRegistryKindTakesItsValuesAndRefusesOthers)
+{
+    static const char* const levels[] = {"Low", "High"};
+    TKRegisterValueList(2, levels, nullptr, 2);
+    TKRegisterEnumerations(kEnumerations, 2);
+    TKRegisterValueRoutine(
+        5,
+        [](uint32_t, TKValue* value, uint8_t) -> uintptr_t {
+            if (value->type != kTKValLong) TKThrow(kTKErrCannotConvert);
+            if (TKValueLong(value) >= 10) TKThrow(kTKErrOutOfBounds);
+            return kTKValLong;
+        },
+        kTKValLong);
+    struct Row {
+        uint32_t typeWord;
+        int32_t number;  // a long, or a real when real is set
+        bool real;
+        uint8_t wanted;
+        uint32_t code;
+        const char* text;  // the text it becomes, when it becomes one
+    };
+    const Row rows[] = {
+        {TKTypeWord(3, 2), 1, false, kTKValText, 0, "High"},
+        {TKTypeWord(3, 2), 5, false, kTKValText, kTKErrListPosition, nullptr},
+        {TKTypeWord(3, 2), 1, true, kTKValText, kTKErrCannotConvert, nullptr},
+        {TKTypeWord(4, 5), 3, false, 0, 0, nullptr},
+        {TKTypeWord(4, 5), 12, false, 0, kTKErrOutOfBounds, nullptr},
+        {TKTypeWord(4, 5), 3, true, 0, kTKErrCannotConvert, nullptr},
+        {TKTypeWord(6, 1), 2, false, kTKValText, 0, "Right"},
+        {TKTypeWord(6, 1), 8, false, kTKValText, kTKErrListPosition, nullptr},
+        {TKTypeWord(6, 1), 2, true, kTKValText, kTKErrCannotConvert, nullptr},
+    };
+    for (const Row& row : rows) {
+        TKValueClear(&v);
+        if (row.real)
+            TKValueSetReal(&v, row.number);
+        else
+            TKValueSet(&v, uint32_t(row.number), kTKValLong);
+        const uint32_t code = TKCatch([&] { TKPrepareValue(row.typeWord, &v, row.wanted); }).code;
+        EXPECT_EQ(code, row.code) << std::hex << row.typeWord << " " << row.number;
+        if (row.text) {
+            EXPECT_STREQ(TKValueText(&v), row.text) << std::hex << row.typeWord;
+        }
+    }
+    TKRegisterValueRoutine(5, nullptr, 0);
+}
