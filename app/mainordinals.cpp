@@ -90,6 +90,7 @@
 #include "framework/kernel/tkfixpool.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkhash.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
@@ -120,6 +121,7 @@
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
 #include "query/dqtool.h"
+#include "script/scconvert.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
 #include "sheet/model/shcollector.h"
@@ -602,6 +604,11 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_HOOK_ORDINALS(X) X(2684, TKClearMessageHook) X(2733, TKSetMessageHook)
 // clang-format on
+// The member value converters' services: a value's target and a member's descriptor; X(ordinal,
+// function).
+// clang-format off
+#define VYN_MEMBER_VALUE_ORDINALS(X) X(413, SCHandleTarget) X(2689, TKMemberDescriptorLookup)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -616,6 +623,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

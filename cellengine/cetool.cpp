@@ -46,8 +46,6 @@ TKcObject* CEcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*
     return new (kTKAllocTracked, kTKGeneralPool) CLcRangeNameIDX(root, mode);
 }
 
-uint32_t CEcTool::CreateObjectEx(TKClassId, TKcObject*, uint16_t) { return 0; }
-
 FPcCalc* CEcTool::EnsureCalc()
 {
     if (!calc_) CreateObject(kFPcCalcId, nullptr, nullptr, 0);

@@ -22,7 +22,6 @@ public:
     // so that every document is made with one.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
-    uint32_t CreateObjectEx(TKClassId classId, TKcObject* owner, uint16_t mode) override;  // 0
 
     FPcCalc* Calc() const { return calc_; }
     // The calculation object, made through the factory (without an owner) when it is missing.

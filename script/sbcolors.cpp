@@ -75,9 +75,8 @@ TKcObject* VirtualColorList::Colour(uint32_t index)
     if (index >= kSBPaletteSize) return nullptr;
     TKPtrCell& cell = colours_[index];
     if (!cell.object) {
-        auto* colour = new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(kSBcColorId, 0);
+        auto* colour = new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(this, 0, kSBcColorId, nullptr, 0);
         colour->Detach(uint16_t(index));
-        colour->SetOwner(this);
         TKPtrSet(&cell, colour);
     }
     return static_cast<TKcObject*>(cell.object);

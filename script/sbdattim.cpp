@@ -5,6 +5,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tknew.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cmath>
@@ -31,7 +32,20 @@ bool SBIsLeapYear(double serial)
     return std::lround(f * 1461) <= 365;
 }
 
-SBcDattim::SBcDattim(uint16_t mode) : SBcSubObject(kVRDDateTimeClass, mode) {}
+SBcDattim::SBcDattim(TKcObject* owner, uint32_t memberId, const SBIdMap* map, uint16_t mode)
+    : SBcSubObject(owner, memberId, kVRDDateTimeClass, map, kTKModeBase)
+{
+    TKConstructed(this, mode);
+}
+
+const SBIdMap* SBDateMapOf(uint32_t sourceMember)
+{
+    static constexpr SBIdMap kCreation[] = {{kVRDSeconds, kVRDDocCreationDateVal}, {0, 0}};
+    static constexpr SBIdMap kModified[] = {{kVRDSeconds, kVRDDocModifiedDateVal}, {0, 0}};
+    if (sourceMember == kVRDTraitHasDaTimeObj) return kCreation;
+    if (sourceMember == kVRDTraitHasDaTimeObj + 1) return kModified;
+    return nullptr;
+}
 
 void* SBcDattim::CastTo(TKClassId id)
 {
@@ -41,11 +55,11 @@ void* SBcDattim::CastTo(TKClassId id)
 
 double SBcDattim::Value(uintptr_t source)
 {
-    const SBBinding* bound = BindingOf(kVRDSeconds);
+    const SBIdMap* bound = BindingOf(kVRDSeconds);
     TKValue v;
     TKValueInitRecord(&v);
     const TKCaught caught =
-        TKCatch([&] { TKInvokeById(Owner(), source, bound ? bound->owner : 0, &v, kReadFlags); });
+        TKCatch([&] { TKInvokeById(Owner(), source, bound ? bound->application : 0, &v, kReadFlags); });
     const double d = v.type == kTKValReal ? TKValueReal(&v) : double(int32_t(v.payload));
     TKValueClear(&v);
     if (caught) TKThrow(caught.code);
@@ -77,8 +91,8 @@ void SBcDattim::DatePart::Invoke(TKMemberCall& call)
     }
     if (call.reason == kTKCallSet) {
         if (call.id != kSBPropKVGMTTime && call.id != kSBPropKVLocalTime && call.id != kVRDSeconds) return;
-        const SBBinding* bound = object_->BindingOf(kVRDSeconds);
-        TKSetById(object_->Owner(), call.argument, bound ? bound->owner : 0, call.value,
+        const SBIdMap* bound = object_->BindingOf(kVRDSeconds);
+        TKSetById(object_->Owner(), call.argument, bound ? bound->application : 0, call.value,
                   call.flags | kTKCallQuiet);
         return;
     }

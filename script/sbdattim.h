@@ -10,7 +10,8 @@
 
 class SBcDattim final : public SBcSubObject {
 public:
-    explicit SBcDattim(uint16_t mode);
+    // For the source member of owner, reading and setting the date through map's TVYNSeconds pair.
+    SBcDattim(TKcObject* owner, uint32_t memberId, const SBIdMap* map, uint16_t mode);
     void* CastTo(TKClassId id) override;  // its DateTime part, then the sub-object's
     uint32_t GetOleClassTag() override { return 0x2913005C; }
 
@@ -30,6 +31,9 @@ private:
     DatePart date_{this};
 };
 
+// The map a plain date-time object takes from its source member: a document's CreationDate and
+// ModifiedDate onto its date values; null for any other member.
+const SBIdMap* SBDateMapOf(uint32_t sourceMember);
 // Whether the date serial lies in a leap year: the first year of each 1461-day cycle counted
 // from serial 1 (1900 included).
 bool SBIsLeapYear(double serial);

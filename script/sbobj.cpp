@@ -3,6 +3,7 @@
 #include "script/sbobj.h"
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -18,7 +19,7 @@
 namespace {
 
 // The default font map: the font's members onto the owner's text-style properties.
-constexpr SBBinding kFont[] = {
+constexpr SBIdMap kFont[] = {
     {kSBPropFontBold, kSHPropTextBold},  // TextBold
     {0x01A00802, kTKPropDoubleUnderline},  // DoubleUnderline: TextDoubleUnder
     {kSBPropFontItalic, kSHPropTextItalic},  // TextItalic
@@ -34,20 +35,22 @@ constexpr SBBinding kFont[] = {
     {0x01A00803, kTKPropWideUnderline},  // WideUnderline: TextWideUnder
     {kSBPropFontColorVal, kSHPropTextFGColor},  // TextFGColor
     {kSBPropFontName, kCEFontName},  // TextFont
+    {0, 0},
 };
 // The default background map: onto the owner's fill properties.
-constexpr SBBinding kBackground[] = {
+constexpr SBIdMap kBackground[] = {
     {kSBPropBackColorVal, kSHPropFillBGColor},  // FillBGColor
     {kSBPropBorderColor, kSHPropFillFGColor},  // ColorVal: FillFGColor
     {kSBPropPattern, kSHPropFillPattern},  // FillPattern
+    {0, 0},
 };
 // The colour objects' maps: both colour members bound to the holder's member.
-constexpr SBBinding kBackColorMap[] = {{kSBPropFrameColor2, kSBPropBackColorVal},
-                                       {kSBPropFrameColor, kSBPropBackColorVal}};
-constexpr SBBinding kColorMap[] = {{kSBPropFrameColor2, kSBPropBorderColor},
-                                   {kSBPropFrameColor, kSBPropBorderColor}};
-constexpr SBBinding kFontColorMap[] = {{kSBPropFrameColor2, kSBPropFontColorVal},
-                                       {kSBPropFrameColor, kSBPropFontColorVal}};
+constexpr SBIdMap kBackColorMap[] = {
+    {kSBPropFrameColor2, kSBPropBackColorVal}, {kSBPropFrameColor, kSBPropBackColorVal}, {0, 0}};
+constexpr SBIdMap kColorMap[] = {
+    {kSBPropFrameColor2, kSBPropBorderColor}, {kSBPropFrameColor, kSBPropBorderColor}, {0, 0}};
+constexpr SBIdMap kFontColorMap[] = {
+    {kSBPropFrameColor2, kSBPropFontColorVal}, {kSBPropFrameColor, kSBPropFontColorVal}, {0, 0}};
 // The traits each class serves by id.
 struct ClassTraits {
     TKClassId classId;
@@ -67,17 +70,44 @@ enum : uint32_t { kTightness = 8, kFirstAlwaysFalse = 9, kLastAlwaysFalse = 14, 
 constexpr bool IsFontFlag(uint32_t n) { return n <= 2 || n == 5 || n == 6 || n == 15 || n == 17; }
 constexpr uint32_t kUnhandled = 0x40;  // the value's flags: the member is not served here
 
-const SBPropertyMap kFontMap = {kFont, uint32_t(std::size(kFont))};
-const SBPropertyMap kBackgroundMap = {kBackground, uint32_t(std::size(kBackground))};
+// The OLE class tags: 0x29130000 plus the index of the script class in the object model's list.
+struct ClassTag {
+    TKClassId classId;
+    uint32_t tag;
+};
+constexpr ClassTag kTags[] = {
+    {kSBcColorId, 0x29130058},  {kSBcFontId, 0x29130059},        {kSBcBkgrndId, 0x2913005A},
+    {kSBcRngbdrId, 0x2913005B}, {kVRDDateTimeClass, 0x2913005C},
+};
 
 }  // namespace
 
-const SBPropertyMap& SBFontMap() { return kFontMap; }
-const SBPropertyMap& SBBackgroundMap() { return kBackgroundMap; }
+const SBIdMap* SBFontMap() { return kFont; }
+const SBIdMap* SBBackgroundMap() { return kBackground; }
 
-SBcSubObject::SBcSubObject(TKClassId classId, uint16_t mode) : classId_(classId)
+const SBIdMap* SBFindId(const SBIdMap* map, uint32_t requested)
 {
+    for (const SBIdMap* pair = map; pair && pair->requested; ++pair)
+        if (pair->requested == requested) return pair;
+    return nullptr;
+}
+
+SBcSubObject::SBcSubObject(TKcObject* owner, uint32_t memberId, TKClassId classId, const SBIdMap* map,
+                           uint16_t mode)
+    : classId_(classId), memberId_(memberId), owner_(owner), map_(map)
+{
+    size_t pairs = 0;
+    for (const SBIdMap* pair = map; pair && pair->requested; ++pair) ++pairs;
+    values_.resize(pairs);
+    for (TKValue& value : values_) TKValueInitRecord(&value);
     TKConstructed(this, mode);
+}
+
+uint32_t SBcSubObject::GetOleClassTag()
+{
+    for (const ClassTag& t : kTags)
+        if (t.classId == classId_) return t.tag;
+    return 0;
 }
 
 SBcSubObject::~SBcSubObject()
@@ -90,7 +120,6 @@ void* SBcSubObject::CastTo(TKClassId id)
 {
     if (id == classId_ || id == kSBcSubObjectId) return this;
     if (ServesTrait(id)) return static_cast<TKcMemberIface*>(&part_);
-    if (id == kTKTraitMemberBinding) return static_cast<TKcMemberBindable*>(this);
     return TKcSafeObj::CastTo(id);
 }
 
@@ -103,27 +132,28 @@ bool SBcSubObject::ServesTrait(TKClassId id) const
     return false;
 }
 
-void SBcSubObject::TraitPart::Invoke(TKMemberCall& call) { object_->Forward(call); }
+void SBcSubObject::SBTraitPart::Invoke(TKMemberCall& call) { object_->ForwardMember(call); }
 
-bool SBcSubObject::HeldMember(TKMemberCall& call)
+bool SBcSubObject::HeldObject(TKMemberCall& call)
 {
     uint32_t slot = 0;
-    SBPropertyMap map{};
+    const SBIdMap* map = nullptr;
     if (classId_ == kSBcBkgrndId && call.id == kSBPropBackColor)
-        map = {kBackColorMap, uint32_t(std::size(kBackColorMap))};
+        map = kBackColorMap;
     else if ((classId_ == kSBcBkgrndId || classId_ == kSBcRngbdrId) && call.id == kSBPropColor)
-        map = {kColorMap, uint32_t(std::size(kColorMap))}, slot = 1;
+        map = kColorMap, slot = 1;
     else if (classId_ == kSBcFontId && (call.id == kSBPropFontColor || call.id == kSBPropOldFontColor))
-        map = {kFontColorMap, uint32_t(std::size(kFontColorMap))};
+        map = kFontColorMap;
     else
         return false;
     TKPtrCell* cell = &held_[slot];
     if (!cell->object) {
-        TKcObject* made = TKCreateObject(this, kSBcColorId, nullptr, nullptr, 0, false);
+        TKArgList args(2);
+        args.SetLong(0, int32_t(call.id));
+        TKValueSet(&args[1], reinterpret_cast<uintptr_t>(map), kTKValRecord);
+        TKcObject* made = TKCreateObjectEx(this, kSBcColorId, this, args.Records(), kTKCreateBound, 0, true);
         auto* colour = TKCastTo<SBcSubObject>(made, kSBcSubObjectId);
         if (!colour) TKThrow(kTKErrNotSupported);  // no tool makes colours
-        colour->Init(call.id, map);
-        colour->SetOwner(this);
         TKPtrSet(cell, colour);
     }
     auto* colour = static_cast<SBcSubObject*>(cell->object);
@@ -144,7 +174,7 @@ bool SBcSubObject::HeldMember(TKMemberCall& call)
 void SBcSubObject::ColourMember(TKMemberCall& call)
 {
     const uint32_t member = call.id - kTKTraitColor;
-    const SBBinding* bound = BindingOf(kSBPropFrameColor2);
+    const SBIdMap* bound = BindingOf(kSBPropFrameColor2);
     const bool detached = detachedIndex_ >= 0;
     if (member > kSBPropColorIndex + 1 - kTKTraitColor || (!detached && (!bound || !owner_))) {
         call.value->flags |= kUnhandled;
@@ -155,7 +185,7 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
         if (!detached) {
             TKValue held;
             TKValueInitRecord(&held);
-            TKInvokeById(owner_, call.argument, bound->owner, &held, call.flags);
+            TKInvokeById(owner_, call.argument, bound->application, &held, call.flags);
             index = uint16_t(held.payload);
             TKValueClear(&held);
         }
@@ -174,18 +204,18 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
     if (call.id < kSBPropRGB) return;  // Red, Green and Blue are not set
     if (call.id == kSBPropRGB)
         TKValueSet(call.value, SBNearestIndex(uint32_t(call.value->payload)), kTKValShort);
-    TKSetById(owner_, call.argument, bound->owner, call.value, call.flags | kTKCallQuiet);
+    TKSetById(owner_, call.argument, bound->application, call.value, call.flags | kTKCallQuiet);
     Refresh(0);
 }
 
-void SBcSubObject::Forward(TKMemberCall& call)
+void SBcSubObject::ForwardMember(TKMemberCall& call)
 {
     if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
     if ((call.id & ~0x1FFu) == kTKTraitColor) {
         ColourMember(call);
         return;
     }
-    if (HeldMember(call)) return;
+    if (HeldObject(call)) return;
     const bool get = call.reason == kTKCallGet;
     const uint32_t fontMember = call.id - kSBTraitFont;
     const bool font = (call.id & ~0x1FFu) == kSBTraitFont;
@@ -197,7 +227,7 @@ void SBcSubObject::Forward(TKMemberCall& call)
         if (get) TKValueSet(call.value, 0, kTKValBool);
         return;
     }
-    const SBBinding* binding = BindingOf(call.id);
+    const SBIdMap* binding = BindingOf(call.id);
     if (!binding || !owner_) {
         call.value->flags |= kUnhandled;
         return;
@@ -207,12 +237,12 @@ void SBcSubObject::Forward(TKMemberCall& call)
             const double size = TKValueReal(call.value);
             TKValueSet(call.value, uintptr_t(uint32_t(int32_t(std::lround(size)))), kTKValLong);
         }
-        TKSetById(owner_, call.argument, binding->owner, call.value, call.flags | kTKCallQuiet);
+        TKSetById(owner_, call.argument, binding->application, call.value, call.flags | kTKCallQuiet);
         Refresh(0);
         return;
     }
     const bool flag = font && IsFontFlag(fontMember), size = font && fontMember == kSize;
-    TKInvokeById(owner_, call.argument, binding->owner, call.value, call.flags);
+    TKInvokeById(owner_, call.argument, binding->application, call.value, call.flags);
     if ((call.value->flags & kTKValEmpty) || !(flag || size)) return;
     // The owner's states (mixed, read-only) stay with the converted value.
     const uint8_t kept = call.value->flags & uint8_t(~(kTKValOwned | kTKValEmpty));
@@ -236,52 +266,30 @@ void SBcSubObject::LastRelease(uint16_t mode)
         delete this;
 }
 
-void SBcSubObject::Init(uint32_t memberId, const SBPropertyMap& map)
-{
-    memberId_ = memberId;
-    for (TKValue& value : values_) TKValueClear(&value);
-    map_.assign(map.entries, map.entries + map.count);
-    values_.resize(map_.size());
-    for (TKValue& value : values_) TKValueInitRecord(&value);
-}
-
-void SBcSubObject::Bind(TKcObject* owner, uint32_t member, const TKMemberBinding* map, uint32_t count)
-{
-    std::vector<SBBinding> entries;
-    for (uint32_t i = 0; i < count; ++i) entries.push_back({map[i].own, map[i].owner});
-    Init(member, {entries.data(), uint32_t(entries.size())});
-    SetOwner(owner);
-}
-
-const SBBinding* SBcSubObject::BindingOf(uint32_t id) const
-{
-    for (const SBBinding& binding : map_)
-        if (binding.own == id) return &binding;
-    return nullptr;
-}
+const SBIdMap* SBcSubObject::BindingOf(uint32_t id) const { return SBFindId(map_, id); }
 
 void SBcSubObject::Refresh(uint32_t)
 {
     if (!owner_) return;
-    for (size_t i = 0; i < map_.size(); ++i) {
+    for (size_t i = 0; i < values_.size(); ++i) {
         TKValueClear(&values_[i]);
-        TKInvokeById(owner_, 0, map_[i].owner, &values_[i], 0);
+        TKInvokeById(owner_, 0, map_[i].application, &values_[i], 0);
     }
 }
 
 void SBcSubObject::GetProperty(uint32_t id, TKValue* value)
 {
-    const SBBinding* binding = BindingOf(id);
+    const SBIdMap* binding = BindingOf(id);
     if (!binding) TKThrow(kTKErrBadProperty);
     TKValueClear(value);
-    TKValueToArg(&values_[size_t(binding - map_.data())], value, nullptr, nullptr);
+    TKValueToArg(&values_[size_t(binding - map_)], value, nullptr, nullptr);
 }
 
 void SBcSubObject::SetProperty(uint32_t id, TKValue* value)
 {
-    const SBBinding* binding = BindingOf(id);
+    const SBIdMap* binding = BindingOf(id);
     if (!binding) TKThrow(kTKErrBadProperty);
-    if (owner_) TKSetById(owner_, 0, binding->owner, value, 0);
+    if (owner_) TKSetById(owner_, 0, binding->application, value, 0);
     Refresh(0);
 }
 
@@ -289,10 +297,10 @@ void SBcSubObject::CopyFrom(SBcSubObject* other)
 {
     if (!other || other == this) return;
     other->Refresh(0);
-    for (size_t i = 0; i < other->map_.size(); ++i) {
-        const SBBinding* mine = BindingOf(other->map_[i].own);
+    for (size_t i = 0; i < other->values_.size(); ++i) {
+        const SBIdMap* mine = BindingOf(other->map_[i].requested);
         if (!mine || (other->values_[i].flags & kTKValEmpty) || !owner_) continue;
-        TKSetById(owner_, 0, mine->owner, &other->values_[i], 0);
+        TKSetById(owner_, 0, mine->application, &other->values_[i], 0);
     }
     Refresh(0);
 }

@@ -1,11 +1,10 @@
-// Sub-objects of the scripting sub-object tool (group 40): an object of its own for one part of
-// an owner (a range's top border, its font), whose properties are bound by id to properties of
-// the owner. Refresh loads them from the owner; a set, and a copy from another sub-object,
-// write them back to the owner by id.
+// Helper objects of the scripting helper-object tool (group 40): an object of its own for one
+// part of an owner (a range's top border, its font), whose members are forwarded by id, through
+// its id map, to members of the owner. Refresh loads them from the owner; a set, and a copy from
+// another helper object, write them back to the owner by id.
 #pragma once
 
 #include "framework/ids/ids.h"
-#include "framework/kernel/tkbinding.h"
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkobject.h"
@@ -17,39 +16,32 @@
 
 inline constexpr uint32_t kSBToolGroup = 40;
 
-// One property of a sub-object and the owner's property it stands for.
-struct SBBinding {
-    uint32_t own;
-    uint32_t owner;
-};
-struct SBPropertyMap {
-    const SBBinding* entries;
-    uint32_t count;
+// One pair of an id map: the member id that reaches a helper object and the owner's member that
+// serves it. A map is a run of pairs ended by a pair whose requested id is 0; maps may follow one
+// another and share one ending, and a lookup takes the first pair from the map's own start.
+struct SBIdMap {
+    uint32_t requested;
+    uint32_t application;
 };
 
-class SBcSubObject : public TKcSafeObj, public TKcMemberBindable {
+class SBcSubObject : public TKcSafeObj {
 public:
-    // A sub-object of class classId, bound to nothing yet.
-    SBcSubObject(TKClassId classId, uint16_t mode);
+    // A helper object of class classId for the source member of owner (not counted: the owner
+    // keeps it), its members forwarded through map (constant data, or null for none).
+    SBcSubObject(TKcObject* owner, uint32_t memberId, TKClassId classId, const SBIdMap* map, uint16_t mode);
     ~SBcSubObject() override;  // the loaded values let go
-    // Its class, kSBcSubObject's own, the traits of its class (their part), its binding part,
-    // then the safe object's.
+    // Its class, kSBcSubObject's own, the traits of its class (their part), then the safe object's.
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return classId_; }
+    // 0x29130000 plus the index of its script class (0 for the collections).
+    uint32_t GetOleClassTag() override;
     // It goes with the last cell that holds it (undoably in mode 0x2000).
     void LastRelease(uint16_t mode) override;
 
-    // The creation arguments: the member id it serves and the map of its properties (the
-    // map stays the caller's).
-    void Init(uint32_t memberId, const SBPropertyMap& map);
-    // The owner whose properties it reads and writes (not counted: the owner keeps it).
-    void SetOwner(TKcObject* owner) { owner_ = owner; }
     TKcObject* Owner() const { return owner_; }
     // A colour of the Colors collection: it keeps the palette entry for life and refuses sets.
     void Detach(uint16_t index) { detachedIndex_ = index; }
     uint32_t MemberId() const { return memberId_; }
-    // Init and SetOwner for an owner that knows the object by its binding part only.
-    void Bind(TKcObject* owner, uint32_t member, const TKMemberBinding* map, uint32_t count) override;
 
     // Loads every bound property from the owner (mode 0: all of them).
     virtual void Refresh(uint32_t mode);
@@ -62,15 +54,16 @@ public:
     void SetProperty(uint32_t id, TKValue* value);
 
 protected:
-    const SBBinding* BindingOf(uint32_t id) const;
+    // The pair of the id in its map (null: none).
+    const SBIdMap* BindingOf(uint32_t id) const;
 
 private:
     // The traits of its class by id: each member read from or written to the owner's
     // property its map binds it to, when it is read or set; a colour's members from the
     // palette entry its bound member holds; the colour objects it holds, made on first use.
-    class TraitPart final : public TKcMemberIface {
+    class SBTraitPart final : public TKcMemberIface {
     public:
-        explicit TraitPart(SBcSubObject* object) : object_(object) {}
+        explicit SBTraitPart(SBcSubObject* object) : object_(object) {}
         void Invoke(TKMemberCall& call) override;
 
     private:
@@ -78,22 +71,24 @@ private:
     };
 
     bool ServesTrait(TKClassId id) const;
-    void Forward(TKMemberCall& call);
+    void ForwardMember(TKMemberCall& call);
     void ColourMember(TKMemberCall& call);
-    bool HeldMember(TKMemberCall& call);  // false: the member is no held colour of its class
+    bool HeldObject(TKMemberCall& call);  // false: the member is no held colour of its class
 
     TKClassId classId_;
-    uint32_t memberId_ = 0;
-    TKcObject* owner_ = nullptr;
-    std::vector<SBBinding> map_;
-    std::vector<TKValue> values_;  // one per binding, as last loaded
-    TraitPart part_{this};
+    uint32_t memberId_;
+    TKcObject* owner_;
+    const SBIdMap* map_;
+    std::vector<TKValue> values_;  // one per pair of the map, as last loaded
+    SBTraitPart part_{this};
     TKPtrCell held_[2]{};  // the colour objects: BackColor or the font colour, and Color
     int32_t detachedIndex_ = -1;  // a detached colour's palette entry
 };
 
-// The default maps of the classes that are made without one: the font onto the owner's
-// text-style properties (Bold to TextBold, Size to TextSize, ...), the background onto its fill
-// properties (Pattern, ColorVal and BackColorVal to FillPattern, FillFGColor and FillBGColor).
-const SBPropertyMap& SBFontMap();
-const SBPropertyMap& SBBackgroundMap();
+// The default maps of the classes made plain (kind 0 or 1): the font onto the owner's text-style
+// properties (Bold to TextBold, Size to TextSize, ...), the background onto its fill properties
+// (Pattern, ColorVal and BackColorVal to FillPattern, FillFGColor and FillBGColor).
+const SBIdMap* SBFontMap();
+const SBIdMap* SBBackgroundMap();
+// The first pair of the map with the requested id (null map or no such pair: null).
+const SBIdMap* SBFindId(const SBIdMap* map, uint32_t requested);

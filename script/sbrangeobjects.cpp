@@ -3,6 +3,7 @@
 // request modes.
 #include "script/sbrangeobjects.h"
 
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tktool.h"
@@ -14,21 +15,21 @@
 namespace {
 
 // Each border kind's line style and colour, bound to the range's %Border properties.
-constexpr SBBinding Border(uint32_t style) { return {kSBPropLineStyle, style}; }
-constexpr SBBinding kBorders[9][2] = {
-    {Border(kSHPropOutlineBorderStyle), {kSBPropBorderColor, kSHPropOutlineBorderColor}},
-    {Border(kSHPropGridBorderStyle), {kSBPropBorderColor, kSHPropGridBorderColor}},
-    {Border(kSHPropHorizBorderStyle), {kSBPropBorderColor, kSHPropHorizBorderColor}},
-    {Border(kSHPropVertBorderStyle), {kSBPropBorderColor, kSHPropVertBorderColor}},
-    {Border(kSHPropLeftBorderStyle), {kSBPropBorderColor, kSHPropLeftBorderColor}},
-    {Border(kSHPropRightBorderStyle), {kSBPropBorderColor, kSHPropRightBorderColor}},
-    {Border(kSHPropTopBorderStyle), {kSBPropBorderColor, kSHPropTopBorderColor}},
-    {Border(kSHPropBottomBorderStyle), {kSBPropBorderColor, kSHPropBottomBorderColor}},
-    {Border(kSHPropInnerBorderStyle), {kSBPropBorderColor, kSHPropInnerBorderColor}},
+constexpr SBIdMap Border(uint32_t style) { return {kSBPropLineStyle, style}; }
+constexpr SBIdMap kBorders[9][3] = {
+    {Border(kSHPropOutlineBorderStyle), {kSBPropBorderColor, kSHPropOutlineBorderColor}, {0, 0}},
+    {Border(kSHPropGridBorderStyle), {kSBPropBorderColor, kSHPropGridBorderColor}, {0, 0}},
+    {Border(kSHPropHorizBorderStyle), {kSBPropBorderColor, kSHPropHorizBorderColor}, {0, 0}},
+    {Border(kSHPropVertBorderStyle), {kSBPropBorderColor, kSHPropVertBorderColor}, {0, 0}},
+    {Border(kSHPropLeftBorderStyle), {kSBPropBorderColor, kSHPropLeftBorderColor}, {0, 0}},
+    {Border(kSHPropRightBorderStyle), {kSBPropBorderColor, kSHPropRightBorderColor}, {0, 0}},
+    {Border(kSHPropTopBorderStyle), {kSBPropBorderColor, kSHPropTopBorderColor}, {0, 0}},
+    {Border(kSHPropBottomBorderStyle), {kSBPropBorderColor, kSHPropBottomBorderColor}, {0, 0}},
+    {Border(kSHPropInnerBorderStyle), {kSBPropBorderColor, kSHPropInnerBorderColor}, {0, 0}},
 };
 // Both colours of the frame-colour object are the designer-frame colour.
-constexpr SBBinding kFrameColor[] = {{kSBPropFrameColor2, kSHPropDesignerFrameColor},
-                                     {kSBPropFrameColor, kSHPropDesignerFrameColor}};
+constexpr SBIdMap kFrameColor[] = {
+    {kSBPropFrameColor2, kSHPropDesignerFrameColor}, {kSBPropFrameColor, kSHPropDesignerFrameColor}, {0, 0}};
 
 enum : uint32_t { kFrameCell = 9, kBackgroundCell = 10, kFontCell = 11 };
 
@@ -37,18 +38,18 @@ struct Member {
     uint32_t cell;
     TKClassId rangeClass;
     TKClassId collectionClass;
-    SBPropertyMap map;
+    const SBIdMap* map;
 };
 
 Member MemberOf(uint32_t id)
 {
     if (id >= kSBTraitHasRngBorderObj && id <= kSBTraitHasRngBorderObj + 8) {
         const uint32_t k = id - kSBTraitHasRngBorderObj;
-        return {k, kSBcRngbdrId, kSBcHsColorCollId, {kBorders[k], 2}};
+        return {k, kSBcRngbdrId, kSBcHsColorCollId, kBorders[k]};
     }
     switch (id) {
     case kSBTraitHasFrameColorObj:
-        return {kFrameCell, kSBcColorId, kSBcColorCollId, {kFrameColor, uint32_t(std::size(kFrameColor))}};
+        return {kFrameCell, kSBcColorId, kSBcColorCollId, kFrameColor};
     case kSBTraitHasBackgrndObj:
         return {kBackgroundCell, kSBcBkgrndId, kSBcHsBkGdCollId, SBBackgroundMap()};
     case kSBTraitHasFontObj:
@@ -67,12 +68,16 @@ void Serve(TKcObject* owner, SHSubObjectCells* cells, const SHSubObjectRequest& 
     TKPtrCell* cell = &cells->cells[member.cell];
     bool made = false;
     if (!cell->object) {
-        TKcObject* object = TKCreateObject(owner, collection ? member.collectionClass : member.rangeClass,
-                                           nullptr, nullptr, 0, false);
+        // A range's helper is bound to the map given; a collection's is made plain with it.
+        TKArgList args(2);
+        args.SetLong(0, int32_t(request.id));
+        TKValueSet(&args[1], reinterpret_cast<uintptr_t>(member.map), kTKValRecord);
+        TKcObject* object = collection ? TKCreateObjectEx(owner, member.collectionClass, owner,
+                                                          args.Records(), kTKCreatePlain, 0, true)
+                                       : TKCreateObjectEx(owner, member.rangeClass, owner, args.Records(),
+                                                          kTKCreateBound, 0, true);
         SBcSubObject* fresh = SubObjectOf(object);
         if (!fresh) TKThrow(kTKErrNotSupported);  // a class no tool makes
-        fresh->Init(request.id, member.map);
-        fresh->SetOwner(owner);
         TKPtrSet(cell, fresh);
         made = true;
     }

@@ -1,44 +1,79 @@
-// The sub-object tool's factory.
+// The helper-object tool's factory: each class by its creation kind and datum.
 #include "script/sbtool.h"
 
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknroot.h"
 #include "script/sbcolors.h"
 #include "script/sbdattim.h"
 #include "script/sbobj.h"
+#include "script/scconvert.h"
 
 namespace {
 
-class SubObjectTool final : public TKcTool {
-public:
-    SubObjectTool(uint32_t module, uint16_t zone) : TKcTool(module, zone) {}
-    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode) override
-    {
-        switch (classId) {
-        case kVRDColorsClass: {
-            auto* named = TKCastTo<TKcNRoot>(owner, kTKcNRootId);
-            return new (kTKAllocTracked, kTKGeneralPool) VirtualColorList(named, mode);
-        }
-        case kSBcBkgrndId:
-        case kSBcFontId:
-        case kSBcColorId:
-        case kSBcRngbdrId:
-        case kSBcHsColorCollId:
-        case kSBcHsFontClrCollId:
-        case kSBcHsBkGdCollId:
-        case kSBcColorCollId:
-            return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(classId, mode);
-        // The date-time object.
-        case kVRDDateTimeClass:
-            return new (kTKAllocTracked, kTKGeneralPool) SBcDattim(mode);
-        default:
-            return nullptr;
-        }
-    }
-};
+uint32_t SourceMember(const TKArgRecord* args) { return args ? uint32_t(args[0].payload) : 0; }
+// Record 1 as an id map (type 8), null when it holds none.
+const SBIdMap* MapOf(const TKArgRecord* args)
+{
+    if (!args || args[1].type != kTKValRecord) return nullptr;
+    return reinterpret_cast<const SBIdMap*>(SCHandleTarget(const_cast<TKArgRecord*>(&args[1])));
+}
+
+SBcSubObject* Make(TKcObject* owner, const TKArgRecord* args, TKClassId classId, const SBIdMap* map,
+                   uint16_t zone)
+{
+    return new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(owner, SourceMember(args), classId, map, zone);
+}
+
+// A detached colour (three records): by palette index, or by name when record 2 is set (the
+// palette's colours have no names here, so a name finds none).
+TKcObject* Detached(TKcObject* owner, const TKArgRecord* args, uint16_t zone)
+{
+    if (!args || (args[2].payload & 0xFFFF) || args[1].type == kTKValText) return nullptr;
+    SBcSubObject* colour = Make(owner, args, kSBcColorId, nullptr, zone);
+    colour->Detach(uint16_t(args[1].payload));
+    return colour;
+}
 
 }  // namespace
 
-TKcTool* SBOBJToolCt(uint32_t module)
+TKcObject* SBOBJTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
-    return new (kTKAllocTracked, kTKGeneralPool) SubObjectTool(module, 0);
+    if (classId != kVRDColorsClass) return nullptr;
+    return new (kTKAllocTracked, kTKGeneralPool)
+        VirtualColorList(TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
 }
+
+TKcObject* SBOBJTool::CreateObjectEx(TKClassId classId, TKcObject* owner, TKcObject*, TKArgRecord* args,
+                                     uint32_t kind, uint16_t zone)
+{
+    const bool plain = kind == 0 || kind == kTKCreatePlain;
+    switch (classId) {
+    case kSBcBkgrndId:
+    case kSBcFontId:
+        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args), zone);
+        if (!plain) return nullptr;
+        return Make(owner, args, classId, classId == kSBcFontId ? SBFontMap() : SBBackgroundMap(), zone);
+    case kSBcColorId:
+        if (kind == kTKCreateBound) return Make(owner, args, classId, MapOf(args), zone);
+        return kind == kTKCreateDetached ? Detached(owner, args, zone) : nullptr;
+    case kSBcRngbdrId:
+        return kind == kTKCreateBound ? Make(owner, args, classId, MapOf(args), zone) : nullptr;
+    case kVRDDateTimeClass:
+        if (kind == kTKCreateBound)
+            return new (kTKAllocTracked, kTKGeneralPool)
+                SBcDattim(owner, SourceMember(args), MapOf(args), zone);
+        if (kind != kTKCreatePlain) return nullptr;
+        return new (kTKAllocTracked, kTKGeneralPool)
+            SBcDattim(owner, SourceMember(args), SBDateMapOf(SourceMember(args)), zone);
+    case kSBcHsColorCollId:
+    case kSBcHsFontClrCollId:
+    case kSBcHsBkGdCollId:
+    case kSBcColorCollId:
+        // A range collection's serves its items' members through the map it is given.
+        return kind == kTKCreatePlain ? Make(owner, args, classId, MapOf(args), zone) : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+TKcTool* SBOBJToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) SBOBJTool(module, 0); }

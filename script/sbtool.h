@@ -1,13 +1,24 @@
-// The scripting sub-object tool (SBOBJ, group 40): the factory of its sub-object and
-// collection classes, reached through an owner's child factory.
+// The scripting helper-object tool (SBOBJ, group 40): the factory of its helper-object and
+// collection classes by class id and creation kind, reached through an owner's object creation.
 #pragma once
 
 #include "framework/kernel/tktool.h"
 
-// The tool's object (the caller's); its factory makes each class of sbobj.h, bound to nothing
-// until the owner gives it its creation arguments (SBcSubObject::Init).
+class SBOBJTool final : public TKcTool {
+public:
+    SBOBJTool(uint32_t module, uint16_t zone) : TKcTool(module, zone) {}
+    // Only the Colors collection (kVRDColorsClass); null for any other id.
+    TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
+                            uint16_t mode) override;
+    // A helper object for owner: record 0 the source member, record 1 the creation datum; null,
+    // with nothing made, for a class the tool makes no object of or a kind its class lacks.
+    TKcObject* CreateObjectEx(TKClassId classId, TKcObject* owner, TKcObject* requester, TKArgRecord* args,
+                              uint32_t kind, uint16_t zone) override;
+};
+
+// The tool's object (the caller's).
 TKcTool* SBOBJToolCt(uint32_t module);
-// The member tables of the owners' sub-object traits, registered for dispatch by id (start-up)
+// The member tables of the owners' helper traits, registered for dispatch by id (start-up)
 // and removed again.
 void SBRegisterMembers();
 void SBUnregisterMembers();

@@ -5,10 +5,11 @@
 #include "shell/vrdframeworktool.h"
 
 #include "framework/ids/ids.h"
-#include "framework/kernel/tkbinding.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktool.h"
 
 #include <iterator>
 
@@ -26,13 +27,13 @@ void VRDcCNVardle::DatesPart::Invoke(TKMemberCall& call)
     }
     TKPtrCell* cell = &doc_->dates[slot];
     if (!cell->object) {
-        TKcObject* made = doc_->CreateObject(kVRDDateTimeClass, 0, 0, 0, 0, false);
-        auto* bindable =
-            made ? static_cast<TKcMemberBindable*>(made->CastTo(kTKTraitMemberBinding)) : nullptr;
+        // Made plain: the date-time object binds itself to the date its source member names.
+        TKArgList args(1);
+        args.SetLong(0, int32_t(call.id));
+        TKcObject* made =
+            doc_->CreateObject(kVRDDateTimeClass, doc_, args.Records(), kTKCreatePlain, 0, true);
         auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId);
-        if (!bindable || !safe) TKThrow(kTKErrNotSupported);  // no tool makes date-time objects
-        const TKMemberBinding map[] = {{kVRDSeconds, slot ? kVRDDocModifiedDateVal : kVRDDocCreationDateVal}};
-        bindable->Bind(doc_, call.id, map, 1);
+        if (!safe) TKThrow(kTKErrNotSupported);  // no tool makes date-time objects
         TKPtrSet(cell, safe);
     }
     TKValueClear(call.value);

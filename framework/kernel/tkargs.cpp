@@ -10,7 +10,9 @@ TKArgList::TKArgList(uint32_t count) : count_(count)
     for (TKArgRecord& record : records_) TKValueInitRecord(&record);
 }
 
+void TKArgRecordElementDtor(TKArgRecord* record) { TKValueFree(record, 2); }
+
 TKArgList::~TKArgList()
 {
-    for (TKArgRecord& record : records_) TKValueFree(&record, 2);
+    for (TKArgRecord& record : records_) TKArgRecordElementDtor(&record);
 }

@@ -10,6 +10,9 @@ class TKcObject;
 
 inline constexpr uint32_t kTKMaxArgs = 7;
 
+// The element destructor of arrays of argument records: the value cleared, the record kept.
+void TKArgRecordElementDtor(TKArgRecord* record);
+
 class TKArgList {
 public:
     explicit TKArgList(uint32_t count);  // count fresh records; more than 7 raises kTKErrBadArgument

@@ -4,6 +4,7 @@
 // report kTKErrCannotConvert or kTKErrTextTooLong, which raise.
 #pragma once
 
+#include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkvalue.h"
 
 #include <cstddef>
@@ -52,6 +53,20 @@ uintptr_t TKValueConvertToDefault(uint32_t typeWord, TKValue* value, uint8_t wan
 uintptr_t TKValueConvertForArg(uint32_t typeWord, TKValue* value, uint8_t wanted);
 // Kind 4: a routine per detail with its default type.
 void TKRegisterValueRoutine(uint32_t detail, TKValuePrepFn routine, uint8_t defaultType);
+// Kind 4's dispatch: the routine of the type word's detail (kTKErrCannotConvert without one),
+// its default type standing in for wanted 0. The value keeps its trailing word and its earlier
+// flags but ownership; the answer carries those flags in its low byte.
+uintptr_t TKConvertByIndex(uint32_t typeWord, TKValue* value, uint8_t wanted);
+// The refusal of an object without the interface a member wants: kTKErrCoreUnusable for the
+// worksheet and cell-engine range traits, kTKErrNoInterface for any other.
+[[noreturn]] void TKInterfaceError(TKClassId iid);
+// Kind 6: a set of the values of the registry's enumeration that the detail names (tkmember.h),
+// from a text of its names (joined by blanks, tabs or plus signs), an integer that is one of its
+// values or shares a bit with one, an enumerator number (type 10) or an alternative name (type
+// 11); to its names joined by " + ", a 16-bit integer, a number or an alternative name. Refusals
+// mark the value: kTKErrListIndex, kTKErrUnknownChoice, kTKErrListPosition, kTKErrNotInList,
+// kTKErrCannotConvert. A missing value becomes 0. Answers the value's new type.
+uintptr_t TKEnumConvert(uint32_t typeWord, TKValue* value, uint8_t wanted);
 // Prepares value for a member by the kind of its type word; wanted 0: the type the type
 // word implies.
 uintptr_t TKPrepareValue(uint32_t typeWord, TKValue* value, uint8_t wanted);

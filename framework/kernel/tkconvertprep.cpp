@@ -51,9 +51,35 @@ TKcObject* ObjectOf(const TKValue* value) { return reinterpret_cast<TKcObject*>(
 
 }  // namespace
 
+void TKInterfaceError(TKClassId iid)
+{
+    switch (iid) {
+    case kSHTraitSheetRange:
+    case kSHTraitRange:
+    case kCETraitRangeData:
+    case kCETraitRangeGeometry:
+    case kCETraitRangeNamesOf:
+        Raise(kTKErrCoreUnusable);
+    default:
+        Raise(kTKErrNoInterface);
+    }
+}
+
 void TKRegisterValueRoutine(uint32_t detail, TKValuePrepFn routine, uint8_t defaultType)
 {
     gOwn[detail & 0xFF] = {routine, defaultType};
+}
+
+uintptr_t TKConvertByIndex(uint32_t typeWord, TKValue* value, uint8_t wanted)
+{
+    const OwnRoutine& own = gOwn[TKTypeDetail(typeWord) & 0xFF];
+    if (!own.routine) Raise(kTKErrCannotConvert);
+    const uint32_t extra = value->extra;
+    const uint8_t earlier = value->flags & uint8_t(~kTKValOwned);
+    const uintptr_t answer = own.routine(typeWord, value, wanted ? wanted : own.defaultType);
+    value->extra = extra;
+    value->flags |= earlier;
+    return answer | earlier;
 }
 
 uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t wanted)
@@ -88,16 +114,7 @@ uintptr_t TKValueConvertToInterface(uint32_t typeWord, TKValue* value, uint8_t w
     }
     if (!TKValueIsObjectType(value->type) || answer) return answer;
     if ((typeWord & kTKTypeNullOk) && !(value->flags & kTKValUnsupported)) return 0;
-    switch (iid) {
-    case kSHTraitSheetRange:
-    case kSHTraitRange:
-    case kCETraitRangeData:
-    case kCETraitRangeGeometry:
-    case kCETraitRangeNamesOf:
-        Raise(kTKErrCoreUnusable);
-    default:
-        Raise(kTKErrNoInterface);
-    }
+    TKInterfaceError(iid);
 }
 
 uintptr_t TKValueConvertToDefault(uint32_t typeWord, TKValue* value, uint8_t wanted)
@@ -144,11 +161,10 @@ uintptr_t TKPrepareValue(uint32_t typeWord, TKValue* value, uint8_t wanted)
         return TKValueConvertToInterface(typeWord, value, wanted);
     case 3:
         return TKValueListCheck(TKTypeDetail(typeWord) | (typeWord & kTKTypeOptional), value, wanted);
-    case 4: {
-        const OwnRoutine& own = gOwn[TKTypeDetail(typeWord) & 0xFF];
-        if (!own.routine) Raise(kTKErrCannotConvert);
-        return own.routine(typeWord, value, wanted ? wanted : own.defaultType);
-    }
+    case 4:
+        return TKConvertByIndex(typeWord, value, wanted);
+    case 6:
+        return TKEnumConvert(typeWord, value, wanted);
     case 8:
         return TKValueConvertForArg(typeWord, value, wanted);
     default:

@@ -49,6 +49,7 @@
     X(kTKErrNoDialogTemplate, 0x803FC12A) /* no module of the searched tools holds the dialog's template */ \
     X(kTKErrOutOfBounds, 0x803FC12B) /* a value outside the bounds of its argument */ \
     X(kTKErrCannotConvert, 0x803FC12C) /* a value of a type that cannot be converted or checked */ \
+    X(kTKErrUnknownChoice, 0x803FC12D) /* a word that names no enumerator of its enumeration */ \
     X(kTKErrListPosition, 0x803FC12E) /* a position beyond the entries of a value list */ \
     X(kTKErrNoRecorder, 0x803FC12F) /* no script recorder, or a member kind not known */ \
     X(kTKErrTextTooLong, 0x803FC132) /* a text result does not fit */ \

@@ -114,6 +114,17 @@ const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount)
     Raise(kTKErrNoMember);
 }
 
+const TKCommandRecord* TKMemberDescriptorLookup(uint32_t id, uint32_t selector)
+{
+    const TKClassTable* cls = ClassOf(ToolOf(id), id);
+    const uint32_t number = id & 0x7F;
+    if (!cls || number >= cls->commandCount) Raise(kTKErrNoMemberTable);
+    const TKCommandEntry& entry = cls->commands[number];
+    for (uint32_t i = 0; i < entry.variantCount; ++i)
+        if (selector == 255 || entry.variants[i].argCount == selector) return &entry.variants[i];
+    Raise(kTKErrNoMember);
+}
+
 const TKClassTable* TKClassRecord(uint32_t classId)
 {
     const TKClassTable* cls = ClassOf(ToolOf(classId), classId);

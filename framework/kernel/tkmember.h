@@ -120,6 +120,10 @@ void TKResetMemberRegistry();  // forgets every table, list and setting (start-u
 const TKMemberDesc* TKGetMemberDesc(uint32_t id);  // kTKErrNoMember
 const TKCommandRecord* TKLookupCommand(uint32_t id, uint32_t argCount);  // 255: the first; kTKErrNoMember
 const TKCommandEntry* TKCommandEntryOf(uint32_t id);  // kTKErrBadClass / kTKErrBadCommand
+// For sibling libraries: the descriptor of member id (number in bits 0-6) whose argument count is
+// selector, 255 the first; kTKErrNoMember for none, kTKErrNoMemberTable for an id outside its
+// tool's classes and members.
+const TKCommandRecord* TKMemberDescriptorLookup(uint32_t id, uint32_t selector);
 const TKPropertyEntry* TKPropertyEntryOf(uint32_t id);  // kTKErrBadProperty
 const TKClassTable* TKClassRecord(uint32_t classId);  // kTKErrBadClass
 const char* TKMemberName(uint32_t id);  // null for class 0 or out of range; kTKErrNoMemberTable without table
@@ -161,6 +165,21 @@ const char* TKNameByIndex(uint32_t index);  // static index or dynamic id; kTKEr
 uint32_t TKIndexByName(const char* text);  // static index, else dynamic id; kTKErrListIndex
 uint32_t TKDynamicIdOf(uint32_t staticIndex);  // kTKErrListIndex when none stands for it
 uint32_t TKStaticIndexOf(uint32_t dynamicId);  // kTKErrListIndex beyond the dynamic names
+
+// --- Enumerations: numbered rows of enumerators, each a name, an alternative name and a 16-bit
+// value (usually one bit), that members of kind 6 take as sets of those values ---
+struct TKEnumerator {
+    const char* name;
+    const char* alias;  // may be null
+    uint16_t value;
+};
+struct TKEnumeration {
+    const TKEnumerator* enumerators;
+    uint32_t count;
+};
+void TKRegisterEnumerations(const TKEnumeration* rows, uint32_t count);  // the caller's; null: none
+uint32_t TKEnumerationCount();
+const TKEnumeration& TKEnumerationAt(uint32_t index);  // kTKErrListIndex at or beyond the count
 
 // --- Value lists, bounds and conversion texts ---
 inline constexpr uint32_t kTKValueListCount = 64;

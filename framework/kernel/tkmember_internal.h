@@ -40,6 +40,8 @@ struct TKMemberRegistry {
     const char* falseText = "False";
     const char* emptyText = "";
     uint32_t defaultWord = 0;
+    const TKEnumeration* enumerations = nullptr;
+    uint32_t enumerationCount = 0;
 };
 
 TKMemberRegistry& TKRegistry();

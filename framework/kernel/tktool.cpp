@@ -29,7 +29,10 @@ TKcTool::~TKcTool()
 
 TKcObject* TKcTool::GetNamedObject() { return nullptr; }
 TKClassId TKcTool::GetClassId() { return 0; }
-uint32_t TKcTool::CreateObjectEx(TKClassId, TKcObject*, uint16_t) { return 0; }
+TKcObject* TKcTool::CreateObjectEx(TKClassId, TKcObject*, TKcObject*, TKArgRecord*, uint32_t, uint16_t)
+{
+    return nullptr;
+}
 void TKcTool::Initialise() {}
 uint32_t TKcTool::HandleRequest(uint32_t, uintptr_t, const void*, uint32_t) { return 0; }
 

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkclass.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkvalue.h"
 
 #include <cstdint>
 
@@ -19,6 +20,11 @@ enum : uint16_t {
     kTKToolNoIntlResource = 0x08,  // the resource library is a plain library
     kTKToolHasMenuResource = 0x10,  // the menu bar is built from the tool's resources
 };
+
+// Creation kinds of CreateObjectEx for the helper objects of scripts: plain (the class's own
+// binding), bound (the id map in record 1) and detached (a palette colour by record 1, a name
+// when record 2 is set).
+enum : uint32_t { kTKCreatePlain = 1, kTKCreateBound = 2, kTKCreateDetached = 3 };
 
 class TKcTool : public TKcSafeObj {
 public:
@@ -34,7 +40,10 @@ public:
     // The class factory: an object of one of the tool's classes, or null for any other id.
     virtual TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                                     uint16_t mode) = 0;
-    virtual uint32_t CreateObjectEx(TKClassId classId, TKcObject* owner, uint16_t mode);  // 0
+    // The factory with creation arguments: an object of the class made for owner at the
+    // requester's asking, with its argument records and creation kind; null here.
+    virtual TKcObject* CreateObjectEx(TKClassId classId, TKcObject* owner, TKcObject* requester,
+                                      TKArgRecord* args, uint32_t kind, uint16_t zone);
     virtual void Initialise();  // nothing
     // An inter-process request (code, the requester to answer, its data and their size, the
     // data followed by a zero byte): 0 here, when the tool answers none.
@@ -144,6 +153,10 @@ TKcObject* TKToolCreateObject(TKcTool* tool, TKClassId classId, TKcObject* owner
 // The same through the tool that serves the class in the application's registry.
 TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name, TKcObject* attachObject,
                           uint16_t zone, bool attachFlag);
+// The same through the tool's factory with creation arguments (CreateObjectEx); when attach
+// is set, the new object's Attached (args, kind) follows. Null for an unknown class or kind.
+TKcObject* TKCreateObjectEx(TKcObject* requester, TKClassId classId, TKcObject* owner, TKArgRecord* args,
+                            uint32_t kind, uint16_t zone, bool attach);
 // The object that serves a class or command-class id in the active context (the command
 // target search from the active view), with the serving interface in *iface; null for none.
 TKcObject* TKFindClassObject(TKClassId id, TKcMemberIface** iface);

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktool.h"
+#include "framework/kernel/tktrait.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/win32/w32module.h"
 
@@ -143,6 +144,26 @@ TKcObject* TKCreateObject(TKcObject* owner, TKClassId classId, const char* name,
 {
     TKcTool* tool = TKFindToolById(gAppRegistry, classId);
     return tool ? TKToolCreateObject(tool, classId, owner, name, attachObject, zone, attachFlag) : nullptr;
+}
+
+TKcObject* TKCreateObjectEx(TKcObject* requester, TKClassId classId, TKcObject* owner, TKArgRecord* args,
+                            uint32_t kind, uint16_t zone, bool attach)
+{
+    TKcTool* tool = TKFindToolById(gAppRegistry, classId);
+    TKcObject* object = nullptr;
+    {
+        TKMarkScope frame;
+        object = tool ? tool->CreateObjectEx(classId, owner, requester, args, kind,
+                                             zone == kTKUndoMode ? kTKUndoMode : 2)
+                      : nullptr;
+        if (!object) return nullptr;
+        TKUndoSavepoint();
+        if (attach)
+            if (auto* trait = dynamic_cast<TKcTraitObj*>(object))
+                trait->Attached(reinterpret_cast<uintptr_t>(args), kind);
+    }
+    if (zone != 0 && zone != kTKUndoMode) TKRegisterCleanup(object, TKObjectAbandon, zone);
+    return object;
 }
 
 TKcObject* TKFindClassObject(TKClassId id, TKcMemberIface** iface)

@@ -206,7 +206,8 @@ void TKcScriptIface::ScriptProperty(TKValue* value, uint32_t id, uint16_t mode)
     }
     case kTKPropCompanion: {
         if (!object_->companion.object) {
-            TKcObject* made = object_->CreateObject(kTKCompanionClass, 0, 0, 0, 0, false);
+            TKcObject* made =
+                object_->CreateObject(kTKCompanionClass, object_, nullptr, kTKCreatePlain, 0, false);
             if (auto* safe = TKCastTo<TKcSafeObj>(made, kTKcSafeObjId)) {
                 // Objects come from the factory without a reference: the cell's is the only one.
                 TKPtrAssign(&object_->companion, safe);
@@ -257,11 +258,8 @@ TKcTraitObj::~TKcTraitObj()
 int TKcTraitObj::IsPersistent() { return 0; }
 void TKcTraitObj::Attached(uintptr_t, uintptr_t) {}
 
-TKcObject* TKcTraitObj::CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t, uint16_t mode,
-                                     bool attach)
+TKcObject* TKcTraitObj::CreateObject(TKClassId classId, TKcObject* owner, TKArgRecord* args, uint32_t kind,
+                                     uint16_t zone, bool attach)
 {
-    TKcObject* made = TKCreateObject(this, classId, nullptr, nullptr, mode, false);
-    if (made && attach)
-        if (auto* trait = dynamic_cast<TKcTraitObj*>(made)) trait->Attached(c, d);
-    return made;
+    return TKCreateObjectEx(this, classId, owner, args, kind, zone, attach);
 }

@@ -88,11 +88,12 @@ public:
 
     virtual int IsPersistent();  // 0
     virtual void Attached(uintptr_t a, uintptr_t b);  // nothing
-    // A new object of the class from the factory of the tool that serves it, or null; when
-    // asked, Attached (c, d) on it. Mode 0x2000 leaves its creation in the undo step; other
-    // non-zero modes delete it when the calling frame ends as that clean-up kind says.
-    virtual TKcObject* CreateObject(TKClassId classId, uintptr_t c, uintptr_t d, uintptr_t e, uint16_t mode,
-                                    bool attach);
+    // A new object of the class for owner, made at this object's asking with the argument
+    // records and creation kind by the tool that serves the class (TKCreateObjectEx), or null;
+    // when asked, Attached (args, kind) on it. Zone 0x2000 leaves its creation in the undo
+    // step; other non-zero zones delete it when the calling frame ends as that clean-up kind says.
+    virtual TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKArgRecord* args, uint32_t kind,
+                                    uint16_t zone, bool attach);
 
     TKcObjectIface objectIface{this};
     TKcScriptIface scriptIface{this};

@@ -295,18 +295,26 @@ TEST_F(ConvertTest, TheRegistrysSettingsShapeConversions)
     TKSetListTypeIndex(5, 2);
     EXPECT_EQ(TKTypeWordToIndex(TKTypeWord(3, 5)), 2u);
 
+    // The routine gets its default type; the value keeps its trailing word and earlier flags.
     static int calls = 0;
+    static uint8_t seen = 0;
     TKRegisterValueRoutine(
         9,
         [](uint32_t, TKValue* value, uint8_t wanted) -> uintptr_t {
             ++calls;
-            value->extra = wanted;
+            seen = wanted;
+            value->extra = 0;
+            value->flags = 0;
             return wanted;
         },
         kTKValReal);
-    EXPECT_EQ(TKPrepareValue(TKTypeWord(4, 9), &v, 0), uintptr_t(kTKValReal));  // its default type
+    v.extra = 77;
+    v.flags = kTKValMixed;
+    EXPECT_EQ(TKPrepareValue(TKTypeWord(4, 9), &v, 0), uintptr_t(kTKValReal) | kTKValMixed);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(v.extra, uint32_t(kTKValReal));
+    EXPECT_EQ(seen, kTKValReal);
+    EXPECT_EQ(v.extra, 77u);
+    EXPECT_EQ(v.flags, kTKValMixed);
     TKRegisterValueRoutine(9, nullptr, 0);
     EXPECT_EQ(TKCatch([&] { TKPrepareValue(TKTypeWord(4, 9), &v, 0); }).code, kTKErrCannotConvert);
 
@@ -316,4 +324,147 @@ TEST_F(ConvertTest, TheRegistrysSettingsShapeConversions)
     EXPECT_NE(copy, TKValueText(&v));
     TKMemFree(copy);
     TKResetMemberRegistry();
+}
+
+namespace {
+
+// Enumeration 1: two single bits with alternative names; enumeration 0 has a zero enumerator.
+const TKEnumerator kSides[] = {{"Left", "L", 1}, {"Right", "RT", 2}};
+const TKEnumerator kPlain[] = {{"None", nullptr, 0}, {"Some", nullptr, 4}};
+const TKEnumeration kEnumerations[] = {{kPlain, 2}, {kSides, 2}};
+constexpr uint32_t kSidesWord = TKTypeWord(6, 1);
+
+}  // namespace
+
+// Names joined by blanks and plus signs make a set; the set reads back as its names; integers must
+// meet an enumerator; numbers and alternative names name one.
+TEST_F(ConvertTest, EnumerationsConvertBetweenNamesAndSets)
+{
+    TKRegisterEnumerations(kEnumerations, 2);
+    struct Row {
+        const char* text;
+        uint16_t set;
+    };
+    for (const Row& row :
+         {Row{"left + right", 3}, Row{"Left+Right", 3}, Row{"  RIGHT\t", 2}, Row{"l + rt", 3}}) {
+        TKValueClear(&v);
+        TKValueSetString(&v, row.text, 0);
+        v.extra = 9;
+        EXPECT_EQ(TKPrepareValue(kSidesWord, &v, kTKValShort), uintptr_t(kTKValShort)) << row.text;
+        EXPECT_EQ(TKValueLong(&v), row.set) << row.text;
+        EXPECT_EQ(v.extra, 9u) << row.text;
+    }
+    TKValueClear(&v);
+    TKValueSet(&v, 3, kTKValLong);
+    TKEnumConvert(kSidesWord, &v, kTKValText);
+    EXPECT_STREQ(TKValueText(&v), "Left + Right");
+    TKEnumConvert(kSidesWord, &v, kTKValShort);
+    EXPECT_EQ(TKValueLong(&v), 3);
+    TKValueClear(&v);
+    TKValueSet(&v, 1, kTKValWord10);  // enumerator number 1 to its alternative name
+    TKEnumConvert(kSidesWord, &v, kTKValWord11);
+    EXPECT_EQ(v.type, kTKValWord11);
+    EXPECT_STREQ(TKValueText(&v), "RT");
+    TKEnumConvert(kSidesWord, &v, kTKValWord10);
+    EXPECT_EQ(TKValueLong(&v), 1);
+    TKValueClear(&v);
+    v.flags |= kTKValMissing;
+    EXPECT_EQ(TKEnumConvert(kSidesWord, &v, kTKValText), uintptr_t(kTKValShort));
+    EXPECT_EQ(TKValueLong(&v), 0);
+}
+
+TEST_F(ConvertTest, EnumerationsRefuseWhatNamesNoEnumerator)
+{
+    TKRegisterEnumerations(kEnumerations, 2);
+    struct Row {
+        uint32_t typeWord;
+        uint8_t type;
+        uintptr_t payload;
+        uint8_t wanted;
+        uint32_t code;
+        uint8_t mark;
+    };
+    const char* const unknown = "Left + Up";
+    const Row rows[] = {
+        {TKTypeWord(6, 2), kTKValShort, 1, kTKValShort, kTKErrListIndex, 0},
+        {kSidesWord, kTKValText, reinterpret_cast<uintptr_t>(unknown), kTKValShort, kTKErrUnknownChoice,
+         kTKValUnsupported},
+        {kSidesWord, kTKValShort, 0, kTKValShort, kTKErrListPosition,
+         kTKValOutOfRange},  // no zero enumerator
+        {kSidesWord, kTKValLong, 8, kTKValShort, kTKErrListPosition, kTKValOutOfRange},
+        {kSidesWord, kTKValWord10, 2, kTKValShort, kTKErrNotInList, kTKValUnsupported},
+        {kSidesWord, kTKValReal, 0, kTKValShort, kTKErrCannotConvert, kTKValUnsupported},
+        {kSidesWord, kTKValShort, 1, kTKValReal, kTKErrCannotConvert, kTKValUnsupported},
+        {kSidesWord, kTKValShort, 3, kTKValWord10, kTKErrNotInList, kTKValUnsupported},  // no one enumerator
+    };
+    for (const Row& row : rows) {
+        TKValueClear(&v);
+        v.type = row.type;
+        v.payload = row.payload;
+        v.flags = 0;
+        EXPECT_EQ(TKCatch([&] { TKEnumConvert(row.typeWord, &v, row.wanted); }).code, row.code)
+            << row.payload;
+        EXPECT_EQ(v.flags & row.mark, row.mark) << row.payload;
+    }
+    TKValueClear(&v);
+    TKValueSet(&v, 0, kTKValShort);  // a zero enumerator makes 0 a choice
+    TKEnumConvert(TKTypeWord(6, 0), &v, kTKValText);
+    EXPECT_STREQ(TKValueText(&v), "None");
+}
+
+// An object without the wanted interface: the range traits are the cell store's refusal.
+TEST_F(ConvertTest, InterfaceErrorsNameTheRangeTraitsApart)
+{
+    EXPECT_EQ(TKCatch([] { TKInterfaceError(kSHTraitRange); }).code, kTKErrCoreUnusable);
+    EXPECT_EQ(TKCatch([] { TKInterfaceError(kCETraitRangeNamesOf); }).code, kTKErrCoreUnusable);
+    EXPECT_EQ(TKCatch([] { TKInterfaceError(kSBTraitFont); }).code, kTKErrNoInterface);
+}
+
+// The registry's converters by kind (a value list, a routine by detail, an enumeration): each
+// takes a value in range, refuses one out of range and one of a type it does not take.
+TEST_F(ConvertTest, EachRegistryKindTakesItsValuesAndRefusesOthers)
+{
+    static const char* const levels[] = {"Low", "High"};
+    TKRegisterValueList(2, levels, nullptr, 2);
+    TKRegisterEnumerations(kEnumerations, 2);
+    TKRegisterValueRoutine(
+        5,
+        [](uint32_t, TKValue* value, uint8_t) -> uintptr_t {
+            if (value->type != kTKValLong) TKThrow(kTKErrCannotConvert);
+            if (TKValueLong(value) >= 10) TKThrow(kTKErrOutOfBounds);
+            return kTKValLong;
+        },
+        kTKValLong);
+    struct Row {
+        uint32_t typeWord;
+        int32_t number;  // a long, or a real when real is set
+        bool real;
+        uint8_t wanted;
+        uint32_t code;
+        const char* text;  // the text it becomes, when it becomes one
+    };
+    const Row rows[] = {
+        {TKTypeWord(3, 2), 1, false, kTKValText, 0, "High"},
+        {TKTypeWord(3, 2), 5, false, kTKValText, kTKErrListPosition, nullptr},
+        {TKTypeWord(3, 2), 1, true, kTKValText, kTKErrCannotConvert, nullptr},
+        {TKTypeWord(4, 5), 3, false, 0, 0, nullptr},
+        {TKTypeWord(4, 5), 12, false, 0, kTKErrOutOfBounds, nullptr},
+        {TKTypeWord(4, 5), 3, true, 0, kTKErrCannotConvert, nullptr},
+        {TKTypeWord(6, 1), 2, false, kTKValText, 0, "Right"},
+        {TKTypeWord(6, 1), 8, false, kTKValText, kTKErrListPosition, nullptr},
+        {TKTypeWord(6, 1), 2, true, kTKValText, kTKErrCannotConvert, nullptr},
+    };
+    for (const Row& row : rows) {
+        TKValueClear(&v);
+        if (row.real)
+            TKValueSetReal(&v, row.number);
+        else
+            TKValueSet(&v, uint32_t(row.number), kTKValLong);
+        const uint32_t code = TKCatch([&] { TKPrepareValue(row.typeWord, &v, row.wanted); }).code;
+        EXPECT_EQ(code, row.code) << std::hex << row.typeWord << " " << row.number;
+        if (row.text) {
+            EXPECT_STREQ(TKValueText(&v), row.text) << std::hex << row.typeWord;
+        }
+    }
+    TKRegisterValueRoutine(5, nullptr, 0);
 }

@@ -83,6 +83,17 @@ TEST_F(MemberTest, CommandVariantsAreChosenByArgumentCount)
     EXPECT_EQ(Raised([] { TKCommandArgType(kClass, 2); }), kTKErrBadClass);
 }
 
+// The descriptor lookup of sibling libraries: the argument count alone chooses, 255 the first.
+TEST_F(MemberTest, DescriptorsAreFoundByTheirArgumentCount)
+{
+    EXPECT_EQ(TKMemberDescriptorLookup(kClass, 255), &kMoveVariants[0]);
+    EXPECT_EQ(TKMemberDescriptorLookup(kClass, 1), &kMoveVariants[1]);
+    EXPECT_EQ(Raised([] { TKMemberDescriptorLookup(kClass, 0); }), kTKErrNoMember);
+    EXPECT_EQ(Raised([] { TKMemberDescriptorLookup(kClass | 2, 255); }), kTKErrNoMemberTable);
+    EXPECT_EQ(Raised([] { TKMemberDescriptorLookup(TKMakeTraitId(kGroup, 2), 255); }), kTKErrNoMemberTable);
+    EXPECT_EQ(Raised([] { TKMemberDescriptorLookup(TKMakeTraitId(10, 1), 255); }), kTKErrNoMemberTable);
+}
+
 TEST_F(MemberTest, TypeWordsMapToTypeIndexesAndValueTypes)
 {
     struct {

@@ -277,10 +277,13 @@ TEST_F(NRootTest, CommonPropertiesAreReadFromTheObjectAndItsClass)
 class CompanionTool : public TKcTool {
 public:
     explicit CompanionTool(Life* life) : TKcTool(0, 0), life_(life) {}
-    TKcObject* CreateObject(TKClassId classId, TKcObject*, TKcObject*, uint16_t) override
+    TKcObject* CreateObject(TKClassId, TKcObject*, TKcObject*, uint16_t) override { return nullptr; }
+    // Companions are made with creation arguments, plain.
+    TKcObject* CreateObjectEx(TKClassId classId, TKcObject*, TKcObject*, TKArgRecord*, uint32_t kind,
+                              uint16_t) override
     {
         ++made;
-        return classId == kTKCompanionClass ? NewObj(life_) : nullptr;
+        return classId == kTKCompanionClass && kind == kTKCreatePlain ? NewObj(life_) : nullptr;
     }
     int made = 0;
 
