@@ -6,6 +6,7 @@
 #include "cellengine/ceformattool.h"
 #include "cellengine/cenamelist.h"
 #include "cellengine/cenotify.h"
+#include "cellengine/cerangefield.h"
 #include "cellengine/cerangewatch.h"
 #include "cellengine/cereport.h"
 #include "cellengine/cesheet.h"
@@ -332,6 +333,17 @@ void CEReservedNameText(uint32_t id, char* out)
 
 void CEReservedNameProperty(CLcFolder* doc, TKValue* value, uint32_t id, uint16_t mode)
 {
+    // The last id names no range of its own: it reads as the active view's selection.
+    if (id == kCEReservedLast && mode != kCEModeSet) {
+        TKValueClear(value);
+        uint16_t extent[6];
+        if (!CEActiveSelection(extent)) return;
+        CEcRefHolder holder;
+        holder.SetFromExtent(extent, doc->record);
+        if (RGcRange* range = CENewRangeObject(doc, &holder))
+            TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+        return;
+    }
     if (id < kCETraitReservedNames || id >= kCEReservedLast) return;
     char text[kCENameRoom];
     CEReservedNameText(id, text);

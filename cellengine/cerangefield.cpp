@@ -10,6 +10,7 @@
 #include "cellengine/cesheet.h"
 #include "core/cellmgr/cmaddr.h"
 #include "framework/windows/tkwrgedit.h"
+#include "framework/windows/tkwview.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TKcRefCountObj* Current()
 {
     CEDocument* doc = CEGetActiveDoc();
     uint16_t e[6];
-    if (!doc || !doc->folder || !CECurrentSelection(e)) return nullptr;
+    if (!doc || !doc->folder || !CEActiveSelection(e)) return nullptr;
     CEcRefHolder holder;
     holder.SetFromExtent(e, doc);
     return Counted(CENewRangeObject(doc->folder, &holder));
@@ -59,3 +60,14 @@ const TKRangeFieldServices kServices = {.resolve = Resolve, .text = Text, .curre
 }  // namespace
 
 const TKRangeFieldServices* CERangeFieldServices() { return &kServices; }
+
+uint32_t CEActiveSelection(uint16_t extent[6])
+{
+    // A block dragged over is the active view's range; the current selection is its cell
+    // pointer only.
+    if (RGcRange* selected = RGRangeOf(TKGetActiveView())) {
+        selected->Extent(extent, kRGFlagNormalised);
+        return 1;
+    }
+    return CECurrentSelection(extent);
+}

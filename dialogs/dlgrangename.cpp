@@ -76,7 +76,8 @@ uint32_t DLGcRangeNameDlg::CommandItem(TKDlgItemRequest* item)
         rangeText = text ? text : "";
         return 1;
     case kCEReservedLast:
-        return 1;  // shown only: the selection is the view's
+    case kCEPropNameSelectedText:
+        return 1;  // shown only: the selection is the view's, the address the name's
     default:
         return UIMScDialog::CommandItem(item);
     }

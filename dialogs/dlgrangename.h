@@ -13,6 +13,7 @@ enum : uint32_t {
     kDLGRangeNameZero = 101,  // answers 0
     kDLGRangeNameText = 102,  // the name
     kDLGRangeNameRange = 103,  // the range to name
+    kDLGRangeNameSelection = 104,  // the selection's address
 };
 
 class DLGcRangeNameDlg : public UIMScDialog {

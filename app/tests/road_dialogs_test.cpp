@@ -28,12 +28,15 @@
 #include "platform/win32/w32input.h"
 #include "platform/win32/w32listbox.h"
 #include "platform/win32/w32window.h"
+#include "sheet/model/shworksheet.h"
+#include "sheet/range/shrange.h"
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdsystemtool.h"
 
 #include <strings.h>
+#include <array>
 #include <cctype>
 #include <ctime>
 #include <functional>
@@ -812,6 +815,39 @@ TEST_F(RoadDialogs, ARangeFieldPointsInTheWorksheetThroughTheViewsClient)
     TKRgEditRemove(&host->iface, field);
     delete field;
     Press(2)(host->nativeWindow);
+    Turn();
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// A range selected by its command while a modeless dialog is open is selected whole, and the
+// next click on the sheet moves the cell pointer there.
+TEST_F(RoadDialogs, ARangeSelectedWhileAModelessDialogIsOpenIsSelectedWholeAndTheNextClickTakes)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    SHWorksheetViewBase* view = SHWorksheetViewOf(SHGetSheetTool()->activeSheetView);
+    ASSERT_NE(view, nullptr);
+    UIMScDialog* selector = manager->LaunchModeless(kTKRangeDialog, nullptr, nullptr, nullptr,
+                                                    kDLGPlaceDefault, kDLGPlaceDefault);
+    ASSERT_NE(selector, nullptr);
+    const HWND dialog = selector->nativeWindow;
+    Turn();
+    const uint16_t extent[6] = {1, 1, 0, 3, 3, 0};
+    SHcRange* range = SHRangeOver(CEGetActiveDoc(), extent, 0);
+    ASSERT_NE(range, nullptr);
+    range->AddRef(0);
+    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(range, nullptr, kTKCmdSelect, nullptr, 0, 0, 0); }).code, 0u);
+    range->Release(0);
+    Turn();
+    EXPECT_EQ(ControlText(dialog, kDLGRangeSelectorBox), "B2..D4");
+    const SHCellRange& pointer = view->worksheet->cellPointer;
+    DragOver(4, 5, 4, 5);
+    EXPECT_EQ((std::array<uint32_t, 2>{pointer.firstColumn, pointer.firstRow}),
+              (std::array<uint32_t, 2>{4, 5}))
+        << "the click after the selection takes";
+    Press(2)(dialog);
     Turn();
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }

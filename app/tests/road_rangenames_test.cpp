@@ -80,6 +80,26 @@ protected:
         range.Get()->Extent(e, kRGFlagNormalised);
         return {e[0], e[1], e[3], e[4]};
     }
+    // A click at the middle of a window, as the display gives it.
+    static void ClickOn(HWND window)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        W32InputMouseButton(W32_BUTTON_LEFT, true, x, y);
+        W32InputMouseButton(W32_BUTTON_LEFT, false, x, y);
+    }
+    // A drag over the sheet's cells from one cell to another.
+    Step DragOnSheet(uint32_t c1, uint32_t r1, uint32_t c2, uint32_t r2)
+    {
+        return [this, c1, r1, c2, r2](HWND) {
+            const POINT from = CellPoint(Workbook(), c1, r1), to = CellPoint(Workbook(), c2, r2);
+            ASSERT_GE(from.x, 0);
+            W32InputMouseButton(W32_BUTTON_LEFT, true, from.x, from.y);
+            W32InputMouseMove(to.x, to.y);
+            W32InputMouseButton(W32_BUTTON_LEFT, false, to.x, to.y);
+        };
+    }
     std::string NameText(const char* name)
     {
         char text[kCERefTextRoom] = "";
@@ -97,6 +117,63 @@ TEST_F(RoadRangeNames, ARangeNamedInTheDialogStandsForItsCells)
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
     EXPECT_NE(NameText("Sales"), "") << "the name stands for a range";
     EXPECT_EQ(Selection(), (std::array<uint32_t, 4>{0, 0, 0, 0})) << "naming leaves the selection";
+}
+
+// The range field points: a click on it, a drag over B2..D4 on the sheet fills it, and OK
+// names that block.
+TEST_F(RoadRangeNames, ARangePointedAtOnTheSheetFillsTheRangeFieldAndIsNamed)
+{
+    ASSERT_TRUE(Start());
+    std::string pointed;
+    FromEditMenu(
+        'N', {TypeInto(kDLGRangeNameText, "Sales"),
+              [](HWND dialog) { ClickOn(GetDlgItem(dialog, kDLGRangeNameRange)); }, DragOnSheet(1, 1, 3, 3),
+              [&pointed](HWND dialog) {
+                  char text[64] = {};
+                  GetWindowTextA(GetDlgItem(dialog, kDLGRangeNameRange), text, sizeof text);
+                  pointed = text;
+              },
+              Press(1)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_EQ(pointed, "B2..D4");
+    FromEditMenu('G', {ChooseText(kDLGGoToObjects, "Sales"), Press(1)});
+    EXPECT_EQ(Selected(), (std::array<uint32_t, 4>{1, 1, 3, 3})) << "the name stands for B2..D4";
+}
+
+// The dialog's selection line shows the block selected on the sheet, not only its first cell.
+TEST_F(RoadRangeNames, TheSelectionLineShowsTheSelectedBlock)
+{
+    ASSERT_TRUE(Start());
+    DragOnSheet(1, 1, 2, 2)(HWND(0));
+    Turn();
+    std::string shown;
+    FromEditMenu('N', {[&shown](HWND dialog) {
+                           char text[64] = {};
+                           GetWindowTextA(GetDlgItem(dialog, kDLGRangeNameSelection), text, sizeof text);
+                           shown = text;
+                       },
+                       Press(2)});
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_EQ(shown, "B2..C3");
+}
+
+// A full stop in the empty range field opens the range dialog to point with; the dialog
+// stays open with what was typed, and Cancel closes both.
+TEST_F(RoadRangeNames, TheRangeDialogOpenedFromTheFieldLeavesTheDialogOpen)
+{
+    ASSERT_TRUE(Start());
+    bool stayed = false;
+    FromEditMenu('N', {TypeInto(kDLGRangeNameText, "Sales"), TypeInto(kDLGRangeNameRange, "."),
+                       [&stayed](HWND dialog) {
+                           char name[16] = {};
+                           GetWindowTextA(GetDlgItem(dialog, kDLGRangeNameText), name, sizeof name);
+                           stayed = IsWindowVisible(dialog) && std::string(name) == "Sales";
+                       },
+                       Press(2)});
+    Turn();
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(NameText("Sales"), "");
 }
 
 TEST_F(RoadRangeNames, GoToANamedRangeSelectsItsCells)

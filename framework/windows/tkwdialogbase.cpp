@@ -388,6 +388,8 @@ void UIMScDialog::Iface::EndOfEdit(uint32_t on)
 {
     auto* parentDialog = TKCastTo<UIMScDialog>(dialog->parent, kUIMScDialogId);
     if (dialogId == 9282 && parentDialog) parentDialog->iface.ShowHost(on);
+    // Hidden, a modal dialog would end its loop and lose what the user entered: it stays.
+    if (!on && dialog->modalTask) return;
     if (!on || !dialog->shown) dialog->Show(on);
     dialog->shown = on;
 }

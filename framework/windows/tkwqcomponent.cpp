@@ -66,8 +66,14 @@ void TKQCloseClient(TKDlgClient* client)
 {
     TKQPanelClientGone(client);
     gClients.erase(std::remove(gClients.begin(), gClients.end(), client), gClients.end());
-    for (const TKQControl& c : client->controls)
+    for (TKQControl& c : client->controls) {
+        if (c.range) {
+            TKDlgReleaseRecord released{0, c.range};
+            TKDlgReleaseControl(client->part, &released);
+            c.range = nullptr;
+        }
         if (IsWindow(c.window)) DestroyWindow(c.window);
+    }
     if (IsWindow(client->host) && client->hostPrevious)
         SetWindowLongA(client->host, GWL_WNDPROC, W32ProcToLong(client->hostPrevious));
     if (client->ownsHost && IsWindow(client->host)) DestroyWindow(client->host);

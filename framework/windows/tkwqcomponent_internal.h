@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-// A control made from an item of the template: its window, its id and its value kind.
+// A control made from an item of the template: its window, its id and its value kind; a range
+// field also has its range edit window.
 struct TKQControl {
     HWND window;
     uint32_t id;
@@ -20,7 +21,10 @@ struct TKQControl {
     bool pushButton;
     bool tabStop;
     WNDPROC previous;
+    TKcRgEditProxy* range = nullptr;
 };
+// The control kind a range field is made with (relative references).
+inline constexpr uint32_t kTKQRangeFieldKind = 101;
 
 struct TKDlgClient {
     TKcDialogIface* part;

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwrgfield.h"
 #include "platform/win32/w32button.h"
 #include "platform/win32/w32class.h"
 #include "platform/win32/w32dialog.h"
@@ -192,7 +193,9 @@ bool TKQMakeControls(TKDlgClient* client)
     }
     for (const TKQTemplateItem& t : dialog.items) {
         const DLGITEMTEMPLATE& item = t.header;
+        const bool rangeField = !t.classOrdinal && t.className == kTKRangeFieldClass;
         const char* cls = t.classOrdinal ? TKQClassOfOrdinal(t.classOrdinal) : t.className.c_str();
+        if (rangeField) cls = "EDIT";
         if (!cls) continue;
         DWORD style = (item.style | WS_CHILD) & ~DWORD(WS_POPUP);
         HWND window = CreateWindowExA(item.dwExtendedStyle, cls, t.title.c_str(), style, item.x * cw / 4,
@@ -212,6 +215,12 @@ bool TKQMakeControls(TKDlgClient* client)
         }
         TKQControl c{window, t.bound, kind, push, (item.style & WS_TABSTOP) != 0, nullptr};
         c.previous = W32ProcFromLong(SetWindowLongA(window, GWL_WNDPROC, W32ProcToLong(TKQControlProc)));
+        if (rangeField) {
+            // The range edit window sees the field's messages before the component does.
+            TKDlgControlRecord made{0, nullptr, window, nullptr, kTKQRangeFieldKind, item.id, t.bound};
+            TKDlgCreateControl(client->part, &made);
+            c.range = made.proxy;
+        }
         client->controls.push_back(c);
     }
     return true;

@@ -49,8 +49,17 @@ void EnableTop(TKcRgEditProxy* p, bool on)
             p->topLevel->Enable(1);
             ++p->reenabled;
         }
+        // A modal dialog also disables the document window it stands over, where the user
+        // points.
+        TKcWindow* child = TKObjectActiveChild(p->topLevel);
+        if (!p->reenabledChild && child && child != p->topLevel && child->Disabled()) {
+            child->Enable(1);
+            p->reenabledChild = child;
+        }
     } else {
         for (; p->reenabled; --p->reenabled) p->topLevel->Enable(0);
+        if (p->reenabledChild) p->reenabledChild->Enable(0);
+        p->reenabledChild = nullptr;
     }
 }
 
@@ -441,7 +450,12 @@ uint32_t TKcRgEditProxy::NativeMessage(TKMessageRecord* r)
         int length = GetWindowTextLengthA(nativeWindow);
         if (autoPoint) {
             if (r->message == WM_KILLFOCUS) {
-                TKcWindow* to = TKWindowFromHandle(HWND(r->wParam));
+                // Activating another window takes the focus to nowhere before that window's
+                // framework gives it on: the focus counts as going to that window.
+                HWND gaining = HWND(r->wParam);
+                if (!gaining && GetActiveWindow() && !IsChild(GetActiveWindow(), nativeWindow))
+                    gaining = GetActiveWindow();
+                TKcWindow* to = TKWindowFromHandle(gaining);
                 if (to && to != this && !client->Pointing() && gNesting == 1) {
                     TKRgEditBeginPoint(this, 0, item, 0, nullptr, 0);
                 } else if (!to && client->Pointing() && !(stateWord & kTKRgKeepOnFocusLoss)) {

@@ -137,6 +137,7 @@ public:
     uint32_t mode;
     TKcWindow* topLevel = nullptr;
     uint32_t reenabled = 0;
+    TKcWindow* reenabledChild = nullptr;  // the document window enabled with it
     TKcRefCountObj* rangeCell = nullptr;  // the current selection's range, made on demand
     class Link final : public TKcRangeDialogLink {
     public:

@@ -53,9 +53,13 @@ bool EmptyOrRange(TKcRgEditProxy* p)
 }
 
 // Client operation 13: Tab, the navigation keys and F6, or the full stop without a key code.
-bool PointingKey(TKcRgEditProxy* p, const TKEventRecord* e)
+// A full stop typed into the focused field after its text belongs to the address being typed
+// ("B2..D4"); only in an empty field does it start pointing there.
+bool PointingKey(TKcRgEditProxy* p, const TKEventRecord* e, bool focused)
 {
-    if (!(e->key.flags & kTKKeyHasCode)) return e->key.character == '.' && EmptyOrRange(p);
+    if (!(e->key.flags & kTKKeyHasCode))
+        return e->key.character == '.' &&
+               (focused ? GetWindowTextLengthA(p->nativeWindow) == 0 : EmptyOrRange(p));
     const uint16_t k = e->key.keyCode;
     return k == VK_TAB || (k >= 33 && k <= 40) || k == kKeyF6;
 }
@@ -143,7 +147,7 @@ bool ClientKeys(TKcRgEditProxy* p, TKEventRecord* e, bool focused)
 bool CharWhilePointing(TKcRgEditProxy* p, TKEventRecord* e, bool focused, uint32_t* result)
 {
     const bool collapsed = TKRgEditGetDialog(p->owner) != nullptr;
-    if (PointingKey(p, e)) {
+    if (PointingKey(p, e, focused)) {
         if (!focused) {
             if (!p->link.dialog) p->link.OpenRangeDialog(TKRgEditOwnerWindow(p));
             return false;

@@ -2,7 +2,8 @@
 // "end":
 //   dialog ID STYLE X Y CX CY "TITLE" [POINTS "FACE"]
 //   item ID CLASS STYLE X Y CX CY "TEXT" [bind MEMBER]
-// CLASS is button, edit, static, listbox, scrollbar or combobox; numbers are decimal or 0x
+// CLASS is button, edit, static, listbox, scrollbar, combobox or range (an edit field the
+// dialog component makes a range field, named by its window class); numbers are decimal or 0x
 // hexadecimal; coordinates are dialog units; styles stand as written. Texts take the escapes
 // \" \\ \n. Lines starting with # are comments. DS_SETFONT is added when a face is given.
 // "bind MEMBER" gives the item a 32-bit command or property id of the dialog's target as its
@@ -11,6 +12,7 @@
 #include "resources/en/dlgcompile.h"
 
 #include "framework/ids/idnames.h"
+#include "framework/windows/tkwrgfield.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -174,7 +176,8 @@ bool Item(const std::string& where, const std::vector<std::string>& w, const std
         return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" [bind MEMBER] expected");
     if (bound && !BoundId(w[10], member)) return Fail(where, "the bound id is no member and out of range");
     auto cls = kClasses.find(w[2]);
-    if (cls == kClasses.end()) return Fail(where, "unknown control class");
+    const bool range = w[2] == "range";
+    if (cls == kClasses.end() && !range) return Fail(where, "unknown control class");
     if (!Number(w[1], 0, 0xFFFF, id) || !Number(w[3], 0, 0xFFFFFFFF, style) ||
         !Number(w[4], -32768, 32767, x) || !Number(w[5], -32768, 32767, y) || !Number(w[6], 0, 32767, cx) ||
         !Number(w[7], 0, 32767, cy))
@@ -188,8 +191,12 @@ bool Item(const std::string& where, const std::vector<std::string>& w, const std
     Put16(d.bytes, uint32_t(cx));
     Put16(d.bytes, uint32_t(cy));
     Put16(d.bytes, uint32_t(id));
-    Put16(d.bytes, 0xFFFF);
-    Put16(d.bytes, cls->second);
+    if (range) {
+        PutText(d.bytes, kTKRangeFieldClass);
+    } else {
+        Put16(d.bytes, 0xFFFF);
+        Put16(d.bytes, cls->second);
+    }
     if (!PutText(d.bytes, w[8])) return Fail(where, "the text is not UTF-8");
     if (bound) {
         Put16(d.bytes, 4);
