@@ -41,9 +41,10 @@ std::string ControlText(HWND dialog, int id)
     return text;
 }
 
-Step ReadText(int id, Seen* seen)
+// The text a control shows, kept under the key (its id unless told).
+Step ReadText(int id, Seen* seen, int key = 0)
 {
-    return [id, seen](HWND dialog) { seen->texts[id] = ControlText(dialog, id); };
+    return [id, seen, key](HWND dialog) { seen->texts[key ? key : id] = ControlText(dialog, id); };
 }
 
 // The entries a list shows, by their texts.
@@ -304,6 +305,23 @@ const ChoiceRow kRows[] = {
          EXPECT_EQ(seen.lists.at(101), (std::vector<std::string>{"A", "B", "C"}));
          EXPECT_EQ(seen.lists.at(102), (std::vector<std::string>{"C", "D"}));
          EXPECT_EQ(seen.texts.at(104), "3");
+     }},
+    // A middle sheet after the last one chosen is pulled back to it; the count follows.
+    {"ALastSheetBeforeTheMiddlePullsItBack",
+     [](RoadChoices& t) {
+         t.InsertSheet();
+         t.InsertSheet();
+         t.InsertSheet();
+     },
+     kDLGSheetRangeDialog, false,
+     [](Seen* seen) {
+         return std::vector<Step>{Pick(103, "C"),         ReadText(105, seen, 1), Pick(102, "B"),
+                                  ReadText(105, seen, 2), ReadText(104, seen),    Press(2)};
+     },
+     [](RoadChoices&, const Seen& seen) {
+         EXPECT_EQ(seen.texts.at(1), "C");
+         EXPECT_EQ(seen.texts.at(2), "B");
+         EXPECT_EQ(seen.texts.at(104), "2");
      }},
     // Two sheets among the visible ones, both the current one at first.
     {"TwoSheetsStartAtTheCurrentOne",
