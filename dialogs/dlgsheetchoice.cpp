@@ -6,12 +6,12 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewset.h"
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwdlgiface.h"
-#include "framework/windows/tkwview.h"
 
 #include <algorithm>
 #include <cstring>
@@ -142,6 +142,16 @@ DLGcSheetRangeDlg::DLGcSheetRangeDlg(TKcWindow* owner, TKcObject* context, uint3
                                      uint16_t mode)
     : UIMScDialog(owner, context, kTKDlgModal, kTKModeBase)
 {
+    // Taken before the dialog is shown, from the frame's active object: pages selected
+    // together are one object there, and once shown the dialog is the active view itself.
+    TKcObject* active = TKAppActiveObject();
+    auto* members = active && active->CastTo(kTKTraitPage)
+                        ? static_cast<TKcViewSetMembers*>(active->CastTo(kTKTraitViewSetMembers))
+                        : nullptr;
+    if (members && members->Count() > 0) {
+        selectedFirst = NameOf(members->At(0));
+        selectedLast = NameOf(members->At(members->Count() - 1));
+    }
     UIMScDialogBindTemplate(this, module, dialogId);
     TKConstructed(this, mode);
 }
@@ -159,16 +169,11 @@ void DLGcSheetRangeDlg::Take()
     first = middle = 0;
     last = n - 1;
     // The sheets selected in the active workbook view preset the range.
-    TKcObject* active = TKGetActiveView();
-    auto* members = active && active->CastTo(kTKTraitPage)
-                        ? static_cast<TKcViewSetMembers*>(active->CastTo(kTKTraitViewSetMembers))
-                        : nullptr;
-    if (members && members->Count() > 0) {
-        const std::string from = NameOf(members->At(0)), to = NameOf(members->At(members->Count() - 1));
+    if (!selectedFirst.empty()) {
         for (int32_t i = 0; i < n; ++i) {
             const char* name = TKCollectionGetName(sheets, i);
-            if (name && from == name) first = i;
-            if (name && to == name) last = i;
+            if (name && selectedFirst == name) first = i;
+            if (name && selectedLast == name) last = i;
         }
         if (last < first) std::swap(first, last);
     }

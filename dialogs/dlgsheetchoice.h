@@ -8,6 +8,7 @@
 #include "dialogs/dlglists.h"
 
 #include <cstdint>
+#include <string>
 
 class TKCollection;
 
@@ -57,6 +58,9 @@ public:
     uint32_t CommandItem(TKDlgItemRequest* item) override;
 
     TKCollection* sheets = nullptr;  // every sheet, the entry for all of them taken off
+    // The names of the first and last sheet selected in the active workbook view when the
+    // dialog was made; empty without such a view.
+    std::string selectedFirst, selectedLast;
     int32_t first = 0;
     int32_t last = 0;
     int32_t middle = 0;

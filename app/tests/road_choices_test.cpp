@@ -306,6 +306,26 @@ const ChoiceRow kRows[] = {
          EXPECT_EQ(seen.lists.at(102), (std::vector<std::string>{"C", "D"}));
          EXPECT_EQ(seen.texts.at(104), "3");
      }},
+    // The sheets selected together preset the range.
+    {"TheSheetsSelectedPresetTheRange",
+     [](RoadChoices& t) {
+         t.InsertSheet();
+         t.InsertSheet();
+         t.InsertSheet();
+         ASSERT_TRUE(t.ClickTab(t.Workbook(), 1));
+         W32InputKey(VK_SHIFT, true);
+         ASSERT_TRUE(t.ClickTab(t.Workbook(), 2));
+         W32InputKey(VK_SHIFT, false);
+         t.Turn();
+     },
+     kDLGSheetRangeDialog, false,
+     [](Seen* seen) {
+         return std::vector<Step>{ReadText(104, seen), ReadText(105, seen), Press(2)};
+     },
+     [](RoadChoices&, const Seen& seen) {
+         EXPECT_EQ(seen.texts.at(104), "2");
+         EXPECT_EQ(seen.texts.at(105), "B");
+     }},
     // A middle sheet after the last one chosen is pulled back to it; the count follows.
     {"ALastSheetBeforeTheMiddlePullsItBack",
      [](RoadChoices& t) {
