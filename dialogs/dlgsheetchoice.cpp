@@ -268,8 +268,9 @@ uint32_t DLGcTwoSheetsDlg::NotifyItem(TKDlgItemRequest* item)
             TKValue current;
             TKValueInitRecord(&current);
             TKCatch([&] { TKInvokeById(target, 0, kBKPropShownPage, &current, 0); });
-            const auto* shown =
-                current.type == kTKValObject ? reinterpret_cast<TKcObject*>(current.payload) : nullptr;
+            // A read by id gives the page as its identity (the page itself).
+            const bool isObject = current.type == kTKValObject || current.type == kTKValIdentity;
+            const auto* shown = isObject ? reinterpret_cast<TKcObject*>(current.payload) : nullptr;
             // Entries are told apart by their position: the current sheet's is both values.
             for (int32_t i = 0; i < DLGListCount(sheets); ++i) {
                 TKCollectionSetValue(sheets, i, i, 0);

@@ -63,6 +63,18 @@ Step ReadList(int id, Seen* seen)
     };
 }
 
+// The text of the entry a list has chosen, kept under the key.
+Step ReadChosen(int id, Seen* seen, int key)
+{
+    return [id, seen, key](HWND dialog) {
+        HWND box = GetDlgItem(dialog, id);
+        char text[128] = {};
+        const LRESULT at = SendMessageA(box, LB_GETCURSEL, 0, 0);
+        if (at >= 0) SendMessageA(box, LB_GETTEXT, WPARAM(at), LPARAM(text));
+        seen->texts[key] = text;
+    };
+}
+
 // A click on the entry of a list that shows the text.
 Step Pick(int id, const char* text)
 {
@@ -352,11 +364,16 @@ const ChoiceRow kRows[] = {
      },
      kDLGTwoSheetsDialog, false,
      [](Seen* seen) {
-         return std::vector<Step>{ReadList(104, seen), ReadList(108, seen), Press(2)};
+         return std::vector<Step>{ReadList(104, seen), ReadList(108, seen), ReadChosen(104, seen, 1),
+                                  ReadChosen(108, seen, 2), Press(2)};
      },
-     [](RoadChoices&, const Seen& seen) {
+     [](RoadChoices& t, const Seen& seen) {
          EXPECT_EQ(seen.lists.at(104), (std::vector<std::string>{"B", "C"}));
          EXPECT_EQ(seen.lists.at(108), (std::vector<std::string>{"B", "C"}));
+         char current[16] = {};
+         BookGetCurrentSheet(t.Workbook()->currentView)->GetName(current, sizeof current);
+         EXPECT_EQ(seen.texts.at(1), current);
+         EXPECT_EQ(seen.texts.at(2), current);
      }},
     // The label range shows the label in the first cell of its first range; a number shows none.
     {"TheLabelRangeShowsTheLabelOfItsFirstCell",
