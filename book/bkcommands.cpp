@@ -175,6 +175,10 @@ void BKcBookCommands::Invoke(TKMemberCall& call)
     auto* item = reinterpret_cast<TKcObject*>(call.argument);
     BKcViewDSet* view = BKCommandView(book, item);
     if (call.reason != kTKCallCommand) {
+        if (BKIsPageList(call.id)) {
+            if (call.reason == kTKCallGet) BKPageList(book, call.id, call.value);
+            return;
+        }
         if (view) BKViewProperty(view, call.value, call.id, call.reason == kTKCallGet ? kRead : 0);
         return;
     }

@@ -13,6 +13,7 @@ constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kShort = TKTypeWord(1, 3);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kAny = TKTypeWord(1, 13);
+constexpr uint32_t kCollection = TKTypeWord(1, 8);  // type index 8: a collection
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
@@ -60,12 +61,18 @@ const TKCommandRecord kSwitch[] = {{0, 1, kOneBool}};
 constexpr uint32_t kPage =
     TKTypeWord(0, ((kTKTraitPage >> 18) & 0x3F) << 8 | TKClassIndex(kTKTraitPage)) | kTKTypeNullOk;
 const TKPropertyEntry kViewProperties[] = {
-    {"ShownLocked", 0, {0, kShort}, 0},         {"ShownPage", 0, {kReadOnly, kPage}, 0},
-    {"SyncScroll", 0, {kReadWrite, kShort}, 0}, {"Reserved3", 0, {0, kShort}, 0},
-    {"SplitMode", 0, {kReadWrite, kShort}, 0},  {"RowSplit", 0, {kReadWrite, kLong}, 0},
-    {"ColumnSplit", 0, {kReadWrite, kLong}, 0}, {"Reserved7", 0, {0, kShort}, 0},
-    {"Reserved8", 0, {0, kShort}, 0},           {"ObjectListKind", 0, {kReadWrite, kShort}, 0},
-    {"Reserved10", 0, {0, kShort}, 0},          {"PageCount", 0, {kReadOnly, kShort}, 0},
+    {"ShownLocked", 0, {0, kShort}, 0},
+    {"ShownPage", 0, {kReadOnly, kPage}, 0},
+    {"SyncScroll", 0, {kReadWrite, kShort}, 0},
+    {"PageList", 0, {kReadOnly, kCollection}, 0},
+    {"SplitMode", 0, {kReadWrite, kShort}, 0},
+    {"RowSplit", 0, {kReadWrite, kLong}, 0},
+    {"ColumnSplit", 0, {kReadWrite, kLong}, 0},
+    {"HiddenPages", 0, {kReadOnly, kCollection}, 0},
+    {"VisiblePages", 0, {kReadOnly, kCollection}, 0},
+    {"ObjectListKind", 0, {kReadWrite, kShort}, 0},
+    {"Reserved10", 0, {0, kShort}, 0},
+    {"PageCount", 0, {kReadOnly, kShort}, 0},
     {"ViewOption", 0, {kReadWrite, kBool}, 0},
 };
 

@@ -94,6 +94,10 @@ void BKPageCheckPrintBusy(BKcPage* page, uint32_t code);
 // the kind 1; the tab colour; the hidden flag, mixed for a workbook's only page), any other
 // mode writes (the name property, the tab colour under undo, 1 hides and other values show).
 void BKPageProperty(BKcPage* page, TKValue* value, uint32_t id, uint32_t mode);
+// The workbook's page lists (kBKPropPageList, kBKPropHiddenPages, kBKPropVisiblePages): a new
+// owned collection in the value, each entry the page's name with the page as its extra value.
+bool BKIsPageList(uint32_t id);
+void BKPageList(BKcMViewDSet* book, uint32_t id, TKValue* value);
 // Lets go of the page's name, index entry and content (undoably in zone 0x2000).
 void BKPageRelease(BKcPage* page, uint16_t zone);
 // Switches the workbook's current view (else its first) to the page.

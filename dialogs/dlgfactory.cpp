@@ -9,13 +9,17 @@
 #include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
 #include "dialogs/dlggotoobject.h"
+#include "dialogs/dlglabelrange.h"
+#include "dialogs/dlglistchoice.h"
 #include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgpasteoptions.h"
 #include "dialogs/dlgpopups.h"
 #include "dialogs/dlgpositive.h"
+#include "dialogs/dlgprintfile.h"
 #include "dialogs/dlgrangefill.h"
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgrangeselector.h"
+#include "dialogs/dlgsheetchoice.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgtworanges.h"
@@ -178,6 +182,30 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::TwoRanges:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcTwoRangeConfirmDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::ListChoice:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool) DLGcListChoiceDlg(
+            owner, context, module, dialogId, reinterpret_cast<TKArgList*>(extra), kTKAllocUnmanaged);
+        break;
+    case DLGMaker::PrintFile:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcPrintFileDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::ShowSheets:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcShowSheetsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::SheetRange:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcSheetRangeDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::TwoSheets:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcTwoSheetsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::LabelRange:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcLabelRangeDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::Items: {
         *hasClass = 0;

@@ -23,7 +23,7 @@ bool DLGFindDialogTemplate(uint32_t dialogId, uint32_t contextCommand, TKcObject
 
 // DLGCreateDialog: the dialog for the owner window (null: the active child) over the context
 // (null: the one the search settles on) with the caller's extra argument (the item value table
-// of 6019, 12163 and 12181); hasClass 1 for a dialog class, 0 for a plain dialog. A missing
+// of 6019, 12163 and 12181, the argument records, a TKArgList, of 5954); hasClass 1 for a dialog class, 0 for a plain dialog. A missing
 // template reports kTKErrNoDialogTemplate (shown and raised) before anything is allocated.
 // Null for 11008, which has no dialog object. The caller owns the dialog.
 UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* context, uintptr_t extra,

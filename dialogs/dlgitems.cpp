@@ -206,6 +206,15 @@ void DLGAnswerLong(UIMScDialog* dialog, TKDlgItemRequest* item, int32_t number, 
     TKDlgPutItemValue(&dialog->iface, item, &value);
 }
 
+void DLGAnswerFlagged(UIMScDialog* dialog, TKDlgItemRequest* item, uint8_t type, uint8_t flags)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, 0, type);
+    value.flags = flags;
+    TKDlgPutItemValue(&dialog->iface, item, &value);
+}
+
 void DLGAnswerNumber(UIMScDialog* dialog, TKDlgItemRequest* item, double number)
 {
     TKValue value;

@@ -86,3 +86,6 @@ void DLGAnswerText(TKDlgItemRequest* item, const char* text);
 void DLGAnswerLong(UIMScDialog* dialog, TKDlgItemRequest* item, int32_t number, uint8_t type = 2);
 void DLGAnswerNumber(UIMScDialog* dialog, TKDlgItemRequest* item, double number);
 void DLGAnswerList(TKDlgItemRequest* item, TKCollection* list);
+// A value of the type that the component shows by its flags alone (empty, no entry chosen,
+// mixed), so that a list is still asked for its entries.
+void DLGAnswerFlagged(UIMScDialog* dialog, TKDlgItemRequest* item, uint8_t type, uint8_t flags);

@@ -4,8 +4,12 @@
 
 #include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlglabelrange.h"
+#include "dialogs/dlglistchoice.h"
 #include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgpositive.h"
+#include "dialogs/dlgprintfile.h"
+#include "dialogs/dlgsheetchoice.h"
 
 #include "framework/ids/ids.h"
 
@@ -18,16 +22,19 @@ using enum DLGMaker;
 constexpr DLGTableRow kRows[] = {
     {kDLGPasteOptionsDialog, kDLGPasteOptionsDialog, PasteOptions, 0},
     {kDLGClearOptionsDialog, kDLGClearOptionsDialog, ClearOptions, 0},
-    {5954, 5954, Plain, 0},  // DLGcListChoiceDlg
+    {kDLGListChoiceDialog, kDLGListChoiceDialog, ListChoice, 0},
     {6018, 6018, FollowUp, 0},
     {6019, 6019, Items, 0},
-    {6020, 6020, Plain, 0},  // DLGcPrintFileDlg
+    {kDLGPrintFileDialog, kDLGPrintFileDialog, PrintFile, 0},
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
     {6147, 6147, ZintStart, 0},
     {kDLGRangeNameDialog, kDLGRangeNameDialog, RangeName, kCEPropNameSelect},
     {6657, 6657, Plain, 0},  // DLGcGoToDocumentDlg
     {6720, 6720, Plain, 0},  // DLGcAddinDlg
-    {7105, 7107, Plain, 0},  // DLGcShowSheetsDlg, DLGcSheetRangeDlg, DLGcTwoSheetsDlg
+    // The workbook is the context: the book interface serves the sheet lists.
+    {kDLGShowSheetsDialog, kDLGShowSheetsDialog, ShowSheets, kBKCmdShowHiddenPages},
+    {kDLGSheetRangeDialog, kDLGSheetRangeDialog, SheetRange, kBKCmdShowHiddenPages},
+    {kDLGTwoSheetsDialog, kDLGTwoSheetsDialog, TwoSheets, kBKCmdShowHiddenPages},
     {kDLGSortKeysDialog, kDLGSortKeysDialog, SortKeys, kCEDocSortDefineKey},
     {9280, 9284, Plain, 0},  // the preference dialogs, DLGcZintLabelDlg
     {10176, 10176, AnalysisRanges, 0},
@@ -57,7 +64,7 @@ constexpr DLGTableRow kRows[] = {
     {12170, 12171, Plain, 0},  // DLGcVersionListDlg
     {12173, 12177, Plain, 0},  // the version dialogs
     {12178, 12178, AnalysisRanges, 0},
-    {12179, 12179, Plain, 0},  // DLGcLabelRangeDlg
+    {kDLGLabelRangeDialog, kDLGLabelRangeDialog, LabelRange, 0},
     {12180, 12180, TwoRanges, 0},
     {12181, 12181, Items, 0},
     {kDLGPositiveNumberDialog, kDLGPositiveNumberDialog, PositiveNumber, 0},

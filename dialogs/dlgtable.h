@@ -38,6 +38,12 @@ enum class DLGMaker : uint8_t {
     MailSend,  // DLGcMailSendDlg
     RangeSelector,  // DLGcRangeSelectorDlg
     TwoRanges,  // DLGcTwoRangeConfirmDlg
+    ListChoice,  // DLGcListChoiceDlg
+    PrintFile,  // DLGcPrintFileDlg
+    ShowSheets,  // DLGcShowSheetsDlg
+    SheetRange,  // DLGcSheetRangeDlg
+    TwoSheets,  // DLGcTwoSheetsDlg
+    LabelRange,  // DLGcLabelRangeDlg
 };
 
 struct DLGTableRow {

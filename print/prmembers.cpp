@@ -15,7 +15,7 @@ constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kInteger = TKTypeWord(1, 2);
 constexpr uint32_t kNumber = TKTypeWord(1, 4);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
-constexpr uint32_t kCollection = TKTypeWord(1, 9);
+constexpr uint32_t kCollection = TKTypeWord(1, 8);  // type index 8: a collection
 // A range or other object the settings hold, seen through the worksheet range trait
 // (0x1181400); an empty value is allowed.
 constexpr uint32_t kRange = TKTypeWord(0, 6 << 8 | 10) | kTKTypeNullOk;
@@ -170,14 +170,26 @@ const TKPropertyEntry kManagementProperties[] = {
 };
 static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF) + 1);
 
+// The settings manager of a document (%PrintSetMgmt, ids 0x1400A00 + n): the named settings'
+// names for dialogs, and whether a preview is open.
+const TKPropertyEntry kSettingsManagerProperties[] = {
+    Unserved("CurrentPrintSettings"), Unserved("NamedPrintSettings"),
+    {nullptr, 0, {0, kText}, 0},      {nullptr, 0, {kReadOnly, kCollection}, 0},
+    {nullptr, 0, {0, kText}, 0},      {nullptr, 0, {kReadOnly, kBool}, 0},
+};
+static_assert(std::size(kSettingsManagerProperties) == (kPRPropPrintBusy & 0xFF) + 1);
+
 const TKClassTable kClasses[] = {
     {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,
      uint16_t(std::size(kPrintSetProperties)), nullptr, 0},
     {nullptr, 0, nullptr, 0, nullptr, 0},  // %Preview: the print model is not built
     {kManagementCommands, uint16_t(std::size(kManagementCommands)), kManagementProperties,
      uint16_t(std::size(kManagementProperties)), nullptr, 0},
+    {nullptr, 0, nullptr, 0, nullptr, 0},  // the classic sets are not built
+    {nullptr, 0, kSettingsManagerProperties, uint16_t(std::size(kSettingsManagerProperties)), nullptr, 0},
 };
 static_assert(TKClassSlot(kCEPrintManagerIface) == 2);
+static_assert(TKClassSlot(kPRTraitPrintJob) == 4);
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
 #include "print/prmgmt.h"
@@ -63,7 +65,22 @@ void* PRcSetMgmt::CastTo(TKClassId id)
 {
     if (id == kVRDIfacePrint) return working->CastTo(id);
     if (id == kPRcSetMgmtId) return static_cast<TKcObject*>(this);
+    if (id == kPRTraitPrintJob) return static_cast<TKcMemberIface*>(&managerPart);
     return TKcDSet::CastTo(id);
+}
+
+void PRcSetMgmt::ManagerPart::Invoke(TKMemberCall& call)
+{
+    if (call.reason != kTKCallGet || !call.value) return;
+    TKValueClear(call.value);
+    if (call.id == kPRPropNamedSettingsNames) {
+        auto* names = new TKCollection(0, 0);
+        TKValueSet(call.value, reinterpret_cast<uintptr_t>(static_cast<TKcPtrArrayBase*>(names)),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+    } else if (call.id == kPRPropPrintBusy) {
+        TKValueSet(call.value, 0, kTKValBool);
+        call.value->flags = 0;
+    }
 }
 
 void PRcSetMgmt::GetTypeName(char* buffer, size_t size)

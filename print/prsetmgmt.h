@@ -31,6 +31,15 @@ public:
     // left at their defaults, and the rest of the document loads.
     void Load(TKArchiveRecord* record) override;
 
+    // The manager's members by id: the names of the named settings but the default (a new
+    // list; the manager keeps no named settings of its own, so it is empty), and whether a
+    // preview is open (none is: the print preview is not part of this build).
+    class ManagerPart final : public TKcMemberIface {
+    public:
+        void Invoke(TKMemberCall& call) override;
+    };
+
     TKcTool* tool;
     PRcSetObj* working;
+    ManagerPart managerPart;
 };

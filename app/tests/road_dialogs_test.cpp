@@ -510,6 +510,12 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::AnalysisRanges:
     case DLGMaker::TwoRanges:
     case DLGMaker::MailSend:
+    case DLGMaker::ListChoice:
+    case DLGMaker::PrintFile:
+    case DLGMaker::ShowSheets:
+    case DLGMaker::SheetRange:
+    case DLGMaker::TwoSheets:
+    case DLGMaker::LabelRange:
         return {1, kTKDlgModal, 3};
     case DLGMaker::FrameModeNone:
         return {0, kTKDlgNoMinimizeBox, kTKFrameModeNone};

@@ -8,7 +8,8 @@
 // \" \\ \n. Lines starting with # are comments. DS_SETFONT is added when a face is given.
 // "bind MEMBER" gives the item a 32-bit command or property id of the dialog's target as its
 // creation data (four bytes), the id the dialog component exchanges the item's value under:
-// a member's name in the id registry (framework/ids), or a number.
+// a member's name in the id registry (framework/ids), or a number (an item id of the dialog's
+// own when the control stands for an item whose id it cannot have, as OK and Cancel take 1 and 2).
 #include "resources/en/dlgcompile.h"
 
 #include "framework/ids/idnames.h"
@@ -157,7 +158,7 @@ bool Header(const std::string& where, const std::vector<std::string>& w, const s
     return true;
 }
 
-// A bound id: a member of the id registry by name, or a number of 512 and above.
+// A bound id: a member of the id registry by name, or a number.
 bool BoundId(const std::string& word, long& id)
 {
     for (const VYNIdName& row : kVYNIdNames)
@@ -165,7 +166,7 @@ bool BoundId(const std::string& word, long& id)
             id = long(row.value);
             return true;
         }
-    return Number(word, 512, 0xFFFFFFFF, id);
+    return Number(word, 1, 0xFFFFFFFF, id);
 }
 
 bool Item(const std::string& where, const std::vector<std::string>& w, const std::vector<bool>& q, Dialog& d)
@@ -174,7 +175,7 @@ bool Item(const std::string& where, const std::vector<std::string>& w, const std
     bool bound = w.size() == 11 && w[9] == "bind";
     if ((w.size() != 9 && !bound) || !q[8])
         return Fail(where, "item ID CLASS STYLE X Y CX CY \"TEXT\" [bind MEMBER] expected");
-    if (bound && !BoundId(w[10], member)) return Fail(where, "the bound id is no member and out of range");
+    if (bound && !BoundId(w[10], member)) return Fail(where, "the bound id is no member and no number");
     auto cls = kClasses.find(w[2]);
     const bool range = w[2] == "range";
     if (cls == kClasses.end() && !range) return Fail(where, "unknown control class");
