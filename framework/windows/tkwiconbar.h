@@ -144,6 +144,7 @@ public:
     void MenuItemChanged(TKcObject* item, uint32_t id) override;  // 20
     void UpdateMenuItem() override;  // 21
     void ShowContext(uintptr_t on, uintptr_t extra) override;  // 23
+    void FrameSized() override;  // the sets are placed again in the new client
 
     // The command-target part: runs the commands of icons.
     class Target {

@@ -169,7 +169,8 @@ bool Shown(const Control* c, const Set* s) { return c->visible && (s->stateBits 
 void Layout(Control* c)
 {
     int32_t client[4] = {};
-    if (!Notify(c, reinterpret_cast<uintptr_t>(client), 0, kNoteClientRect)) return;
+    // A frame not yet sized has no room to place anything in: the sets wait for it.
+    if (!Notify(c, reinterpret_cast<uintptr_t>(client), 0, kNoteClientRect) || client[2] <= client[0]) return;
     int32_t left = client[0], top = client[1], right = client[2], bottom = client[3];
     int32_t floatX = left + 40, floatY = top + 40;
     // Where the next set of the top and of the bottom row goes; none while no row is open.
@@ -180,6 +181,7 @@ void Layout(Control* c)
             continue;
         }
         int32_t t = Thickness(c), n = Length(c, s);
+        const RECT was = s->rect;
         switch (s->side) {
         case kTKSideLeft:
             s->rect = {left, top, left + t, top + n};
@@ -215,8 +217,11 @@ void Layout(Control* c)
                                        s->side};
             std::memcpy(s->block, placed, sizeof placed);
         }
-        // Above the frame's other children, which the sets overlap.
+        // Above the frame's other children, which the sets overlap; what a set moved off is
+        // painted again.
         if (s->window) {
+            if (was.right > was.left && std::memcmp(&was, &s->rect, sizeof was) != 0)
+                RedrawWindow(GetParent(s->window), &was, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             SetWindowPos(s->window, HWND_TOP, s->rect.left, s->rect.top, s->rect.right - s->rect.left,
                          s->rect.bottom - s->rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
             InvalidateRect(s->window, nullptr, TRUE);

@@ -225,6 +225,12 @@ void TKcSMIL::Enable(uint32_t on)
 
 void TKcSMIL::Refresh() { TKIconBarRefresh(this); }
 
+// The client's width decides which sets share a row, and the other bars' height where they begin.
+void TKcSMIL::FrameSized()
+{
+    if (control) TKIconSend(this, kTKIconRefresh);
+}
+
 void TKcSMIL::UpdateStates(TKcObject*) { TKIconBarUpdateStates(this, 0); }
 
 void TKcSMIL::SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom)
