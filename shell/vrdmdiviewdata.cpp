@@ -13,6 +13,7 @@
 #include "framework/windows/tkweditconsole.h"
 #include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwiconbar.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwstatusbar.h"
@@ -126,6 +127,8 @@ TKcObject* TKcAppMDIViewData::CreateView(TKcObject*)
     window->menuPart.SetBar(static_cast<TKcMenuBar*>(menuOwner.menuBar.object));
     window->menuPart.topId = menuOwner.wordA;
     TKMenuBarRefresh(&window->menuPart, true, true);
+    // The icon bar, once the menus that its icons run are there.
+    TKIconBarStart(frameState);
     // The status bar's sections are the entries of the bar's status-bar popup.
     if (bar) {
         TKStatusBarSetSource(bar, nullptr, kVRDMenuStatusBar);

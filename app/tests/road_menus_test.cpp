@@ -56,15 +56,6 @@ void CloseActiveWindow(RoadApp& t)
     t.Turn();
 }
 
-// A point of the main frame's client area on the tab of the page.
-POINT TabPoint(BKcMViewDSet* book, int16_t page)
-{
-    BKViewWindow* window = book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
-    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
-    if (!bar || page >= bar->count) return {16, 38};
-    return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
-}
-
 TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
 {
     ASSERT_TRUE(Start());
@@ -176,9 +167,7 @@ TEST_F(RoadTest, ARightButtonReleaseOnATabOpensItsPopupWhoseItemsActOnThatSheet)
     ASSERT_EQ(book->pageCount, 2u);
     BKcPage* second = BKGetPageEntry(book, 1);
     // The first sheet's tab: it becomes the current sheet, then its popup deletes it.
-    const POINT tab = TabPoint(book, 0);
-    POINT at = tab;
-    ClientToScreen(MainWindow(), &at);
+    const POINT at = TabOnScreen(book, 0);
     ChooseInMenu('D');
     W32InputMouseButton(W32_BUTTON_RIGHT, true, at.x, at.y);
     Turn();

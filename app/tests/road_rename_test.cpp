@@ -81,8 +81,7 @@ TEST_F(RoadTest, SheetRenameSheetAndTheTabPopupRenameTheSheetOnItsTab)
     BKViewWindow* window = BKViewWindowOf(book->currentView);
     TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
     ASSERT_NE(bar, nullptr);
-    POINT at{16, 38};
-    ClientToScreen(MainWindow(), &at);
+    const POINT at = TabOnScreen(book, 0);
     ChooseInMenu('N');
     W32InputMouseButton(W32_BUTTON_RIGHT, true, at.x, at.y);
     Turn();

@@ -98,16 +98,6 @@ int CurrentPage(BKcMViewDSet* book)
     return -1;
 }
 
-// A point of the main frame's client area on the tab of the page: as far into it as (16, 38)
-// lies into the first one.
-POINT TabPoint(BKcMViewDSet* book, int16_t page)
-{
-    BKViewWindow* window = book->currentView ? BKViewWindowOf(book->currentView) : nullptr;
-    TKcTabMgr* bar = window ? BKViewTabBar(window, 0) : nullptr;
-    if (!bar || page >= bar->count) return {16, 38};
-    return {16 + bar->Tab(page)->x - bar->Tab(0)->x, 38};
-}
-
 // The only document's first window moved to a point of the main frame's client by its Left
 // and Top properties.
 void MoveDocumentWindow(RoadApp& t, int32_t x, int32_t y)
@@ -159,11 +149,11 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("+A1*A2");
     t.Stroke(VK_HOME, false, true);
     // The sheet renamed in place: a double click on its tab, the name, Enter.
-    t.Click(t.MainWindow(), 16, 38);
-    t.Click(t.MainWindow(), 16, 38);
-    t.Enter("Sales");
     BKcMViewDSet* book = t.Workbook();
     if (!book) return {};
+    t.ClickTab(book, 0);
+    t.ClickTab(book, 0);
+    t.Enter("Sales");
     EXPECT_EQ(PageName(book, 0), "Sales");
     EXPECT_EQ(CellNumber(book, 0, 0, 0), 12);
     EXPECT_EQ(CellNumber(book, 0, 1, 0), 30);
@@ -186,8 +176,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("+A1*2");
     EXPECT_EQ(CellNumber(book, 0, 0, 1), 5);
     EXPECT_EQ(CellNumber(book, 0, 1, 1), 10);
-    POINT tab = TabPoint(book, 0);
-    t.Click(t.MainWindow(), tab.x, tab.y);
+    t.ClickTab(book, 0);
     EXPECT_EQ(CurrentPage(book), 0);
     t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME, false, true);
@@ -195,8 +184,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("+A3+1");
     EXPECT_EQ(CellNumber(book, 1, 0, 0), 361);
     EXPECT_EQ(CellNumber(book, 0, 0, 1), 5) << "the second sheet changed by typing on the first";
-    tab = TabPoint(book, 1);
-    t.Click(t.MainWindow(), tab.x, tab.y);
+    t.ClickTab(book, 1);
     EXPECT_EQ(CurrentPage(book), 1);
     t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME);
@@ -205,8 +193,7 @@ std::vector<uint32_t> TypeSaveAndOpen(RoadApp& t, DisplayKind kind, const char* 
     t.Enter("8");
     EXPECT_EQ(CellNumber(book, 0, 2, 1), 8);
     EXPECT_EQ(CellNumber(book, 0, 2, 0), 360) << "the first sheet changed by typing on the second";
-    tab = TabPoint(book, 0);
-    t.Click(t.MainWindow(), tab.x, tab.y);
+    t.ClickTab(book, 0);
     EXPECT_EQ(CurrentPage(book), 0);
     t.Click(t.MainWindow(), 300, 300);
     t.Stroke(VK_HOME, false, true);

@@ -1,8 +1,9 @@
 // Typing as the keyboard layout and the input method give it: the text they commit (UTF-8)
 // reaches the cells in the document's code page as typed, accents, the euro sign and the
-// sharp s among it; a character that the code page has no place for is refused with a beep,
-// never dropped unseen. Ctrl+F6 and Ctrl+F4 reach the document windows.
+// sharp s among it; a character that the code page has no place for is refused with a beep and
+// the status bar names it, never dropped unseen. Ctrl+F6 and Ctrl+F4 reach the document windows.
 #include "road_fixture.h"
+#include "road_statusbar.h"
 
 #include "cellengine/celabel.h"
 #include "core/cellmgr/cellmgr.h"
@@ -89,6 +90,8 @@ TEST_F(RoadTest, ACharacterTheCodePageCannotHoldIsRefusedWithABeep)
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(StoredLabel(book, 0), "'ab");
     EXPECT_EQ(W32TakeBeeps().size(), 1u);
+    EXPECT_EQ(Message(MainBar(*this)).rfind("The character U+03A9 was not typed", 0), 0u)
+        << "the status bar does not say which character was refused";
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

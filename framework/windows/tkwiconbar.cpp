@@ -329,6 +329,19 @@ TKcSMIL* TKIconBarCreate(TKcFrameState* state)
     return bar;
 }
 
+TKcSMIL* TKIconBarStart(TKcFrameState* state)
+{
+    TKcSMIL* bar = TKIconBarCreate(state);
+    TKCaught caught = TKCatch([&] {
+        TKQuietSection quiet;
+        TKIconBarShow(bar, TKBarPropertyValue(bar));
+    });
+    if (!caught) return bar;
+    if (caught.code == kTKErrOutOfMemory) TKThrow(caught.code);
+    bar->Discard();  // leaves the frame state
+    return nullptr;
+}
+
 void TKIconBarLoad(TKcSMIL* bar)
 {
     if (bar->loaded) return;

@@ -136,6 +136,7 @@ public:
 
     // The bar part's operations.
     void ModeChanged(uint32_t mode, bool on) override;  // 12: follows the frame's readiness
+    void SourceChanged(TKcWindow* frameWindow, TKcSafeObj* source) override;  // 13: takes it
     void Enable(uint32_t on) override;  // 14
     void Refresh() override;  // 15
     void UpdateStates(TKcObject* changed) override;  // 16
@@ -143,6 +144,7 @@ public:
     void MenuItemChanged(TKcObject* item, uint32_t id) override;  // 20
     void UpdateMenuItem() override;  // 21
     void ShowContext(uintptr_t on, uintptr_t extra) override;  // 23
+    void FrameSized() override;  // the sets are placed again in the new client
 
     // The command-target part: runs the commands of icons.
     class Target {
@@ -185,6 +187,9 @@ public:
 
 // --- Operations (each loads the bar first when it is not loaded) ---
 TKcSMIL* TKIconBarCreate(TKcFrameState* state);  // made and attached when the state has none
+// The frame's bar at its making: shown as the bar's visible property says; null, and no bar,
+// when the icon library cannot be loaded or its control made.
+TKcSMIL* TKIconBarStart(TKcFrameState* state);
 void TKIconBarLoad(TKcSMIL* bar);
 void TKIconBarSetup(TKcSMIL* bar);  // the control window and its set-up sequence
 void TKIconBarShow(TKcSMIL* bar, uint32_t on);
@@ -204,6 +209,8 @@ uint16_t TKIconBarCallEntry(TKcSMIL* bar, TKIconEntryRecord* record);
 TKcIconSet* TKIconBarSetRecord(TKcSMIL* bar, uintptr_t handle, bool create);
 // The icon bar whose control is the window, among the frames of the application; or null.
 TKcSMIL* TKIconBarOfControl(HWND control);
+// The command of an icon's message id in the frame's bars and the bars they are made from, or 0.
+uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId);
 // The frame's icon-state routine: the state that the command's state gives the current icon,
 // sent to the control (0x1056/0x1057, 0x1046/0x1047) only where it changed.
 void TKIconBarApplyState(TKcSMIL* bar, const TKIconCommandState& state, TKcItem* item);

@@ -39,8 +39,6 @@ private:
 // The frame's handling of a command icon's value (its message id): the command it stands for
 // runs through the bar's command-target part; nothing when no object serves it.
 void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId);
-// The command of an icon's message id in the frame's bars, or 0.
-uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId);
 // Notification 49: edits the current icon's action; the record gets its action text after.
 void TKIconBarEditAction(TKcSMIL* bar, TKIconActionEdit* edit);
 bool TKIconAnySetShown(TKcSMIL* bar);  // whether the control shows any set the bar has a record of

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,20 +163,25 @@ int32_t Thickness(Control* c) { return c->button + 2 * kGap; }
 
 bool Shown(const Control* c, const Set* s) { return c->visible && (s->stateBits & kTKIconSetIsShown); }
 
-// Places the shown sets in rows along their sides of the client rectangle the bar gives,
+// Places the shown sets in rows along their sides of the client rectangle the bar gives (a
+// set at the top or bottom follows the one before it in its row while the row has room),
 // hands each set's rectangle and side to its block and moves its window there.
 void Layout(Control* c)
 {
     int32_t client[4] = {};
-    if (!Notify(c, reinterpret_cast<uintptr_t>(client), 0, kNoteClientRect)) return;
+    // A frame not yet sized has no room to place anything in: the sets wait for it.
+    if (!Notify(c, reinterpret_cast<uintptr_t>(client), 0, kNoteClientRect) || client[2] <= client[0]) return;
     int32_t left = client[0], top = client[1], right = client[2], bottom = client[3];
     int32_t floatX = left + 40, floatY = top + 40;
+    // Where the next set of the top and of the bottom row goes; none while no row is open.
+    std::optional<POINT> topRow, bottomRow;
     for (Set* s : c->sets) {
         if (!Shown(c, s)) {
             if (s->window) ShowWindow(s->window, SW_HIDE);
             continue;
         }
         int32_t t = Thickness(c), n = Length(c, s);
+        const RECT was = s->rect;
         switch (s->side) {
         case kTKSideLeft:
             s->rect = {left, top, left + t, top + n};
@@ -186,12 +192,20 @@ void Layout(Control* c)
             right -= t;
             break;
         case kTKSideBottom:
-            s->rect = {left, bottom - t, left + n, bottom};
-            bottom -= t;
+            if (!bottomRow || bottomRow->x + n > right) {
+                bottomRow = POINT{left, bottom - t};
+                bottom -= t;
+            }
+            s->rect = {bottomRow->x, bottomRow->y, bottomRow->x + n, bottomRow->y + t};
+            bottomRow->x += n;
             break;
         case kTKSideTop:
-            s->rect = {left, top, left + n, top + t};
-            top += t;
+            if (!topRow || topRow->x + n > right) {
+                topRow = POINT{left, top};
+                top += t;
+            }
+            s->rect = {topRow->x, topRow->y, topRow->x + n, topRow->y + t};
+            topRow->x += n;
             break;
         default:
             s->rect = {floatX, floatY, floatX + n, floatY + t};
@@ -203,8 +217,11 @@ void Layout(Control* c)
                                        s->side};
             std::memcpy(s->block, placed, sizeof placed);
         }
-        // Above the frame's other children, which the sets overlap.
+        // Above the frame's other children, which the sets overlap; what a set moved off is
+        // painted again.
         if (s->window) {
+            if (was.right > was.left && std::memcmp(&was, &s->rect, sizeof was) != 0)
+                RedrawWindow(GetParent(s->window), &was, 0, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             SetWindowPos(s->window, HWND_TOP, s->rect.left, s->rect.top, s->rect.right - s->rect.left,
                          s->rect.bottom - s->rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
             InvalidateRect(s->window, nullptr, TRUE);
@@ -239,7 +256,40 @@ void Frame(HDC dc, RECT b, int light, int dark)
     FillRect(dc, &right, GetSysColorBrush(dark));
 }
 
-// A button: raised, or sunken while pressed or checked; its label greyed while disabled.
+COLORREF PictureColour(char code)
+{
+    for (const TKIconColour& c : kTKIconPalette)
+        if (c.code == code) return RGB((c.rgb >> 16) & 0xFF, (c.rgb >> 8) & 0xFF, c.rgb & 0xFF);
+    return CLR_INVALID;
+}
+
+// An icon's picture, centred in its button at the largest whole scale the button holds; a
+// disabled icon's picture is drawn as its shape cut into the face.
+void DrawPicture(HDC dc, Control* c, const Icon& icon, int32_t left, int32_t top, bool disabled)
+{
+    const int32_t side = int32_t(kTKIconPictureSide);
+    const int32_t scale = std::max(1, (c->button - 2 * kGap) / side);
+    const int32_t x0 = left + (c->button - side * scale) / 2, y0 = top + (c->button - side * scale) / 2;
+    auto plot = [&](int32_t offset, COLORREF fixed) {
+        for (size_t y = 0; y < icon.picture.size(); ++y)
+            for (size_t x = 0; x < icon.picture[y].size(); ++x) {
+                COLORREF colour = PictureColour(icon.picture[y][x]);
+                if (colour == CLR_INVALID) continue;
+                if (fixed != CLR_INVALID) colour = fixed;
+                HBRUSH brush = CreateSolidBrush(colour);
+                RECT p{x0 + int32_t(x) * scale + offset, y0 + int32_t(y) * scale + offset,
+                       x0 + int32_t(x + 1) * scale + offset, y0 + int32_t(y + 1) * scale + offset};
+                FillRect(dc, &p, brush);
+                DeleteObject(brush);
+            }
+    };
+    if (!disabled) return plot(0, CLR_INVALID);
+    plot(1, GetSysColor(COLOR_BTNHIGHLIGHT));
+    plot(0, GetSysColor(COLOR_BTNSHADOW));
+}
+
+// A button: raised, or sunken while pressed or checked; its picture, or else its label, greyed
+// while disabled.
 void PaintSet(Control* c, Set* s)
 {
     PAINTSTRUCT ps{};
@@ -254,6 +304,11 @@ void PaintSet(Control* c, Set* s)
         bool down = (&icon == c->pressed && !disabled) || (icon.state & kTKIconChecked);
         Frame(dc, b, down ? COLOR_BTNSHADOW : COLOR_BTNHIGHLIGHT,
               down ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW);
+        if (!icon.picture.empty()) {
+            int32_t shift = down ? 1 : 0;
+            DrawPicture(dc, c, icon, b.left + shift, b.top + shift, disabled);
+            continue;
+        }
         SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
         RECT t = b;
         if (down) t = {b.left + 1, b.top + 1, b.right + 1, b.bottom + 1};

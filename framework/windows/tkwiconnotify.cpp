@@ -55,6 +55,20 @@ void BuildSetNameTable(TKcSMIL* bar)
 
 // The client rectangle of the frame that the sets are placed in: below the frame's other
 // bar and above the shown status line.
+// What the frame's other bars (the edit console) take at the top: the sets go below it.
+int32_t OtherBarsTop(TKcSMIL* bar, TKcFrameState* s)
+{
+    int32_t sum = 0;
+    for (TKListLink* l = s->bars.First(); l != &s->bars.sentinel; l = l->next) {
+        auto* other = static_cast<TKcBar*>(l->object);
+        if (other == bar || other == s->statusLine) continue;
+        int32_t side[4] = {};
+        other->SpaceUsed(&side[0], &side[1], &side[2], &side[3]);
+        sum += side[1];
+    }
+    return sum;
+}
+
 void ClientRect(TKcSMIL* bar, int32_t* rect)
 {
     TKcFrameState* s = TKIconFrameState(bar);
@@ -65,7 +79,7 @@ void ClientRect(TKcSMIL* bar, int32_t* rect)
         GetClientRect(bar->frame->nativeWindow, &client);
     }
     rect[0] = client.left;
-    rect[1] = client.top + (s ? s->barPositions[0] : 0);
+    rect[1] = client.top + (s ? s->barPositions[0] + OtherBarsTop(bar, s) : 0);
     rect[2] = client.right;
     rect[3] = client.bottom;
     if (s && s->statusLine && s->statusLine->GetShown())

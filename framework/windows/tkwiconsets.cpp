@@ -16,8 +16,10 @@ std::string Cut(const char* text, size_t size)
     return s;
 }
 
-// One line; set is the set the following icons go to (null while none is open).
-void ReadLine(TKIconFileSet*& set, const char* line, std::vector<TKIconFileSet>* sets, uint16_t* actionId)
+// One line; set is the set the following icons go to (null while none is open), icon the
+// icon the following rows draw (null while the last icon line was left out).
+void ReadLine(TKIconFileSet*& set, TKIconFileIcon*& icon, const char* line, std::vector<TKIconFileSet>* sets,
+              uint16_t* actionId)
 {
     char word[8] = "";
     int used = 0;
@@ -27,6 +29,7 @@ void ReadLine(TKIconFileSet*& set, const char* line, std::vector<TKIconFileSet>*
         unsigned number = 0, shown = 0;
         int side = 0, n = 0;
         set = nullptr;
+        icon = nullptr;
         if (sets->size() >= kTKIconMaxSets ||
             std::sscanf(rest, "%u %d %u %n", &number, &side, &shown, &n) != 3 || side < kTKSideLeft ||
             side > kTKSideFloating || !rest[n])
@@ -38,19 +41,30 @@ void ReadLine(TKIconFileSet*& set, const char* line, std::vector<TKIconFileSet>*
         set->stateBits = shown ? kTKIconSetIsShown : 0u;
         return;
     }
+    if (std::strcmp(word, "draw") == 0) {
+        // A row of the icon's picture: as many pixels as a row holds, unknown colours none.
+        if (!icon || icon->picture.size() >= kTKIconPictureSide) return;
+        std::string row = Cut(rest, kTKIconPictureSide);
+        row.resize(kTKIconPictureSide, '.');
+        icon->picture.push_back(row);
+        return;
+    }
+    icon = nullptr;
     if (!set || set->icons.size() >= kTKIconMaxIcons) return;
     if (std::strcmp(word, "icon") == 0) {
         unsigned id = 0;
         int n = 0;
         if (std::sscanf(rest, "%u %n", &id, &n) < 1 || id == 0 || id >= kTKIconFirstActionId) return;
-        set->icons.push_back({uint16_t(id), Cut(rest + n, kTKIconLabelBytes), {}});
+        icon = &set->icons.emplace_back(
+            TKIconFileIcon{uint16_t(id), Cut(rest + n, kTKIconLabelBytes), {}, 0, {}});
     } else if (std::strcmp(word, "action") == 0) {
         // An action of blanks only is none.
         const char* bar = std::strchr(rest, '|');
         std::string action = bar ? Cut(bar + 1, kTKIconActionBytes) : std::string();
         if (action.empty() || *actionId == 0xFFFF) return;
         std::string label(rest, size_t(bar - rest));
-        set->icons.push_back({(*actionId)++, Cut(label.c_str(), kTKIconLabelBytes), action});
+        icon = &set->icons.emplace_back(
+            TKIconFileIcon{(*actionId)++, Cut(label.c_str(), kTKIconLabelBytes), action, 0, {}});
     }
 }
 
@@ -61,6 +75,7 @@ void TKIconReadSets(const char* text, size_t size, std::vector<TKIconFileSet>* s
     // The pointer into sets stays good: the vector does not grow past its limit while a set is open.
     sets->reserve(kTKIconMaxSets);
     TKIconFileSet* set = nullptr;
+    TKIconFileIcon* icon = nullptr;
     size_t at = 0;
     while (at < size) {
         const char* start = text + at;
@@ -69,6 +84,6 @@ void TKIconReadSets(const char* text, size_t size, std::vector<TKIconFileSet>* s
         std::string line(start, std::min(end - at, kTKIconLineBytes));
         at = end + 1;
         if (line.empty() || line[0] == '#' || line.find('\0') != std::string::npos) continue;
-        ReadLine(set, line.c_str(), sets, nextActionId);
+        ReadLine(set, icon, line.c_str(), sets, nextActionId);
     }
 }

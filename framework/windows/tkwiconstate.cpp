@@ -11,6 +11,7 @@
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknroot.h"
+#include "framework/windows/tkwappview.h"
 #include "framework/windows/tkwiconbar_internal.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
@@ -36,25 +37,38 @@ TKcMenuBar* FrameMenus(TKcSMIL* bar)
 }
 
 // The menu item an icon stands for: its message id less 1216 is the item's place in the
-// window-id list of the frame's bar, else of the bar's two linked bars. The icon runs the
-// item's command (its own id when it names none); 0 for an icon without an item.
+// window-id list of the frame's bar, else of the bars it is made from (its parent and its
+// second source, and theirs: a document's bar merges the tools' bars over the framework's).
+// The icon runs the item's command (its own id when it names none); 0 for an icon without
+// an item.
 struct IconCommand {
     uint32_t id = 0;
     TKcItem* item = nullptr;
 };
 
+constexpr int kMaxBarDepth = 8;
+
+uint32_t WindowIdCommand(TKcMenuBar* b, size_t index, int depth)
+{
+    if (!b || depth > kMaxBarDepth) return 0;
+    const uint32_t id = index < b->windowIds.size() ? b->windowIds[index] : 0;
+    if (id && id != 0xFFFFFFFFu) return id;
+    for (TKcMenuBar* from : {b->parent, b->second})
+        if (uint32_t found = WindowIdCommand(from, index, depth + 1)) return found;
+    return 0;
+}
+
 IconCommand CommandOfIcon(TKcMenuBar* menus, uint16_t messageId)
 {
     if (messageId < kTKIconFirstMessageId || !menus) return {};
-    size_t index = messageId - kTKIconFirstMessageId;
-    for (TKcMenuBar* b : {menus, menus->parent, menus->second}) {
-        uint32_t menuId = b && index < b->windowIds.size() ? b->windowIds[index] : 0;
-        if (!menuId || menuId == 0xFFFFFFFFu) continue;
-        TKcItem* item = TKMenuGetItem(menus, menuId);
-        return {item && item->commandId ? item->commandId : menuId, item};
-    }
-    return {};
+    const uint32_t menuId = WindowIdCommand(menus, messageId - kTKIconFirstMessageId, 0);
+    if (!menuId) return {};
+    TKcItem* item = TKMenuGetItem(menus, menuId);
+    return {item && item->commandId ? item->commandId : menuId, item};
 }
+
+// An item with an action runs as the menu runs it, and its flags alone are its state.
+bool RunsAsMenu(TKcItem* item) { return item && item->HasAction(); }
 
 bool Answers(TKcObject* source, TKClassId id) { return source && source->QueryIface(id); }
 
@@ -76,7 +90,7 @@ uint32_t TKIconCommandOf(TKcSMIL* bar, uint16_t messageId)
 void TKIconBarRunCommandIcon(TKcSMIL* bar, uint16_t messageId)
 {
     IconCommand command = CommandOfIcon(FrameMenus(bar), messageId);
-    if (!command.id || !bar->target.ServingObject(command.id)) return;
+    if (!command.id || (!RunsAsMenu(command.item) && !bar->target.ServingObject(command.id))) return;
     bar->current = {messageId, command.id, command.item};
     bar->target.Execute(command.id, messageId);
 }
@@ -98,7 +112,7 @@ TKcObject* TKcSMIL::Target::ServingObject(uint32_t id)
 void TKcSMIL::Target::CommandState(uint32_t id, TKcItem* item, TKIconCommandState* state)
 {
     *state = {};
-    if (!ServingObject(id)) {
+    if (!RunsAsMenu(item) && !ServingObject(id)) {
         state->status = kStatusNoTarget;
         state->word |= 2;
         return;
@@ -113,9 +127,13 @@ void TKcSMIL::Target::CommandState(uint32_t id, TKcItem* item, TKIconCommandStat
 
 void TKcSMIL::Target::Execute(uint32_t id, uint16_t messageId)
 {
-    TKcObject* object = ServingObject(id);
-    if (!object) TKThrow(kTKErrNoTarget);
-    TKExecuteCommand(object, nullptr, id, nullptr, 0, 0, 0);
+    if (TKcItem* item = bar->current.commandId == id ? bar->current.item : nullptr; RunsAsMenu(item)) {
+        TKMenuItemExecute(item, FrameMenus(bar), 0);
+    } else {
+        TKcObject* object = ServingObject(id);
+        if (!object) TKThrow(kTKErrNoTarget);
+        TKExecuteCommand(object, nullptr, id, nullptr, 0, 0, 0);
+    }
     if (!bar->control || !TKIconSend(bar, kTKIconSelect, messageId)) return;
     TKIconCommandState state;
     CommandState(id, bar->current.item, &state);
@@ -147,6 +165,8 @@ void TKIconBarApplyState(TKcSMIL* bar, const TKIconCommandState& state, TKcItem*
 void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
 {
     if (!bar->loaded && !bar->control) TKIconBarLoad(bar);
+    // The items whose states are made when their menu opens are brought up to date first.
+    TKRunMenuStateHook();
     TKcFrameState* state = TKIconFrameState(bar);
     if (state) TKPtrAssign(&bar->sourcePart.source, state->source.object);
     auto count = uint32_t(TKIconSend(bar, kTKIconCount));
@@ -189,6 +209,10 @@ void TKcSMIL::ModeChanged(uint32_t mode, bool)
     TKcBar::Enable(ready);
 }
 
+// The source is let go with the frame's: a selection kept past its sheet's view would reach
+// that view when it goes.
+void TKcSMIL::SourceChanged(TKcWindow*, TKcSafeObj* source) { TKPtrAssign(&sourcePart.source, source); }
+
 void TKcSMIL::Enable(uint32_t on)
 {
     bool enabled = !(enableBits & 1);
@@ -200,6 +224,12 @@ void TKcSMIL::Enable(uint32_t on)
 }
 
 void TKcSMIL::Refresh() { TKIconBarRefresh(this); }
+
+// The client's width decides which sets share a row, and the other bars' height where they begin.
+void TKcSMIL::FrameSized()
+{
+    if (control) TKIconSend(this, kTKIconRefresh);
+}
 
 void TKcSMIL::UpdateStates(TKcObject*) { TKIconBarUpdateStates(this, 0); }
 
@@ -234,8 +264,11 @@ void TKcSMIL::SpaceUsed(int32_t* left, int32_t* top, int32_t* right, int32_t* bo
 void TKcSMIL::MenuItemChanged(TKcObject* object, uint32_t)
 {
     auto* item = dynamic_cast<TKcItem*>(object);
-    if (!item || !item->iconId || !control) return;
-    if (!TKIconSend(this, kTKIconSelect, item->iconId)) return;
+    // The icon of an item is the one set for it, else its first window id, which the menus
+    // give the items that the shipped icons run.
+    const uint32_t icon = item ? (item->iconId ? item->iconId : item->windowIds[0]) : 0;
+    if (!icon || !control) return;
+    if (!TKIconSend(this, kTKIconSelect, icon)) return;
     bool off = item->itemFlags & (kTKItemUnavailable | kTKItemNotShown);
     TKIconSend(this, off ? kTKIconDisable : kTKIconEnable);
 }

@@ -14,7 +14,9 @@
 // CMD is a member's name in the id registry (framework/ids), the one place its value is written.
 //   key=[Ctrl+][Shift+][Alt+]KEY   its shortcut (KEY: a letter, a digit, F1..F12, Del, Ins, Enter)
 //   flags=N              item flag bits added (0x200: a status-bar section of mode names)
+//   window=N             its window id (1216 on): the icon bar's icon of message id N runs it
 //   grayed checked hidden
+// An item named again takes the further words after those it has.
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/menucompile.h"
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -119,8 +122,8 @@ bool StringId(const std::string& text, const std::map<std::string, uint32_t>& na
 struct Menus {
     uint32_t id = 0;
     uint32_t slots = 0;
-    uint32_t count = 0;
-    std::vector<uint8_t> items;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> items;  // command id, its template
+    std::map<uint32_t, size_t> at;  // where an item is in items
     std::vector<uint8_t> data = std::vector<uint8_t>(kShortcutTableBytes, 0);  // the shortcut table first
     std::vector<std::pair<uint32_t, uint32_t>> keys;  // command id, key code
 };
@@ -189,6 +192,11 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         if (!Number(value, v) || v > 0xFFFF) return Fail(where, "flags= needs item flag bits below 0x10000");
         t.push_back('s');
         Put32(t, v);
+    } else if (key == "window") {
+        if (!Number(value, v) || v < 1216 || v > 0xFFFF)
+            return Fail(where, "window= needs an id from 1216 to 65535");
+        t.push_back('i');
+        Put32(t, v);
     } else if (key == "key") {
         if (!KeyCode(value, v)) return Fail(where, "unknown key");
         if (m.keys.size() == 255) return Fail(where, "more than 255 shortcuts");
@@ -235,19 +243,22 @@ bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names
         if (head != "item" || !(words >> text)) return Fail(where, "an item line or @menus");
         uint32_t command = 0;
         if (!ItemId(text, command)) return Fail(where, "an item starts with its id");
-        std::vector<uint8_t> t;
+        auto [found, added] = m.at.try_emplace(command, m.items.size());
+        if (added) m.items.push_back({command, {}});
+        if (m.items.size() > 0xFFFF) return Fail(where, "too many items");
+        std::vector<uint8_t>& t = m.items[found->second].second;
         while (words >> text)
             if (!Word(where, text, command, names, m, t)) return false;
-        t.push_back(kEnd);
-        Put32(m.items, command);
-        m.items.insert(m.items.end(), t.begin(), t.end());
-        if (++m.count > 0xFFFF) return Fail(where, "too many items");
     }
     if (!m.id) return Fail(path, "no @menus line");
     std::vector<uint8_t> items(7, 0);
-    Put16(items, m.count);
+    Put16(items, uint16_t(m.items.size()));
     Put16(items, m.slots);
-    items.insert(items.end(), m.items.begin(), m.items.end());
+    for (const auto& [command, t] : m.items) {
+        Put32(items, command);
+        items.insert(items.end(), t.begin(), t.end());
+        items.push_back(kEnd);
+    }
     if (!m.keys.empty()) {
         items.push_back(kShortcuts);
         Put32(items, 0);

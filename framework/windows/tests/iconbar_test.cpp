@@ -276,6 +276,26 @@ TEST(IconSetFiles, AreReadWithinTheLibrarysLimits)
     EXPECT_EQ(sets[0].icons[0].messageId, 1217);
 }
 
+// A picture's rows belong to the icon line before them: a short row is filled with the face,
+// a long one cut, rows past the sixteenth and rows with no icon to draw are left out.
+TEST(IconSetFiles, PicturesAreReadAsSixteenRowsOfSixteenPixels)
+{
+    std::string text = "set 0 2 1 Pictures\ndraw kkkk\nicon 1216 Short\ndraw kr\ndraw " +
+                       std::string(20, 'b') + "\nicon 0 Left out\ndraw www\naction Run|text\n";
+    for (int i = 0; i < 20; ++i) text += "draw g\n";
+    text += "icon 1217 None\n";
+    std::vector<TKIconFileSet> sets;
+    uint16_t next = kTKIconFirstActionId;
+    TKIconReadSets(text.data(), text.size(), &sets, &next);
+    ASSERT_EQ(sets.size(), 1u);
+    ASSERT_EQ(sets[0].icons.size(), 3u);
+    EXPECT_EQ(sets[0].icons[0].picture,
+              (std::vector<std::string>{"kr" + std::string(14, '.'), std::string(16, 'b')}));
+    EXPECT_EQ(sets[0].icons[1].picture,
+              std::vector<std::string>(kTKIconPictureSide, "g" + std::string(15, '.')));
+    EXPECT_TRUE(sets[0].icons[2].picture.empty());
+}
+
 TEST_F(IconBar, LoadsTheLibraryAndPlacesTheShownSetsAlongTheirSides)
 {
     EXPECT_EQ(TKIconBarCreate(state), bar);  // one bar a frame state
