@@ -12,7 +12,9 @@ namespace {
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
-constexpr uint32_t kObject = TKTypeWord(1, 6);
+// A query table, seen through its "Query" trait; an empty value is allowed.
+constexpr uint32_t kQueryTable =
+    TKTypeWord(0, ((kDQTraitQuery >> 18) & 0x3F) << 8 | TKClassIndex(kDQTraitQuery)) | kTKTypeNullOk;
 constexpr uint32_t kList = TKTypeWord(1, 8);  // type index 8: a collection
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 constexpr uint32_t kReadWrite = kTKMemberReadable;
@@ -41,7 +43,7 @@ constexpr TKCommandRow kManagerCommandRows[] = {
     {kDQMethodGetAllFieldsForSourceTable, {"GetAllFieldsForSourceTable", 0, kNoArguments, 1, 0, 0}},
 };
 constexpr TKPropertyRow kManagerPropertyRows[] = {
-    {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kObject}, 0}},
+    {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kQueryTable}, 0}},
     {kDQPropDataQueryNames, {"DataQueryNames", 0, {kReadOnly, kList}, 0}},
 };
 constexpr TKCommandRow kQueryCommandRows[] = {

@@ -230,6 +230,12 @@ void DQcQuery::Refresh()
     definitionMode = false;
 }
 
+void DQcQuery::Detach()
+{
+    GetName(name, sizeof name);
+    definition = nullptr;
+}
+
 bool DQcQuery::OutputHolds(uint32_t sheet, uint32_t row, uint32_t column)
 {
     DCLContext* c = Select();

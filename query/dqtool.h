@@ -111,6 +111,8 @@ public:
     DCLContext* Select();
     // The definition's output refreshed (no fitting); ends definition mode.
     void Refresh();
+    // Its document closes: the definition's name kept as its own, the handle forgotten.
+    void Detach();
     // Whether the output block holds the cell (global sheet, row, column).
     bool OutputHolds(uint32_t sheet, uint32_t row, uint32_t column);
     CLcFolder* Document();  // the engine document above the manager, or null
@@ -149,6 +151,7 @@ public:
     CLcFolder* Document();  // the engine document above it, or null
     // Its query name index, made on first request through the index host, tied to it.
     TKcNameIndex* GetNameIndex() override;
+    void Hook() override;  // attached: the name index made, the document's events heard
 
     // A new query table: of the name (kDCLErrNameUsed when taken) or the first free generated
     // one, with its base source table when given.
@@ -157,6 +160,13 @@ public:
     DQcQuery* Find(const char* name);  // case-blind, or null
     // The query table under the cell pointer refreshed; a beep when there is none.
     void Query();
+    // CurrentQuery; the first setting listens for the application's next activation, which
+    // clears it again.
+    void SetCurrent(DQcQuery* query);
+    // Listens to the document for its closing and a disconnected external table, and to the
+    // engine document for sheets that go; again after a load.
+    void Listen();
+    uint32_t OnEvent(TKcLinkIface* source, uint32_t code, uintptr_t data);
 
     class Part final : public TKcMemberIface {
     public:
@@ -167,10 +177,26 @@ public:
         DQcDBMgr* manager_;
     };
 
+    class Sink final : public TKcListenIface {
+    public:
+        explicit Sink(DQcDBMgr* manager) : manager_(manager) {}
+        TKcObject* GetNamedObject() override { return manager_; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override
+        {
+            return manager_->OnEvent(source, code, data);
+        }
+
+    private:
+        DQcDBMgr* manager_;
+    };
+
     DatabaseTool* tool;
     Part part{this};
+    Sink sink{this};
     DQcQuery* current = nullptr;  // CurrentQuery
     DQcQryNameIndex* nameIndex = nullptr;
+    bool closing = false;  // the document announced that it closes
+    bool hearsActivation = false;
 };
 
 class DatabaseTool final : public TKcTool {

@@ -1,8 +1,10 @@
 // Query tables driven through their members by id: defined over a worksheet table, refreshed
 // into their output with headings, sorted, limited and refreshed again after a source change;
-// the manager's names; and the refusals that reach the user as the tool's messages.
+// the manager's names; and the refusals that reach the user as the tool's messages, a document
+// whose saved definitions are damaged among them.
 #include "query/tests/table_fixture.h"
 
+#include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
@@ -200,6 +202,62 @@ TEST_F(QueryTableTest, TwoQueryTablesComeBackBoundToTheirDefinitionsFromTheSaved
     ASSERT_EQ(Run(regions2, kDQMethodRefresh), 0u);
     EXPECT_EQ(Rows(4, 0, 3), sales);
     EXPECT_EQ(Rows(8, 0, 3), regions);
+}
+
+TEST_F(QueryTableTest, ADocumentWithDamagedDefinitionsIsRefusedWithTheToolsMessage)
+{
+    ASSERT_EQ(Run(Define("Sales"), kDQMethodRefresh), 0u);
+    TKcMemoryStream definitions(0);
+    ASSERT_EQ(DQSaveDefinitions(manager_, &definitions), 0u);
+    std::string bytes(size_t(definitions.Size()), '\0');
+    uint32_t got = 0;
+    definitions.Seek(0, kTKSeekStart);
+    definitions.Read(bytes.data(), uint32_t(bytes.size()), &got);
+    MemoryArchive archive;
+    std::string saved =
+        archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); });
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    // The first definition's record claims to be a table record.
+    const size_t at = saved.find(bytes);
+    ASSERT_NE(at, std::string::npos);
+    saved[at + 8] = 2;
+    TKReportServices services;
+    services.appExists = [] { return true; };
+    TKSetReportServices(&services);
+    TKErrorReportHook previous = TKSetErrorReportHook(Shown);
+    gShown.clear();
+    gTexts.clear();
+    TKcObject* loaded = nullptr;
+    const uint32_t code = TKCatch([&] {
+                              archive.Read(saved, kTKPersistDeep, [&](TKArchiveRecord* r) {
+                                  loaded = TKArchiveReadObject(r, folder_);
+                              });
+                          }).code;
+    TKSetErrorReportHook(previous);
+    TKSetReportServices(nullptr);
+    EXPECT_EQ(code, kDCLErrSaved);
+    EXPECT_EQ(gShown, std::vector<uint32_t>{kDCLErrSaved});
+    ASSERT_EQ(gTexts.size(), 1u);
+    EXPECT_EQ(gTexts[0], "The saved queries of the file could not be read or written.");
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(static_cast<DatabaseTool*>(tool_)->context->count, 0u);
+}
+
+TEST_F(QueryTableTest, AMatrixMadeBeforeTheToolClosedIsUnknownAfterIt)
+{
+    uint32_t loose = 0;
+    ASSERT_EQ(DQC_CreateMatrix(81, &loose, 2, 2), 0u);
+    ASSERT_EQ(Set(Define("Sales"), kDQPropCriteria, "Amount>4"), 0u);
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    delete tool_;
+    tool_ = nullptr;
+    uint32_t tag, rows, columns, rc, cc;
+    EXPECT_EQ(DQC_GetMatrixInfo(loose, &tag, &rows, &columns, &rc, &cc), kDQCBadHandle);
+    EXPECT_EQ(DQC_AddRow(loose, 0), kDQCBadHandle);
 }
 
 TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
