@@ -25,6 +25,11 @@ inline constexpr uint32_t kDQToolGroup = 13;
 #define DQ_ERROR_CODES(X) \
     X(kDQErrNoSource, 0x800dc112) /* a base source table of no text */ \
     X(kDQErrUpdates, 0x800dc127) /* not while the query allows updates */ \
+    X(kDQErrNotUpdating, 0x800dc13d) /* Update while the query does not allow updates */ \
+    X(kDQErrUpdateTables, 0x800dc137) /* Update over more or fewer than one input table */ \
+    X(kDQErrCannotUpdate, 0x800dc138) /* Update of a source that cannot be written */ \
+    X(kDQErrLimitHit, 0x800dc139) /* updates while the last run was cut at the records limit */ \
+    X(kDQErrSortedUpdates, 0x800dc128) /* updates while a field is a sort key */ \
     X(kDQErrNoLocation, 0x800dc113) /* an output location that names no range */ \
     X(kDQErrInOutput, 0x800dc130) /* the field is in the output already */ \
     X(kDQErrNotInOutput, 0x800dc13a) /* the field is not in the output */ \
@@ -109,8 +114,10 @@ public:
 
     // Makes the query's definition current, its document's file the current file; the context.
     DCLContext* Select();
-    // The definition's output refreshed (no fitting); ends definition mode.
-    void Refresh();
+    // The definition's output refreshed (no fitting); ends definition mode. While the query
+    // allows updates only the refresh that allowing them runs itself (updating) is let through;
+    // it extracts the records for editing in the output.
+    void Refresh(bool updating = false);
     // Its document closes: the definition's name kept as its own, the handle forgotten.
     void Detach();
     // Whether the output block holds the cell (global sheet, row, column).
@@ -130,6 +137,7 @@ public:
     Part part{this};
     DCLQueryDef* definition = nullptr;
     char name[kDQNameRoom] = {};  // kept while unbound
+    uint32_t currentField = 0;  // CurrField: the field's handle, 0 for none
     bool definitionMode = true;  // field changes do not refresh until the first Refresh
 };
 

@@ -1,9 +1,11 @@
 // Query tables driven through their members by id: defined over a worksheet table, refreshed
-// into their output with headings, sorted, limited and refreshed again after a source change;
+// into their output with headings, sorted, limited and refreshed again after a source change,
+// their output edited and written back while they allow updates;
 // the manager's names; and the refusals that reach the user as the tool's messages, a document
 // whose saved definitions are damaged among them.
 #include "query/tests/table_fixture.h"
 
+#include "cellengine/cerange.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
@@ -67,6 +69,84 @@ TEST_F(QueryTableTest, CriteriaTextChoosesTheRecordsByFieldName)
         ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
         EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'plum"})) << bad;
     }
+}
+
+TEST_F(QueryTableTest, AllowingUpdatesLetsTheEditedOutputBeWrittenBack)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Region=\"west\""), 0u);
+    EXPECT_EQ(Run(q, kDQMethodUpdate), kDQErrNotUpdating);
+    // Not while the output is sorted.
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u)}), 0u);
+    EXPECT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), kDQErrSortedUpdates);
+    ASSERT_EQ(Run(q, kDQMethodSortReset), 0u);
+    // Allowed, the records come into the output for editing; a plain refresh is refused.
+    Blank(4, 1);
+    ASSERT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
+    EXPECT_EQ(Rows(4, 1, 3), (std::vector<std::string>{"'pear 'west 3.000000", "'kiwi 'west 4.000000"}));
+    EXPECT_EQ(Run(q, kDQMethodRefresh), kDQErrUpdates);
+    Number(6, 2, 0, 40);
+    ASSERT_EQ(Run(q, kDQMethodUpdate), 0u);
+    EXPECT_EQ(Rows(0, 5, 3), (std::vector<std::string>{"'kiwi 'west 40.000000"}));
+    EXPECT_EQ(Rows(4, 1, 3), (std::vector<std::string>{"'pear 'west 3.000000", "'kiwi 'west 40.000000"}));
+    TKValue allows;
+    TKValueInitRecord(&allows);
+    TKGetById(q, 0, kDQPropAllowsUpdates, &allows);
+    EXPECT_EQ(allows.payload, 0u);
+    EXPECT_EQ(Run(q, kDQMethodUpdate), kDQErrNotUpdating);
+}
+
+TEST_F(QueryTableTest, SetRecordsLimitMaxLimitsTheRecordsFound)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(1u), Arg(2u)}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear"}));
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(1u), Arg(2u)}), 0u);  // as it is
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(0u)}), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear", "'plum", "'fig", "'kiwi"}));
+    // A worksheet table needs no connection; sample criteria are kept as set.
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKGetById(q, 0, kDQPropExtTableConnected, &v);
+    EXPECT_EQ(v.payload, 1u);
+    ASSERT_EQ(Set(q, kDQPropSampleCriteria, 1, kTKValBool), 0u);
+    TKGetById(q, 0, kDQPropSampleCriteria, &v);
+    EXPECT_EQ(v.payload, 1u);
+    // HasQueryTable leaves what it is given as it is.
+    TKValueSet(&v, 7, kTKValLong);
+    EXPECT_EQ(TKCatch([&] { TKGetById(q, 0, kDQPropHasQueryTable, &v); }).code, 0u);
+    EXPECT_EQ(v.type, kTKValLong);
+    EXPECT_EQ(v.payload, 7u);
+    EXPECT_EQ(Set(q, kDQPropHasQueryTable, 3, kTKValLong), 0u);
+}
+
+TEST_F(QueryTableTest, TheOutputRangeIsTheCurrentFieldsColumnOrTheWholeBlock)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    auto extent = [&] {
+        TKValue made;
+        TKValueInitRecord(&made);
+        EXPECT_EQ(Run(q, kDQMethodGetQuerySHRange, {}, &made), 0u);
+        RGcRange* range = RGRangeOf(reinterpret_cast<TKcObject*>(made.payload));
+        std::vector<uint16_t> out(6);
+        if (range) range->holder.GetExtent(out.data(), 0);
+        if (range) range->LastRelease(0);
+        return out;
+    };
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{4, 0, 0, 6, 5, 0}));
+    ASSERT_EQ(Set(q, kDQPropCurrField, "Amount"), 0u);
+    TKValue name;
+    TKValueInitRecord(&name);
+    TKGetById(q, 0, kDQPropCurrField, &name);
+    EXPECT_STREQ(TKValueText(&name), "Amount");
+    TKValueClear(&name);
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{6, 0, 0, 6, 5, 0}));
+    EXPECT_EQ(Set(q, kDQPropCurrField, "Colour"), kDQErrNoSuchField);
+    ASSERT_EQ(Set(q, kDQPropCurrField, ""), 0u);
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{4, 0, 0, 6, 5, 0}));
 }
 
 TEST_F(QueryTableTest, AnOutputBlockKeepsTheFieldsAndRecordsItHasRoomFor)
