@@ -724,6 +724,19 @@ public:
         TKValueSetString(value, text, 0);
     }
 
+    // The field under the cell pointer, else the first field, else none.
+    void GetCursorField(TKValue* value)
+    {
+        DCLFieldEntry* f = nullptr;
+        if (DQAStatusCode(c_, DCLFieldAtCursor(c_, &f)) || !f) {
+            std::vector<DCLFieldEntry*> all = AllFields();
+            f = all.empty() ? nullptr : all.front();
+        }
+        char text[kDQTextRoom] = {};
+        if (f) DQACheck(c_, DCLGetFieldName(c_, f, text, sizeof text, 1));
+        TKValueSetString(value, text, 0);
+    }
+
     void SetCurrField(const TKValue* value)
     {
         const char* text = value->type == kTKValText ? TKValueText(value) : "";
@@ -814,6 +827,15 @@ public:
             return;
         case kDQPropCurrField:
             return GetCurrField(value);
+        case kDQPropCurrentField:
+            return GetCursorField(value);
+        case kDQPropFilter:
+        case kDQPropJoinFilter: {
+            uint32_t matrix = 0;
+            DQACheck(c_, id == kDQPropFilter ? DCLGetFilter(c_, &matrix) : DCLGetJoinFilter(c_, &matrix));
+            TKValueSet(value, matrix, kTKValLong);
+            return;
+        }
         default:
             TKValueSet(value, Flag(c_, OptionOf(id)), kTKValBool);
             return;
@@ -841,6 +863,12 @@ public:
             return;
         case kDQPropCurrField:
             return SetCurrField(value);
+        case kDQPropFilter:
+            DQACheck(c_, DCLSetFilter(c_, uint32_t(TKValueLong(value))));
+            return;
+        case kDQPropJoinFilter:
+            DQACheck(c_, DCLSetJoinFilter(c_, uint32_t(TKValueLong(value))));
+            return;
         case kDQPropRecordsLimitMax: {
             NotWhileUpdating();
             uint32_t limit = uint32_t(TKValueLong(value)), now = 0;

@@ -61,6 +61,7 @@ public:
     uint16_t NextFile(uint16_t file) override;
     uint16_t FileOfSheet(uint32_t sheet) override;
     uint32_t FileCount() override;
+    bool CurrentCell(CMCellAddr* out) override;  // the first cell of the active view's range
 
     uint16_t current = 0;
 };

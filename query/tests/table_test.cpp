@@ -97,7 +97,7 @@ TEST_F(QueryTableTest, AllowingUpdatesLetsTheEditedOutputBeWrittenBack)
     EXPECT_EQ(Run(q, kDQMethodUpdate), kDQErrNotUpdating);
 }
 
-TEST_F(QueryTableTest, SetRecordsLimitMaxLimitsTheRecordsFound)
+TEST_F(QueryTableTest, TheRecordsLimitFilterAndOptionsAreSetByTheirMembers)
 {
     DQcQuery* q = Define();
     ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(1u), Arg(2u)}), 0u);
@@ -114,6 +114,15 @@ TEST_F(QueryTableTest, SetRecordsLimitMaxLimitsTheRecordsFound)
     ASSERT_EQ(Set(q, kDQPropSampleCriteria, 1, kTKValBool), 0u);
     TKGetById(q, 0, kDQPropSampleCriteria, &v);
     EXPECT_EQ(v.payload, 1u);
+    // The filter is the criteria's matrix; set to none, every record comes.
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Amount>4"), 0u);
+    TKGetById(q, 0, kDQPropFilter, &v);
+    EXPECT_NE(v.payload, 0u);
+    ASSERT_EQ(Set(q, kDQPropFilter, 0, kTKValLong), 0u);
+    TKGetById(q, 0, kDQPropFilter, &v);
+    EXPECT_EQ(v.payload, 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1).size(), 5u);
     // HasQueryTable leaves what it is given as it is.
     TKValueSet(&v, 7, kTKValLong);
     EXPECT_EQ(TKCatch([&] { TKGetById(q, 0, kDQPropHasQueryTable, &v); }).code, 0u);
@@ -145,6 +154,10 @@ TEST_F(QueryTableTest, TheOutputRangeIsTheCurrentFieldsColumnOrTheWholeBlock)
     TKValueClear(&name);
     EXPECT_EQ(extent(), (std::vector<uint16_t>{6, 0, 0, 6, 5, 0}));
     EXPECT_EQ(Set(q, kDQPropCurrField, "Colour"), kDQErrNoSuchField);
+    // Without a cell pointer in the output, the field at the cursor is the first.
+    TKGetById(q, 0, kDQPropCurrentField, &name);
+    EXPECT_STREQ(TKValueText(&name), "Name");
+    TKValueClear(&name);
     ASSERT_EQ(Set(q, kDQPropCurrField, ""), 0u);
     EXPECT_EQ(extent(), (std::vector<uint16_t>{4, 0, 0, 6, 5, 0}));
 }
