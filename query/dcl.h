@@ -115,6 +115,8 @@ public:
     virtual uint16_t NextFile(uint16_t file) = 0;
     virtual uint16_t FileOfSheet(uint32_t sheet) = 0;
     virtual uint32_t FileCount() = 0;
+    // The cell pointer's cell of the active view; false when there is none.
+    virtual bool CurrentCell(CMCellAddr* out) = 0;
 };
 
 struct DCLTableEntry {
@@ -287,6 +289,9 @@ uint32_t DCLGetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t* out)
 uint32_t DCLGetOutputFieldCount(DCLContext* c, uint32_t* out);
 uint32_t DCLSetCurrentField(DCLContext* c, uint32_t index);
 uint32_t DCLGetCurrentField(DCLContext* c, uint32_t* out);  // also the field last shown at the end
+// The field whose output column holds the cell pointer (null without an output reference);
+// kDCLErrNotFound when the cell pointer is outside the output range.
+uint32_t DCLFieldAtCursor(DCLContext* c, DCLFieldEntry** out);
 // The output place set as it is, other fields left where they are; a hidden field shown.
 uint32_t DCLSetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t value);
 uint32_t DCLShowField(DCLContext* c, DCLFieldEntry* field, DCLFieldEntry* before);

@@ -135,6 +135,24 @@ uint32_t DCLGetFieldPosition(DCLContext* c, DCLFieldEntry* field, uint32_t* out)
     });
 }
 
+uint32_t DCLFieldAtCursor(DCLContext* c, DCLFieldEntry** out)
+{
+    *out = nullptr;
+    return DCLCall(c, [&] {
+        DCLQueryDef* q = DCLCurrent(c);
+        if (!q->outputReference) return;
+        CMRefRecord range{}, at{};
+        CMCellAddr cell = 0;
+        const bool pointed = c->doc && c->doc->CurrentCell(&cell);
+        CMRefMakeRange(&at, cell, cell);
+        if (!pointed || CMRefResolve(q->outputReference, &range, 0) || !DCLOverlap(range, at))
+            DCLFail(c, kDCLErrNotFound);
+        const uint32_t position = CMAddrColumn(cell) - CMAddrColumn(range.first) + 1;
+        for (DCLFieldEntry* f = q->fields; f && !*out; f = f->next)
+            if (f->outputPosition == position) *out = f;
+    });
+}
+
 uint32_t DCLGetOutputFieldCount(DCLContext* c, uint32_t* out)
 {
     return DCLCall(c, [&] { *out = DCLCurrent(c)->outputFieldCount; });

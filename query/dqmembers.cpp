@@ -12,8 +12,11 @@ namespace {
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kLong = TKTypeWord(1, 2);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
-constexpr uint32_t kObject = TKTypeWord(1, 6);
+// A query table, seen through its "Query" trait; an empty value is allowed.
+constexpr uint32_t kQueryTable =
+    TKTypeWord(0, ((kDQTraitQuery >> 18) & 0x3F) << 8 | TKClassIndex(kDQTraitQuery)) | kTKTypeNullOk;
 constexpr uint32_t kList = TKTypeWord(1, 8);  // type index 8: a collection
+constexpr uint32_t kAny = TKTypeWord(1, 13);  // type index 13: taken as it comes
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 
@@ -26,6 +29,8 @@ const TKCommandRecord kOneOrTwoTexts[] = {{0, 1, kTexts}, {0, 2, kTexts}};
 constexpr uint32_t kKeyArgs[] = {kText, kLong, kLong};
 const TKCommandRecord kKey[] = {{0, 3, kKeyArgs}, {0, 2, kKeyArgs}};
 const TKCommandRecord kAggregate[] = {{0, 2, kKeyArgs}};
+constexpr uint32_t kLimitArgs[] = {kLong, kLong | kTKTypeOptional};
+const TKCommandRecord kLimit[] = {{0, 2, kLimitArgs}, {0, 1, kLimitArgs}};
 // SortData: up to three pairs of field and direction, any half of which may be left out.
 constexpr uint32_t kPairs[] = {kText | kTKTypeOptional, kLong | kTKTypeOptional, kText | kTKTypeOptional,
                                kLong | kTKTypeOptional, kText | kTKTypeOptional, kLong | kTKTypeOptional};
@@ -41,7 +46,7 @@ constexpr TKCommandRow kManagerCommandRows[] = {
     {kDQMethodGetAllFieldsForSourceTable, {"GetAllFieldsForSourceTable", 0, kNoArguments, 1, 0, 0}},
 };
 constexpr TKPropertyRow kManagerPropertyRows[] = {
-    {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kObject}, 0}},
+    {kDQPropCurrentQuery, {"CurrentQuery", 0, {kReadWrite, kQueryTable}, 0}},
     {kDQPropDataQueryNames, {"DataQueryNames", 0, {kReadOnly, kList}, 0}},
 };
 constexpr TKCommandRow kQueryCommandRows[] = {
@@ -49,6 +54,7 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodAddSelectField, {"AddSelectField", 0, kOneOrTwoTexts, 2, 0, 0}},
     {kDQMethodRemoveSelectField, {"RemoveSelectField", 0, kOneText, 1, 0, 0}},
     {kDQMethodFieldAlias, {"FieldAlias", 0, kTwoTexts, 1, 0, 0}},
+    {kDQMethodUpdate, {"Update", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSortDefineKey, {"QuerySortDefineKey", 0, kKey, 2, 0, 0}},
     {kDQMethodSortReset, {"SortReset", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSortData, {"SortData", 0, kSortPairs, 7, 0, 0}},
@@ -56,6 +62,8 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodDeleteComputedField, {"DeleteComputedField", 0, kOneText, 1, 0, 0}},
     {kDQMethodFieldAggregateType, {"FieldAggregateType", 0, kAggregate, 1, 0, 0}},
     {kDQMethodResetFieldAggregates, {"ResetFieldAggregates", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodSetRecordsLimitMax, {"SetRecordsLimitMax", 0, kLimit, 2, 0, 0}},
+    {kDQMethodGetQuerySHRange, {"GetQuerySHRange", 0, kNoArguments, 1, kTKValObject, 0}},
     {kDQMethodGetFieldAlias, {"GetFieldAlias", 0, kOneText, 1, kTKValText, 0}},
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {
@@ -68,12 +76,19 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropRecordsLimited, {"RecordsLimited", 0, {kReadWrite, kBool}, 0}},
     {kDQPropRecordsLimitMax, {"RecordsLimitMax", 0, {kReadWrite, kLong}, 0}},
     {kDQPropSelectFields, {"SelectFields", 0, {kReadWrite, kList}, 0}},
+    {kDQPropSampleCriteria, {"ReturnsSampleCriteria", 0, {kReadWrite, kBool}, 0}},
+    {kDQPropFilter, {"Filter", 0, {kReadWrite, kLong}, 0}},
+    {kDQPropJoinFilter, {"JoinFilter", 0, {kReadWrite, kLong}, 0}},
+    {kDQPropCurrentField, {"CurrentField", 0, {kReadOnly, kText}, 0}},
+    {kDQPropCurrField, {"CurrField", 0, {kReadWrite, kText}, 0}},
+    {kDQPropHasQueryTable, {"HasQueryTable", 0, {kReadWrite, kAny}, 0}},
     {kDQPropSortedFields, {"SortedFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropNotSortedFields, {"NotSortedFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropAggregateFields, {"AggregateFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropNotAggregateFields, {"NotAggregateFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropNotSelectFields, {"NotSelectFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropAllFields, {"AllFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();

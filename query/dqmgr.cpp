@@ -3,8 +3,13 @@
 #include "query/dqtool.h"
 
 #include "cellengine/cerange.h"
+#include "cellengine/cerangewatch.h"
+#include "core/cellmgr/cellmgr.h"
 #include "core/dbase/dxconnect.h"
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkindexhost.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
@@ -17,6 +22,7 @@
 #include <strings.h>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +35,18 @@ bool Given(const TKValue* args, uint32_t count, uint32_t at)
 
 // Where the query name index stands among the document's indexes.
 constexpr uint32_t kIndexOrder = 8900;
+
+void Hear(TKcObject* source, TKcListenIface* sink, uint32_t code)
+{
+    auto* link = source ? static_cast<TKcLinkIface*>(source->CastTo(kTKTraitLinkIface)) : nullptr;
+    if (link && !TKHasLink(link, sink, code)) link->AddLink(sink, code, 0);
+}
+
+TKcLinkIface* FrameManager()
+{
+    TKcAppl* app = TKGetApp();
+    return app ? app->frameMgr : nullptr;
+}
 
 // The stem of generated query names.
 std::string Stem()
@@ -52,6 +70,84 @@ DQcDBMgr::DQcDBMgr(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
 DQcDBMgr::~DQcDBMgr()
 {
     if (nameIndex) nameIndex->manager = nullptr;
+}
+
+void DQcDBMgr::Hook()
+{
+    GetNameIndex();
+    Listen();
+}
+
+void DQcDBMgr::Listen()
+{
+    CLcFolder* folder = Document();
+    if (!folder) return;
+    Hear(folder, &sink, kCEEventSheetsDeleting);
+    // The document that holds the engine document tells of its closing and its loads.
+    Hear(folder->owner, &sink, kVRDNoticeDocLeftIndex);
+    Hear(folder->owner, &sink, kDQNoticeTableDisconnected);
+    Hear(folder->owner, &sink, kVRDNoticeLoadEnds);
+}
+
+void DQcDBMgr::SetCurrent(DQcQuery* query)
+{
+    current = query;
+    TKcLinkIface* frames = FrameManager();
+    if (query && !hearsActivation && frames) {
+        frames->AddLink(&sink, kTKEventActivated, 0);
+        hearsActivation = true;
+    }
+}
+
+uint32_t DQcDBMgr::OnEvent(TKcLinkIface* source, uint32_t code, uintptr_t data)
+{
+    std::vector<DQcQuery*> queries;
+    for (TKListLink* link = members.children ? members.children->First() : nullptr;
+         link && link != &members.children->sentinel; link = link->next)
+        if (DQcQuery* query = TKCastTo<DQcQuery>(link->object, kDQcQueryId)) queries.push_back(query);
+    DCLContext* c = tool->context;
+    // What goes while the document closes goes with it, not under the undo log.
+    if (closing && code != kTKEventActivated) return 0;
+    switch (code) {
+    case kVRDNoticeDocLeftIndex: {
+        closing = true;
+        for (DQcQuery* query : queries) query->Detach();
+        CLcFolder* folder = Document();
+        if (!queries.empty() && folder && folder->fileId >= 0)
+            DQAStatusCode(c, DCLFileClosing(c, uint16_t(folder->fileId)));
+        return 0;
+    }
+    case kDQNoticeTableDisconnected:
+        DQAStatusCode(c, DCLTableDisconnected(c));
+        return 0;
+    case kVRDNoticeLoadEnds:
+        Listen();
+        return 0;
+    case kCEEventSheetsDeleting: {
+        // The query tables whose output stands on a sheet that goes go with it, undoably.
+        CLcFolder* folder = Document();
+        const auto* event = reinterpret_cast<const CESheetEvent*>(data);
+        int32_t base = folder && folder->fileId >= 0 ? CMFileFirstSheet(folder->fileId) : -1;
+        if (!event || base < 0) return 0;
+        const uint32_t first = uint32_t(base) + event->first, last = first + event->count;
+        for (DQcQuery* query : queries) {
+            CMRefRecord output{}, block{};
+            if (DQOutputReference(query, &output) || CMRefResolve(&output, &block, 0)) continue;
+            const uint32_t sheet = CMAddrSheet(block.first);
+            if (sheet < first || sheet >= last) continue;
+            if (current == query) current = nullptr;
+            DeleteChild(query, kTKUndoMode);
+        }
+        return 0;
+    }
+    case kTKEventActivated:
+        current = nullptr;
+        if (source) source->RemoveLinksTo(&sink, kTKEventActivated, 0);
+        hearsActivation = false;
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 void* DQcDBMgr::CastTo(TKClassId id)
@@ -171,7 +267,7 @@ void DQcDBMgr::Part::Invoke(TKMemberCall& call)
     if (call.reason == kTKCallSet && call.id == kDQPropCurrentQuery) {
         bool object = call.value->type == kTKValObject || call.value->type == kTKValIdentity;
         auto* given = object ? reinterpret_cast<TKcObject*>(call.value->payload) : nullptr;
-        manager_->current = given ? TKCastTo<DQcQuery>(given, kDQcQueryId) : nullptr;
+        manager_->SetCurrent(given ? TKCastTo<DQcQuery>(given, kDQcQueryId) : nullptr);
         return;
     }
     if (call.reason != kTKCallCommand) return;

@@ -5,7 +5,10 @@
 #include "query/dcl_internal.h"
 #include "resources/querystringids.h"
 
+#include "cellengine/cerange.h"
+#include "core/cellmgr/cmaddr.h"
 #include "core/cellmgr/cmnames.h"
+#include "core/cellmgr/cmref.h"
 #include "core/dbase/dbhandlecode.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tknotice.h"
@@ -222,12 +225,19 @@ TKcNameIndex* DQcQuery::GetNameIndex()
     return manager ? manager->GetNameIndex() : nullptr;
 }
 
-void DQcQuery::Refresh()
+void DQcQuery::Refresh(bool updating)
 {
     DCLContext* c = Select();
-    if (Flag(c, kDCLAllowsUpdates)) Refuse(kDQErrUpdates);
-    DQACheck(c, DCLExtract(c, 0));
+    const bool allows = Flag(c, kDCLAllowsUpdates);
+    if (allows && !updating) Refuse(kDQErrUpdates);
+    DQACheck(c, allows ? DCLModifyExtract(c) : DCLExtract(c, 0));
     definitionMode = false;
+}
+
+void DQcQuery::Detach()
+{
+    GetName(name, sizeof name);
+    definition = nullptr;
 }
 
 bool DQcQuery::OutputHolds(uint32_t sheet, uint32_t row, uint32_t column)
@@ -657,6 +667,112 @@ public:
         DQACheck(c_, DCLExtract(c_, 0));
     }
 
+    // Allowing updates extracts the records for editing in the output at once.
+    void SetAllowsUpdates(bool on)
+    {
+        if (on == Flag(c_, kDCLAllowsUpdates)) return;
+        if (on) {
+            uint32_t run = 0;
+            DQACheck(c_, DCLGetRunFlags(c_, &run));
+            if (Flag(c_, kDCLRecordsLimited) && (run & 1)) Refuse(kDQErrLimitHit);
+            if (Flag(c_, kDCLHasSortKeys)) Refuse(kDQErrSortedUpdates);
+        }
+        DQACheck(c_, DCLSetAllowsUpdates(c_, on, 1));
+        if (on) q_->Refresh(true);
+    }
+
+    // The records edited in the output written back to the one source table, updates no longer
+    // allowed, the output extracted again.
+    void Update()
+    {
+        if (!Flag(c_, kDCLAllowsUpdates)) Refuse(kDQErrNotUpdating);
+        DQACheck(c_, DCLSetAllowsUpdates(c_, 0, 0));
+        uint32_t tables = 0, can = 0;
+        DQACheck(c_, DCLGetTableCount(c_, &tables));
+        if (tables != 1) Refuse(kDQErrUpdateTables);
+        if (DQAStatusCode(c_, DCLCanUpdate(c_, &can)) || !can) Refuse(kDQErrCannotUpdate);
+        DQACheck(c_, DCLModifyReplace(c_));
+        DQACheck(c_, DCLExtract(c_, 0));
+    }
+
+    // Mode 1 limits the records found, to the limit when one is given; nothing when it is so.
+    void SetRecordsLimitMax(const TKValue* args, uint32_t count)
+    {
+        const uint32_t on = Given(args, count, 0) && TKValueLong(&args[0]) == 1;
+        const bool given = Given(args, count, 1);
+        const uint32_t limit = given ? uint32_t(TKValueLong(&args[1])) : 0;
+        uint32_t now = 0;
+        DQACheck(c_, DCLGetRecordsLimitMax(c_, &now));
+        if (on == Flag(c_, kDCLRecordsLimited) && (!on || !given || limit == now)) return;
+        DQACheck(c_, DCLSetRecordsLimited(c_, on));
+        if (on && given) DQACheck(c_, DCLSetRecordsLimitMax(c_, limit));
+        AutoRefresh();
+    }
+
+    // The query table's current field, or null when it has none or it is gone.
+    DCLFieldEntry* CurrentField()
+    {
+        for (DCLFieldEntry* f : AllFields())
+            if (q_->currentField && f->handle == q_->currentField) return f;
+        return nullptr;
+    }
+
+    void GetCurrField(TKValue* value)
+    {
+        char text[kDQTextRoom] = {};
+        if (DCLFieldEntry* f = CurrentField()) DQACheck(c_, DCLGetFieldName(c_, f, text, sizeof text, 1));
+        TKValueSetString(value, text, 0);
+    }
+
+    // The field under the cell pointer, else the first field, else none.
+    void GetCursorField(TKValue* value)
+    {
+        DCLFieldEntry* f = nullptr;
+        if (DQAStatusCode(c_, DCLFieldAtCursor(c_, &f)) || !f) {
+            std::vector<DCLFieldEntry*> all = AllFields();
+            f = all.empty() ? nullptr : all.front();
+        }
+        char text[kDQTextRoom] = {};
+        if (f) DQACheck(c_, DCLGetFieldName(c_, f, text, sizeof text, 1));
+        TKValueSetString(value, text, 0);
+    }
+
+    void SetCurrField(const TKValue* value)
+    {
+        const char* text = value->type == kTKValText ? TKValueText(value) : "";
+        q_->currentField = *text ? Field(text)->handle : 0;
+    }
+
+    // A new range object on the output block, or on the current field's column of it.
+    void OutputRangeObject(TKValue* value)
+    {
+        if (!value) return;
+        CMRefRecord output{}, block{};
+        DQACheck(c_, DCLGetOutputRange(c_, &output));
+        CLcFolder* folder = q_->Document();
+        if (CMRefResolve(&output, &block, 0) || !folder) Refuse(kDCLErrNotFound);
+        uint16_t extent[6] = {uint16_t(CMAddrColumn(block.first)), uint16_t(CMAddrRow(block.first)),
+                              uint16_t(CMAddrSheet(block.first)),  uint16_t(CMAddrColumn(block.last)),
+                              uint16_t(CMAddrRow(block.last)),     uint16_t(CMAddrSheet(block.last))};
+        uint32_t position = 0;
+        if (DCLFieldEntry* f = CurrentField()) DQACheck(c_, DCLGetFieldPosition(c_, f, &position));
+        if (position) extent[0] = extent[3] = uint16_t(extent[0] + position - 1);
+        CEcRefHolder holder;
+        holder.SetFromExtent(extent, folder->record);
+        RGcRange* range = CENewRangeObject(folder, &holder);
+        if (!range) Refuse(kDCLErrNoMemory);
+        TKValueClear(value);
+        TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+    }
+
+    // False once an external input table is not connected.
+    bool ExternalTablesConnected()
+    {
+        for (DCLTableEntry* t = FirstTable(); t; t = t->next)
+            if (t->kind == kCMRefAnalysisName && !t->reference) return false;
+        return true;
+    }
+
     void Alias(const TKValue* args, uint32_t count)
     {
         NotWhileUpdating();
@@ -676,6 +792,7 @@ public:
 
     void Get(uint32_t id, TKValue* value)
     {
+        if (id == kDQPropHasQueryTable) return;
         TKValueClear(value);
         switch (id) {
         case kDQPropBaseSourceTable: {
@@ -705,6 +822,20 @@ public:
         case kDQPropNotAggregateFields:
         case kDQPropAllFields:
             return ListValue(id, value);
+        case kDQPropExtTableConnected:
+            TKValueSet(value, ExternalTablesConnected(), kTKValBool);
+            return;
+        case kDQPropCurrField:
+            return GetCurrField(value);
+        case kDQPropCurrentField:
+            return GetCursorField(value);
+        case kDQPropFilter:
+        case kDQPropJoinFilter: {
+            uint32_t matrix = 0;
+            DQACheck(c_, id == kDQPropFilter ? DCLGetFilter(c_, &matrix) : DCLGetJoinFilter(c_, &matrix));
+            TKValueSet(value, matrix, kTKValLong);
+            return;
+        }
         default:
             TKValueSet(value, Flag(c_, OptionOf(id)), kTKValBool);
             return;
@@ -723,12 +854,21 @@ public:
             return SetSelectFields(value);
         case kDQPropCriteria:
             return SetCriteria(value->type == kTKValText ? TKValueText(value) : "");
-        case kDQPropAllowsUpdates: {
-            uint32_t on = value->payload != 0;
-            if (on == Flag(c_, kDCLAllowsUpdates)) return;
-            DQACheck(c_, DCLSetAllowsUpdates(c_, on, 1));
+        case kDQPropAllowsUpdates:
+            return SetAllowsUpdates(value->payload != 0);
+        case kDQPropSampleCriteria:
+            DQACheck(c_, DCLSetSampleCriteria(c_, value->payload != 0));
             return;
-        }
+        case kDQPropHasQueryTable:
+            return;
+        case kDQPropCurrField:
+            return SetCurrField(value);
+        case kDQPropFilter:
+            DQACheck(c_, DCLSetFilter(c_, uint32_t(TKValueLong(value))));
+            return;
+        case kDQPropJoinFilter:
+            DQACheck(c_, DCLSetJoinFilter(c_, uint32_t(TKValueLong(value))));
+            return;
         case kDQPropRecordsLimitMax: {
             NotWhileUpdating();
             uint32_t limit = uint32_t(TKValueLong(value)), now = 0;
@@ -765,6 +905,8 @@ private:
             return kDCLUnique;
         case kDQPropAutoRefresh:
             return kDCLAutoRefresh;
+        case kDQPropSampleCriteria:
+            return kDCLSampleCriteria;
         default:
             return kDCLRecordsLimited;
         }
@@ -806,6 +948,12 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.ResetFieldAggregates();
     case kDQMethodGetFieldAlias:
         return m.GetAlias(call.args, call.count, call.value);
+    case kDQMethodUpdate:
+        return m.Update();
+    case kDQMethodSetRecordsLimitMax:
+        return m.SetRecordsLimitMax(call.args, call.count);
+    case kDQMethodGetQuerySHRange:
+        return m.OutputRangeObject(call.value);
     default:
         return;
     }

@@ -138,6 +138,7 @@ void DQcDBMgr::Load(TKArchiveRecord* record)
         AddChild(child, 0);
     }
     TKArchiveCloseList(record);
+    Listen();
 }
 
 uint32_t DQSaveDefinitions(DQcDBMgr* manager, TKcStream* stream)

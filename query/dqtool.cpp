@@ -5,9 +5,11 @@
 #include "query/dcl_internal.h"
 
 #include "cellengine/cedoc.h"
+#include "cellengine/cerange.h"
 #include "core/cellmgr/cellmgr.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknew.h"
+#include "framework/windows/tkwview.h"
 
 #include <cstdio>
 #include <cstring>
@@ -66,6 +68,16 @@ uint32_t DQDocFiles::FileCount()
     uint32_t count = 0;
     for (CEDocument* doc = CEDocFirst(); doc; doc = doc->next) ++count;
     return count;
+}
+
+bool DQDocFiles::CurrentCell(CMCellAddr* out)
+{
+    RGcRange* range = RGRangeOf(TKGetActiveView());
+    const CMRefRecord* reference = range ? range->holder.Reference() : nullptr;
+    CMRefRecord block{};
+    if (!reference || CMRefResolve(reference, &block, 0)) return false;
+    *out = block.first;
+    return true;
 }
 
 DatabaseTool::DatabaseTool(uint32_t module, uint16_t mode) : TKcTool(module, kTKModeBase)

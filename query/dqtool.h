@@ -25,6 +25,11 @@ inline constexpr uint32_t kDQToolGroup = 13;
 #define DQ_ERROR_CODES(X) \
     X(kDQErrNoSource, 0x800dc112) /* a base source table of no text */ \
     X(kDQErrUpdates, 0x800dc127) /* not while the query allows updates */ \
+    X(kDQErrNotUpdating, 0x800dc13d) /* Update while the query does not allow updates */ \
+    X(kDQErrUpdateTables, 0x800dc137) /* Update over more or fewer than one input table */ \
+    X(kDQErrCannotUpdate, 0x800dc138) /* Update of a source that cannot be written */ \
+    X(kDQErrLimitHit, 0x800dc139) /* updates while the last run was cut at the records limit */ \
+    X(kDQErrSortedUpdates, 0x800dc128) /* updates while a field is a sort key */ \
     X(kDQErrNoLocation, 0x800dc113) /* an output location that names no range */ \
     X(kDQErrInOutput, 0x800dc130) /* the field is in the output already */ \
     X(kDQErrNotInOutput, 0x800dc13a) /* the field is not in the output */ \
@@ -56,6 +61,7 @@ public:
     uint16_t NextFile(uint16_t file) override;
     uint16_t FileOfSheet(uint32_t sheet) override;
     uint32_t FileCount() override;
+    bool CurrentCell(CMCellAddr* out) override;  // the first cell of the active view's range
 
     uint16_t current = 0;
 };
@@ -109,8 +115,12 @@ public:
 
     // Makes the query's definition current, its document's file the current file; the context.
     DCLContext* Select();
-    // The definition's output refreshed (no fitting); ends definition mode.
-    void Refresh();
+    // The definition's output refreshed (no fitting); ends definition mode. While the query
+    // allows updates only the refresh that allowing them runs itself (updating) is let through;
+    // it extracts the records for editing in the output.
+    void Refresh(bool updating = false);
+    // Its document closes: the definition's name kept as its own, the handle forgotten.
+    void Detach();
     // Whether the output block holds the cell (global sheet, row, column).
     bool OutputHolds(uint32_t sheet, uint32_t row, uint32_t column);
     CLcFolder* Document();  // the engine document above the manager, or null
@@ -128,6 +138,7 @@ public:
     Part part{this};
     DCLQueryDef* definition = nullptr;
     char name[kDQNameRoom] = {};  // kept while unbound
+    uint32_t currentField = 0;  // CurrField: the field's handle, 0 for none
     bool definitionMode = true;  // field changes do not refresh until the first Refresh
 };
 
@@ -149,6 +160,7 @@ public:
     CLcFolder* Document();  // the engine document above it, or null
     // Its query name index, made on first request through the index host, tied to it.
     TKcNameIndex* GetNameIndex() override;
+    void Hook() override;  // attached: the name index made, the document's events heard
 
     // A new query table: of the name (kDCLErrNameUsed when taken) or the first free generated
     // one, with its base source table when given.
@@ -157,6 +169,13 @@ public:
     DQcQuery* Find(const char* name);  // case-blind, or null
     // The query table under the cell pointer refreshed; a beep when there is none.
     void Query();
+    // CurrentQuery; the first setting listens for the application's next activation, which
+    // clears it again.
+    void SetCurrent(DQcQuery* query);
+    // Listens to the document for its closing and a disconnected external table, and to the
+    // engine document for sheets that go; again after a load.
+    void Listen();
+    uint32_t OnEvent(TKcLinkIface* source, uint32_t code, uintptr_t data);
 
     class Part final : public TKcMemberIface {
     public:
@@ -167,10 +186,26 @@ public:
         DQcDBMgr* manager_;
     };
 
+    class Sink final : public TKcListenIface {
+    public:
+        explicit Sink(DQcDBMgr* manager) : manager_(manager) {}
+        TKcObject* GetNamedObject() override { return manager_; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override
+        {
+            return manager_->OnEvent(source, code, data);
+        }
+
+    private:
+        DQcDBMgr* manager_;
+    };
+
     DatabaseTool* tool;
     Part part{this};
+    Sink sink{this};
     DQcQuery* current = nullptr;  // CurrentQuery
     DQcQryNameIndex* nameIndex = nullptr;
+    bool closing = false;  // the document announced that it closes
+    bool hearsActivation = false;
 };
 
 class DatabaseTool final : public TKcTool {

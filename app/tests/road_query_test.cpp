@@ -5,12 +5,14 @@
 // source, also once the workbook was opened again. A query table over a table of a SQLite
 // file shows a row changed in the file at Data > Query > Refresh, under its headings in its sort
 // order, and again once the workbook was saved and opened. A range's queries find the records
-// their criteria choose as a collection of range objects, and delete them.
+// their criteria choose as a collection of range objects, and delete them. Closing the workbook
+// takes its query definitions along.
 #include "road_fixture.h"
 
 #include "cellengine/cerangecmd.h"
 #include "core/dbase/dxconnect.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewdset.h"
 #include "query/dqtool.h"
@@ -132,6 +134,33 @@ TEST_F(RoadQueryTest, DataQueryRefreshShowsTheChangedSourceRowInItsSortOrder)
     PickRefresh();
     EXPECT_EQ(Column(book, 4, 1, 3), (std::vector<double>{9, 5, 1}))
         << "the reopened query table was not refreshed";
+}
+
+TEST_F(RoadQueryTest, ClosingTheWorkbookTakesItsDefinitionsAlong)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    TypeTable();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    TKcObject* query = NewQuery(book);
+    ASSERT_NE(query, nullptr);
+    ASSERT_EQ(TKCatch([&] { TKExecuteCommand(query, nullptr, kDQMethodRefresh, nullptr, 0, 0, 0); }).code,
+              0u);
+    auto* tool = static_cast<DatabaseTool*>(TKToolIfLoaded(TKAppToolRegistry(), kDQToolId));
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->context->count, 1u);
+    // The document's manager hears the document close.
+    auto* manager = TKCastTo<DQcDBMgr>(TKCastTo<DQcQuery>(query, kDQcQueryId)->owner, kDQcDBMgrId);
+    ASSERT_NE(manager, nullptr);
+    auto* document = static_cast<TKcLinkIface*>(book->folder->owner->CastTo(kTKTraitLinkIface));
+    EXPECT_TRUE(TKHasLink(document, &manager->sink, kVRDNoticeDocLeftIndex));
+    W32TakeMessageBoxCalls();
+    W32QueueMessageBoxAnswer(IDNO, "Save the changes to");
+    PickFromMenu('F', 'C');
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    EXPECT_EQ(Workbook(), nullptr);
+    EXPECT_EQ(tool->context->count, 0u) << "a definition outlived its workbook";
 }
 
 TEST_F(RoadQueryTest, AQueryWithCriteriaShowsOnlyTheMatchingRows)

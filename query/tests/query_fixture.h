@@ -33,7 +33,14 @@ public:
     uint16_t NextFile(uint16_t file) override { return uint16_t(file + 1); }
     uint16_t FileOfSheet(uint32_t) override { return sheetFile; }
     uint32_t FileCount() override { return 1; }
+    bool CurrentCell(CMCellAddr* out) override
+    {
+        *out = cursor;
+        return pointed;
+    }
     uint32_t refreshes = 0;
+    CMCellAddr cursor = 0;
+    bool pointed = false;  // whether the cell pointer is at cursor
     uint16_t sheetFile = 0;  // the file that every sheet belongs to
 };
 

@@ -144,6 +144,33 @@ TEST_F(RunTest, ACallWithoutADefinitionFails)
     EXPECT_EQ(Code(DCLSetFilter(c_, 0)), kDCLErrNoQuery);
 }
 
+TEST_F(RunTest, TheFieldAtTheCursorIsTheOneOfItsOutputColumn)
+{
+    Define();
+    DCLFieldEntry* f = nullptr;
+    EXPECT_EQ(Code(DCLFieldAtCursor(c_, &f)), kDCLErrNotFound);  // no cell pointer
+    ASSERT_EQ(DCLExtract(c_, 0), 0u);
+    struct Case {
+        const char* cell;
+        const char* field;  // null: outside the output
+    } cases[] = {{"J4", "Amount"}, {"H2", "Name"}, {"K8", "Units"}, {"L4", nullptr}, {"J1", nullptr}};
+    doc_.pointed = true;
+    for (const Case& k : cases) {
+        doc_.cursor = At(k.cell);
+        const uint32_t rc = DCLFieldAtCursor(c_, &f);
+        if (!k.field) {
+            EXPECT_EQ(Code(rc), kDCLErrNotFound) << k.cell;
+            continue;
+        }
+        ASSERT_EQ(rc, 0u) << k.cell;
+        ASSERT_NE(f, nullptr) << k.cell;
+        char name[64];
+        ASSERT_EQ(DCLGetFieldName(c_, f, name, sizeof name, 1), 0u);
+        EXPECT_STREQ(name, k.field) << k.cell;
+    }
+    doc_.pointed = false;
+}
+
 TEST_F(RunTest, ModifyExtractThenReplaceEditsTheSourceRows)
 {
     Define();

@@ -126,6 +126,15 @@ TEST_F(SavedTest, BrokenRecordsAreRefusedAndLeaveNothing)
     ASSERT_EQ(saved[query], 1);
     ASSERT_EQ(saved[table], 2);
     ASSERT_EQ(saved[field], 4);
+    // The first definition's filter matrix and its first cell, found by walking its records.
+    auto first = [&](uint8_t type) {
+        size_t at = query;
+        while (at + kDCLRecordHead <= saved.size() && saved[at] != type)
+            at += kDCLRecordHead + DCLGet32(saved.data() + at + 1);
+        return at;
+    };
+    const size_t matrix = first(kDCLRecordMatrix), cell = first(kDCLRecordCell);
+    ASSERT_LT(cell, saved.size());
     struct Case {
         const char* what;
         size_t at;
@@ -138,6 +147,8 @@ TEST_F(SavedTest, BrokenRecordsAreRefusedAndLeaveNothing)
         {"a field of a table that is not there", field + 5 + 2, {7}},
         {"a field out of its place", field + 5 + 3, {9, 0}},
         {"a record too short for its type", query + 1, {0x10, 0, 0, 0}},
+        {"an operator without its zero bytes", cell + kDCLRecordHead + 16, {'<', '>', '='}},
+        {"a matrix past the matrices' capacity", matrix + kDCLRecordHead + 2, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"a directory past the end", 4, {0xFF, 0xFF, 0, 0}},
         {"more definitions than the directory holds", 0, {}},
     };

@@ -1,8 +1,12 @@
 // Query tables driven through their members by id: defined over a worksheet table, refreshed
-// into their output with headings, sorted, limited and refreshed again after a source change;
-// the manager's names; and the refusals that reach the user as the tool's messages.
+// into their output with headings, sorted, limited and refreshed again after a source change,
+// their output edited and written back while they allow updates;
+// the manager's names; and the refusals that reach the user as the tool's messages, a document
+// whose saved definitions are damaged among them.
 #include "query/tests/table_fixture.h"
 
+#include "cellengine/cerange.h"
+#include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
@@ -65,6 +69,97 @@ TEST_F(QueryTableTest, CriteriaTextChoosesTheRecordsByFieldName)
         ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
         EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'plum"})) << bad;
     }
+}
+
+TEST_F(QueryTableTest, AllowingUpdatesLetsTheEditedOutputBeWrittenBack)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Region=\"west\""), 0u);
+    EXPECT_EQ(Run(q, kDQMethodUpdate), kDQErrNotUpdating);
+    // Not while the output is sorted.
+    ASSERT_EQ(Run(q, kDQMethodSortData, {Arg("Amount"), Arg(1u)}), 0u);
+    EXPECT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), kDQErrSortedUpdates);
+    ASSERT_EQ(Run(q, kDQMethodSortReset), 0u);
+    // Allowed, the records come into the output for editing; a plain refresh is refused.
+    Blank(4, 1);
+    ASSERT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
+    EXPECT_EQ(Rows(4, 1, 3), (std::vector<std::string>{"'pear 'west 3.000000", "'kiwi 'west 4.000000"}));
+    EXPECT_EQ(Run(q, kDQMethodRefresh), kDQErrUpdates);
+    Number(6, 2, 0, 40);
+    ASSERT_EQ(Run(q, kDQMethodUpdate), 0u);
+    EXPECT_EQ(Rows(0, 5, 3), (std::vector<std::string>{"'kiwi 'west 40.000000"}));
+    EXPECT_EQ(Rows(4, 1, 3), (std::vector<std::string>{"'pear 'west 3.000000", "'kiwi 'west 40.000000"}));
+    TKValue allows;
+    TKValueInitRecord(&allows);
+    TKGetById(q, 0, kDQPropAllowsUpdates, &allows);
+    EXPECT_EQ(allows.payload, 0u);
+    EXPECT_EQ(Run(q, kDQMethodUpdate), kDQErrNotUpdating);
+}
+
+TEST_F(QueryTableTest, TheRecordsLimitFilterAndOptionsAreSetByTheirMembers)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(1u), Arg(2u)}), 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear"}));
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(1u), Arg(2u)}), 0u);  // as it is
+    ASSERT_EQ(Run(q, kDQMethodSetRecordsLimitMax, {Arg(0u)}), 0u);
+    EXPECT_EQ(Rows(4, 1, 1), (std::vector<std::string>{"'apple", "'pear", "'plum", "'fig", "'kiwi"}));
+    // A worksheet table needs no connection; sample criteria are kept as set.
+    TKValue v;
+    TKValueInitRecord(&v);
+    TKGetById(q, 0, kDQPropExtTableConnected, &v);
+    EXPECT_EQ(v.payload, 1u);
+    ASSERT_EQ(Set(q, kDQPropSampleCriteria, 1, kTKValBool), 0u);
+    TKGetById(q, 0, kDQPropSampleCriteria, &v);
+    EXPECT_EQ(v.payload, 1u);
+    // The filter is the criteria's matrix; set to none, every record comes.
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Amount>4"), 0u);
+    TKGetById(q, 0, kDQPropFilter, &v);
+    EXPECT_NE(v.payload, 0u);
+    ASSERT_EQ(Set(q, kDQPropFilter, 0, kTKValLong), 0u);
+    TKGetById(q, 0, kDQPropFilter, &v);
+    EXPECT_EQ(v.payload, 0u);
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(Rows(4, 1, 1).size(), 5u);
+    // HasQueryTable leaves what it is given as it is.
+    TKValueSet(&v, 7, kTKValLong);
+    EXPECT_EQ(TKCatch([&] { TKGetById(q, 0, kDQPropHasQueryTable, &v); }).code, 0u);
+    EXPECT_EQ(v.type, kTKValLong);
+    EXPECT_EQ(v.payload, 7u);
+    EXPECT_EQ(Set(q, kDQPropHasQueryTable, 3, kTKValLong), 0u);
+}
+
+TEST_F(QueryTableTest, TheOutputRangeIsTheCurrentFieldsColumnOrTheWholeBlock)
+{
+    DQcQuery* q = Define();
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    auto extent = [&] {
+        TKValue made;
+        TKValueInitRecord(&made);
+        EXPECT_EQ(Run(q, kDQMethodGetQuerySHRange, {}, &made), 0u);
+        RGcRange* range = RGRangeOf(reinterpret_cast<TKcObject*>(made.payload));
+        std::vector<uint16_t> out(6);
+        if (range) range->holder.GetExtent(out.data(), 0);
+        if (range) range->LastRelease(0);
+        return out;
+    };
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{4, 0, 0, 6, 5, 0}));
+    ASSERT_EQ(Set(q, kDQPropCurrField, "Amount"), 0u);
+    TKValue name;
+    TKValueInitRecord(&name);
+    TKGetById(q, 0, kDQPropCurrField, &name);
+    EXPECT_STREQ(TKValueText(&name), "Amount");
+    TKValueClear(&name);
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{6, 0, 0, 6, 5, 0}));
+    EXPECT_EQ(Set(q, kDQPropCurrField, "Colour"), kDQErrNoSuchField);
+    // Without a cell pointer in the output, the field at the cursor is the first.
+    TKGetById(q, 0, kDQPropCurrentField, &name);
+    EXPECT_STREQ(TKValueText(&name), "Name");
+    TKValueClear(&name);
+    ASSERT_EQ(Set(q, kDQPropCurrField, ""), 0u);
+    EXPECT_EQ(extent(), (std::vector<uint16_t>{4, 0, 0, 6, 5, 0}));
 }
 
 TEST_F(QueryTableTest, AnOutputBlockKeepsTheFieldsAndRecordsItHasRoomFor)
@@ -200,6 +295,62 @@ TEST_F(QueryTableTest, TwoQueryTablesComeBackBoundToTheirDefinitionsFromTheSaved
     ASSERT_EQ(Run(regions2, kDQMethodRefresh), 0u);
     EXPECT_EQ(Rows(4, 0, 3), sales);
     EXPECT_EQ(Rows(8, 0, 3), regions);
+}
+
+TEST_F(QueryTableTest, ADocumentWithDamagedDefinitionsIsRefusedWithTheToolsMessage)
+{
+    ASSERT_EQ(Run(Define("Sales"), kDQMethodRefresh), 0u);
+    TKcMemoryStream definitions(0);
+    ASSERT_EQ(DQSaveDefinitions(manager_, &definitions), 0u);
+    std::string bytes(size_t(definitions.Size()), '\0');
+    uint32_t got = 0;
+    definitions.Seek(0, kTKSeekStart);
+    definitions.Read(bytes.data(), uint32_t(bytes.size()), &got);
+    MemoryArchive archive;
+    std::string saved =
+        archive.Write(kTKPersistDeep, [&](TKArchiveRecord* r) { TKArchiveWriteObject(r, manager_); });
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    // The first definition's record claims to be a table record.
+    const size_t at = saved.find(bytes);
+    ASSERT_NE(at, std::string::npos);
+    saved[at + 8] = 2;
+    TKReportServices services;
+    services.appExists = [] { return true; };
+    TKSetReportServices(&services);
+    TKErrorReportHook previous = TKSetErrorReportHook(Shown);
+    gShown.clear();
+    gTexts.clear();
+    TKcObject* loaded = nullptr;
+    const uint32_t code = TKCatch([&] {
+                              archive.Read(saved, kTKPersistDeep, [&](TKArchiveRecord* r) {
+                                  loaded = TKArchiveReadObject(r, folder_);
+                              });
+                          }).code;
+    TKSetErrorReportHook(previous);
+    TKSetReportServices(nullptr);
+    EXPECT_EQ(code, kDCLErrSaved);
+    EXPECT_EQ(gShown, std::vector<uint32_t>{kDCLErrSaved});
+    ASSERT_EQ(gTexts.size(), 1u);
+    EXPECT_EQ(gTexts[0], "The saved queries of the file could not be read or written.");
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(static_cast<DatabaseTool*>(tool_)->context->count, 0u);
+}
+
+TEST_F(QueryTableTest, AMatrixMadeBeforeTheToolClosedIsUnknownAfterIt)
+{
+    uint32_t loose = 0;
+    ASSERT_EQ(DQC_CreateMatrix(81, &loose, 2, 2), 0u);
+    ASSERT_EQ(Set(Define("Sales"), kDQPropCriteria, "Amount>4"), 0u);
+    delete manager_;
+    manager_ = nullptr;
+    TKUndoFlush();
+    delete tool_;
+    tool_ = nullptr;
+    uint32_t tag, rows, columns, rc, cc;
+    EXPECT_EQ(DQC_GetMatrixInfo(loose, &tag, &rows, &columns, &rc, &cc), kDQCBadHandle);
+    EXPECT_EQ(DQC_AddRow(loose, 0), kDQCBadHandle);
 }
 
 TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
