@@ -213,6 +213,21 @@ TEST_F(CriteriaTextTest, TheEntriesOfATableAreFoundAndTakenOut)
         ASSERT_EQ(DQCriteriaWithoutTable(c_, made, nullptr, second, &found, 1), 0u);
         EXPECT_EQ(found, 0u);
     }
+    // A join condition compares two fields: neither is quoted, and either side uses its table.
+    uint32_t join = 0;
+    ASSERT_EQ(DQC_CreateMatrix(kDCLJoinTag, &join, 1, 1), 0u);
+    DQC_AddRow(join, 0), DQC_AddColumn(join, 0);
+    DQACritEntry e{};
+    e.leftKind = e.rightKind = kDQAFieldHandleOperand;
+    e.leftValue = Field("Region")->handle;
+    e.rightValue = Field("Zone")->handle;
+    std::snprintf(e.op, sizeof e.op, "=");
+    ASSERT_EQ(DQC_SetDQACell(join, 1, 1, &e), 0u);
+    ASSERT_EQ(DCLSetJoinFilter(c_, join), 0u);
+    EXPECT_EQ(CriteriaText(1, kDCLJoinTag), "(Region=Zone)");
+    uint32_t used = 0;
+    ASSERT_EQ(DQCriteriaWithoutTable(c_, join, nullptr, second, &used, 0), 0u);
+    EXPECT_EQ(used, 1u);
     // Without a matrix: whether a computed field uses the table.
     uint32_t found = 1;
     ASSERT_EQ(DQCriteriaWithoutTable(c_, 0, nullptr, first, &found, 0), 0u);
