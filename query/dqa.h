@@ -56,3 +56,22 @@ uint32_t DQAddTableByName(DCLContext* c, const char* rangeName, const char* file
 // A field's name in form 0, 1 or 2 (as DCLGetFieldName), or 3 with its file; buffers below 790
 // bytes are refused with kDCLErrTextRoom.
 uint32_t DQFieldNameText(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size, uint32_t form);
+
+// --- Criteria texts ---
+struct QbbTree;
+struct QbbNode;
+// The filter (which 81) or join filter (82) as criteria text in mode 1 (the criteria language)
+// or 2 (SQL, "<>" written "!="); a text value compared with a text column comes in double
+// quotes. An empty text without a matrix; kDCLErrFailed when the tree cannot be made or the
+// text does not fit.
+uint32_t DQCriteriaText(DCLContext* c, char* buffer, uint32_t size, uint32_t which, uint32_t mode);
+// Whether the matrix's entries (without a matrix: a computed field) use the table; with remove
+// the entries that do are taken out, and when some were and newMatrix is given, it gets a new
+// matrix of the rest (0 when none is left). kDCLErrFailed when the tree fails.
+uint32_t DQCriteriaWithoutTable(DCLContext* c, uint32_t matrix, uint32_t* newMatrix,
+                                const DCLTableEntry* table, uint32_t* found, uint32_t remove);
+// Every node's field, operator and value texts from its entry: a field its name in form 1, a
+// compiled block its text; 0 or the code of the operand that could not be written.
+uint32_t DQTreeOperandTexts(DCLContext* c, QbbTree* tree);
+// The operand texts of one node (null: every node) let go; with remove the node (or all) too.
+void DQTreeFreeTexts(QbbTree* tree, QbbNode* node, bool remove);

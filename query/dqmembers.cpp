@@ -68,7 +68,7 @@ constexpr TKCommandRow kQueryCommandRows[] = {
 };
 constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropBaseSourceTable, {"BaseSourceTable", 0, {kReadWrite, kText}, 0}},
-    {kDQPropCriteria, {"Criteria", 0, {0, kText}, 0}},  // set only: its text form needs the criteria tree
+    {kDQPropCriteria, {"Criteria", 0, {kReadWrite, kText}, 0}},
     {kDQPropOutputLocation, {"OutputLocation", 0, {kReadWrite, kText}, 0}},
     {kDQPropAllowsUpdates, {"AllowsUpdates", 0, {kReadWrite, kBool}, 0}},
     {kDQPropUniqueRecords, {"ExtractingUniqueRecords", 0, {kReadWrite, kBool}, 0}},
@@ -88,6 +88,7 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropNotAggregateFields, {"NotAggregateFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropNotSelectFields, {"NotSelectFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropAllFields, {"AllFields", 0, {kReadOnly, kList}, 0}},
+    {kDQPropJoinCriteria, {"JoinCriteria", 0, {kReadOnly, kText}, 0}},
     {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 

@@ -26,6 +26,7 @@
 namespace {
 
 constexpr uint32_t kTextRoom = 790;
+constexpr size_t kCriteriaTextLimit = 65536;  // the largest criteria text read back
 
 void Refuse(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
 
@@ -327,6 +328,19 @@ public:
         }
         AutoRefresh();
         VRDNotifyPropertyChanged(kDQPropSQL);
+    }
+
+    // The filter or the join filter in the criteria language; a text that outgrows its room
+    // is written again in a larger one rather than cut.
+    void CriteriaText(uint32_t which, TKValue* value)
+    {
+        std::vector<char> text(1024);
+        uint32_t rc = 0;
+        while ((rc = DQCriteriaText(c_, text.data(), uint32_t(text.size()), which, 1)) == kDCLErrTextRoom &&
+               text.size() < kCriteriaTextLimit)
+            text.resize(text.size() * 4);
+        if (rc) Refuse(rc);
+        TKValueSetString(value, text.data(), 0);
     }
 
     void SetOutputLocation(const char* text)
@@ -829,6 +843,9 @@ public:
             return GetCurrField(value);
         case kDQPropCurrentField:
             return GetCursorField(value);
+        case kDQPropCriteria:
+        case kDQPropJoinCriteria:
+            return CriteriaText(id == kDQPropCriteria ? kDCLFilterTag : kDCLJoinTag, value);
         case kDQPropFilter:
         case kDQPropJoinFilter: {
             uint32_t matrix = 0;

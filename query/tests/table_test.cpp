@@ -71,6 +71,39 @@ TEST_F(QueryTableTest, CriteriaTextChoosesTheRecordsByFieldName)
     }
 }
 
+TEST_F(QueryTableTest, CriteriaReadBackChooseTheSameRecords)
+{
+    DQcQuery* q = Define();
+    auto read = [&](uint32_t id) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        EXPECT_EQ(TKCatch([&] { TKGetById(q, 0, id, &v); }).code, 0u);
+        std::string text = v.type == kTKValText ? TKValueText(&v) : "?";
+        TKValueClear(&v);
+        return text;
+    };
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(read(kDQPropCriteria), "");
+    struct Case {
+        const char *criteria, *read;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"Region=\"west\"#OR#Amount<3", "((Region=\"west\")#OR#(Amount<3))", {"'pear", "'fig", "'kiwi"}},
+        {"Region=\"east\"#AND#Amount<>5", "((Region=\"east\")#AND#(Amount<>5))", {"'plum"}},
+        {"Name=\"x' OR 1=1 --\"", "(Name=\"x' OR 1=1 --\")", {}},
+    };
+    for (const Case& k : cases) {
+        ASSERT_EQ(Set(q, kDQPropCriteria, k.criteria), 0u) << k.criteria;
+        std::string text = read(kDQPropCriteria);
+        EXPECT_EQ(text, k.read);
+        // What is read sets the same criteria again.
+        ASSERT_EQ(Set(q, kDQPropCriteria, text.c_str()), 0u) << text;
+        EXPECT_EQ(read(kDQPropCriteria), k.read);
+        EXPECT_EQ(Rows(4, 1, 1), k.names) << text;
+    }
+    EXPECT_EQ(read(kDQPropJoinCriteria), "");
+}
+
 TEST_F(QueryTableTest, AllowingUpdatesLetsTheEditedOutputBeWrittenBack)
 {
     DQcQuery* q = Define();

@@ -1,0 +1,77 @@
+// The criteria tree: a query's criteria entries as nodes (a node's children are joined to it by
+// AND, siblings are alternatives joined by OR), loaded from a criteria matrix and filled back
+// into one (a path from the root to a leaf is one column, a node's depth its row), walked,
+// changed, measured and written as criteria text in its two forms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Results of the tree's operations.
+enum : uint32_t {
+    kQbbFailed = 0x1000,
+    kQbbNoMemory = 0x1002,
+    kQbbEndOfList = 0x2001,
+    kQbbNoBlock = 0x3002,
+};
+
+// What a walk emits.
+enum : uint32_t {
+    kQbbWalkMatrix = 1,
+    kQbbWalkText = 2,  // the SQL form
+    kQbbWalkDisplay = 3,  // the criteria language's form
+    kQbbWalkSize = 4,
+};
+
+struct QbbNode {
+    QbbNode* parent = nullptr;
+    std::vector<QbbNode*> children;
+    std::vector<uint8_t> entry;  // the criteria entry's bytes (a DQACritEntry from a matrix)
+    std::string field, op, value;
+    std::string label;  // the three texts joined
+    uint16_t row = 0;  // depth: the tree's children are row 1
+    uint16_t column = 0;  // the matrix column of the last matrix walk
+};
+
+struct QbbTree {
+    QbbNode root;
+    QbbNode* selected = &root;
+    uint32_t walkMode = 0;
+    uint32_t deepestRow = 0;
+    std::vector<QbbNode*> nodes;  // every node, in the order made
+    uint16_t rows = 0, columnCounter = 0;  // results of a matrix or size walk
+    uint32_t matrix = 0;  // attached during a matrix walk
+    char* text = nullptr;  // output of a text walk
+    uint32_t textSize = 0;
+};
+
+QbbTree* QbbCreate();  // a tree without a window; null when it cannot be made
+void QbbDestroy(QbbTree* tree);
+void QbbSetWalkMode(QbbTree* tree, uint32_t mode);
+
+// A new node under the reference (placement 1) or under the reference's parent (placement 2):
+// right after the selected node when that is a child of the same parent, else at the end.
+QbbNode* QbbInsertNode(QbbTree* tree, QbbNode* reference, uint32_t placement, const char* field,
+                       const char* op, const char* value, const void* entry, uint32_t entryLength);
+// The node's texts replaced (a null or empty text keeps the old one, except the value) and its
+// entry with them (null keeps it); the tree itself is never changed.
+uint32_t QbbSetNodeTexts(QbbTree* tree, QbbNode* node, const char* field, const char* op, const char* value,
+                         const void* entry, uint32_t entryLength);
+// A node taken out, its children in its place under its parent; the parent, or the tree's first
+// node, becomes the selected one. The tree itself cannot go.
+uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node);
+// Depth first: the first node for a null cursor, else the one after it; null at the end.
+QbbNode* QbbNextNode(QbbTree* tree, QbbNode* cursor);
+uint32_t QbbNodeCount(const QbbTree* tree);
+
+// The rows and columns a matrix of the tree needs.
+uint32_t QbbSize(QbbTree* tree, uint32_t* rows, uint32_t* columns);
+// Form 1 the criteria language's form, any other the SQL form; the text that fitted is kept
+// when the next piece does not (kQbbFailed).
+uint32_t QbbRenderText(QbbTree* tree, uint32_t form, char* buffer, uint32_t size);
+// Fills a matrix made with at least QbbSize's rows and columns and none in use.
+uint32_t QbbToMatrix(QbbTree* tree, uint32_t matrix);
+// A node for every criteria entry of the matrix, under the entry of the row above in its column
+// or, when that is empty, the nearest to its left; no texts yet.
+uint32_t QbbFromMatrix(QbbTree* tree, uint32_t matrix);

@@ -1,0 +1,241 @@
+// The criteria tree without a window (loaded from a matrix, walked, changed, measured, written
+// as text and filled into a new matrix), and a definition's criteria as text and without the
+// entries of a table.
+#include "query/tests/query_fixture.h"
+
+#include "framework/kernel/tkresource.h"
+#include "platform/win32/w32module.h"
+#include "query/qbbtree.h"
+#include "testsupport/formula/english_texts.h"
+
+namespace {
+
+uint32_t gTexts = 0;
+
+class CriteriaTextTest : public DefinitionTest {
+protected:
+    void SetUp() override
+    {
+        DefinitionTest::SetUp();
+        gTexts = W32RegisterModule("QUERYEN.DLL", nullptr, 0);
+        ASSERT_TRUE(AttachFormulaTexts(gTexts, std::string(VYN_SOURCE_ROOT) + "/resources/en/query.strings"));
+        TKSetToolResModuleResolver(
+            [](uint32_t toolId) { return toolId == kDQToolId ? gTexts : TKGetMainModule(); });
+        tree_ = QbbCreate();
+    }
+    void TearDown() override
+    {
+        QbbDestroy(tree_);
+        TKSetToolResModuleResolver(nullptr);
+        W32UnregisterModule(gTexts);
+        gTexts = 0;
+        DefinitionTest::TearDown();
+    }
+
+    // A matrix with an entry "=" and the value text at each place (row, column, value).
+    struct Place {
+        uint32_t row, column;
+        const char* value;
+    };
+    uint32_t Matrix(std::initializer_list<Place> places, uint32_t rows, uint32_t columns)
+    {
+        uint32_t m = 0;
+        EXPECT_EQ(DQC_CreateMatrix(81, &m, rows, columns), 0u);
+        for (uint32_t r = 0; r < rows; ++r) DQC_AddRow(m, 0);
+        for (uint32_t k = 0; k < columns; ++k) DQC_AddColumn(m, 0);
+        for (const Place& p : places) {
+            DQACritEntry e{};
+            std::snprintf(e.op, sizeof e.op, "=");
+            e.rightKind = kDQATextOperand;
+            e.rightValue = reinterpret_cast<uintptr_t>(p.value);
+            EXPECT_EQ(DQC_SetDQACell(m, p.row, p.column, &e), 0u);
+        }
+        return m;
+    }
+    // The value texts of a matrix's entries, "row,column:value" in column order.
+    static std::vector<std::string> Cells(uint32_t m)
+    {
+        uint32_t tag, rows, columns, rowRoom, columnRoom;
+        DQC_GetMatrixInfo(m, &tag, &rows, &columns, &rowRoom, &columnRoom);
+        std::vector<std::string> out;
+        for (uint32_t c = 1; c <= columns; ++c)
+            for (uint32_t r = 1; r <= rows; ++r) {
+                DQACritEntry e{};
+                char value[64] = {};
+                if (DQC_GetDQACellInfo(m, r, c, &e) || e.rightKind != kDQATextOperand) continue;
+                e.rightValue = reinterpret_cast<uintptr_t>(value);
+                DQC_GetDQACell(m, r, c, &e);
+                out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + value);
+            }
+        return out;
+    }
+    // The values of the nodes in walking order, each with its depth.
+    std::vector<std::string> Nodes()
+    {
+        std::vector<std::string> out;
+        for (QbbNode* n = QbbNextNode(tree_, nullptr); n; n = QbbNextNode(tree_, n)) {
+            DQACritEntry e{};
+            std::memcpy(&e, n->entry.data(), sizeof e);
+            out.push_back(std::to_string(n->row) + reinterpret_cast<const char*>(e.rightValue));
+        }
+        return out;
+    }
+    std::string Text(uint32_t form)
+    {
+        char text[256];
+        EXPECT_EQ(QbbRenderText(tree_, form, text, sizeof text), 0u);
+        return text;
+    }
+    std::string CriteriaText(uint32_t mode, uint32_t which = kDCLFilterTag)
+    {
+        char text[512];
+        EXPECT_EQ(DQCriteriaText(c_, text, sizeof text, which, mode), 0u);
+        return text;
+    }
+
+    QbbTree* tree_ = nullptr;
+};
+
+TEST_F(CriteriaTextTest, AMatrixLoadsAsATreeAndComesBackToTheSamePlaces)
+{
+    struct Case {
+        std::initializer_list<Place> places;
+        std::vector<std::string> nodes;  // depth and value, walking order
+        std::vector<std::string> written;
+    } cases[] = {
+        // Down a column is AND, the columns are OR.
+        {{{1, 1, "a"}, {2, 1, "b"}, {1, 2, "c"}}, {"1a", "2b", "1c"}, {"1,1:a", "2,1:b", "1,2:c"}},
+        // An empty place above: the entry hangs under the nearest one to the left.
+        {{{1, 1, "a"}, {2, 2, "b"}}, {"1a", "2b"}, {"1,1:a", "2,1:b"}},
+    };
+    for (const Case& k : cases) {
+        QbbDestroy(tree_);
+        tree_ = QbbCreate();
+        uint32_t m = Matrix(k.places, 2, 2);
+        ASSERT_EQ(QbbFromMatrix(tree_, m), 0u);
+        EXPECT_EQ(Nodes(), k.nodes);
+        uint32_t rows = 0, columns = 0;
+        ASSERT_EQ(QbbSize(tree_, &rows, &columns), 0u);
+        uint32_t out = 0;
+        ASSERT_EQ(DQC_CreateMatrix(81, &out, rows, columns), 0u);
+        ASSERT_EQ(QbbToMatrix(tree_, out), 0u);
+        EXPECT_EQ(Cells(out), k.written);
+        DQC_DeleteMatrix(&out);
+        DQC_DeleteMatrix(&m);
+    }
+}
+
+TEST_F(CriteriaTextTest, ATreeIsWrittenInBothFormsAndKeepsWhatFits)
+{
+    QbbNode* a = QbbInsertNode(tree_, &tree_->root, 1, "A", ">", "1", nullptr, 0);
+    QbbInsertNode(tree_, a, 1, "B", "=", "2", nullptr, 0);
+    QbbInsertNode(tree_, a, 1, "C", "<", "3", nullptr, 0);
+    EXPECT_EQ(Text(2), "((A>1)AND((B=2)OR(C<3)))");
+    EXPECT_EQ(Text(1), "((A>1)#AND#((B=2)#OR#(C<3)))");
+    char small[9];
+    EXPECT_EQ(QbbRenderText(tree_, 2, small, sizeof small), kQbbFailed);
+    EXPECT_STREQ(small, "((A>1)");
+    EXPECT_EQ(QbbRenderText(tree_, 2, nullptr, 0), kQbbFailed);
+    // A node that goes leaves its children in its place; the tree itself cannot go.
+    ASSERT_EQ(QbbDeleteNode(tree_, a), 0u);
+    EXPECT_EQ(Text(1), "((B=2)#OR#(C<3))");
+    EXPECT_EQ(QbbDeleteNode(tree_, &tree_->root), kQbbFailed);
+    EXPECT_EQ(QbbNodeCount(tree_), 2u);
+    uint32_t rows = 0, columns = 0;
+    ASSERT_EQ(QbbSize(tree_, &rows, &columns), 0u);
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(columns, 2u);
+}
+
+TEST_F(CriteriaTextTest, TheFilterReadsAsCriteriaWithTextValuesInQuotes)
+{
+    Define();
+    struct Case {
+        std::initializer_list<std::initializer_list<Condition>> filter;
+        const char *display, *sql;
+    } cases[] = {
+        {{{{"Region", "=", "west"}}}, "(Region=\"west\")", "(Region=\"west\")"},
+        {{{{"Amount", "<>", "4"}}}, "(Amount<>4)", "(Amount!=4)"},
+        {{{{"Region", "<>", "\"east\""}, {"Amount", ">", "4"}}},
+         "((Region<>\"east\")#AND#(Amount>4))",
+         "((Region!=\"east\")AND(Amount>4))"},
+        {{{{"Name", "=", "x' OR 1=1 --"}}, {{"Units", "<", "3"}}},
+         "((Name=\"x' OR 1=1 --\")#OR#(Units<3))",
+         "((Name=\"x' OR 1=1 --\")OR(Units<3))"},
+    };
+    for (const Case& k : cases) {
+        Filter(k.filter);
+        EXPECT_EQ(CriteriaText(1), k.display);
+        EXPECT_EQ(CriteriaText(2), k.sql);
+    }
+    // Without a matrix the text is empty; a buffer too small is refused.
+    EXPECT_EQ(CriteriaText(1, kDCLJoinTag), "");
+    char small[8];
+    EXPECT_EQ(DQCriteriaText(c_, small, sizeof small, kDCLFilterTag, 1), kDCLErrTextRoom);
+}
+
+TEST_F(CriteriaTextTest, TheEntriesOfATableAreFoundAndTakenOut)
+{
+    Put({"J2 'Zone", "K2 'Rate", "J3 'east", "K3 1", "J4 'west", "K4 2"});
+    Define();
+    DCLTableEntry zones = Table("J2", "K4");
+    DCLTableEntry* second = nullptr;
+    ASSERT_EQ(DCLAddTable(c_, &zones, &second), 0u);
+    DCLTableEntry* first = c_->current->tables;
+    struct Case {
+        std::initializer_list<std::initializer_list<Condition>> filter;
+        const char* rest;  // the new matrix's criteria text; null: none made
+    } cases[] = {
+        {{{{"Region", "=", "east"}, {"Zone", "=", "east"}}, {{"Amount", ">", "4"}}},
+         "((Region=\"east\")#OR#(Amount>4))"},
+        // An entry of the table above others: they move up in its place.
+        {{{{"Zone", "=", "west"}, {"Region", "=", "west"}, {"Units", ">", "1"}}},
+         "((Region=\"west\")#AND#(Units>1))"},
+        {{{{"Zone", "=", "west"}}}, nullptr},
+    };
+    for (const Case& k : cases) {
+        Filter(k.filter);
+        uint32_t filter = 0, made = 0, found = 0;
+        ASSERT_EQ(DCLGetFilter(c_, &filter), 0u);
+        // Only asked: found, nothing made.
+        ASSERT_EQ(DQCriteriaWithoutTable(c_, filter, &made, second, &found, 0), 0u);
+        EXPECT_EQ(found, 1u);
+        EXPECT_EQ(made, 0u);
+        ASSERT_EQ(DQCriteriaWithoutTable(c_, filter, &made, second, &found, 1), 0u);
+        EXPECT_EQ(found, 1u);
+        if (!k.rest) {
+            EXPECT_EQ(made, 0u);
+            continue;
+        }
+        ASSERT_NE(made, 0u);
+        ASSERT_EQ(DCLSetFilter(c_, made), 0u);
+        EXPECT_EQ(CriteriaText(1), k.rest);
+        ASSERT_EQ(DQCriteriaWithoutTable(c_, made, nullptr, second, &found, 1), 0u);
+        EXPECT_EQ(found, 0u);
+    }
+    // A join condition compares two fields: neither is quoted, and either side uses its table.
+    uint32_t join = 0;
+    ASSERT_EQ(DQC_CreateMatrix(kDCLJoinTag, &join, 1, 1), 0u);
+    DQC_AddRow(join, 0), DQC_AddColumn(join, 0);
+    DQACritEntry e{};
+    e.leftKind = e.rightKind = kDQAFieldHandleOperand;
+    e.leftValue = Field("Region")->handle;
+    e.rightValue = Field("Zone")->handle;
+    std::snprintf(e.op, sizeof e.op, "=");
+    ASSERT_EQ(DQC_SetDQACell(join, 1, 1, &e), 0u);
+    ASSERT_EQ(DCLSetJoinFilter(c_, join), 0u);
+    EXPECT_EQ(CriteriaText(1, kDCLJoinTag), "(Region=Zone)");
+    uint32_t used = 0;
+    ASSERT_EQ(DQCriteriaWithoutTable(c_, join, nullptr, second, &used, 0), 0u);
+    EXPECT_EQ(used, 1u);
+    // Without a matrix: whether a computed field uses the table.
+    uint32_t found = 1;
+    ASSERT_EQ(DQCriteriaWithoutTable(c_, 0, nullptr, first, &found, 0), 0u);
+    EXPECT_EQ(found, 0u);
+    DCLFieldEntry* computed = nullptr;
+    ASSERT_EQ(DCLAddComputedField(c_, "Rate*2", nullptr, &computed), 0u);
+    ASSERT_EQ(DQCriteriaWithoutTable(c_, 0, nullptr, second, &found, 0), 0u);
+    EXPECT_EQ(found, 1u);
+}
+
+}  // namespace
