@@ -1,8 +1,9 @@
 // The context menus and menu states as a person meets them: a release of the context button
 // over a cell, a column heading or a row heading opens the popup of that kind of selection,
 // whose items act on it, and over the main frame's own area the popup of the window
-// arrangement; the context-menu key and Shift+F10 open the popup of the selection; and the
-// Range menu's fills are offered as the kind of the selection allows.
+// arrangement; the context-menu key and Shift+F10 open the popup of the selection; and on the
+// popups and the Range, Format and Data menus the items are offered as one table of selection
+// kinds allows.
 #include "road_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -10,6 +11,8 @@
 #include "platform/win32/w32menu.h"
 #include "sheet/range/shrange.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,14 +47,6 @@ std::vector<std::string> TrackedTexts()
         if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
     }
     return texts;
-}
-std::vector<bool> TrackedGrayed()
-{
-    std::vector<bool> grayed;
-    HMENU menu = W32TrackedMenu();
-    for (INT i = 0; menu && i < GetMenuItemCount(menu); ++i)
-        grayed.push_back(GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED);
-    return grayed;
 }
 
 // The texts of the popup that the next menu loop opens, read inside it, then a key.
@@ -105,6 +100,10 @@ const std::vector<std::string> kRowPopup = {
     "Cu&t",         "&Copy",      "&Paste",          "Insert &Rows",
     "&Delete Rows", "Clear &All", "Fit Ro&w Height", "Reset Row H&eight",
     "H&ide Rows",   "Sh&ow Rows", "&Group Rows",     "&Ungroup Rows"};
+const std::vector<std::string> kTabPopup = {"&Insert Sheet", "&Delete Sheet", "Re&name Sheet", "&Hide Sheet",
+                                            "&Show Hidden Sheets"};
+const std::vector<std::string> kSheetPopup = {
+    "Cu&t", "&Copy", "&Paste", "Clear Co&ntents", "Clear &All", "&Fit Column Width", "Fit Ro&w Height"};
 
 TEST_F(RoadContext, ARightClickOpensThePopupOfTheKindOfSelectionItLandsOn)
 {
@@ -193,48 +192,115 @@ TEST_F(RoadContext, ARightClickOnTheFramesOwnAreaOpensItsPopup)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
-// The Range menu as it opens after a selection made with the keys: whether Fill Down, Fill
-// Right and Fill by Example are offered.
-TEST_F(RoadContext, TheFillsAreOfferedAsTheKindOfSelectionAllows)
+// The entries of the menu being tracked (separators left out): each text, and whether it is
+// grayed.
+using Entries = std::vector<std::pair<std::string, bool>>;
+Entries TrackedEntries()
 {
+    Entries entries;
+    HMENU menu = W32TrackedMenu();
+    for (INT i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[300] = {};
+        GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+        if (!*text) continue;
+        const std::string shown(text);
+        entries.push_back({shown.substr(0, shown.find('\t')),
+                           (GetMenuState(menu, UINT(i), MF_BYPOSITION) & MF_GRAYED) != 0});
+    }
+    return entries;
+}
+
+// One table of selection kinds, each made as a person makes it: the popup that a right click
+// inside the selection opens, and the Range, Format and Data menus as they open after it; in
+// all of them the items the kind does not allow are grayed and every other one is offered.
+TEST_F(RoadContext, TheItemsEnabledStatesFollowOneTableOfSelectionKinds)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    auto extend = [&](int key, uint16_t n) {
+        W32InputKey(VK_SHIFT, true);
+        for (uint16_t i = 0; i < n; ++i) Stroke(key);
+        W32InputKey(VK_SHIFT, false);
+    };
+    const POINT a1 = CellPoint(book, 0, 0), a2 = CellPoint(book, 0, 1), b1 = CellPoint(book, 1, 0);
+    const POINT b2 = CellPoint(book, 1, 1), c3 = CellPoint(book, 2, 2), d4 = CellPoint(book, 3, 3);
+    const POINT columnB = HeadingPoint(book, kSHPaneColumnHeadings, 1, 0);
+    const POINT row3 = HeadingPoint(book, kSHPaneRowHeadings, 0, 2);
+    const POINT corner{row3.x, columnB.y};
+    ASSERT_GE(c3.x, 0);
+    ASSERT_GE(columnB.x, 0);
+    ASSERT_GE(row3.x, 0);
     const struct {
         const char* kind;
-        uint16_t columns, rows;  // the selection from A1, with Shift and the arrows
-        bool down, right;
-    } cases[] = {
-        {"one cell", 0, 0, true, true},
-        {"down one column", 0, 3, true, false},
-        {"along one row", 3, 0, false, true},
-        {"a block", 2, 2, true, true},
+        std::function<void()> select;  // the selection made, from A1
+        POINT at;  // the right click, inside it (never where the one before was: no double click)
+        std::vector<std::string> popup;
+        std::vector<std::string> grayed;  // the items the kind does not allow
+    } kinds[] = {
+        {"one cell", [] {}, a1, kCellPopup, {}},
+        {"cells down one column", [&] { extend(VK_DOWN, 3); }, a2, kCellPopup, {"Fill Rig&ht"}},
+        {"cells along one row", [&] { extend(VK_RIGHT, 3); }, b1, kCellPopup, {"Fill Do&wn"}},
+        {"a block",
+         [&] {
+             extend(VK_RIGHT, 2);
+             extend(VK_DOWN, 2);
+         },
+         b2,
+         kCellPopup,
+         {}},
+        {"a column heading", [] {}, columnB, kColumnPopup, {"Fill Rig&ht"}},
+        {"a row heading", [] {}, row3, kRowPopup, {"Fill Do&wn"}},
+        {"the sheet's corner", [] {}, corner, kSheetPopup, {}},
+        {"a tab", [] {}, TabOnScreen(book, 0), kTabPopup, {}},
+        {"several blocks",
+         [&] {
+             W32InputKey(VK_CONTROL, true);
+             W32InputMouseButton(W32_BUTTON_LEFT, true, c3.x, c3.y);
+             W32InputMouseMove(d4.x, d4.y);
+             W32InputMouseButton(W32_BUTTON_LEFT, false, d4.x, d4.y);
+             W32InputKey(VK_CONTROL, false);
+         },
+         c3,
+         kCellPopup,
+         {"Fill Do&wn", "Fill Rig&ht", "Fill by E&xample", "Quick Sor&t", "S&um"}},
     };
-    ASSERT_TRUE(Start());
-    Click(MainWindow(), 300, 300);
-    for (const auto& c : cases) {
-        Go(0, 0);
-        for (uint16_t i = 0; i < c.columns; ++i) {
-            W32InputKey(VK_SHIFT, true);
-            Stroke(VK_RIGHT);
-            W32InputKey(VK_SHIFT, false);
+    // The clipboard's items follow the clipboard, and the Data menu's dialogs and query their own
+    // states: not the selection's kind.
+    const std::vector<std::string> others = {"Cu&t", "&Copy", "&Paste", "&Sort...", "&Fill...", "&Query"};
+    auto check = [&](const char* kind, const char* where, const Entries& entries,
+                     const std::vector<std::string>& grayed) {
+        EXPECT_FALSE(entries.empty()) << kind << ": " << where << " does not open";
+        for (const auto& [text, isGrayed] : entries) {
+            if (std::find(others.begin(), others.end(), text) != others.end()) continue;
+            const bool expected = std::find(grayed.begin(), grayed.end(), text) != grayed.end();
+            EXPECT_EQ(isGrayed, expected) << kind << ": " << where << " " << text;
         }
-        for (uint16_t i = 0; i < c.rows; ++i) {
-            W32InputKey(VK_SHIFT, true);
-            Stroke(VK_DOWN);
-            W32InputKey(VK_SHIFT, false);
-        }
+    };
+    for (const auto& k : kinds) {
+        Stroke(VK_HOME, false, true);
+        k.select();
         Turn();
-        std::vector<bool> grayed;
-        W32QueueModalAction([&grayed](HWND) {
-            grayed = TrackedGrayed();
+        Entries popup;
+        W32QueueModalAction([&popup](HWND) {
+            popup = TrackedEntries();
             EndMenu();
         });
-        Stroke('R', true);
-        // Insert Rows, Insert Columns, Delete Rows, Delete Columns, the separator, Fill Down,
-        // Fill Right, Fill by Example.
-        ASSERT_GE(grayed.size(), 8u) << c.kind;
-        EXPECT_EQ(!grayed[5], c.down) << c.kind << ": Fill Down";
-        EXPECT_EQ(!grayed[6], c.right) << c.kind << ": Fill Right";
-        EXPECT_FALSE(grayed[7]) << c.kind << ": Fill by Example";
-        EXPECT_FALSE(grayed[0]) << c.kind << ": Insert Rows";
+        RightClick(k.at);
+        std::vector<std::string> texts;
+        for (const auto& entry : popup) texts.push_back(entry.first);
+        EXPECT_EQ(texts, k.popup) << k.kind;
+        check(k.kind, "the popup", popup, k.grayed);
+        for (const auto& [menu, name] : {std::pair{'R', "Range"}, {'O', "Format"}, {'D', "Data"}}) {
+            Entries entries;
+            W32QueueModalAction([&entries](HWND) {
+                entries = TrackedEntries();
+                EndMenu();
+            });
+            Stroke(menu, true);
+            check(k.kind, name, entries, k.grayed);
+        }
     }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }

@@ -1,7 +1,7 @@
 // The property panel as a person uses it: opened on the selected cell by its key, by the Edit
 // menu and by the cell popup, its pages chosen by their tabs; a number format with two
-// decimals, bold, an outline and a column width set on its pages show in the cell, survive the
-// file, and each goes back with one Ctrl+Z; opened again, the panel shows the cell pointer's cell.
+// decimals, bold, an outline and a column width set on its pages show in the cell, make quitting
+// ask to save, survive the file, and each goes back with one Ctrl+Z; opened again, the panel shows the cell pointer's cell.
 #include "road_fixture.h"
 #include "road_statusbar.h"
 
@@ -173,6 +173,7 @@ TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
     BackToA1(book);
     const uint32_t width = A1Property(book, kSHPropColumnWidth);
     ASSERT_EQ(A1Text(book), "1.5");
+    ASSERT_TRUE(SaveAs("panel.vyn"));
 
     Stroke(VK_RETURN, true);  // Alt+Enter
     ASSERT_TRUE(PanelShown()) << "Alt+Enter opens the property panel";
@@ -230,6 +231,7 @@ TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
          },
          [&] { return A1Property(book, kSHPropColumnWidth) == 20; }},
     };
+    // After each change the document asks to save on quit (answered Cancel); Ctrl+S saves it.
     for (const auto& step : steps) {
         step.set();
         EXPECT_TRUE(step.shows()) << step.what << " does not show";
@@ -239,12 +241,23 @@ TEST_F(PanelRoad, FormatsSetOnItsPagesShowGoBackOneCtrlZEachAndSurviveTheFile)
         EXPECT_FALSE(step.shows()) << step.what << " is not taken back by Ctrl+Z";
         step.set();
         EXPECT_TRUE(step.shows()) << step.what << " set again does not show";
+        ASSERT_EQ(Documents().size(), 1u);
+        EXPECT_TRUE(VRDDocIsChanged(Documents()[0])) << step.what << " leaves the document unchanged";
+        W32TakeMessageBoxCalls();
+        W32QueueMessageBoxAnswer(IDCANCEL, "Save the changes to");
+        Stroke(VK_F4, true);
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u) << "quitting after " << step.what << " does not ask";
+        EXPECT_FALSE(app->runState & kVRDRunQuitting) << "Cancel does not keep the program";
+        ASSERT_EQ(Documents().size(), 1u);
+        Stroke('S', false, true);
+        EXPECT_FALSE(VRDDocIsChanged(Documents()[0])) << "Ctrl+S after " << step.what << " does not save";
     }
     EXPECT_NE(width, 20u);
 
     // Saved and opened again, the file kept what the pages set.
     BackToA1(book);
-    ASSERT_TRUE(SaveAs("panel.vyn"));
+    Stroke('S', false, true);
+    ASSERT_FALSE(VRDDocIsChanged(Documents()[0]));
     Stop();
     DisplayStop();
     ASSERT_TRUE(Start(root + "/panel.vyn"));

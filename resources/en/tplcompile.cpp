@@ -87,9 +87,11 @@ bool ReadTemplateFile(const char* path, std::vector<W32ResourceBlob>& blobs)
     Put32(module, 0);  // the size, once known
     for (const auto& [offset, steps] : templates) Put16(module, offset);
     for (const auto& [offset, steps] : templates) {
-        if (offset < module.size())
-            return Fail(path,
-                        ("template 0x" + std::to_string(offset) + " overlaps the one before it").c_str());
+        if (offset < module.size()) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%04X", unsigned(offset));
+            return Fail(path, ("template " + std::string(hex) + " overlaps the one before it").c_str());
+        }
         module.resize(offset, 0);
         Put32(module, tool << 16 | offset);
         module.push_back(uint8_t(steps.size()));

@@ -108,6 +108,8 @@ void Select(SHcHeadingMachine* m, SHWorksheetViewBase* view, SHcMVDS* ws, uint32
     if (m->made) m->made->Release(0);
     m->made = range;
     if (view) SHTableMoveHighlight(view, 1, extent[0], extent[1], extent[3], extent[4]);
+    // The edit consoles and the menu states follow the new selection.
+    if (SheetToolBase* tool = SHGetSheetTool()) tool->PostNotice(kSHNoticeConsoleRefresh, 0);
 }
 
 // The whole band from the anchor line to the hit line (the whole sheet in the corner box).

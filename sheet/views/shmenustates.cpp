@@ -4,7 +4,9 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwtemplate.h"
 #include "sheet/model/shmenus.h"
+#include "sheet/range/shselectioncontext.h"
 #include "sheet/views/shcellpointer.h"
 #include "sheet/views/shrangeshape.h"
 #include "sheet/views/shsheetview.h"
@@ -34,7 +36,18 @@ uint32_t SHcMenuStates::OnNotice(TKcLinkIface*, uint32_t code, uintptr_t)
         SHCellTriple cell{};
         if (!SHGetCursorCell(ws, &cell)) return;
         const uint32_t word = SHRangeShapeFlags(ws, cell.column, cell.row, 0, nullptr);
-        SHUpdateMenus(word, true, &templates_, part->bar);
+        const bool same = view == view_ && part->bar == bar_;
+        if (same && word == word_) return;
+        if (!same || ((word | word_) & kSHKindNone) || (word_ & kSHKindSeveral)) {
+            SHUpdateMenus(word, true, &templates_, part->bar);
+        } else {
+            const SHSelectionContextPlan plan = SHPlanSelectionContext(word, word_, 0);
+            for (uint32_t i = 0; i < plan.count; ++i)
+                TKRunTemplate(&templates_, plan.runs[i].handle, part->bar);
+        }
+        view_ = view;
+        bar_ = part->bar;
+        word_ = word;
     });
     return 0;
 }
