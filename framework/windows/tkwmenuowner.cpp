@@ -23,13 +23,20 @@ void TKFrameShowMenuOwner(TKcListenerPart* owner, TKcObject* window)
 {
     TKcWindow* top = TKGetTopLevelWindow(window);
     if (!owner || !top) return;
+    auto* shown = static_cast<TKcMenuBar*>(owner->menuBar.object);
+    bool newBar = false;
     if (TKcMenuPart* part = TKMenuPartOf(top)) {
-        part->SetBar(static_cast<TKcMenuBar*>(owner->menuBar.object));
+        newBar = part->bar != shown;
+        part->SetBar(shown);
         TKMenuBarRefresh(part, false, false);
     }
     TKcFrameState* state = TKFrameStateFor(top);
     if (!state) return;
-    TKCaught caught = TKCatch([&] { TKBarRefresh(state, owner); });
+    TKCaught caught = TKCatch([&] {
+        TKBarRefresh(state, owner);
+        // The icons now stand for another bar's items: their states are read from it.
+        if (newBar) TKStateRefreshBars(state, nullptr);
+    });
     if (caught && caught.code == kTKErrOutOfMemory) TKAppMarkUpdate(0);
 }
 
