@@ -87,7 +87,8 @@ TEST_F(RoadTest, TheStartShowsTheIconSetsAlongTheTopAndEveryIconRunsAMenuItem)
 }
 
 // Typing goes to the cell with the bar made; a click on Insert Rows runs its item on the
-// selection, and Save's button is greyed once the last workbook is closed, as its item is.
+// selection, and Save's button is greyed once the last workbook is closed, as its item is, and
+// Insert Rows', whose item the desk's menus do not hold.
 TEST_F(RoadTest, TheIconsFollowTheirItemsAndRunThemWhileTheKeysGoToTheSheet)
 {
     ASSERT_TRUE(Start());
@@ -108,6 +109,8 @@ TEST_F(RoadTest, TheIconsFollowTheirItemsAndRunThemWhileTheKeysGoToTheSheet)
     Stroke(VK_F4, false, true);
     ASSERT_TRUE(Documents().empty());
     EXPECT_NE(IconState(bar, kSaveIcon) & kTKIconDisabled, 0u) << "Save is there without a document";
+    EXPECT_NE(IconState(bar, kInsertRowsIcon) & kTKIconDisabled, 0u)
+        << "the desk's menus hold no Insert Rows";
 }
 
 // The started program's frame with its menu, its icon bar and its status bar, as the reference

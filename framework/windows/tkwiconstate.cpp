@@ -177,11 +177,17 @@ void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
     TKcMenuBar* menus = FrameMenus(bar);
     TKcObject* source = bar->sourcePart.source.object;
     for (uint16_t messageId : ids) {
-        IconCommand command = messageId ? CommandOfIcon(menus, messageId) : IconCommand{};
+        IconCommand command = CommandOfIcon(menus, messageId);
         uint32_t id = command.id;
         TKcItem* item = command.item;
-        if (!id || !TKIconSend(bar, kTKIconSelect, messageId)) continue;
+        if (!messageId || !TKIconSend(bar, kTKIconSelect, messageId)) continue;
         TKIconCommandState state;
+        if (!id) {
+            // An icon whose item the frame's bar does not hold has nothing to run: greyed.
+            state.status = kStatusNoTarget;
+            if (!commandClass) TKIconBarApplyState(bar, state, nullptr);
+            continue;
+        }
         if (id == kCommandNeedsSelection || id == kCommandNeedsText) {
             bool on = id == kCommandNeedsText
                           ? Answers(source, kTKTraitTextStyle)
