@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 class WKVIcTool;
 
@@ -30,6 +31,8 @@ public:
     void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) override;
     void DropScripts(TKcObject* object, uint16_t mode) override;
     void RegisterScripts(TKcObject* object) override;
+    // The trait's commands and properties, as the dispatcher calls them by id.
+    void Invoke(TKMemberCall& call) override;
 
     // The module's handles: their events are fired as the module's.
     class HandleRing final : public VHandleList {
@@ -61,6 +64,7 @@ public:
     std::map<uint32_t, NameCursor> cursors;
     std::map<uint32_t, OpenStream> streams;
     uint32_t lastNumber = 0;
+    std::string procedure;  // the procedure the next global-sub statement applies to
     uint32_t askedToClose = 0;
     uint16_t printState = 0;  // 100: nothing is printed
     // The record of the application's message hook while the runtime takes the messages.
@@ -85,3 +89,11 @@ void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask);
 // Whether the tool still keeps the module (a task made before it went runs nothing).
 bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);
+// RunScript: a procedure of the module (its main code for an empty name) runs at once, after
+// an empty undo step that names the run; with hide the application is hidden while it runs.
+void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide);
+// SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
+void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
+// The trait's member table, registered with the dispatcher at start-up.
+void IDERegisterMembers();
+void IDEWithdrawMembers();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
@@ -37,8 +38,9 @@ public:
 };
 
 // The document's script interface (kTKIfaceDocScripts): runs a handler of the scripts of an
-// object of the document for an event, drops the object's scripts, registers them again.
-class TKcDocScripts {
+// object of the document for an event, drops the object's scripts, registers them again. It
+// is the member interface of the trait too, so the trait's commands reach it by id.
+class TKcDocScripts : public TKcMemberIface {
 public:
     virtual void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) = 0;
     virtual void DropScripts(TKcObject* object, uint16_t mode) = 0;

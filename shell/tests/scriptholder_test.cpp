@@ -215,6 +215,7 @@ public:
     }
     void DropScripts(TKcObject*, uint16_t mode) override { heard.push_back("drop " + std::to_string(mode)); }
     void RegisterScripts(TKcObject*) override { heard.push_back("register"); }
+    void Invoke(TKMemberCall&) override { heard.push_back("invoke"); }
     std::vector<std::string> heard;
 };
 
