@@ -32,12 +32,34 @@ VHandle* Find(const IDEcMViewDSet* module, TKcObject* object)
 
 }  // namespace
 
+IDEcScriptOwner::IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode) : TKcNRoot(module)
+{
+    TKConstructed(this, mode);
+}
+
+void IDEcScriptOwner::Save(TKArchiveRecord* record) { holder.Save(record); }
+
+void IDEcScriptOwner::Load(TKArchiveRecord* record) { holder.Load(record); }
+
+void* IDEcScriptOwner::CastTo(TKClassId id)
+{
+    if (id == kCETraitScriptHolder) return &holder;
+    return TKcNRoot::CastTo(id);
+}
+
+void IDEcScriptOwner::LastRelease(uint16_t mode)
+{
+    static_cast<IDEcMViewDSet*>(owner)->DeleteChild(this, mode);
+}
+
 IDEcMViewDSet::IDEcMViewDSet(WKVIcTool* owningTool, TKcNRoot* owner, uint16_t mode)
     : TKcDSet(reinterpret_cast<uintptr_t>(owningTool), owner, kTKModeBase), tool(owningTool)
 {
     TKScriptClassIdRecord first{};
     TKScriptClassIdFirst(&first);
-    moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHModule, first, &handles, 0);
+    // The module's own scripts are held by a script owner that its handle keeps.
+    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(this, kTKModeBase);
+    moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(scriptOwner, kVHModule, first, &handles, 0);
     applicationHandle =
         new (kTKAllocTracked, kTKGeneralPool) VHandle(TKGetApp(), kVHApplication, &handles, 0);
     applicationHandle->references = 1;

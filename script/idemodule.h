@@ -14,6 +14,22 @@
 #include <string>
 
 class WKVIcTool;
+class IDEcMViewDSet;
+
+// A script owner object (IDEcScriptOwner): the attached-script holder in which the module's own
+// scripts are kept, saved and loaded as the holder's records. It goes when its last reference
+// does, deleted by its module as a child.
+class IDEcScriptOwner final : public TKcNRoot {
+public:
+    IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode);
+    void Save(TKArchiveRecord* record) override;  // TKScriptHolderSave
+    void Load(TKArchiveRecord* record) override;  // TKScriptHolderLoad
+    void* CastTo(TKClassId id) override;  // the holder for its trait, then the named root's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    void LastRelease(uint16_t mode) override;
+
+    TKcScriptHolder holder{this};
+};
 
 class IDEcMViewDSet final : public TKcDSet, public TKcDocScripts {
 public:
