@@ -58,7 +58,7 @@ IDEcMViewDSet::IDEcMViewDSet(WKVIcTool* owningTool, TKcNRoot* owner, uint16_t mo
     TKScriptClassIdRecord first{};
     TKScriptClassIdFirst(&first);
     // The module's own scripts are held by a script owner that its handle keeps.
-    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(this, kTKModeBase);
+    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(this, 0);
     moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(scriptOwner, kVHModule, first, &handles, 0);
     applicationHandle =
         new (kTKAllocTracked, kTKGeneralPool) VHandle(TKGetApp(), kVHApplication, &handles, 0);

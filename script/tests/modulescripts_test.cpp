@@ -6,6 +6,7 @@
 #include "testsupport/shell/archive_fixture.h"
 
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tknew.h"
 #include "framework/kernel/tkpersist.h"
 #include "script/idecallback.h"
 #include "script/idemodule.h"
@@ -124,6 +125,7 @@ TEST_F(ModuleScriptsTest, AnEmptyModuleRoundTripsEmpty)
 {
     Save(module);
     IDEcMViewDSet* loaded = OtherModule();
+    EXPECT_EQ(TKConstructionsInProgress(), 0u) << "the module and its script owner are whole";
     ASSERT_EQ(Load(loaded), 0u);
     EXPECT_FALSE(TKScriptHolderHasScript(Holder(loaded)));
     EXPECT_TRUE(Events(loaded).empty());
