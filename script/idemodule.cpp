@@ -77,6 +77,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
+    for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
 }
 
 void* IDEcMViewDSet::CastTo(TKClassId id)
@@ -111,6 +112,31 @@ void IDEcMViewDSet::RegisterScripts(TKcObject* object)
         VHSetEventLink(handle, static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, true);
 }
 
+void IDEcMViewDSet::QueueScripts(TKcObject* object)
+{
+    auto* safe = TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
+    if (!safe) return;
+    TKcObject* document = ownerContext ? ownerContext : owner;
+    auto* link = document ? static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)) : nullptr;
+    if (!link) return;
+    if (pending.empty()) link->AddLink(&listener, kVRDNoticeDocMergeLoaded, 0);
+    TKPtrCellInit(&pending.emplace_back());
+    TKPtrAssign(&pending.back(), safe);
+}
+
+uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
+{
+    if (code != kVRDNoticeDocMergeLoaded) return 0;
+    source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
+    std::list<TKPtrCell> loaded;
+    loaded.splice(loaded.end(), module->pending);
+    for (TKPtrCell& cell : loaded) {
+        if (cell.object) module->RegisterScripts(static_cast<TKcObject*>(cell.object));
+        TKPtrHolderDtor(&cell, 0);
+    }
+    return 0;
+}
+
 void IDEcMViewDSet::HandleRing::HandleEvent(VHandle* handle, uint32_t eventId, uintptr_t data)
 {
     SCEventArgs args;
@@ -131,6 +157,7 @@ VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
 {
     if (!object) return nullptr;
     if (object == TKGetApp()) return module->applicationHandle;
+    if (object == VHGetTarget(module->moduleHandle)) return module->moduleHandle;
     if (VHandle* found = Find(module, object)) return found;
     return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
 }

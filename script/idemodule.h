@@ -5,11 +5,14 @@
 #pragma once
 
 #include "framework/kernel/tkdset.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkptrcell.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 
@@ -47,6 +50,8 @@ public:
     void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) override;
     void DropScripts(TKcObject* object, uint16_t mode) override;
     void RegisterScripts(TKcObject* object) override;
+    // Queued while the document is read: the objects are registered once the read has ended.
+    void QueueScripts(TKcObject* object) override;
     // The trait's commands and properties, as the dispatcher calls them by id.
     void Invoke(TKMemberCall& call) override;
 
@@ -58,8 +63,21 @@ public:
         IDEcMViewDSet* module;
     };
 
+    // Hears the document's notice that its read has ended.
+    class Listener final : public TKcListenIface {
+    public:
+        explicit Listener(IDEcMViewDSet* module) : module(module) {}
+        TKcObject* GetNamedObject() override { return module; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+        IDEcMViewDSet* module;
+    };
+
     WKVIcTool* tool;
     HandleRing handles{this};
+    Listener listener{this};
+    // The objects whose scripts were read while the document is read, each in a cell that the
+    // object empties when it goes.
+    std::list<TKPtrCell> pending;
     VHandle* moduleHandle = nullptr;
     VHandle* applicationHandle = nullptr;
     VHandle* documentHandle = nullptr;
@@ -96,7 +114,8 @@ public:
 uintptr_t IDEModuleWord(const IDEcMViewDSet* module);
 // IDEAttachRuntime: the module takes the tool's runtime, opening it on first need.
 void IDEAttachRuntime(IDEcMViewDSet* module);
-// The module's handle of an object (made, kind 0, when there is none).
+// The module's handle of an object (made, kind 0, when there is none); its script owner's is the
+// module handle.
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
 // IDERemoveHandle: the handle leaves the module and is deleted.
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);

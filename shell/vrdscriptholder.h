@@ -45,6 +45,9 @@ public:
     virtual void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) = 0;
     virtual void DropScripts(TKcObject* object, uint16_t mode) = 0;
     virtual void RegisterScripts(TKcObject* object) = 0;
+    // An object whose script was read while the document is read: registered once the read
+    // has ended (kVRDNoticeDocMergeLoaded).
+    virtual void QueueScripts(TKcObject* object) = 0;
 
 protected:
     ~TKcDocScripts() = default;
@@ -62,7 +65,8 @@ public:
     virtual TKcScriptHolder* ReturnSelf() { return this; }  // TKReturnSelf
     virtual void Save(TKArchiveRecord* record);  // the holder records (SCScriptHolderWrite)
     // TKScriptHolderLoad: a document load into a holder with a script resets it first and
-    // reads into a new event list; undoing the load gives the old script back.
+    // reads into a new event list; undoing the load gives the old script back. A script read
+    // while the owner's document is read is queued with the document's scripts.
     virtual void Load(TKArchiveRecord* record);
     virtual void* CastTo(TKClassId id);  // itself for 0x01FC0C00, else null
 
