@@ -8,14 +8,20 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktext.h"
+#include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr size_t kIDENameBytes = 1153;
+constexpr size_t kIDEHandlerNameBytes = 2048;  // a queued binding's handler name and its end
+constexpr uint32_t kShowMode = 2;  // the runtime's default run that shows an object's script
 constexpr TKCodePage kNameCodePage = 1;  // the names scripts are shown
 
 TKcScriptHolder* HolderOf(TKcObject* object)
@@ -28,6 +34,27 @@ VHandle* Find(const IDEcMViewDSet* module, TKcObject* object)
     for (VHandle* handle : module->handles.Handles())
         if (!(handle->kinds & (kVHModule | kVHApplication)) && handle->target.object == object) return handle;
     return nullptr;
+}
+
+// The handle the module already has for the object, or null.
+VHandle* Known(IDEcMViewDSet* module, TKcObject* object)
+{
+    if (!object) return nullptr;
+    if (object == TKGetApp()) return module->applicationHandle;
+    if (object == VHGetTarget(module->moduleHandle)) return module->moduleHandle;
+    return Find(module, object);
+}
+
+// The runtime, once the tool has opened it; changes of the objects reach no other.
+SERuntime* RuntimeOf(const IDEcMViewDSet* module) { return module->tool ? module->tool->runtime : nullptr; }
+
+void ReportRefusal() { TKReportError(kSCWarnRuntimeRefused, nullptr, nullptr, nullptr, 0, kTKReportReturn); }
+
+// A new handle is shown to an open runtime; a runtime that opens later walks the handles.
+void Announce(IDEcMViewDSet* module, VHandle* handle)
+{
+    if (SERuntime* runtime = RuntimeOf(module))
+        if (runtime->AddObject(IDEModuleWord(module), handle->serial)) ReportRefusal();
 }
 
 }  // namespace
@@ -151,24 +178,105 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
     if (!module->tool) return;
     module->tool->OpenRuntime();
     module->runtimeAttached = true;
+    std::vector<IDEcMViewDSet::QueuedBinding> queued;
+    queued.swap(module->queuedBindings);
+    for (const IDEcMViewDSet::QueuedBinding& binding : queued)
+        if (module->handles.Find(binding.handle))
+            module->tool->runtime->BindHandler(IDEModuleWord(module), binding.handle, binding.eventId,
+                                               binding.name.c_str());
 }
 
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
 {
     if (!object) return nullptr;
-    if (object == TKGetApp()) return module->applicationHandle;
-    if (object == VHGetTarget(module->moduleHandle)) return module->moduleHandle;
-    if (VHandle* found = Find(module, object)) return found;
+    if (VHandle* found = Known(module, object)) return found;
     return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
 }
 
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)
 {
-    if (!handle || handle->owner != &module->handles) return;
+    if (!handle || handle->owner != &module->handles || (handle->kinds & kVHRemoving)) return;
     if (handle == module->moduleHandle || handle == module->applicationHandle ||
         handle == module->documentHandle)
         return;
+    // Set first: what the runtime asks back meanwhile no longer finds the handle.
+    handle->kinds |= kVHRemoving;
+    uint16_t refused = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) {
+        const uintptr_t word = IDEModuleWord(module);
+        if (runtime->CurrentObject(word) == handle->serial)
+            runtime->SetCurrentObject(word, module->moduleHandle->serial);
+        if (!(handle->kinds & kVHHidden)) refused = runtime->RemoveObject(word, handle->serial);
+    }
     delete handle;
+    if (refused) ReportRefusal();
+}
+
+VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits)
+{
+    VHandle* handle = Known(module, object);
+    if (!handle) {
+        handle = IDEHandleFor(module, object);
+        if (!handle) return nullptr;
+        Announce(module, handle);
+    }
+    for (VHandle* other : module->handles.Handles()) other->kinds &= ~bits;
+    handle->kinds |= bits;
+    return handle;
+}
+
+VHandle* IDENewNamedObject(IDEcMViewDSet* module, const char* name)
+{
+    TKScriptClassIdRecord first{};
+    TKScriptClassIdFirst(&first);
+    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(module, 0);
+    auto* handle =
+        new (kTKAllocTracked, kTKGeneralPool) VHandle(scriptOwner, kVHNamed, first, &module->handles, 0);
+    char* out = handle->ownName;
+    const TKCopyTruncatedRecord copy{name ? name : "", -1, &out, uint32_t(sizeof handle->ownName), 0,
+                                     kNameCodePage};
+    TKStrCopyTruncated(&copy);
+    Announce(module, handle);
+    return handle;
+}
+
+bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name)
+{
+    VHandle* handle = name ? IDEHandleByName(module, name, kVHNamed) : nullptr;
+    if (!handle) return false;
+    handle->kinds |= kVHRemoving;
+    uint16_t refused = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) {
+        const uintptr_t word = IDEModuleWord(module);
+        // The editor is left showing nothing rather than an object that is gone.
+        refused = runtime->CurrentObject(word) == handle->serial
+                      ? runtime->SetCurrentObject(word, 0)
+                      : runtime->RemoveObject(word, handle->serial);
+    }
+    delete handle;
+    if (refused) ReportRefusal();
+    return true;
+}
+
+bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name)
+{
+    if (!name || std::strlen(name) >= kIDEHandlerNameBytes) return false;
+    VHandle* handle = Known(module, object);
+    if (!handle) handle = IDEHandleFor(module, object);
+    if (!handle) return false;
+    VHSetEventLink(handle, eventId, true);
+    if (SERuntime* runtime = RuntimeOf(module))
+        return runtime->BindHandler(IDEModuleWord(module), handle->serial, eventId, name) == 0;
+    module->queuedBindings.push_back({handle->serial, eventId, name});
+    return true;
+}
+
+void IDEShowObject(IDEcMViewDSet* module, TKcObject* object)
+{
+    VHandle* handle = Known(module, object);
+    if (!handle || !module->tool) return;
+    IDEAttachRuntime(module);
+    module->tool->runtime->RunDefault(IDEModuleWord(module), handle->serial, kShowMode);
 }
 
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask)

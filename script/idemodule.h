@@ -15,6 +15,7 @@
 #include <list>
 #include <map>
 #include <string>
+#include <vector>
 
 class WKVIcTool;
 class IDEcMViewDSet;
@@ -98,6 +99,13 @@ public:
     std::map<uint32_t, NameCursor> cursors;
     std::map<uint32_t, OpenStream> streams;
     uint32_t lastNumber = 0;
+    // Event-handler bindings made while there was no runtime, bound in order once there is.
+    struct QueuedBinding {
+        uint32_t handle;
+        uint32_t eventId;
+        std::string name;
+    };
+    std::vector<QueuedBinding> queuedBindings;
     std::string procedure;  // the procedure the next global-sub statement applies to
     uint32_t askedToClose = 0;
     uint16_t printState = 0;  // 100: nothing is printed
@@ -112,13 +120,30 @@ public:
 
 // The word the runtime knows the module by: its module handle's serial.
 uintptr_t IDEModuleWord(const IDEcMViewDSet* module);
-// IDEAttachRuntime: the module takes the tool's runtime, opening it on first need.
+// IDEAttachRuntime: the module takes the tool's runtime, opening it on first need, and binds
+// the handlers queued while there was none.
 void IDEAttachRuntime(IDEcMViewDSet* module);
 // The module's handle of an object (made, kind 0, when there is none); its script owner's is the
 // module handle.
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
-// IDERemoveHandle: the handle leaves the module and is deleted.
+// IDERemoveHandle: the handle leaves the module and is deleted, once; an open runtime forgets
+// it (the module handle becoming its current object in its place) unless it is hidden.
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDEMarkHandle: the object's handle (made and shown to an open runtime when missing) takes the
+// bits, which every other handle of the module loses.
+VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits);
+// IDENewNamedObject: a named script object, its scripts kept by a new script owner, shown to an
+// open runtime. The name is cut to the handle's own name at a character.
+VHandle* IDENewNamedObject(IDEcMViewDSet* module, const char* name);
+// IDEDeleteNamedObject: the named script object of the name leaves the runtime and the module;
+// false when there is none.
+bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name);
+// IDEBindEventHandler: the object's event is linked to its handle and the handler procedure
+// bound to it by the runtime, or queued until the module has one. False when the runtime
+// refuses or the name is longer than a binding holds.
+bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name);
+// IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
+void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is
 // the name, or null.
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask);

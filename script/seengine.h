@@ -113,6 +113,13 @@ public:
     // A message of the application while the runtime holds the message hook; non-zero when
     // the runtime consumed it.
     virtual uint32_t TakeMessage(MSG* message) = 0;
+    // The objects a module shows: each answers non-zero when the runtime refuses.
+    virtual uint16_t AddObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uint16_t RemoveObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uintptr_t CurrentObject(uintptr_t module) = 0;  // the handle the editor shows, or 0
+    // Binds the handler procedure name to an object's event; 0 when bound.
+    virtual uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) = 0;
 
 protected:
     ~SERuntime() = default;
