@@ -42,6 +42,11 @@ enum : uint32_t {
     kIDEMsgMayClose = 17,
     kIDEMsgDiscardEvents = 19,
     kIDEMsgPrintLines = 24,
+    kIDEMsgRunStarts = 25,
+    kIDEMsgTakesControl = 26,
+    kIDEMsgRunEnded = 27,
+    kIDEMsgControlReturns = 29,
+    kIDEMsgMessageOnce = 31,
     kIDEMsgInsertTemplate = 43,
     kIDEMsgRunModule = 46,
     kIDEMsgContinue = 47,
@@ -94,5 +99,7 @@ void IDEPrintLines(IDEcMViewDSet* module, TKcObject* layout, const char* text);
 // Where printed lines go: set by the layer that builds listings as it starts (null: nowhere).
 using IDEPrintLineFn = void (*)(TKcObject* layout, const char* line);
 void IDESetPrintLineHook(IDEPrintLineFn hook);
+// The frame child the runtime disabled as it took control (message 26) is enabled again, once.
+void IDEReleaseEditorFrame();
 // IDEMessageHook: the application's message hook while the runtime takes the messages.
 uint32_t IDEMessageHook(uintptr_t record, MSG* message);

@@ -226,6 +226,7 @@ void Continue(IDEcMViewDSet* module, SERuntime* runtime, uintptr_t in)
         task->resumePending = true;
     }
     if (module->tool) module->tool->scriptEvents = 1;
+    IDEReleaseEditorFrame();
 }
 
 }  // namespace

@@ -8,8 +8,13 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktext.h"
+#include "framework/windows/tkwactiveframe.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwtop.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
@@ -104,6 +109,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
+    IDEHearBreak(this, false);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
 }
 
@@ -153,6 +159,7 @@ void IDEcMViewDSet::QueueScripts(TKcObject* object)
 
 uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
 {
+    if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;
@@ -269,6 +276,24 @@ bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t even
         return runtime->BindHandler(IDEModuleWord(module), handle->serial, eventId, name) == 0;
     module->queuedBindings.push_back({handle->serial, eventId, name});
     return true;
+}
+
+TKcWindow* IDEActiveFrameChild()
+{
+    TKcWindow* focus = TKGetFocus();
+    TKcWindow* frame = focus ? TKGetTopLevelOf(focus) : nullptr;
+    if (!frame) frame = TKGetActiveFrame();
+    return frame ? TKFrameGetActiveChild(frame) : nullptr;
+}
+
+void IDEHearBreak(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsBreak == on) return;
+    module->hearsBreak = on;
+    if (on)
+        TKAppListen(&module->listener, kTKNoticeUserBreak);
+    else
+        TKAppUnlisten(&module->listener, kTKNoticeUserBreak);
 }
 
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object)

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class TKcWindow;
 class WKVIcTool;
 class IDEcMViewDSet;
 
@@ -64,7 +65,7 @@ public:
         IDEcMViewDSet* module;
     };
 
-    // Hears the document's notice that its read has ended.
+    // Hears the document's notice that its read has ended, and the application's user break.
     class Listener final : public TKcListenIface {
     public:
         explicit Listener(IDEcMViewDSet* module) : module(module) {}
@@ -85,6 +86,7 @@ public:
     uint32_t closing = 0;  // set while the module is being deleted: its tasks run nothing
     uint32_t endFlag = 0;
     bool runtimeAttached = false;
+    bool hearsBreak = false;  // while a run goes on, a user break stops it
 
     // The runtime's name cursors and open script streams, which it knows by number.
     struct NameCursor {
@@ -142,6 +144,11 @@ bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name);
 // bound to it by the runtime, or queued until the module has one. False when the runtime
 // refuses or the name is longer than a binding holds.
 bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name);
+// IDEActiveFrameChild: the active child of the frame that holds the focus (else of the
+// active frame), or null.
+TKcWindow* IDEActiveFrameChild();
+// A run of the module starts or ends: a user break meanwhile sets the tool's stop flag.
+void IDEHearBreak(IDEcMViewDSet* module, bool on);
 // IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is
