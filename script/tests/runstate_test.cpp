@@ -7,6 +7,10 @@
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwframestate.h"
 #include "script/idecallback.h"
+#include "script/sctask.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -92,6 +96,25 @@ TEST_F(RunStateTest, AModuleThatGoesMidRunNoLongerHearsBreaks)
     EXPECT_EQ(runtime->Ask(0, kIDEMsgRunEnded, 0, nullptr), 0u);
     EXPECT_EQ(tool->queueCalls, 0u);
     EXPECT_FALSE(Busy());
+}
+
+TEST_F(RunStateTest, ADialogsProcedureIsCalledAtOnceOrWaitsAsATaskWhileARunGoesOn)
+{
+    std::vector<bool> inTask;
+    runtime->onCall = [&](const char*, uint32_t, const SCValue*) { inTask.push_back(runtime->currentTask); };
+    SCValue argument;
+    argument.type = kSCLong;
+    argument.payload = 7;
+    const std::string call = "call " + std::to_string(IDEModuleWord(module)) + " Button1_Click 1 16";
+    EXPECT_TRUE(WKVIRunDialogProcedure(tool, module, nullptr, "Button1_Click", 1, &argument));
+    EXPECT_EQ(Fired(), std::vector<std::string>{call});
+    EXPECT_FALSE(WKVIRunDialogProcedure(tool, nullptr, nullptr, "Button1_Click", 0, nullptr));
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    runtime->calls.clear();
+    EXPECT_TRUE(WKVIRunDialogProcedure(tool, module, nullptr, "Button1_Click", 1, &argument));
+    EXPECT_EQ(Fired(), std::vector<std::string>{call}) << "the task has run before the call returns";
+    EXPECT_EQ(inTask, (std::vector<bool>{false, true}));
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
 }
 
 }  // namespace
