@@ -154,6 +154,8 @@ void IDEPrintLines(IDEcMViewDSet*, TKcObject* layout, const char* text)
 
 void IDESetPrintLineHook(IDEPrintLineFn hook) { gPrintLine = hook; }
 
+bool IDEEditorFrameTaken() { return gEditorFrameFlag == 1; }
+
 void IDEReleaseEditorFrame()
 {
     if (gEditorFrameFlag == 1)

@@ -26,6 +26,7 @@ namespace {
 
 constexpr uint32_t kSourcePart = 1;
 constexpr uint32_t kWriteMode = 1;
+constexpr uint32_t kEditorFlags = 8;  // how the editor's window opens
 
 uintptr_t* OutWord(void* out) { return static_cast<uintptr_t*>(out); }
 
@@ -320,6 +321,13 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
     case kIDEMsgFileName:
     case kIDEMsgTitle:
         DocumentName(module, code, static_cast<IDEText*>(out));
+        return 0;
+    case kIDEMsgEditorOpens:
+        if (auto* window = static_cast<IDEEditorWindow*>(out)) *window = {IDEParentWindow(), kEditorFlags};
+        IDEHearDialogs(module, true);
+        return 0;
+    case kIDEMsgEditorCloses:
+        IDEHearDialogs(module, false);
         return 0;
     case kIDEMsgMessageHook:
         SwitchHook(module, runtime, reinterpret_cast<const IDEHookSwitch*>(in));

@@ -15,6 +15,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwtop.h"
+#include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
@@ -110,6 +111,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
     IDEHearBreak(this, false);
+    IDEHearDialogs(this, false);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
 }
 
@@ -160,6 +162,9 @@ void IDEcMViewDSet::QueueScripts(TKcObject* object)
 uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
 {
     if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
+    // The runtime holding the frame itself keeps its own modal state.
+    if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
+        if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;
@@ -294,6 +299,24 @@ void IDEHearBreak(IDEcMViewDSet* module, bool on)
         TKAppListen(&module->listener, kTKNoticeUserBreak);
     else
         TKAppUnlisten(&module->listener, kTKNoticeUserBreak);
+}
+
+HWND IDEParentWindow()
+{
+    TKcWindow* child = IDEActiveFrameChild();
+    return child ? child->nativeWindow : 0;
+}
+
+void IDEHearDialogs(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsDialogs == on) return;
+    module->hearsDialogs = on;
+    for (uint32_t code : {kTKNoticeHostsDisable, kTKNoticeHostsEnable}) {
+        if (on)
+            TKAppListen(&module->listener, code);
+        else
+            TKAppUnlisten(&module->listener, code);
+    }
 }
 
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object)

@@ -65,7 +65,8 @@ public:
         IDEcMViewDSet* module;
     };
 
-    // Hears the document's notice that its read has ended, and the application's user break.
+    // Hears the document's notice that its read has ended, and the application's user break
+    // and dialogs.
     class Listener final : public TKcListenIface {
     public:
         explicit Listener(IDEcMViewDSet* module) : module(module) {}
@@ -87,6 +88,7 @@ public:
     uint32_t endFlag = 0;
     bool runtimeAttached = false;
     bool hearsBreak = false;  // while a run goes on, a user break stops it
+    bool hearsDialogs = false;  // while the editor is open, the runtime follows the dialogs
 
     // The runtime's name cursors and open script streams, which it knows by number.
     struct NameCursor {
@@ -149,6 +151,10 @@ bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t even
 TKcWindow* IDEActiveFrameChild();
 // A run of the module starts or ends: a user break meanwhile sets the tool's stop flag.
 void IDEHearBreak(IDEcMViewDSet* module, bool on);
+// IDEParentWindow: the system window of the active frame child, or none.
+HWND IDEParentWindow();
+// The editor opens or closes: while it is open the runtime is told of the spreadsheet's dialogs.
+void IDEHearDialogs(IDEcMViewDSet* module, bool on);
 // IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is

@@ -118,6 +118,8 @@ public:
     virtual uint16_t RemoveObject(uintptr_t module, uintptr_t handle) = 0;
     virtual uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) = 0;
     virtual uintptr_t CurrentObject(uintptr_t module) = 0;  // the handle the editor shows, or 0
+    // The spreadsheet's dialogs: 0 while one holds the application, 1 once none does.
+    virtual void Modal(uint32_t on) = 0;
     // Binds the handler procedure name to an object's event; 0 when bound.
     virtual uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) = 0;
 

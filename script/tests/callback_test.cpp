@@ -4,6 +4,7 @@
 #include "script/tests/module_fixture.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tknotice.h"
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
@@ -235,6 +236,38 @@ TEST_F(CallbackTest, RunningTheModuleRunsItsMainCode)
     for (const std::string& call : runtime->calls)
         ranModule |= call == "module " + std::to_string(IDEModuleWord(module)) + " 0";
     EXPECT_TRUE(ranModule);
+}
+
+std::vector<std::string> ModalCalls(const RecordingRuntime* runtime)
+{
+    std::vector<std::string> modal;
+    for (const std::string& call : runtime->calls)
+        if (call.rfind("modal", 0) == 0) modal.push_back(call);
+    return modal;
+}
+
+TEST_F(CallbackTest, WhileTheEditorIsOpenTheRuntimeFollowsTheDialogs)
+{
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    EXPECT_TRUE(ModalCalls(runtime).empty()) << "no editor, nothing to follow";
+    IDEEditorWindow window;
+    window.flags = 0xFF;
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, &window), 0u);
+    EXPECT_EQ(window.flags, 8u);
+    EXPECT_EQ(window.parent, IDEParentWindow());
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u) << "opened twice, followed once";
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
+    EXPECT_EQ(ModalCalls(runtime), (std::vector<std::string>{"modal 0", "modal 1"}));
+    ASSERT_EQ(Ask(kIDEMsgEditorCloses, 0, nullptr), 0u);
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
+    // A module that goes with its editor open is no longer told.
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u);
+    delete doc;
+    doc = nullptr;
+    TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
+    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ public:
     uint16_t RemoveObject(uintptr_t module, uintptr_t handle) override;
     uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) override;
     uintptr_t CurrentObject(uintptr_t) override { return currentObject; }
+    void Modal(uint32_t on) override { calls.push_back("modal " + std::to_string(on)); }
     uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
