@@ -51,6 +51,7 @@ enum : uint32_t {
     kIDEMsgInsertTemplate = 43,
     kIDEMsgRunModule = 46,
     kIDEMsgContinue = 47,
+    kIDEMsgSaveDocument = 48,
     kIDEMsgCleanUp = 49,
     kIDEMsgModuleObject = 50,
     kIDEMsgFileName = 51,

@@ -5,6 +5,7 @@
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkreport.h"
@@ -310,6 +311,10 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
         return 0;
     case kIDEMsgContinue:
         Continue(module, runtime, in);
+        return 0;
+    case kIDEMsgSaveDocument:
+        if (TKcObject* document = VHGetTarget(module->documentHandle))
+            TKExecuteCommand(document, nullptr, kVRDCmdDocSave, nullptr, 0, 0, 0);
         return 0;
     case kIDEMsgCleanUp:
         if (module->closing) return kIDEFailed;

@@ -273,8 +273,7 @@ bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name)
 bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name)
 {
     if (!name || std::strlen(name) >= kIDEHandlerNameBytes) return false;
-    VHandle* handle = Known(module, object);
-    if (!handle) handle = IDEHandleFor(module, object);
+    VHandle* handle = IDEHandleFor(module, object);
     if (!handle) return false;
     VHSetEventLink(handle, eventId, true);
     if (SERuntime* runtime = RuntimeOf(module))

@@ -1,8 +1,8 @@
 // A script's event handler runs after the command that raised it: with the recording engine as
 // the product's script engine, the user opens a workbook, its script module's runtime binds a
 // handler to the document's Save, as a script that handles it does, and the user saves with
-// Ctrl+S: the handler runs once the save has ended. Saved with its module, the workbook opens
-// again.
+// Ctrl+S, then from the script editor: the handler runs once the save has ended. Saved with its
+// module, the workbook opens again.
 #include "road_fixture.h"
 
 #include "script/idecallback.h"
@@ -52,6 +52,14 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     size_t firings = 0;
     for (const std::string& call : runtime->calls) firings += call.rfind(fired, 0) == 0;
     EXPECT_EQ(firings, 1u);
+    // The script editor's Save saves the workbook as Ctrl+S does, its handler after it.
+    Stroke(VK_DOWN, false, false);
+    Enter("8");
+    ASSERT_TRUE(doc->flags & kVRDDocFlagChanged);
+    unsaved.clear();
+    ASSERT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgSaveDocument, 0, nullptr), 0u);
+    EXPECT_FALSE(doc->flags & kVRDDocFlagChanged);
+    EXPECT_EQ(unsaved, std::vector<bool>{false});
     runtime->onFire = nullptr;
     Stop();
     DisplayStop();
@@ -61,6 +69,7 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 0, 0), 7);
+    EXPECT_EQ(CellNumber(book, 0, 1), 8);
     auto* again = static_cast<IDEcMViewDSet*>(
         static_cast<TKcDocScripts*>(Documents()[0]->QueryIface(kTKIfaceDocScripts)));
     ASSERT_NE(again, nullptr);
