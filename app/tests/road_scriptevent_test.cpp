@@ -82,4 +82,33 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     EXPECT_NE(std::string(path).find("scripted"), std::string::npos) << path;
 }
 
+TEST_F(RoadTest, WhileTheScriptRuntimeHasControlTheWorksheetTakesNoTyping)
+{
+    RecordingEngineInstall();
+    ASSERT_TRUE(Start());
+    const std::vector<VRDcCNVardle*> docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    auto* module =
+        static_cast<IDEcMViewDSet*>(static_cast<TKcDocScripts*>(docs[0]->QueryIface(kTKIfaceDocScripts)));
+    ASSERT_NE(module, nullptr);
+    IDEAttachRuntime(module);
+    RecordingRuntime* runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    const uintptr_t word = IDEModuleWord(module);
+    // A run starts and the runtime takes control, as while a script waits in the editor.
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgRunStarts, 0, nullptr), 0u);
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgTakesControl, 0, nullptr), 0u);
+    Stroke(VK_HOME, false, true);
+    Enter("5");
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_NE(CellNumber(book, 0, 0), 5) << "the worksheet took the typing while the runtime had control";
+    // Control comes back and the run ends: the worksheet takes the typing again.
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgControlReturns, 0, nullptr), 0u);
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgRunEnded, 0, nullptr), 0u);
+    Stroke(VK_HOME, false, true);
+    Enter("5");
+    EXPECT_EQ(CellNumber(book, 0, 0), 5);
+}
+
 }  // namespace
