@@ -48,6 +48,8 @@ enum : uint32_t {
     kIDEMsgControlReturns = 29,
     kIDEMsgMessageOnce = 31,
     kIDEMsgEditorCloses = 40,
+    kIDEMsgReenterTwo = 41,
+    kIDEMsgReenterOne = 42,
     kIDEMsgInsertTemplate = 43,
     kIDEMsgRunModule = 46,
     kIDEMsgContinue = 47,

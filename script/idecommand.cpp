@@ -334,6 +334,16 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
     case kIDEMsgEditorCloses:
         IDEHearDialogs(module, false);
         return 0;
+    case kIDEMsgReenterTwo:
+    case kIDEMsgReenterOne:
+        if (runtime) {
+            const uintptr_t word = IDEModuleWord(module);
+            if (code == kIDEMsgReenterTwo)
+                runtime->ReenterTwo(word, 0);
+            else
+                runtime->ReenterOne(word, 0);
+        }
+        return 0;
     case kIDEMsgMessageHook:
         SwitchHook(module, runtime, reinterpret_cast<const IDEHookSwitch*>(in));
         return 0;

@@ -118,6 +118,10 @@ public:
     virtual uint16_t RemoveObject(uintptr_t module, uintptr_t handle) = 0;
     virtual uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) = 0;
     virtual uintptr_t CurrentObject(uintptr_t module) = 0;  // the handle the editor shows, or 0
+    // Called back as the runtime asks for it (the callback's messages 42 and 41): the runtime
+    // re-enters itself for the module outside its own call.
+    virtual void ReenterOne(uintptr_t module, uint32_t zero) = 0;
+    virtual void ReenterTwo(uintptr_t module, uint32_t zero) = 0;
     // The spreadsheet's dialogs: 0 while one holds the application, 1 once none does.
     virtual void Modal(uint32_t on) = 0;
     // Binds the handler procedure name to an object's event; 0 when bound.

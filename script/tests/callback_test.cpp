@@ -246,6 +246,16 @@ std::vector<std::string> ModalCalls(const RecordingRuntime* runtime)
     return modal;
 }
 
+TEST_F(CallbackTest, TheRuntimeIsCalledBackForTheModuleAsItAsks)
+{
+    runtime->calls.clear();
+    ASSERT_EQ(Ask(kIDEMsgReenterTwo, 0, nullptr), 0u);
+    ASSERT_EQ(Ask(kIDEMsgReenterOne, 0, nullptr), 0u);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    EXPECT_EQ(runtime->calls,
+              (std::vector<std::string>{"reenter two " + word + " 0", "reenter one " + word + " 0"}));
+}
+
 TEST_F(CallbackTest, WhileTheEditorIsOpenTheRuntimeFollowsTheDialogs)
 {
     TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);

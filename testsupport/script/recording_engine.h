@@ -81,6 +81,14 @@ public:
     uint16_t RemoveObject(uintptr_t module, uintptr_t handle) override;
     uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) override;
     uintptr_t CurrentObject(uintptr_t) override { return currentObject; }
+    void ReenterOne(uintptr_t module, uint32_t zero) override
+    {
+        calls.push_back("reenter one " + std::to_string(module) + " " + std::to_string(zero));
+    }
+    void ReenterTwo(uintptr_t module, uint32_t zero) override
+    {
+        calls.push_back("reenter two " + std::to_string(module) + " " + std::to_string(zero));
+    }
     void Modal(uint32_t on) override { calls.push_back("modal " + std::to_string(on)); }
     uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
 
