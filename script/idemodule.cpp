@@ -19,6 +19,8 @@
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -61,6 +63,23 @@ void Announce(IDEcMViewDSet* module, VHandle* handle)
 {
     if (SERuntime* runtime = RuntimeOf(module))
         if (runtime->AddObject(IDEModuleWord(module), handle->serial)) ReportRefusal();
+}
+
+// The document's link part, or null.
+TKcLinkIface* DocumentLinks(IDEcMViewDSet* module)
+{
+    TKcObject* document = VHGetTarget(module->documentHandle);
+    return document ? static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)) : nullptr;
+}
+
+// The editor shows the document's new name.
+void Renamed(IDEcMViewDSet* module)
+{
+    SERuntime* runtime = RuntimeOf(module);
+    if (!runtime) return;
+    VRDFileName* name = VRDDocGetFileName(VHGetTarget(module->documentHandle));
+    runtime->SetTitle(IDEModuleWord(module), name ? name->GetPath() : "");
+    if (runtime->RefreshObject(IDEModuleWord(module), module->documentHandle->serial, 0)) ReportRefusal();
 }
 
 }  // namespace
@@ -165,6 +184,7 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
     // The runtime holding the frame itself keeps its own modal state.
     if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
         if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
+    if (code == TKNoticeRenamed) Renamed(module);
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;
@@ -315,6 +335,12 @@ void IDEHearDialogs(IDEcMViewDSet* module, bool on)
             TKAppListen(&module->listener, code);
         else
             TKAppUnlisten(&module->listener, code);
+    }
+    if (TKcLinkIface* links = DocumentLinks(module)) {
+        if (on)
+            links->AddLink(&module->listener, TKNoticeRenamed, 0);
+        else
+            links->RemoveLinksTo(&module->listener, TKNoticeRenamed, 0);
     }
 }
 

@@ -153,7 +153,8 @@ TKcWindow* IDEActiveFrameChild();
 void IDEHearBreak(IDEcMViewDSet* module, bool on);
 // IDEParentWindow: the system window of the active frame child, or none.
 HWND IDEParentWindow();
-// The editor opens or closes: while it is open the runtime is told of the spreadsheet's dialogs.
+// The editor opens or closes: while it is open the runtime is told of the spreadsheet's dialogs
+// and of the document's renaming.
 void IDEHearDialogs(IDEcMViewDSet* module, bool on);
 // IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);

@@ -122,6 +122,10 @@ public:
     // re-enters itself for the module outside its own call.
     virtual void ReenterOne(uintptr_t module, uint32_t zero) = 0;
     virtual void ReenterTwo(uintptr_t module, uint32_t zero) = 0;
+    // The document was renamed: the editor's title and the object it shows for a handle.
+    virtual void SetTitle(uintptr_t module, const char* text) = 0;
+    virtual uint16_t RefreshObject(uintptr_t module, uintptr_t handle,
+                                   uint32_t zero) = 0;  // non-zero: refused
     // The spreadsheet's dialogs: 0 while one holds the application, 1 once none does.
     virtual void Modal(uint32_t on) = 0;
     // Binds the handler procedure name to an object's event; 0 when bound.

@@ -246,6 +246,29 @@ std::vector<std::string> ModalCalls(const RecordingRuntime* runtime)
     return modal;
 }
 
+TEST_F(CallbackTest, WhileTheEditorIsOpenARenameOfTheDocumentRetitlesIt)
+{
+    auto* links = static_cast<TKcLinkIface*>(doc->CastTo(kTKTraitLinkIface));
+    ASSERT_NE(links, nullptr);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    const std::vector<std::string> told = {
+        "title " + word + " ",
+        "refresh " + word + " " + std::to_string(module->documentHandle->serial) + " 0"};
+    links->PostNotice(TKNoticeRenamed, 0);
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u);
+    runtime->calls.clear();
+    links->PostNotice(TKNoticeRenamed, 0);
+    EXPECT_EQ(runtime->calls, told);
+    runtime->objectAnswer = 1;
+    links->PostNotice(TKNoticeRenamed, 0);
+    runtime->objectAnswer = 0;
+    EXPECT_EQ(Reported(), std::vector<uint32_t>{kSCWarnRuntimeRefused});
+    ASSERT_EQ(Ask(kIDEMsgEditorCloses, 0, nullptr), 0u);
+    runtime->calls.clear();
+    links->PostNotice(TKNoticeRenamed, 0);
+    EXPECT_TRUE(runtime->calls.empty());
+}
+
 TEST_F(CallbackTest, TheRuntimeIsCalledBackForTheModuleAsItAsks)
 {
     runtime->calls.clear();

@@ -89,6 +89,16 @@ public:
     {
         calls.push_back("reenter two " + std::to_string(module) + " " + std::to_string(zero));
     }
+    void SetTitle(uintptr_t module, const char* text) override
+    {
+        calls.push_back("title " + std::to_string(module) + " " + text);
+    }
+    uint16_t RefreshObject(uintptr_t module, uintptr_t handle, uint32_t zero) override
+    {
+        calls.push_back("refresh " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                        std::to_string(zero));
+        return objectAnswer;
+    }
     void Modal(uint32_t on) override { calls.push_back("modal " + std::to_string(on)); }
     uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
 
