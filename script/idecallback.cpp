@@ -4,9 +4,13 @@
 #include "script/idecallback.h"
 
 #include "framework/kernel/tkframe.h"
+#include "framework/windows/tkwframestate.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwmsgbox.h"
 #include "script/idemodule.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/base/vrdappmode.h"
 
 #include <cstring>
 #include <string>
@@ -15,6 +19,50 @@
 namespace {
 
 IDEPrintLineFn gPrintLine = nullptr;
+// 1 while the active frame child is disabled because the runtime took control.
+uint32_t gEditorFrameFlag = 0;
+
+void SetBusy(const WKVIcTool* tool, bool on)
+{
+    // A formula's call of a script leaves the frames as they are.
+    if (!tool->addinCallWord) TKAppSetMode(kTKModeBusy, on);
+}
+
+// Message 25: procedure calls from dialogs wait as tasks while the run goes on.
+void RunStarts(WKVIcTool* tool, IDEcMViewDSet* module)
+{
+    if (!tool) return;
+    if (!tool->queueCalls) {
+        tool->queueCalls = 1;
+        SetBusy(tool, true);
+    }
+    if (module) IDEHearBreak(module, true);
+}
+
+void RunEnded(WKVIcTool* tool, IDEcMViewDSet* module)
+{
+    if (!tool) return;
+    tool->queueCalls = 0;
+    tool->stopFlag = 0;
+    SetBusy(tool, false);
+    if (module) IDEHearBreak(module, false);
+}
+
+// Message 26: the spreadsheet's frame child takes no input while the runtime has control.
+void TakesControl(WKVIcTool* tool)
+{
+    if (!tool) return;
+    if (!tool->addinCallWord) {
+        TKAppSetMode(kTKModeBusy, false);
+        TKAppSetMode(kTKModeBusy, true);
+    }
+    tool->scriptEvents = 0;
+    if (gEditorFrameFlag == 1) return;
+    if (TKcWindow* child = IDEActiveFrameChild()) {
+        gEditorFrameFlag = 1;
+        child->Enable(0);
+    }
+}
 
 IDEcMViewDSet* ModuleOfWord(const WKVIcTool* tool, uintptr_t word)
 {
@@ -56,6 +104,22 @@ uint32_t Answer(WKVIcTool* tool, IDEcMViewDSet* module, SERuntime* runtime, uint
             SetOutWord(out, 1);
         }
         return 0;
+    case kIDEMsgRunStarts:
+        RunStarts(tool, module);
+        return 0;
+    case kIDEMsgTakesControl:
+        TakesControl(tool);
+        return 0;
+    case kIDEMsgRunEnded:
+        RunEnded(tool, module);
+        return 0;
+    case kIDEMsgControlReturns:
+        IDEReleaseEditorFrame();
+        if (tool) tool->scriptEvents = 1;
+        return 0;
+    case kIDEMsgMessageOnce:
+        TKMessageBoxOnce(reinterpret_cast<const char*>(in));
+        return 0;
     default:
         return module ? IDEModuleCommand(module, runtime, code, in, out) : kIDEFailed;
     }
@@ -89,6 +153,15 @@ void IDEPrintLines(IDEcMViewDSet*, TKcObject* layout, const char* text)
 }
 
 void IDESetPrintLineHook(IDEPrintLineFn hook) { gPrintLine = hook; }
+
+bool IDEEditorFrameTaken() { return gEditorFrameFlag == 1; }
+
+void IDEReleaseEditorFrame()
+{
+    if (gEditorFrameFlag == 1)
+        if (TKcWindow* child = IDEActiveFrameChild()) child->Enable(1);
+    gEditorFrameFlag = 0;
+}
 
 uint32_t IDEMessageHook(uintptr_t record, MSG* message)
 {

@@ -42,14 +42,24 @@ enum : uint32_t {
     kIDEMsgMayClose = 17,
     kIDEMsgDiscardEvents = 19,
     kIDEMsgPrintLines = 24,
+    kIDEMsgRunStarts = 25,
+    kIDEMsgTakesControl = 26,
+    kIDEMsgRunEnded = 27,
+    kIDEMsgControlReturns = 29,
+    kIDEMsgMessageOnce = 31,
+    kIDEMsgEditorCloses = 40,
+    kIDEMsgReenterTwo = 41,
+    kIDEMsgReenterOne = 42,
     kIDEMsgInsertTemplate = 43,
     kIDEMsgRunModule = 46,
     kIDEMsgContinue = 47,
+    kIDEMsgSaveDocument = 48,
     kIDEMsgCleanUp = 49,
     kIDEMsgModuleObject = 50,
     kIDEMsgFileName = 51,
     kIDEMsgTitle = 57,
     kIDEMsgMessageHook = 59,
+    kIDEMsgEditorOpens = 60,
 };
 
 // In-records and out-records of the messages that pass more than one word.
@@ -77,6 +87,10 @@ struct IDEPrintText {
     uint32_t printed = 0;  // 0 when nothing is printed
     const char* text = nullptr;
 };
+struct IDEEditorWindow {
+    HWND parent = 0;  // the window the editor opens over
+    uint32_t flags = 0;
+};
 struct IDEHookSwitch {
     uint32_t reserved = 0;
     uint16_t on = 0;
@@ -94,5 +108,9 @@ void IDEPrintLines(IDEcMViewDSet* module, TKcObject* layout, const char* text);
 // Where printed lines go: set by the layer that builds listings as it starts (null: nowhere).
 using IDEPrintLineFn = void (*)(TKcObject* layout, const char* line);
 void IDESetPrintLineHook(IDEPrintLineFn hook);
+// The frame child the runtime disabled as it took control (message 26) is enabled again, once.
+void IDEReleaseEditorFrame();
+// Whether the runtime holds the frame child disabled.
+bool IDEEditorFrameTaken();
 // IDEMessageHook: the application's message hook while the runtime takes the messages.
 uint32_t IDEMessageHook(uintptr_t record, MSG* message);

@@ -5,6 +5,7 @@
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkreport.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr uint32_t kSourcePart = 1;
 constexpr uint32_t kWriteMode = 1;
+constexpr uint32_t kEditorFlags = 8;  // how the editor's window opens
 
 uintptr_t* OutWord(void* out) { return static_cast<uintptr_t*>(out); }
 
@@ -226,6 +228,7 @@ void Continue(IDEcMViewDSet* module, SERuntime* runtime, uintptr_t in)
         task->resumePending = true;
     }
     if (module->tool) module->tool->scriptEvents = 1;
+    IDEReleaseEditorFrame();
 }
 
 }  // namespace
@@ -309,6 +312,10 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
     case kIDEMsgContinue:
         Continue(module, runtime, in);
         return 0;
+    case kIDEMsgSaveDocument:
+        if (TKcObject* document = VHGetTarget(module->documentHandle))
+            TKExecuteCommand(document, nullptr, kVRDCmdDocSave, nullptr, 0, 0, 0);
+        return 0;
     case kIDEMsgCleanUp:
         if (module->closing) return kIDEFailed;
         RemoveSpareHandles(module);
@@ -319,6 +326,23 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
     case kIDEMsgFileName:
     case kIDEMsgTitle:
         DocumentName(module, code, static_cast<IDEText*>(out));
+        return 0;
+    case kIDEMsgEditorOpens:
+        if (auto* window = static_cast<IDEEditorWindow*>(out)) *window = {IDEParentWindow(), kEditorFlags};
+        IDEHearDialogs(module, true);
+        return 0;
+    case kIDEMsgEditorCloses:
+        IDEHearDialogs(module, false);
+        return 0;
+    case kIDEMsgReenterTwo:
+    case kIDEMsgReenterOne:
+        if (runtime) {
+            const uintptr_t word = IDEModuleWord(module);
+            if (code == kIDEMsgReenterTwo)
+                runtime->ReenterTwo(word, 0);
+            else
+                runtime->ReenterOne(word, 0);
+        }
         return 0;
     case kIDEMsgMessageHook:
         SwitchHook(module, runtime, reinterpret_cast<const IDEHookSwitch*>(in));

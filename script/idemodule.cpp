@@ -8,14 +8,28 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktext.h"
+#include "framework/windows/tkwactiveframe.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwtop.h"
+#include "script/idecallback.h"
+#include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr size_t kIDENameBytes = 1153;
+constexpr size_t kIDEHandlerNameBytes = 2048;  // a queued binding's handler name and its end
+constexpr uint32_t kShowMode = 2;  // the runtime's default run that shows an object's script
 constexpr TKCodePage kNameCodePage = 1;  // the names scripts are shown
 
 TKcScriptHolder* HolderOf(TKcObject* object)
@@ -30,14 +44,74 @@ VHandle* Find(const IDEcMViewDSet* module, TKcObject* object)
     return nullptr;
 }
 
+// The handle the module already has for the object, or null.
+VHandle* Known(IDEcMViewDSet* module, TKcObject* object)
+{
+    if (!object) return nullptr;
+    if (object == TKGetApp()) return module->applicationHandle;
+    if (object == VHGetTarget(module->moduleHandle)) return module->moduleHandle;
+    return Find(module, object);
+}
+
+// The runtime, once the tool has opened it; changes of the objects reach no other.
+SERuntime* RuntimeOf(const IDEcMViewDSet* module) { return module->tool ? module->tool->runtime : nullptr; }
+
+void ReportRefusal() { TKReportError(kSCWarnRuntimeRefused, nullptr, nullptr, nullptr, 0, kTKReportReturn); }
+
+// A new handle is shown to an open runtime; a runtime that opens later walks the handles.
+void Announce(IDEcMViewDSet* module, VHandle* handle)
+{
+    if (SERuntime* runtime = RuntimeOf(module))
+        if (runtime->AddObject(IDEModuleWord(module), handle->serial)) ReportRefusal();
+}
+
+// The document's link part, or null.
+TKcLinkIface* DocumentLinks(IDEcMViewDSet* module)
+{
+    TKcObject* document = VHGetTarget(module->documentHandle);
+    return document ? static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)) : nullptr;
+}
+
+// The editor shows the document's new name.
+void Renamed(IDEcMViewDSet* module)
+{
+    SERuntime* runtime = RuntimeOf(module);
+    if (!runtime) return;
+    VRDFileName* name = VRDDocGetFileName(VHGetTarget(module->documentHandle));
+    runtime->SetTitle(IDEModuleWord(module), name ? name->GetPath() : "");
+    if (runtime->RefreshObject(IDEModuleWord(module), module->documentHandle->serial, 0)) ReportRefusal();
+}
+
 }  // namespace
+
+IDEcScriptOwner::IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode) : TKcNRoot(module)
+{
+    TKConstructed(this, mode);
+}
+
+void IDEcScriptOwner::Save(TKArchiveRecord* record) { holder.Save(record); }
+
+void IDEcScriptOwner::Load(TKArchiveRecord* record) { holder.Load(record); }
+
+void* IDEcScriptOwner::CastTo(TKClassId id)
+{
+    if (id == kCETraitScriptHolder) return &holder;
+    return TKcNRoot::CastTo(id);
+}
+
+void IDEcScriptOwner::LastRelease(uint16_t mode)
+{
+    static_cast<IDEcMViewDSet*>(owner)->DeleteChild(this, mode);
+}
 
 IDEcMViewDSet::IDEcMViewDSet(WKVIcTool* owningTool, TKcNRoot* owner, uint16_t mode)
     : TKcDSet(reinterpret_cast<uintptr_t>(owningTool), owner, kTKModeBase), tool(owningTool)
 {
     TKScriptClassIdRecord first{};
     TKScriptClassIdFirst(&first);
-    moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHModule, first, &handles, 0);
+    // The module's own scripts are held by a script owner that its handle keeps.
+    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(this, 0);
+    moduleHandle = new (kTKAllocTracked, kTKGeneralPool) VHandle(scriptOwner, kVHModule, first, &handles, 0);
     applicationHandle =
         new (kTKAllocTracked, kTKGeneralPool) VHandle(TKGetApp(), kVHApplication, &handles, 0);
     applicationHandle->references = 1;
@@ -55,6 +129,9 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
+    IDEHearBreak(this, false);
+    IDEHearDialogs(this, false);
+    for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
 }
 
 void* IDEcMViewDSet::CastTo(TKClassId id)
@@ -89,6 +166,36 @@ void IDEcMViewDSet::RegisterScripts(TKcObject* object)
         VHSetEventLink(handle, static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, true);
 }
 
+void IDEcMViewDSet::QueueScripts(TKcObject* object)
+{
+    auto* safe = TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
+    if (!safe) return;
+    TKcObject* document = ownerContext ? ownerContext : owner;
+    auto* link = document ? static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)) : nullptr;
+    if (!link) return;
+    if (pending.empty()) link->AddLink(&listener, kVRDNoticeDocMergeLoaded, 0);
+    TKPtrCellInit(&pending.emplace_back());
+    TKPtrAssign(&pending.back(), safe);
+}
+
+uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
+{
+    if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
+    // The runtime holding the frame itself keeps its own modal state.
+    if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
+        if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
+    if (code == TKNoticeRenamed) Renamed(module);
+    if (code != kVRDNoticeDocMergeLoaded) return 0;
+    source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
+    std::list<TKPtrCell> loaded;
+    loaded.splice(loaded.end(), module->pending);
+    for (TKPtrCell& cell : loaded) {
+        if (cell.object) module->RegisterScripts(static_cast<TKcObject*>(cell.object));
+        TKPtrHolderDtor(&cell, 0);
+    }
+    return 0;
+}
+
 void IDEcMViewDSet::HandleRing::HandleEvent(VHandle* handle, uint32_t eventId, uintptr_t data)
 {
     SCEventArgs args;
@@ -103,23 +210,146 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
     if (!module->tool) return;
     module->tool->OpenRuntime();
     module->runtimeAttached = true;
+    std::vector<IDEcMViewDSet::QueuedBinding> queued;
+    queued.swap(module->queuedBindings);
+    for (const IDEcMViewDSet::QueuedBinding& binding : queued)
+        if (module->handles.Find(binding.handle))
+            module->tool->runtime->BindHandler(IDEModuleWord(module), binding.handle, binding.eventId,
+                                               binding.name.c_str());
 }
 
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
 {
     if (!object) return nullptr;
-    if (object == TKGetApp()) return module->applicationHandle;
-    if (VHandle* found = Find(module, object)) return found;
+    if (VHandle* found = Known(module, object)) return found;
     return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
 }
 
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)
 {
-    if (!handle || handle->owner != &module->handles) return;
+    if (!handle || handle->owner != &module->handles || (handle->kinds & kVHRemoving)) return;
     if (handle == module->moduleHandle || handle == module->applicationHandle ||
         handle == module->documentHandle)
         return;
+    // Set first: what the runtime asks back meanwhile no longer finds the handle.
+    handle->kinds |= kVHRemoving;
+    uint16_t refused = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) {
+        const uintptr_t word = IDEModuleWord(module);
+        if (runtime->CurrentObject(word) == handle->serial)
+            runtime->SetCurrentObject(word, module->moduleHandle->serial);
+        if (!(handle->kinds & kVHHidden)) refused = runtime->RemoveObject(word, handle->serial);
+    }
     delete handle;
+    if (refused) ReportRefusal();
+}
+
+VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits)
+{
+    VHandle* handle = Known(module, object);
+    if (!handle) {
+        handle = IDEHandleFor(module, object);
+        if (!handle) return nullptr;
+        Announce(module, handle);
+    }
+    for (VHandle* other : module->handles.Handles()) other->kinds &= ~bits;
+    handle->kinds |= bits;
+    return handle;
+}
+
+VHandle* IDENewNamedObject(IDEcMViewDSet* module, const char* name)
+{
+    TKScriptClassIdRecord first{};
+    TKScriptClassIdFirst(&first);
+    auto* scriptOwner = new (kTKAllocTracked, kTKGeneralPool) IDEcScriptOwner(module, 0);
+    auto* handle =
+        new (kTKAllocTracked, kTKGeneralPool) VHandle(scriptOwner, kVHNamed, first, &module->handles, 0);
+    char* out = handle->ownName;
+    const TKCopyTruncatedRecord copy{name ? name : "", -1, &out, uint32_t(sizeof handle->ownName), 0,
+                                     kNameCodePage};
+    TKStrCopyTruncated(&copy);
+    Announce(module, handle);
+    return handle;
+}
+
+bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name)
+{
+    VHandle* handle = name ? IDEHandleByName(module, name, kVHNamed) : nullptr;
+    if (!handle) return false;
+    handle->kinds |= kVHRemoving;
+    uint16_t refused = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) {
+        const uintptr_t word = IDEModuleWord(module);
+        // The editor is left showing nothing rather than an object that is gone.
+        refused = runtime->CurrentObject(word) == handle->serial
+                      ? runtime->SetCurrentObject(word, 0)
+                      : runtime->RemoveObject(word, handle->serial);
+    }
+    delete handle;
+    if (refused) ReportRefusal();
+    return true;
+}
+
+bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name)
+{
+    if (!name || std::strlen(name) >= kIDEHandlerNameBytes) return false;
+    VHandle* handle = IDEHandleFor(module, object);
+    if (!handle) return false;
+    VHSetEventLink(handle, eventId, true);
+    if (SERuntime* runtime = RuntimeOf(module))
+        return runtime->BindHandler(IDEModuleWord(module), handle->serial, eventId, name) == 0;
+    module->queuedBindings.push_back({handle->serial, eventId, name});
+    return true;
+}
+
+TKcWindow* IDEActiveFrameChild()
+{
+    TKcWindow* focus = TKGetFocus();
+    TKcWindow* frame = focus ? TKGetTopLevelOf(focus) : nullptr;
+    if (!frame) frame = TKGetActiveFrame();
+    return frame ? TKFrameGetActiveChild(frame) : nullptr;
+}
+
+void IDEHearBreak(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsBreak == on) return;
+    module->hearsBreak = on;
+    if (on)
+        TKAppListen(&module->listener, kTKNoticeUserBreak);
+    else
+        TKAppUnlisten(&module->listener, kTKNoticeUserBreak);
+}
+
+HWND IDEParentWindow()
+{
+    TKcWindow* child = IDEActiveFrameChild();
+    return child ? child->nativeWindow : 0;
+}
+
+void IDEHearDialogs(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsDialogs == on) return;
+    module->hearsDialogs = on;
+    for (uint32_t code : {kTKNoticeHostsDisable, kTKNoticeHostsEnable}) {
+        if (on)
+            TKAppListen(&module->listener, code);
+        else
+            TKAppUnlisten(&module->listener, code);
+    }
+    if (TKcLinkIface* links = DocumentLinks(module)) {
+        if (on)
+            links->AddLink(&module->listener, TKNoticeRenamed, 0);
+        else
+            links->RemoveLinksTo(&module->listener, TKNoticeRenamed, 0);
+    }
+}
+
+void IDEShowObject(IDEcMViewDSet* module, TKcObject* object)
+{
+    VHandle* handle = Known(module, object);
+    if (!handle || !module->tool) return;
+    IDEAttachRuntime(module);
+    module->tool->runtime->RunDefault(IDEModuleWord(module), handle->serial, kShowMode);
 }
 
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask)

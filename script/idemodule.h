@@ -5,14 +5,36 @@
 #pragma once
 
 #include "framework/kernel/tkdset.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkptrcell.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstdint>
+#include <list>
 #include <map>
+#include <string>
+#include <vector>
 
+class TKcWindow;
 class WKVIcTool;
+class IDEcMViewDSet;
+
+// A script owner object (IDEcScriptOwner): the attached-script holder in which the module's own
+// scripts are kept, saved and loaded as the holder's records. It goes when its last reference
+// does, deleted by its module as a child.
+class IDEcScriptOwner final : public TKcNRoot {
+public:
+    IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode);
+    void Save(TKArchiveRecord* record) override;  // TKScriptHolderSave
+    void Load(TKArchiveRecord* record) override;  // TKScriptHolderLoad
+    void* CastTo(TKClassId id) override;  // the holder for its trait, then the named root's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    void LastRelease(uint16_t mode) override;
+
+    TKcScriptHolder holder{this};
+};
 
 class IDEcMViewDSet final : public TKcDSet, public TKcDocScripts {
 public:
@@ -30,6 +52,10 @@ public:
     void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) override;
     void DropScripts(TKcObject* object, uint16_t mode) override;
     void RegisterScripts(TKcObject* object) override;
+    // Queued while the document is read: the objects are registered once the read has ended.
+    void QueueScripts(TKcObject* object) override;
+    // The trait's commands and properties, as the dispatcher calls them by id.
+    void Invoke(TKMemberCall& call) override;
 
     // The module's handles: their events are fired as the module's.
     class HandleRing final : public VHandleList {
@@ -39,14 +65,30 @@ public:
         IDEcMViewDSet* module;
     };
 
+    // Hears the document's notice that its read has ended, and the application's user break
+    // and dialogs.
+    class Listener final : public TKcListenIface {
+    public:
+        explicit Listener(IDEcMViewDSet* module) : module(module) {}
+        TKcObject* GetNamedObject() override { return module; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+        IDEcMViewDSet* module;
+    };
+
     WKVIcTool* tool;
     HandleRing handles{this};
+    Listener listener{this};
+    // The objects whose scripts were read while the document is read, each in a cell that the
+    // object empties when it goes.
+    std::list<TKPtrCell> pending;
     VHandle* moduleHandle = nullptr;
     VHandle* applicationHandle = nullptr;
     VHandle* documentHandle = nullptr;
     uint32_t closing = 0;  // set while the module is being deleted: its tasks run nothing
     uint32_t endFlag = 0;
     bool runtimeAttached = false;
+    bool hearsBreak = false;  // while a run goes on, a user break stops it
+    bool hearsDialogs = false;  // while the editor is open, the runtime follows the dialogs
 
     // The runtime's name cursors and open script streams, which it knows by number.
     struct NameCursor {
@@ -61,6 +103,14 @@ public:
     std::map<uint32_t, NameCursor> cursors;
     std::map<uint32_t, OpenStream> streams;
     uint32_t lastNumber = 0;
+    // Event-handler bindings made while there was no runtime, bound in order once there is.
+    struct QueuedBinding {
+        uint32_t handle;
+        uint32_t eventId;
+        std::string name;
+    };
+    std::vector<QueuedBinding> queuedBindings;
+    std::string procedure;  // the procedure the next global-sub statement applies to
     uint32_t askedToClose = 0;
     uint16_t printState = 0;  // 100: nothing is printed
     // The record of the application's message hook while the runtime takes the messages.
@@ -74,14 +124,50 @@ public:
 
 // The word the runtime knows the module by: its module handle's serial.
 uintptr_t IDEModuleWord(const IDEcMViewDSet* module);
-// IDEAttachRuntime: the module takes the tool's runtime, opening it on first need.
+// IDEAttachRuntime: the module takes the tool's runtime, opening it on first need, and binds
+// the handlers queued while there was none.
 void IDEAttachRuntime(IDEcMViewDSet* module);
-// The module's handle of an object (made, kind 0, when there is none).
+// The module's handle of an object (made, kind 0, when there is none); its script owner's is the
+// module handle.
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
-// IDERemoveHandle: the handle leaves the module and is deleted.
+// IDERemoveHandle: the handle leaves the module and is deleted, once; an open runtime forgets
+// it (the module handle becoming its current object in its place) unless it is hidden.
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDEMarkHandle: the object's handle (made and shown to an open runtime when missing) takes the
+// bits, which every other handle of the module loses.
+VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits);
+// IDENewNamedObject: a named script object, its scripts kept by a new script owner, shown to an
+// open runtime. The name is cut to the handle's own name at a character.
+VHandle* IDENewNamedObject(IDEcMViewDSet* module, const char* name);
+// IDEDeleteNamedObject: the named script object of the name leaves the runtime and the module;
+// false when there is none.
+bool IDEDeleteNamedObject(IDEcMViewDSet* module, const char* name);
+// IDEBindEventHandler: the object's event is linked to its handle and the handler procedure
+// bound to it by the runtime, or queued until the module has one. False when the runtime
+// refuses or the name is longer than a binding holds.
+bool IDEBindEventHandler(IDEcMViewDSet* module, TKcObject* object, uint32_t eventId, const char* name);
+// IDEActiveFrameChild: the active child of the frame that holds the focus (else of the
+// active frame), or null.
+TKcWindow* IDEActiveFrameChild();
+// A run of the module starts or ends: a user break meanwhile sets the tool's stop flag.
+void IDEHearBreak(IDEcMViewDSet* module, bool on);
+// IDEParentWindow: the system window of the active frame child, or none.
+HWND IDEParentWindow();
+// The editor opens or closes: while it is open the runtime is told of the spreadsheet's dialogs
+// and of the document's renaming.
+void IDEHearDialogs(IDEcMViewDSet* module, bool on);
+// IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
+void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is
 // the name, or null.
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask);
 // Whether the tool still keeps the module (a task made before it went runs nothing).
 bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);
+// RunScript: a procedure of the module (its main code for an empty name) runs at once, after
+// an empty undo step that names the run; with hide the application is hidden while it runs.
+void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide);
+// SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
+void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
+// The trait's member table, registered with the dispatcher at start-up.
+void IDERegisterMembers();
+void IDEWithdrawMembers();

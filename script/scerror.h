@@ -8,6 +8,7 @@
 #define SC_ERROR_CODES(X) \
     X(kSCErrScriptText, 0x400FC100) /* a script's run-time error: its text */ \
     X(kSCErrScriptNumber, 0x400FC101) /* a script's run-time error: its number */ \
+    X(kSCWarnRuntimeRefused, 0x400FC102) /* the runtime refused a change of the module's objects */ \
     X(kSCErrNoRuntime, 0x800FC105) /* the script library refused to start */ \
     X(kSCErrRuntimeInterrupted, 0x800FC107) /* an error ended opening the runtime */ \
     X(kSCErrStartFailed, 0x800FC108) /* the script engine did not start */ \

@@ -30,6 +30,7 @@ constexpr uint8_t kDeferPriority = 253;
 constexpr uint16_t kDeferFlags = 2;
 // While a modal loop is up the defer task looks again this often.
 constexpr uint32_t kModalRetryMs = 50;
+constexpr uint32_t kDialogCallOption = 16;  // how the runtime is asked to call a dialog's procedure
 
 // An event or procedure call waiting for its command or modal loop to end. The handle is
 // known by its serial and the module is checked against the tool's before the run.
@@ -172,6 +173,22 @@ void WKVIRunProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, c
     if (!tool) return;
     tool->pending = SCPendingCall{name ? name : "", {}, runMode, option};
     WKVIFireEvent(tool, module, handle, 0, nullptr, kSCFireProcedure);
+}
+
+bool WKVIRunDialogProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, const char* name,
+                            uint32_t count, const SCValue* values)
+{
+    if (!tool) return false;
+    if (!name) name = "";
+    if (tool->queueCalls) {
+        RunNow(SCProcTaskCtor2(module, handle, name, count, values, kDialogCallOption, kSCRunByName, 0));
+        return true;
+    }
+    if (!module) return false;
+    IDEAttachRuntime(module);
+    tool->runtime->CallByName(IDEModuleWord(module), handle ? handle->serial : 0, name, count, values,
+                              kDialogCallOption);
+    return true;
 }
 
 void SCRunEventQueue() { RunQueue(AppQueue()); }

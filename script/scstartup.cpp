@@ -1,13 +1,19 @@
 // What the scripts' tasks lend the shell at start-up.
 #include "script/scstartup.h"
 
+#include "script/idemodule.h"
 #include "script/sctask.h"
 #include "shell/vrdservices.h"
 
-void SCStartup() { VRDSetScriptEventQueue(SCRunEventQueue); }
+void SCStartup()
+{
+    VRDSetScriptEventQueue(SCRunEventQueue);
+    IDERegisterMembers();
+}
 
 void SCShutdown()
 {
     VRDSetScriptEventQueue(nullptr);
+    IDEWithdrawMembers();
     SCFreeGlobalLists();
 }

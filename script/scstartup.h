@@ -1,5 +1,6 @@
 // The start-up of the scripts' tasks: the queue of script calls deferred while a command runs,
-// which the command dispatch runs as the command ends.
+// which the command dispatch runs as the command ends, and the member table of the documents'
+// script modules.
 #pragma once
 
 void SCStartup();

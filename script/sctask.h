@@ -85,6 +85,11 @@ void WKVIFireEvent(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, uint
 // WKVIRunProcedure: the call becomes the tool's pending call and is fired at once.
 void WKVIRunProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, const char* name,
                       uint32_t option, uint32_t runMode);
+// WKVIRunDialogProcedure: a dialog's procedure call. While a run goes on (the tool queues
+// calls) it runs as a task of its own, waited for; otherwise the runtime calls it at once.
+// False when there is no module to call it in.
+bool WKVIRunDialogProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, const char* name,
+                            uint32_t count, const SCValue* values);
 // SCRunEventQueue: runs the events deferred while a command ran, in their order.
 void SCRunEventQueue();
 // SCFreeGlobalLists (ordinal 2099): discards every deferred event and resets the modal count.

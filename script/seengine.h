@@ -113,6 +113,23 @@ public:
     // A message of the application while the runtime holds the message hook; non-zero when
     // the runtime consumed it.
     virtual uint32_t TakeMessage(MSG* message) = 0;
+    // The objects a module shows: each answers non-zero when the runtime refuses.
+    virtual uint16_t AddObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uint16_t RemoveObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) = 0;
+    virtual uintptr_t CurrentObject(uintptr_t module) = 0;  // the handle the editor shows, or 0
+    // Called back as the runtime asks for it (the callback's messages 42 and 41): the runtime
+    // re-enters itself for the module outside its own call.
+    virtual void ReenterOne(uintptr_t module, uint32_t zero) = 0;
+    virtual void ReenterTwo(uintptr_t module, uint32_t zero) = 0;
+    // The document was renamed: the editor's title and the object it shows for a handle.
+    virtual void SetTitle(uintptr_t module, const char* text) = 0;
+    virtual uint16_t RefreshObject(uintptr_t module, uintptr_t handle,
+                                   uint32_t zero) = 0;  // non-zero: refused
+    // The spreadsheet's dialogs: 0 while one holds the application, 1 once none does.
+    virtual void Modal(uint32_t on) = 0;
+    // Binds the handler procedure name to an object's event; 0 when bound.
+    virtual uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) = 0;
 
 protected:
     ~SERuntime() = default;

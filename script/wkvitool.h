@@ -87,6 +87,7 @@ public:
     VHandleList placeholders;
     SCClassRecord bindRecord;
     uint32_t stopFlag = 0;
+    uint32_t queueCalls = 0;  // while a run goes on, procedure calls from dialogs are queued as tasks
     uint32_t addinCallWord = 0;
     uint32_t scriptEvents = 1;
     std::vector<IDEcMViewDSet*> modules;  // the documents' script modules, in order of making

@@ -369,6 +369,8 @@ uint32_t VRDContainerOpenFromFile(VRDcCNVardle* doc, const char* path, int32_t t
         answer = VRDDocLoadFromStorage(doc, storage.get(), &load);
     });
     doc->state = (doc->state & ~kVRDStateLoading) | kVRDStateIdle;
+    // Told on every end of a read: what waited for the objects read lets go of those that went.
+    doc->PostNotice(kVRDNoticeDocMergeLoaded, 0);
     if (failed) TKThrow(failed.code);
     if (answer) return answer;
     VRDFileNameDtor(doc->fileName, 1);

@@ -3,6 +3,8 @@
 // end of its events.
 #include "shell/vrdscriptholder.h"
 
+#include "shell/vrdcontainerops.h"
+
 #include "framework/kernel/tkundo.h"
 
 namespace {
@@ -101,6 +103,10 @@ void TKcScriptHolder::Load(TKArchiveRecord* record)
     }
     // The load ends here: undoing it takes the script read away again.
     if (resetFlag) TKScriptHolderUndoReload(this);
+    // A script read while its document is read is linked once the read has ended.
+    auto* document = TKCastTo<VRDcCNVardle>(TKScriptHolderDocument(this), kVRDcCNVardleId);
+    if ((readSource || readCompiled) && document && (document->state & kVRDStateLoading))
+        if (TKcDocScripts* scripts = DocScripts(this)) scripts->QueueScripts(owner);
 }
 
 bool TKScriptHolderHasScript(const TKcScriptHolder* holder)

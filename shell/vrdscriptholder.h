@@ -7,6 +7,7 @@
 #pragma once
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklist.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkstreamchunk.h"
@@ -37,12 +38,16 @@ public:
 };
 
 // The document's script interface (kTKIfaceDocScripts): runs a handler of the scripts of an
-// object of the document for an event, drops the object's scripts, registers them again.
-class TKcDocScripts {
+// object of the document for an event, drops the object's scripts, registers them again. It
+// is the member interface of the trait too, so the trait's commands reach it by id.
+class TKcDocScripts : public TKcMemberIface {
 public:
     virtual void FireEvent(TKcObject* object, uint32_t id, uintptr_t argument) = 0;
     virtual void DropScripts(TKcObject* object, uint16_t mode) = 0;
     virtual void RegisterScripts(TKcObject* object) = 0;
+    // An object whose script was read while the document is read: registered once the read
+    // has ended (kVRDNoticeDocMergeLoaded).
+    virtual void QueueScripts(TKcObject* object) = 0;
 
 protected:
     ~TKcDocScripts() = default;
@@ -60,7 +65,8 @@ public:
     virtual TKcScriptHolder* ReturnSelf() { return this; }  // TKReturnSelf
     virtual void Save(TKArchiveRecord* record);  // the holder records (SCScriptHolderWrite)
     // TKScriptHolderLoad: a document load into a holder with a script resets it first and
-    // reads into a new event list; undoing the load gives the old script back.
+    // reads into a new event list; undoing the load gives the old script back. A script read
+    // while the owner's document is read is queued with the document's scripts.
     virtual void Load(TKArchiveRecord* record);
     virtual void* CastTo(TKClassId id);  // itself for 0x01FC0C00, else null
 

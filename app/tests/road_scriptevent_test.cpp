@@ -1,8 +1,8 @@
 // A script's event handler runs after the command that raised it: with the recording engine as
 // the product's script engine, the user opens a workbook, its script module's runtime binds a
 // handler to the document's Save, as a script that handles it does, and the user saves with
-// Ctrl+S: the handler runs once the save has ended. Saved with its module, the workbook opens
-// again.
+// Ctrl+S, then from the script editor: the handler runs once the save has ended. Saved with its
+// module, the workbook opens again.
 #include "road_fixture.h"
 
 #include "script/idecallback.h"
@@ -52,6 +52,14 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     size_t firings = 0;
     for (const std::string& call : runtime->calls) firings += call.rfind(fired, 0) == 0;
     EXPECT_EQ(firings, 1u);
+    // The script editor's Save saves the workbook as Ctrl+S does, its handler after it.
+    Stroke(VK_DOWN, false, false);
+    Enter("8");
+    ASSERT_TRUE(doc->flags & kVRDDocFlagChanged);
+    unsaved.clear();
+    ASSERT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgSaveDocument, 0, nullptr), 0u);
+    EXPECT_FALSE(doc->flags & kVRDDocFlagChanged);
+    EXPECT_EQ(unsaved, std::vector<bool>{false});
     runtime->onFire = nullptr;
     Stop();
     DisplayStop();
@@ -61,6 +69,7 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 0, 0), 7);
+    EXPECT_EQ(CellNumber(book, 0, 1), 8);
     auto* again = static_cast<IDEcMViewDSet*>(
         static_cast<TKcDocScripts*>(Documents()[0]->QueryIface(kTKIfaceDocScripts)));
     ASSERT_NE(again, nullptr);
@@ -71,6 +80,35 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     IDEText text{path, sizeof path};
     ASSERT_EQ(RecordingRuntimeLast()->Ask(IDEModuleWord(again), kIDEMsgFileName, 0, &text), 0u);
     EXPECT_NE(std::string(path).find("scripted"), std::string::npos) << path;
+}
+
+TEST_F(RoadTest, WhileTheScriptRuntimeHasControlTheWorksheetTakesNoTyping)
+{
+    RecordingEngineInstall();
+    ASSERT_TRUE(Start());
+    const std::vector<VRDcCNVardle*> docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    auto* module =
+        static_cast<IDEcMViewDSet*>(static_cast<TKcDocScripts*>(docs[0]->QueryIface(kTKIfaceDocScripts)));
+    ASSERT_NE(module, nullptr);
+    IDEAttachRuntime(module);
+    RecordingRuntime* runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    const uintptr_t word = IDEModuleWord(module);
+    // A run starts and the runtime takes control, as while a script waits in the editor.
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgRunStarts, 0, nullptr), 0u);
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgTakesControl, 0, nullptr), 0u);
+    Stroke(VK_HOME, false, true);
+    Enter("5");
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_NE(CellNumber(book, 0, 0), 5) << "the worksheet took the typing while the runtime had control";
+    // Control comes back and the run ends: the worksheet takes the typing again.
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgControlReturns, 0, nullptr), 0u);
+    ASSERT_EQ(runtime->Ask(word, kIDEMsgRunEnded, 0, nullptr), 0u);
+    Stroke(VK_HOME, false, true);
+    Enter("5");
+    EXPECT_EQ(CellNumber(book, 0, 0), 5);
 }
 
 }  // namespace

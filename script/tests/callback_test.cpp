@@ -4,6 +4,7 @@
 #include "script/tests/module_fixture.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tknotice.h"
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
@@ -235,6 +236,71 @@ TEST_F(CallbackTest, RunningTheModuleRunsItsMainCode)
     for (const std::string& call : runtime->calls)
         ranModule |= call == "module " + std::to_string(IDEModuleWord(module)) + " 0";
     EXPECT_TRUE(ranModule);
+}
+
+std::vector<std::string> ModalCalls(const RecordingRuntime* runtime)
+{
+    std::vector<std::string> modal;
+    for (const std::string& call : runtime->calls)
+        if (call.rfind("modal", 0) == 0) modal.push_back(call);
+    return modal;
+}
+
+TEST_F(CallbackTest, WhileTheEditorIsOpenARenameOfTheDocumentRetitlesIt)
+{
+    auto* links = static_cast<TKcLinkIface*>(doc->CastTo(kTKTraitLinkIface));
+    ASSERT_NE(links, nullptr);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    const std::vector<std::string> told = {
+        "title " + word + " ",
+        "refresh " + word + " " + std::to_string(module->documentHandle->serial) + " 0"};
+    links->PostNotice(TKNoticeRenamed, 0);
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u);
+    runtime->calls.clear();
+    links->PostNotice(TKNoticeRenamed, 0);
+    EXPECT_EQ(runtime->calls, told);
+    runtime->objectAnswer = 1;
+    links->PostNotice(TKNoticeRenamed, 0);
+    runtime->objectAnswer = 0;
+    EXPECT_EQ(Reported(), std::vector<uint32_t>{kSCWarnRuntimeRefused});
+    ASSERT_EQ(Ask(kIDEMsgEditorCloses, 0, nullptr), 0u);
+    runtime->calls.clear();
+    links->PostNotice(TKNoticeRenamed, 0);
+    EXPECT_TRUE(runtime->calls.empty());
+}
+
+TEST_F(CallbackTest, TheRuntimeIsCalledBackForTheModuleAsItAsks)
+{
+    runtime->calls.clear();
+    ASSERT_EQ(Ask(kIDEMsgReenterTwo, 0, nullptr), 0u);
+    ASSERT_EQ(Ask(kIDEMsgReenterOne, 0, nullptr), 0u);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    EXPECT_EQ(runtime->calls,
+              (std::vector<std::string>{"reenter two " + word + " 0", "reenter one " + word + " 0"}));
+}
+
+TEST_F(CallbackTest, WhileTheEditorIsOpenTheRuntimeFollowsTheDialogs)
+{
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    EXPECT_TRUE(ModalCalls(runtime).empty()) << "no editor, nothing to follow";
+    IDEEditorWindow window;
+    window.flags = 0xFF;
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, &window), 0u);
+    EXPECT_EQ(window.flags, 8u);
+    EXPECT_EQ(window.parent, IDEParentWindow());
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u) << "opened twice, followed once";
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
+    EXPECT_EQ(ModalCalls(runtime), (std::vector<std::string>{"modal 0", "modal 1"}));
+    ASSERT_EQ(Ask(kIDEMsgEditorCloses, 0, nullptr), 0u);
+    TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
+    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
+    // A module that goes with its editor open is no longer told.
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u);
+    delete doc;
+    doc = nullptr;
+    TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
+    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
 }
 
 }  // namespace

@@ -142,19 +142,4 @@ TEST_F(TasksTest, AnEventWhoseModuleWentRunsNothing)
     EXPECT_TRUE(Fired().empty());
 }
 
-// The module's script interface shares its id with the document's script commands, which are
-// not served: running a procedure from a custom menu item is refused, never sent to the
-// interface as if it served commands.
-TEST_F(TasksTest, TheDocumentsRunScriptCommandIsRefused)
-{
-    TKArgList args(3);
-    args.SetText(0, "Main");
-    TKValueSet(&args[1], 0, kTKValBool);
-    TKValueSet(&args[2], 0, kTKValBool);
-    TKCaught caught =
-        TKCatch([&] { TKExecuteCommand(doc, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0); });
-    EXPECT_TRUE(caught);
-    EXPECT_TRUE(Fired().empty());
-}
-
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
@@ -339,6 +340,40 @@ TEST_F(ContainerOpsTest, DamagedFilesAreRefusedAndNothingStaysOpen)
         EXPECT_EQ(opened->fileName, nullptr);
         EXPECT_EQ(opened->state & (kVRDStateIdle | kVRDStateLoading), kVRDStateIdle);
         EXPECT_EQ(opened->flags & kVRDDocFlagLoading, 0u);
+    }
+}
+
+// Hears the end of a document's read, with the document's state at that moment.
+class ReadEnds final : public TKcListenIface {
+public:
+    explicit ReadEnds(Book* book) : book(book) { book->AddLink(this, kVRDNoticeDocMergeLoaded, 0); }
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t code, uintptr_t) override
+    {
+        if (code == kVRDNoticeDocMergeLoaded)
+            states.push_back(book->state & (kVRDStateIdle | kVRDStateLoading));
+        return 0;
+    }
+    Book* book;
+    std::vector<uint32_t> states;
+};
+
+TEST_F(ContainerOpsTest, EveryReadEndsWithItsNoticeOnceTheDocumentIsIdle)
+{
+    ASSERT_EQ(SaveAs(Request("D:\\good.vyn")), 1u);
+    std::ofstream(root + "/plain.vyn") << "just some text";
+    const struct {
+        const char* path;
+        bool read;
+    } cases[] = {{"D:\\good.vyn", true}, {"D:\\plain.vyn", false}, {"D:\\missing.vyn", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Book* b = NewBook();
+        ReadEnds heard(b);
+        uint32_t answer = 0;
+        const uint32_t raised = Raised([&] { answer = VRDContainerOpenFromFile(b, c.path, 3, nullptr); });
+        EXPECT_EQ(raised == 0 && answer == 0, c.read);
+        EXPECT_EQ(heard.states, std::vector<uint32_t>{kVRDStateIdle});
     }
 }
 

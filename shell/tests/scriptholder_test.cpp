@@ -215,6 +215,8 @@ public:
     }
     void DropScripts(TKcObject*, uint16_t mode) override { heard.push_back("drop " + std::to_string(mode)); }
     void RegisterScripts(TKcObject*) override { heard.push_back("register"); }
+    void Invoke(TKMemberCall&) override { heard.push_back("invoke"); }
+    void QueueScripts(TKcObject*) override { heard.push_back("queue"); }
     std::vector<std::string> heard;
 };
 

@@ -246,6 +246,32 @@ uint32_t RecordingRuntime::TakeMessage(MSG*)
     return 1;
 }
 
+uint16_t RecordingRuntime::AddObject(uintptr_t module, uintptr_t handle)
+{
+    calls.push_back("add " + std::to_string(module) + " " + std::to_string(handle));
+    return objectAnswer;
+}
+
+uint16_t RecordingRuntime::RemoveObject(uintptr_t module, uintptr_t handle)
+{
+    calls.push_back("remove " + std::to_string(module) + " " + std::to_string(handle));
+    return objectAnswer;
+}
+
+uint16_t RecordingRuntime::SetCurrentObject(uintptr_t module, uintptr_t handle)
+{
+    calls.push_back("current " + std::to_string(module) + " " + std::to_string(handle));
+    if (!objectAnswer) currentObject = handle;
+    return objectAnswer;
+}
+
+uint16_t RecordingRuntime::BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name)
+{
+    calls.push_back("bind " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(eventId) + " " + name);
+    return objectAnswer;
+}
+
 RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }
 void RecordingRuntimeSetOpenStatus(uint16_t status) { gOpenStatus = status; }
 

@@ -77,6 +77,30 @@ public:
     uint16_t Resume(uintptr_t value, uint8_t kind) override;
     void* CurrentTask() override { return currentTask; }
     uint32_t TakeMessage(MSG* message) override;
+    uint16_t AddObject(uintptr_t module, uintptr_t handle) override;
+    uint16_t RemoveObject(uintptr_t module, uintptr_t handle) override;
+    uint16_t SetCurrentObject(uintptr_t module, uintptr_t handle) override;
+    uintptr_t CurrentObject(uintptr_t) override { return currentObject; }
+    void ReenterOne(uintptr_t module, uint32_t zero) override
+    {
+        calls.push_back("reenter one " + std::to_string(module) + " " + std::to_string(zero));
+    }
+    void ReenterTwo(uintptr_t module, uint32_t zero) override
+    {
+        calls.push_back("reenter two " + std::to_string(module) + " " + std::to_string(zero));
+    }
+    void SetTitle(uintptr_t module, const char* text) override
+    {
+        calls.push_back("title " + std::to_string(module) + " " + text);
+    }
+    uint16_t RefreshObject(uintptr_t module, uintptr_t handle, uint32_t zero) override
+    {
+        calls.push_back("refresh " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                        std::to_string(zero));
+        return objectAnswer;
+    }
+    void Modal(uint32_t on) override { calls.push_back("modal " + std::to_string(on)); }
+    uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -85,6 +109,8 @@ public:
     std::function<void(const char* name, uint32_t count, const SCValue* values)> onCall;
     std::function<void()> onFire;  // as an event's handler runs
     uint32_t messages = 0;  // messages taken through the message hook
+    uintptr_t currentObject = 0;  // set by SetCurrentObject unless refused
+    uint16_t objectAnswer = 0;  // what the object operations and BindHandler answer
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
     SERuntimeCallback callback = nullptr;
     uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)

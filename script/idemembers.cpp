@@ -1,0 +1,45 @@
+// The member table of the scripting-interface tool's traits as the dispatcher knows them: the
+// commands and properties of a document's script module (trait IDE) that are served.
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkmember.h"
+#include "script/idemodule.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr uint32_t kText = TKTypeWord(1, 1);
+constexpr uint32_t kBool = TKTypeWord(1, 5);
+constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
+
+// A run leaves no undo step of its own behind (kind 0x400): it opens the empty one it names.
+constexpr uint32_t kRunArgs[] = {kText, kBool | kTKTypeOptional, kBool | kTKTypeOptional};
+const TKCommandRecord kRun[] = {{0x400, 3, kRunArgs}, {0x400, 2, kRunArgs}, {0x400, 1, kRunArgs}};
+constexpr uint32_t kNameArg[] = {kText};
+const TKCommandRecord kName[] = {{0x400, 1, kNameArg}};
+const TKCommandRecord kNoArguments[] = {{0x400, 0, nullptr}};
+
+constexpr TKCommandRow kCommandRows[] = {
+    {kTKCmdRunScript, {"RunScript", 0, kRun, uint8_t(std::size(kRun)), 0, 0}},
+    {kIDECmdSetGlobalSubName, {"SetGlobalSubName", 0, kName, 1, 0, 0}},
+    {kIDECmdClearGlobalSubName, {"ClearGlobalSubName", 0, kNoArguments, 1, 0, 0}},
+};
+constexpr TKPropertyRow kPropertyRows[] = {
+    {kIDEPropGlobalSubNamePreset, {"GlobalSubNamePreset", 0, {kReadOnly, kText}, 0}},
+};
+constexpr auto kCommands = TKMemberTable<kCommandRows>();
+constexpr auto kProperties = TKMemberTable<kPropertyRows>();
+
+// Class index 1 (the macro commands) serves none here.
+const TKClassTable kClasses[] = {
+    {nullptr, 0, nullptr, 0, nullptr, 0},
+    {kCommands.data(), uint16_t(kCommands.size()), kProperties.data(), uint16_t(kProperties.size()), nullptr,
+     0},
+};
+static_assert(TKClassSlot(kTKIfaceDocScripts) == 1);
+const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
+
+}  // namespace
+
+void IDERegisterMembers() { TKRegisterToolTable(TKClassGroup(kTKIfaceDocScripts), &kTool); }
+void IDEWithdrawMembers() { TKRegisterToolTable(TKClassGroup(kTKIfaceDocScripts), nullptr); }

@@ -1,0 +1,93 @@
+// The commands and properties of a document's script module (trait IDE) that scripts, menus and
+// dialogs reach by id: running a procedure and the procedure the next global-sub statement
+// applies to.
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkvalue.h"
+#include "script/idemodule.h"
+#include "script/scerror.h"
+#include "script/sctask.h"
+
+namespace {
+
+const char* TextArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count || !call.args) return "";
+    const TKValue& arg = call.args[index];
+    if ((arg.flags & (kTKValEmpty | kTKValMissing)) || arg.type != kTKValText || !arg.payload) return "";
+    return TKValueText(&arg);
+}
+
+bool FlagArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count || !call.args) return false;
+    const TKValue& arg = call.args[index];
+    return !(arg.flags & (kTKValEmpty | kTKValMissing)) && arg.payload != 0;
+}
+
+bool AppVisible(TKcObject* app)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKGetById(app, 0, kVRDVisible, &value);
+    const bool visible = !(value.flags & kTKValEmpty) && value.payload != 0;
+    TKValueClear(&value);
+    return visible;
+}
+
+void SetAppVisible(TKcObject* app, bool visible)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, visible ? 1 : 0, kTKValBool);
+    TKSetById(app, 0, kVRDVisible, &value, kTKCallQuiet);
+    TKValueClear(&value);
+}
+
+}  // namespace
+
+void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide)
+{
+    // The run names its step, though the step holds nothing.
+    TKUndoBeginStep(kSCRunStepText, kTKStepDescriptionId | kTKStepUndoable, true);
+    TKUndoEndStep();
+    TKcObject* app = TKGetApp();
+    const bool wasVisible = hide && app && AppVisible(app);
+    if (wasVisible) SetAppVisible(app, false);
+    TKCaught caught = TKCatch([&] {
+        WKVIRunProcedure(module->tool, module, module->moduleHandle, *name ? name : nullptr, option ? 1 : 0,
+                         kSCRunByName);
+    });
+    if (wasVisible) SetAppVisible(app, true);
+    if (caught) TKThrow(caught.code);
+}
+
+void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
+
+void IDEcMViewDSet::Invoke(TKMemberCall& call)
+{
+    if (call.reason == kTKCallGet) {
+        if (call.id != kIDEPropGlobalSubNamePreset || !call.value) return;
+        TKValueClear(call.value);
+        if (!procedure.empty()) TKValueSetString(call.value, procedure.c_str(), 0);
+        return;
+    }
+    if (call.reason != kTKCallCommand) return;
+    switch (call.id) {
+    case kTKCmdRunScript:
+        IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
+        break;
+    case kIDECmdSetGlobalSubName:
+        IDESetProcedureName(this, TextArg(call, 0));
+        break;
+    case kIDECmdClearGlobalSubName:
+        IDESetProcedureName(this, nullptr);
+        break;
+    default:
+        TKThrow(kTKErrNoMember);
+    }
+}

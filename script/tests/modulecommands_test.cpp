@@ -1,0 +1,111 @@
+// The script module's commands and properties reached by id through the dispatcher, as menus,
+// icons and scripts reach them: the document's answer to the trait is the module's member
+// interface, so a command of the trait that is not served is refused, never misrouted.
+#include "script/tests/module_fixture.h"
+
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
+#include "script/idemodule.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ModuleCommandsTest : public ModuleTest {
+protected:
+    TKCaught Run(const char* name, bool option, bool hide)
+    {
+        TKArgList args(3);
+        args.SetText(0, name);
+        args.SetBool(1, option);
+        args.SetBool(2, hide);
+        return TKCatch([&] { TKExecuteCommand(doc, nullptr, kTKCmdRunScript, args.Records(), 3, 0, 0); });
+    }
+    std::string Call(const char* name, uint32_t option) const
+    {
+        return "call " + std::to_string(IDEModuleWord(module)) + " " + name + " 0 " + std::to_string(option);
+    }
+    std::string NamePreset()
+    {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKGetById(doc, 0, kIDEPropGlobalSubNamePreset, &value);
+        std::string text = (value.flags & kTKValEmpty) ? "<empty>" : TKValueText(&value);
+        TKValueClear(&value);
+        return text;
+    }
+};
+
+TEST_F(ModuleCommandsTest, TheTraitsInterfaceIsTheModulesMemberInterface)
+{
+    void* answer = doc->QueryIface(kTKIfaceDocScripts);
+    EXPECT_EQ(static_cast<TKcMemberIface*>(answer), static_cast<TKcMemberIface*>(module))
+        << "what the dispatcher takes the answer for is the module's own interface";
+}
+
+TEST_F(ModuleCommandsTest, RunScriptByIdRunsTheProcedureOnce)
+{
+    EXPECT_FALSE(Run("Main", true, false));
+    EXPECT_EQ(Fired(), std::vector<std::string>{Call("Main", 1)});
+    EXPECT_TRUE(Reported().empty());
+}
+
+TEST_F(ModuleCommandsTest, RunScriptWithoutAProcedureRunsTheModulesMainCode)
+{
+    EXPECT_FALSE(Run("", false, false));
+    bool ranModule = false;
+    for (const std::string& call : runtime->calls) ranModule |= call.rfind("module", 0) == 0;
+    EXPECT_TRUE(ranModule);
+    EXPECT_TRUE(Fired().empty());
+}
+
+TEST_F(ModuleCommandsTest, RunScriptWithTheHideFlagLeavesTheApplicationAsItWasFound)
+{
+    TKValue visible;
+    TKValueInitRecord(&visible);
+    TKGetById(app, 0, kVRDVisible, &visible);
+    const uintptr_t before = visible.payload;
+    TKValueClear(&visible);
+    EXPECT_FALSE(Run("Main", false, true));
+    TKGetById(app, 0, kVRDVisible, &visible);
+    EXPECT_EQ(visible.payload, before);
+    TKValueClear(&visible);
+    EXPECT_EQ(Fired(), std::vector<std::string>{Call("Main", 0)});
+}
+
+TEST_F(ModuleCommandsTest, TheProcedureNameIsSetReadAndCleared)
+{
+    EXPECT_EQ(NamePreset(), "<empty>");
+    TKArgList name(1);
+    name.SetText(0, "Report");
+    TKExecuteCommand(doc, nullptr, kIDECmdSetGlobalSubName, name.Records(), 1, 0, 0);
+    EXPECT_EQ(NamePreset(), "Report");
+    TKArgList empty(1);
+    empty.SetText(0, "");
+    TKExecuteCommand(doc, nullptr, kIDECmdSetGlobalSubName, empty.Records(), 1, 0, 0);
+    EXPECT_EQ(NamePreset(), "<empty>") << "an empty name selects none";
+    TKExecuteCommand(doc, nullptr, kIDECmdSetGlobalSubName, name.Records(), 1, 0, 0);
+    TKExecuteCommand(doc, nullptr, kIDECmdClearGlobalSubName, nullptr, 0, 0, 0);
+    EXPECT_EQ(NamePreset(), "<empty>");
+}
+
+TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
+{
+    // The editor, the import, the dialogs, the @functions, the add-in and the global subs.
+    for (uint32_t number : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 10u, 11u, 40u}) {
+        const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
+        runtime->calls.clear();
+        TKArgList args(1);
+        args.SetText(0, "Main");
+        TKCaught caught = TKCatch([&] { TKExecuteCommand(doc, nullptr, id, args.Records(), 1, 0, 0); });
+        EXPECT_TRUE(caught) << std::hex << id;
+        EXPECT_TRUE(runtime->calls.empty()) << std::hex << id;
+    }
+    EXPECT_TRUE(module->procedure.empty());
+}
+
+}  // namespace

@@ -1,0 +1,204 @@
+// The objects a script module shows the runtime: handles marked, removed and named, event
+// handlers bound at once or queued until the module has a runtime, and the warning a refusing
+// runtime gives.
+#include "script/tests/module_fixture.h"
+
+#include "script/scerror.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ModuleObjectsTest : public ModuleTest {
+protected:
+    void TearDown() override
+    {
+        for (VRDcCNVardle* other : others) delete other;
+        ModuleTest::TearDown();
+    }
+    TKcObject* NewObject()
+    {
+        others.push_back(static_cast<VRDcCNVardle*>(
+            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true)));
+        return others.back();
+    }
+    std::string Word() const { return std::to_string(IDEModuleWord(module)); }
+    std::string Call(const char* what, const VHandle* handle) const
+    {
+        return std::string(what) + " " + Word() + " " + std::to_string(handle->serial);
+    }
+    bool Called(const std::string& call) const
+    {
+        return std::find(runtime->calls.begin(), runtime->calls.end(), call) != runtime->calls.end();
+    }
+    bool Warned() const
+    {
+        return std::find(Reported().begin(), Reported().end(), uint32_t(kSCWarnRuntimeRefused)) !=
+               Reported().end();
+    }
+    // The module loses its runtime, as before the editor was first opened.
+    void CloseRuntime()
+    {
+        tool->closeRuntime(tool->runtime);
+        tool->runtime = nullptr;
+        runtime = nullptr;
+    }
+    std::vector<VRDcCNVardle*> others;
+};
+
+TEST_F(ModuleObjectsTest, AMarkMovesFromHandleToHandleAndNewHandlesAreShown)
+{
+    TKcObject* first = NewObject();
+    TKcObject* second = NewObject();
+    VHandle* marked = IDEMarkHandle(module, first, kVHCurrent);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->kinds & kVHCurrent);
+    EXPECT_TRUE(Called(Call("add", marked)));
+    module->documentHandle->kinds |= kVHCurrent;
+    VHandle* next = IDEMarkHandle(module, second, kVHCurrent);
+    EXPECT_TRUE(next->kinds & kVHCurrent);
+    EXPECT_FALSE(marked->kinds & kVHCurrent);
+    EXPECT_FALSE(module->documentHandle->kinds & kVHCurrent);
+    // A handle the module has is marked again without being shown twice.
+    runtime->calls.clear();
+    EXPECT_EQ(IDEMarkHandle(module, first, kVHCurrent), marked);
+    EXPECT_TRUE(runtime->calls.empty());
+    EXPECT_FALSE(next->kinds & kVHCurrent);
+}
+
+TEST_F(ModuleObjectsTest, ARemovedHandleLeavesTheRuntimeUnlessHidden)
+{
+    struct Case {
+        bool current;
+        bool hidden;
+        uint16_t answer;
+        bool told;
+        bool warned;
+    };
+    const Case cases[] = {
+        {false, false, 0, true, false},
+        {true, false, 0, true, false},
+        {false, true, 0, false, false},
+        {false, false, 5, true, true},
+    };
+    for (const Case& c : cases) {
+        VHandle* handle = IDEHandleFor(module, NewObject());
+        if (c.hidden) handle->kinds |= kVHHidden;
+        if (c.current) runtime->currentObject = handle->serial;
+        runtime->objectAnswer = c.answer;
+        runtime->calls.clear();
+        Reported().clear();
+        const std::string removed = Call("remove", handle);
+        const uint32_t serial = handle->serial;
+        IDERemoveHandle(module, handle);
+        EXPECT_EQ(module->handles.Find(serial), nullptr);
+        EXPECT_EQ(Called(removed), c.told) << c.current << c.hidden << c.answer;
+        EXPECT_EQ(Warned(), c.warned);
+        if (c.current) {
+            EXPECT_TRUE(Called(Call("current", module->moduleHandle)));
+            EXPECT_EQ(runtime->currentObject, module->moduleHandle->serial);
+        }
+        runtime->objectAnswer = 0;
+    }
+    // The standard handles stay.
+    IDERemoveHandle(module, module->documentHandle);
+    EXPECT_NE(module->handles.Find(module->documentHandle->serial), nullptr);
+}
+
+TEST_F(ModuleObjectsTest, BindingsWithoutARuntimeReachItInOrderOnceItIsAttached)
+{
+    CloseRuntime();
+    TKcObject* first = NewObject();
+    TKcObject* second = NewObject();
+    EXPECT_TRUE(IDEBindEventHandler(module, second, 0x01007C92, "Second_Changed"));
+    EXPECT_TRUE(IDEBindEventHandler(module, first, 0x01007CA3, "First_Activate"));
+    EXPECT_TRUE(IDEBindEventHandler(module, second, 0x01007CA2, "Second_Close"));
+    // Gone before the runtime came: its binding is not made.
+    TKcObject* gone = NewObject();
+    EXPECT_TRUE(IDEBindEventHandler(module, gone, 0x01007C92, "Gone_Changed"));
+    IDERemoveHandle(module, IDEHandleFor(module, gone));
+    ASSERT_EQ(module->queuedBindings.size(), 4u);
+    IDEAttachRuntime(module);
+    runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    std::vector<std::string> bound;
+    for (const std::string& call : runtime->calls)
+        if (call.rfind("bind", 0) == 0) bound.push_back(call);
+    const std::string secondHandle = std::to_string(IDEHandleFor(module, second)->serial);
+    const std::string firstHandle = std::to_string(IDEHandleFor(module, first)->serial);
+    const std::vector<std::string> expected = {
+        "bind " + Word() + " " + secondHandle + " " + std::to_string(0x01007C92) + " Second_Changed",
+        "bind " + Word() + " " + firstHandle + " " + std::to_string(0x01007CA3) + " First_Activate",
+        "bind " + Word() + " " + secondHandle + " " + std::to_string(0x01007CA2) + " Second_Close",
+    };
+    EXPECT_EQ(bound, expected);
+    EXPECT_TRUE(module->queuedBindings.empty());
+    // Attached again: nothing is bound twice.
+    runtime->calls.clear();
+    IDEAttachRuntime(module);
+    EXPECT_TRUE(runtime->calls.empty());
+}
+
+TEST_F(ModuleObjectsTest, ABindingIsAnsweredByTheRuntime)
+{
+    TKcObject* object = NewObject();
+    EXPECT_TRUE(IDEBindEventHandler(module, object, 0x01007C92, "Sheet_Changed"));
+    EXPECT_TRUE(Called(Call("bind", IDEHandleFor(module, object)) + " " + std::to_string(0x01007C92) +
+                       " Sheet_Changed"));
+    runtime->objectAnswer = 1;
+    EXPECT_FALSE(IDEBindEventHandler(module, object, 0x01007CA3, "Sheet_Activate"));
+    runtime->objectAnswer = 0;
+    // A name longer than a binding holds is refused before anything is linked.
+    runtime->calls.clear();
+    EXPECT_FALSE(IDEBindEventHandler(module, object, 0x01007CA3, std::string(2048, 'h').c_str()));
+    EXPECT_FALSE(IDEBindEventHandler(module, object, 0x01007CA3, nullptr));
+    EXPECT_TRUE(runtime->calls.empty());
+}
+
+TEST_F(ModuleObjectsTest, NamedObjectsAreMadeShownFoundAndDeleted)
+{
+    VHandle* named = IDENewNamedObject(module, "Helper");
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(named->kinds, uint32_t(kVHNamed));
+    EXPECT_TRUE(Called(Call("add", named)));
+    EXPECT_EQ(IDEHandleByName(module, "Helper", kVHNamed), named);
+    // Its scripts are kept by a script owner of its own.
+    TKcObject* owner = VHGetTarget(named);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_NE(owner->CastTo(kCETraitScriptHolder), nullptr);
+    EXPECT_NE(owner, VHGetTarget(module->moduleHandle));
+
+    const std::string longName(60, 'n');
+    VHandle* cut = IDENewNamedObject(module, longName.c_str());
+    EXPECT_EQ(std::string(cut->ownName), longName.substr(0, kVHOwnNameBytes - 1));
+
+    const std::string removed = Call("remove", named);
+    const uint32_t serial = named->serial;
+    EXPECT_TRUE(IDEDeleteNamedObject(module, "Helper"));
+    EXPECT_TRUE(Called(removed));
+    EXPECT_EQ(module->handles.Find(serial), nullptr);
+    EXPECT_FALSE(IDEDeleteNamedObject(module, "Helper"));
+    EXPECT_FALSE(IDEDeleteNamedObject(module, "(Module)")) << "only named objects are deleted";
+
+    // The editor's current object is left showing nothing instead.
+    runtime->currentObject = cut->serial;
+    runtime->calls.clear();
+    EXPECT_TRUE(IDEDeleteNamedObject(module, cut->ownName));
+    EXPECT_EQ(runtime->calls, std::vector<std::string>{"current " + Word() + " 0"});
+    EXPECT_EQ(runtime->currentObject, 0u);
+}
+
+TEST_F(ModuleObjectsTest, ShowingAnObjectRunsItsDefaultOnlyWhenItHasAHandle)
+{
+    TKcObject* object = NewObject();
+    runtime->calls.clear();
+    IDEShowObject(module, object);
+    EXPECT_TRUE(runtime->calls.empty());
+    VHandle* handle = IDEHandleFor(module, object);
+    IDEShowObject(module, object);
+    EXPECT_EQ(runtime->calls, std::vector<std::string>{Call("default", handle) + " 2"});
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// What a run shows through the runtime's callback: the frames busy and procedure calls queued
+// while it goes on, a user break meanwhile stopping it, script events held while the runtime
+// has control, and everything back once the run has ended.
+#include "script/tests/module_fixture.h"
+
+#include "framework/kernel/tknotice.h"
+#include "framework/windows/tkwactiveframe.h"
+#include "framework/windows/tkwframestate.h"
+#include "script/idecallback.h"
+#include "script/sctask.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RunStateTest : public ModuleTest {
+protected:
+    uint32_t Ask(uint32_t code, uintptr_t in = 0, void* out = nullptr)
+    {
+        return runtime->Ask(IDEModuleWord(module), code, in, out);
+    }
+    static bool Busy()
+    {
+        TKViewState* state = TKActiveFrameState();
+        return state && state->ModeCounted(kTKModeBusy);
+    }
+    int16_t StopPoll() { return WKVIHostCallback(tool, kWKVIHostStopPoll, nullptr, nullptr); }
+};
+
+TEST_F(RunStateTest, ARunKeepsTheFramesBusyAndAUserBreakMeanwhileStopsIt)
+{
+    ASSERT_NE(TKActiveFrameState(), nullptr);
+    ASSERT_FALSE(Busy());
+    const int16_t goOn = StopPoll();
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    EXPECT_EQ(tool->queueCalls, 1u);
+    EXPECT_TRUE(Busy());
+    // Started again while it runs: the frames are made busy once.
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    TKNoticeHub()->PostNotice(kTKNoticeUserBreak, 0);
+    EXPECT_EQ(tool->stopFlag, 1u);
+    EXPECT_NE(StopPoll(), goOn);
+    TKNoticeHub()->PostNotice(kTKNoticeUserBreak, 0);
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+    EXPECT_EQ(tool->queueCalls, 0u);
+    EXPECT_EQ(tool->stopFlag, 0u) << "a stop asked for the ended run is forgotten";
+    EXPECT_FALSE(Busy());
+    // After the run a break is no longer the script's.
+    TKNoticeHub()->PostNotice(kTKNoticeUserBreak, 0);
+    EXPECT_EQ(tool->stopFlag, 0u);
+}
+
+TEST_F(RunStateTest, AFormulasCallOfAScriptLeavesTheFramesAlone)
+{
+    tool->addinCallWord = 1;
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    EXPECT_EQ(tool->queueCalls, 1u);
+    EXPECT_FALSE(Busy());
+    ASSERT_EQ(Ask(kIDEMsgTakesControl), 0u);
+    EXPECT_FALSE(Busy());
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+    EXPECT_FALSE(Busy());
+    tool->addinCallWord = 0;
+}
+
+TEST_F(RunStateTest, ScriptEventsWaitWhileTheRuntimeHasControl)
+{
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    ASSERT_EQ(Ask(kIDEMsgTakesControl), 0u);
+    EXPECT_EQ(tool->scriptEvents, 0u);
+    EXPECT_TRUE(Busy());
+    scripts->FireEvent(doc, 0x01007C92, 0);
+    EXPECT_TRUE(Fired().empty());
+    ASSERT_EQ(Ask(kIDEMsgControlReturns), 0u);
+    EXPECT_EQ(tool->scriptEvents, 1u);
+    scripts->FireEvent(doc, 0x01007C92, 0);
+    EXPECT_EQ(Fired(), std::vector<std::string>{Fire(0x01007C92)});
+    // Resuming a waiting script gives the events back too.
+    ASSERT_EQ(Ask(kIDEMsgTakesControl), 0u);
+    ASSERT_EQ(Ask(kIDEMsgContinue, 1), 0u);
+    EXPECT_EQ(tool->scriptEvents, 1u);
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+    EXPECT_FALSE(Busy());
+}
+
+TEST_F(RunStateTest, AModuleThatGoesMidRunNoLongerHearsBreaks)
+{
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    EXPECT_TRUE(module->hearsBreak);
+    delete doc;
+    doc = nullptr;
+    TKNoticeHub()->PostNotice(kTKNoticeUserBreak, 0);
+    EXPECT_EQ(tool->stopFlag, 0u);
+    // A run of no module ends all the same.
+    EXPECT_EQ(runtime->Ask(0, kIDEMsgRunEnded, 0, nullptr), 0u);
+    EXPECT_EQ(tool->queueCalls, 0u);
+    EXPECT_FALSE(Busy());
+}
+
+TEST_F(RunStateTest, ADialogsProcedureIsCalledAtOnceOrWaitsAsATaskWhileARunGoesOn)
+{
+    std::vector<bool> inTask;
+    runtime->onCall = [&](const char*, uint32_t, const SCValue*) { inTask.push_back(runtime->currentTask); };
+    SCValue argument;
+    argument.type = kSCLong;
+    argument.payload = 7;
+    const std::string call = "call " + std::to_string(IDEModuleWord(module)) + " Button1_Click 1 16";
+    EXPECT_TRUE(WKVIRunDialogProcedure(tool, module, nullptr, "Button1_Click", 1, &argument));
+    EXPECT_EQ(Fired(), std::vector<std::string>{call});
+    EXPECT_FALSE(WKVIRunDialogProcedure(tool, nullptr, nullptr, "Button1_Click", 0, nullptr));
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    runtime->calls.clear();
+    EXPECT_TRUE(WKVIRunDialogProcedure(tool, module, nullptr, "Button1_Click", 1, &argument));
+    EXPECT_EQ(Fired(), std::vector<std::string>{call}) << "the task has run before the call returns";
+    EXPECT_EQ(inTask, (std::vector<bool>{false, true}));
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+}
+
+}  // namespace
