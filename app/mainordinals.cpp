@@ -115,8 +115,10 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframeops.h"
+#include "framework/windows/tkwframeside.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmark.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
@@ -520,7 +522,8 @@ void* TKWindowDefaultNull() { return nullptr; }
 #define VYN_WINDOW_ORDINALS(X)                                                                       \
     X(507, TKWindowRefresh) X(590, TKWindowDefaultZero) X(593, TKWindowDefaultNull)                  \
     X(614, TKWindowGetSizeInUnits) X(628, TKWindowGetScale) X(746, TKWindowStackChildren)            \
-    X(770, TKWindowSetOwnerObject) X(2749, TKSetNativeOwner)
+    X(769, TKWindowSetActiveChild) X(770, TKWindowSetOwnerObject) X(2749, TKSetNativeOwner)          \
+    X(2965, TKWindowSetFlag0)
 // clang-format on
 
 // The worksheet ranges: corners, owner and shape, data entry, fitting, cell format, position

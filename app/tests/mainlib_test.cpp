@@ -216,7 +216,7 @@ TEST_F(Loaded, KernelTextUndoAndTaskEntriesResolveByOrdinal)
 
 TEST_F(Loaded, WindowServicesResolveByOrdinal)
 {
-    for (uint16_t ordinal : {507, 614, 628, 746, 770, 1615, 1745, 2056})
+    for (uint16_t ordinal : {507, 614, 628, 746, 769, 770, 1615, 1745, 2056, 2965})
         EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
     auto zero = reinterpret_cast<uint32_t (*)()>(Ordinal(590));
     auto none = reinterpret_cast<void* (*)()>(Ordinal(593));
