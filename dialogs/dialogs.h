@@ -9,6 +9,7 @@
 #include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlggotodocument.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlgitems.h"
 #include "dialogs/dlglabelrange.h"

@@ -8,6 +8,7 @@
 #include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlggotodocument.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlglabelrange.h"
 #include "dialogs/dlglistchoice.h"
@@ -142,6 +143,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::GoToObject:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcGoToObjectDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::GoToDocument:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcGoToDocumentDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::PasteOptions:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)

@@ -4,6 +4,7 @@
 
 #include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlggotodocument.h"
 #include "dialogs/dlglabelrange.h"
 #include "dialogs/dlglistchoice.h"
 #include "dialogs/dlgmailsend.h"
@@ -29,7 +30,7 @@ constexpr DLGTableRow kRows[] = {
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
     {6147, 6147, ZintStart, 0},
     {kDLGRangeNameDialog, kDLGRangeNameDialog, RangeName, kCEPropNameSelect},
-    {6657, 6657, Plain, 0},  // DLGcGoToDocumentDlg
+    {kDLGGoToDocumentDialog, kDLGGoToDocumentDialog, GoToDocument, 0},
     {6720, 6720, Plain, 0},  // DLGcAddinDlg
     // The workbook is the context: the book interface serves the sheet lists.
     {kDLGShowSheetsDialog, kDLGShowSheetsDialog, ShowSheets, kBKCmdShowHiddenPages},

@@ -28,6 +28,7 @@ enum class DLGMaker : uint8_t {
     SpellCheck,  // DLGcSpellCheckDlg
     RangeName,  // DLGcRangeNameDlg
     GoToObject,  // DLGcGoToObjectDlg
+    GoToDocument,  // DLGcGoToDocumentDlg
     PasteOptions,  // DLGcPasteOptionsDlg
     ClearOptions,  // DLGcClearOptionsDlg
     FunctionList,  // DLGcFunctionListDlg

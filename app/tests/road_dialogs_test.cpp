@@ -46,18 +46,6 @@
 
 namespace {
 
-// The entry of the value chosen in a list of the dialog, as a click on it tells the dialog.
-Step Choose(int list, LPARAM value)
-{
-    return [list, value](HWND dialog) {
-        HWND box = GetDlgItem(dialog, list);
-        const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-            if (SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0) == value)
-                SendMessageA(box, LB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
-    };
-}
 // The screen point in the entry of the value in a list of the dialog: its middle, or near its
 // top; false when the list holds no such entry.
 bool EntryPoint(HWND box, LPARAM value, bool nearTop, POINT* point)
@@ -492,6 +480,8 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::RangeSelector:
         return {1, kTKDlgDeleteAtOnce,
                 uint8_t(id == kTKCollapsedRangeDialog ? kTKModePointing : kTKModeNone)};
+    case DLGMaker::GoToDocument:
+        return {1, kTKDlgDeleteAtOnce, 3};
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
