@@ -138,6 +138,7 @@
 #include "shell/base/vrdunits.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
+#include "shell/vrddirtbag.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -495,7 +496,7 @@ namespace {
     X(2378, VRDDlgDrawBitmapButton) X(2380, VRDDlgRedraw) X(2403, VRDDlgShowControl)                 \
     X(2423, VRDCommDlgError) X(2425, VRDDlgItemGet) X(2426, VRDPrintDlg) X(2427, VRDDlgSetItemText)  \
     X(2429, VRDDlgItemSet) X(1745, VRDFileNameSetText) X(1615, VRDFileDialogObjDtor)                 \
-    X(2056, VRDFileDialogDelete)
+    X(2056, VRDFileDialogDelete) X(2236, VRDDocProtectData)
 // clang-format on
 
 // The window operations that dialogs and the sibling libraries call with the window first: its
