@@ -25,6 +25,7 @@
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsheetchoice.h"
+#include "dialogs/dlgshortcutkey.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgtworanges.h"

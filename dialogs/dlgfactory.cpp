@@ -21,6 +21,7 @@
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsheetchoice.h"
+#include "dialogs/dlgshortcutkey.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgtworanges.h"
@@ -167,6 +168,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::PositiveNumber:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::ShortcutKey:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcShortcutKeyDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::FollowUp:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)

@@ -11,6 +11,7 @@
 #include "dialogs/dlgpositive.h"
 #include "dialogs/dlgprintfile.h"
 #include "dialogs/dlgsheetchoice.h"
+#include "dialogs/dlgshortcutkey.h"
 
 #include "framework/ids/ids.h"
 
@@ -53,7 +54,7 @@ constexpr DLGTableRow kRows[] = {
     {11013, 11013, RangeSelector, 0},
     {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
-    {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
+    {kDLGShortcutKeyDialog, kDLGShortcutKeyDialog, ShortcutKey, 0},
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
     {12099, 12099, Plain, 0},  // DLGcPasswordDlg
     {12162, 12162, FollowUp, 0},

@@ -34,6 +34,7 @@ enum class DLGMaker : uint8_t {
     FunctionList,  // DLGcFunctionListDlg
     PasteFunction,  // DLGcPasteFunctionDlg
     PositiveNumber,  // DLGcPositiveNumberDlg
+    ShortcutKey,  // DLGcShortcutKeyDlg
     FollowUp,  // DLGcOpenFollowUpDlg
     AnalysisRanges,  // DLGcAnalysisRangesDlg
     MailSend,  // DLGcMailSendDlg

@@ -496,6 +496,7 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::FunctionList:
     case DLGMaker::PasteFunction:
     case DLGMaker::PositiveNumber:
+    case DLGMaker::ShortcutKey:
     case DLGMaker::FollowUp:
     case DLGMaker::AnalysisRanges:
     case DLGMaker::TwoRanges:
