@@ -252,7 +252,9 @@ UIMScPopup* DLGCreatePopup(TKcWindow* owner, uint32_t dialogId, TKcObject* conte
     if (dialogId == kSHPopupFunctions)
         return new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcFunctionPopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
-    // The range selector's popup has no class yet: a plain popup.
+    if (dialogId == kDLGRangeSelectorPopup)
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeSelectorPopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
     return new (kTKAllocUnmanaged, kTKGeneralPool)
         UIMScPopup(owner, context, 0, value, rect, dialogId, host, kTKAllocUnmanaged, module);
 }
