@@ -115,8 +115,10 @@
 #include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwframeops.h"
+#include "framework/windows/tkwframeside.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmark.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
@@ -136,6 +138,7 @@
 #include "shell/base/vrdunits.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
+#include "shell/vrddirtbag.h"
 #include "shell/vrdfiledialog.h"
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
@@ -493,7 +496,7 @@ namespace {
     X(2378, VRDDlgDrawBitmapButton) X(2380, VRDDlgRedraw) X(2403, VRDDlgShowControl)                 \
     X(2423, VRDCommDlgError) X(2425, VRDDlgItemGet) X(2426, VRDPrintDlg) X(2427, VRDDlgSetItemText)  \
     X(2429, VRDDlgItemSet) X(1745, VRDFileNameSetText) X(1615, VRDFileDialogObjDtor)                 \
-    X(2056, VRDFileDialogDelete)
+    X(2056, VRDFileDialogDelete) X(2236, VRDDocProtectData)
 // clang-format on
 
 // The window operations that dialogs and the sibling libraries call with the window first: its
@@ -520,7 +523,8 @@ void* TKWindowDefaultNull() { return nullptr; }
 #define VYN_WINDOW_ORDINALS(X)                                                                       \
     X(507, TKWindowRefresh) X(590, TKWindowDefaultZero) X(593, TKWindowDefaultNull)                  \
     X(614, TKWindowGetSizeInUnits) X(628, TKWindowGetScale) X(746, TKWindowStackChildren)            \
-    X(770, TKWindowSetOwnerObject) X(2749, TKSetNativeOwner)
+    X(769, TKWindowSetActiveChild) X(770, TKWindowSetOwnerObject) X(2749, TKSetNativeOwner)          \
+    X(2965, TKWindowSetFlag0)
 // clang-format on
 
 // The worksheet ranges: corners, owner and shape, data entry, fitting, cell format, position

@@ -8,6 +8,7 @@
 #include "dialogs/dlgfindspell.h"
 #include "dialogs/dlgfollowup.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlggotodocument.h"
 #include "dialogs/dlggotoobject.h"
 #include "dialogs/dlglabelrange.h"
 #include "dialogs/dlglistchoice.h"
@@ -20,6 +21,7 @@
 #include "dialogs/dlgrangename.h"
 #include "dialogs/dlgrangeselector.h"
 #include "dialogs/dlgsheetchoice.h"
+#include "dialogs/dlgshortcutkey.h"
 #include "dialogs/dlgsortkeys.h"
 #include "dialogs/dlgtable.h"
 #include "dialogs/dlgtworanges.h"
@@ -143,6 +145,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcGoToObjectDlg(owner, context, module, dialogId, extra, kTKAllocUnmanaged);
         break;
+    case DLGMaker::GoToDocument:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcGoToDocumentDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
     case DLGMaker::PasteOptions:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPasteOptionsDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
@@ -162,6 +168,10 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
     case DLGMaker::PositiveNumber:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+        break;
+    case DLGMaker::ShortcutKey:
+        dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcShortcutKeyDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
         break;
     case DLGMaker::FollowUp:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
@@ -242,7 +252,9 @@ UIMScPopup* DLGCreatePopup(TKcWindow* owner, uint32_t dialogId, TKcObject* conte
     if (dialogId == kSHPopupFunctions)
         return new (kTKAllocUnmanaged, kTKGeneralPool)
             DLGcFunctionPopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
-    // The range selector's popup has no class yet: a plain popup.
+    if (dialogId == kDLGRangeSelectorPopup)
+        return new (kTKAllocUnmanaged, kTKGeneralPool)
+            DLGcRangeSelectorPopup(owner, context, rect, value, host, module, dialogId, kTKAllocUnmanaged);
     return new (kTKAllocUnmanaged, kTKGeneralPool)
         UIMScPopup(owner, context, 0, value, rect, dialogId, host, kTKAllocUnmanaged, module);
 }

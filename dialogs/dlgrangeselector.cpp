@@ -56,7 +56,11 @@ DLGcRangeSelectorDlg::DLGcRangeSelectorDlg(TKcWindow* owner, TKcObject* context,
     TKConstructed(this, mode);
 }
 
-DLGcRangeSelectorDlg::~DLGcRangeSelectorDlg() { follower.Stop(); }
+DLGcRangeSelectorDlg::~DLGcRangeSelectorDlg()
+{
+    follower.Stop();
+    if (popup) popup->dialog = nullptr;
+}
 
 void DLGcRangeSelectorDlg::Follower::SelectionChanged()
 {
@@ -86,4 +90,33 @@ uint32_t DLGcRangeSelectorDlg::CommandItem(TKDlgItemRequest* item)
     TKDlgSetTarget(&iface, named);
     named->Release(0);
     return 1;
+}
+
+DLGcRangeSelectorPopup::DLGcRangeSelectorPopup(TKcWindow* owner, TKcObject* context, const int32_t rect[4],
+                                               uint32_t placement, TKPopupOwnerLink* host, uint32_t module,
+                                               uint32_t dialogId, uint16_t mode)
+    : UIMScPopup(owner, context, rect, placement, host, kTKModeBase)
+{
+    // The selector is the anchor or a window above it; a chain that loops ends the search.
+    int depth = 0;
+    for (TKcWindow* w = owner; w && !dialog && depth < 64; w = w->parent ? w->parent : w->owner, ++depth)
+        dialog = dynamic_cast<DLGcRangeSelectorDlg*>(w);
+    if (dialog) {
+        if (dialog->popup) dialog->popup->dialog = nullptr;
+        dialog->popup = this;
+    }
+    iface.dialogId = dialogId;
+    templateModule = module;
+    Register();
+    TKConstructed(this, mode);
+}
+
+DLGcRangeSelectorPopup::~DLGcRangeSelectorPopup()
+{
+    if (dialog) dialog->popup = nullptr;
+}
+
+uint32_t DLGcRangeSelectorPopup::CommandItem(TKDlgItemRequest* item)
+{
+    return dialog ? dialog->CommandItem(item) : UIMScPopup::CommandItem(item);
 }

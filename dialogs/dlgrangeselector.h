@@ -5,12 +5,16 @@
 #pragma once
 
 #include "dialogs/dlgitems.h"
+#include "framework/windows/tkwpanel.h"
 #include "sheet/views/shviewpointing.h"
 
 #include <cstdint>
 #include <string>
 
 inline constexpr uint32_t kDLGRangeSelectorBox = 101;
+inline constexpr uint32_t kDLGRangeSelectorPopup = 6658;
+
+class DLGcRangeSelectorPopup;
 
 class DLGcRangeSelectorDlg final : public UIMScDialog {
 public:
@@ -26,6 +30,8 @@ public:
     // The view held in range-pointing mode (11013), or null.
     SHWorksheetViewBase* PointingView() const { return point ? follower.View() : nullptr; }
 
+    DLGcRangeSelectorPopup* popup = nullptr;  // the popup opened from it, while both live
+
 private:
     struct Follower final : SHcSelectionFollower {
         explicit Follower(DLGcRangeSelectorDlg* dialog) : dialog(dialog) {}
@@ -34,6 +40,18 @@ private:
     } follower{this};
     bool point;
     std::string shownText;  // what the box showed last
+};
+
+// DLGcRangeSelectorPopup (6658): a popup opened from a range selector (its anchor or a window
+// above it), which takes what the popup is told; opened from elsewhere it is a plain popup.
+class DLGcRangeSelectorPopup final : public UIMScPopup {
+public:
+    DLGcRangeSelectorPopup(TKcWindow* owner, TKcObject* context, const int32_t rect[4], uint32_t placement,
+                           TKPopupOwnerLink* host, uint32_t module, uint32_t dialogId, uint16_t mode);
+    ~DLGcRangeSelectorPopup() override;
+    uint32_t CommandItem(TKDlgItemRequest* item) override;
+
+    DLGcRangeSelectorDlg* dialog = nullptr;
 };
 
 // The first place of a range selector: the top-left corner of the window it points in,

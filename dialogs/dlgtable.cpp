@@ -4,12 +4,14 @@
 
 #include "dialogs/dlganalysis.h"
 #include "dialogs/dlgfunctions.h"
+#include "dialogs/dlggotodocument.h"
 #include "dialogs/dlglabelrange.h"
 #include "dialogs/dlglistchoice.h"
 #include "dialogs/dlgmailsend.h"
 #include "dialogs/dlgpositive.h"
 #include "dialogs/dlgprintfile.h"
 #include "dialogs/dlgsheetchoice.h"
+#include "dialogs/dlgshortcutkey.h"
 
 #include "framework/ids/ids.h"
 
@@ -29,7 +31,7 @@ constexpr DLGTableRow kRows[] = {
     {6145, 6145, Plain, 0},  // DLGcZintMasterDlg
     {6147, 6147, ZintStart, 0},
     {kDLGRangeNameDialog, kDLGRangeNameDialog, RangeName, kCEPropNameSelect},
-    {6657, 6657, Plain, 0},  // DLGcGoToDocumentDlg
+    {kDLGGoToDocumentDialog, kDLGGoToDocumentDialog, GoToDocument, 0},
     {6720, 6720, Plain, 0},  // DLGcAddinDlg
     // The workbook is the context: the book interface serves the sheet lists.
     {kDLGShowSheetsDialog, kDLGShowSheetsDialog, ShowSheets, kBKCmdShowHiddenPages},
@@ -52,7 +54,7 @@ constexpr DLGTableRow kRows[] = {
     {11013, 11013, RangeSelector, 0},
     {kDLGPasteFunctionDialog, kDLGPasteFunctionDialog, PasteFunction, 0},
     {11520, 11520, FileChoice, 0},
-    {11521, 11521, Plain, 0},  // DLGcShortcutKeyDlg
+    {kDLGShortcutKeyDialog, kDLGShortcutKeyDialog, ShortcutKey, 0},
     {12096, 12096, Plain, 0},  // DLGcDocObjectsDlg
     {12099, 12099, Plain, 0},  // DLGcPasswordDlg
     {12162, 12162, FollowUp, 0},

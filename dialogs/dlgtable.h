@@ -28,11 +28,13 @@ enum class DLGMaker : uint8_t {
     SpellCheck,  // DLGcSpellCheckDlg
     RangeName,  // DLGcRangeNameDlg
     GoToObject,  // DLGcGoToObjectDlg
+    GoToDocument,  // DLGcGoToDocumentDlg
     PasteOptions,  // DLGcPasteOptionsDlg
     ClearOptions,  // DLGcClearOptionsDlg
     FunctionList,  // DLGcFunctionListDlg
     PasteFunction,  // DLGcPasteFunctionDlg
     PositiveNumber,  // DLGcPositiveNumberDlg
+    ShortcutKey,  // DLGcShortcutKeyDlg
     FollowUp,  // DLGcOpenFollowUpDlg
     AnalysisRanges,  // DLGcAnalysisRangesDlg
     MailSend,  // DLGcMailSendDlg

@@ -1,8 +1,12 @@
 // The record bag's records in the bag's pool.
 #include "shell/vrddirtbag.h"
 
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkcollectioniface.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkvalue.h"
 
 #include <cstring>
 #include <new>
@@ -77,4 +81,18 @@ void VRDDirtBagRemoveAll(VRDcDirtBagManager* bag)
 {
     if (!bag || !bag->records) return;
     while (!bag->records->list.Empty()) Destroy(bag, bag->records->list.First());
+}
+
+VRDcCNVardle* VRDDocProtectData(VRDcCNVardle* doc)
+{
+    auto* bag =
+        doc ? static_cast<VRDcDirtBagManager*>(TKFindChildById(&doc->collection, kVRDcDirtBagManagerId))
+            : nullptr;
+    if (!VRDFindEntry(bag, nullptr, nullptr, kVRDDirtBagProtectionClass, 0)) return nullptr;
+    // The data lock takes no password: the record's text stays in the bag.
+    TKValue on;
+    TKValueInitRecord(&on);
+    TKValueSet(&on, 1, kTKValBool);
+    TKExecuteCommand(doc, nullptr, kVRDCmdDocLock, &on, 1, 0, 0);
+    return doc;
 }

@@ -24,6 +24,7 @@ public:
     uint32_t length = 0;  // of the data
 };
 inline constexpr uint32_t kVRDDirtBagWindowClass = 4;
+inline constexpr uint32_t kVRDDirtBagProtectionClass = 13;  // the data protection, its password text
 
 // Adds a record with copies of the data block and the name (null: none) to the end of the
 // bag's list; its link. Nothing is left behind when memory runs out.
@@ -45,3 +46,8 @@ inline VRDcDirtBagRecord* VRDDirtBagRecordOf(TKListLink* link)
 {
     return link ? static_cast<VRDcDirtBagRecord*>(link->object) : nullptr;
 }
+
+// VRDDocProtectData (ordinal 2236): the data protection a file filter left in the document's
+// bag (a record of class 13, its data the password text) is applied: the document's Lock
+// runs with true. The document, or null when it has no bag or the bag no such record.
+VRDcCNVardle* VRDDocProtectData(VRDcCNVardle* doc);

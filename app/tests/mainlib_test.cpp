@@ -216,15 +216,17 @@ TEST_F(Loaded, KernelTextUndoAndTaskEntriesResolveByOrdinal)
 
 TEST_F(Loaded, WindowServicesResolveByOrdinal)
 {
-    for (uint16_t ordinal : {507, 614, 628, 746, 770, 1615, 1745, 2056})
+    for (uint16_t ordinal : {507, 614, 628, 746, 769, 770, 1615, 1745, 2056, 2965})
         EXPECT_NE(Ordinal(ordinal), nullptr) << ordinal;
     auto zero = reinterpret_cast<uint32_t (*)()>(Ordinal(590));
     auto none = reinterpret_cast<void* (*)()>(Ordinal(593));
     auto owner = reinterpret_cast<int (*)(uint32_t, uint32_t)>(Ordinal(2749));
-    ASSERT_TRUE(zero && none && owner);
+    auto protect = reinterpret_cast<void* (*)(void*)>(Ordinal(2236));
+    ASSERT_TRUE(zero && none && owner && protect);
     EXPECT_EQ(zero(), 0u);
     EXPECT_EQ(none(), nullptr);
     EXPECT_EQ(owner(0, 0), 0) << "no window has no owner to set";
+    EXPECT_EQ(protect(nullptr), nullptr) << "no document has no protection to apply";
 }
 
 TEST_F(Loaded, ToolEntriesLoadThroughTheirLibraries)

@@ -424,6 +424,42 @@ const ChoiceRow kRows[] = {
          EXPECT_EQ(seen.lists.at(101), std::vector<std::string>{});
          EXPECT_EQ(seen.lists.at(102), std::vector<std::string>{});
      }},
+    // The shortcut key: a name asked for must be typed; the dialog stays open on it (shown
+    // again, it waits for what comes next: nothing here, so it ends as cancelled).
+    {"AShortcutNameAskedForMustBeTyped",
+     [](RoadChoices&) { W32QueueMessageBoxAnswer(IDOK, "Type the key and the name"); }, kDLGShortcutKeyDialog,
+     false,
+     [](Seen*) {
+         return std::vector<Step>{Press(kDLGShortcutUseName), Press(1)};
+     },
+     [](RoadChoices& t, const Seen&) {
+         EXPECT_EQ(t.endCode, 2u);
+         EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{"dialog 11521 waited for input"});
+     }},
+    // A key the menus run (Ctrl+C copies) is asked about: Cancel keeps the dialog open. Only
+    // the first character counts.
+    {"AShortcutTheMenusRunIsAskedAbout",
+     [](RoadChoices&) { W32QueueMessageBoxAnswer(IDCANCEL, "Ctrl+C already runs"); }, kDLGShortcutKeyDialog,
+     false,
+     [](Seen*) {
+         return std::vector<Step>{TypeInto(kDLGShortcutKeyText, "copy"), Press(kDLGShortcutUseKey), Press(1)};
+     },
+     [](RoadChoices& t, const Seen&) {
+         EXPECT_EQ(t.endCode, 2u);
+         EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{"dialog 11521 waited for input"});
+     }},
+    {"AFreeShortcutIsTakenWithoutAQuestion", nullptr, kDLGShortcutKeyDialog, false,
+     [](Seen*) {
+         return std::vector<Step>{TypeInto(kDLGShortcutKeyText, "k"), Press(kDLGShortcutUseKey),
+                                  TypeInto(kDLGShortcutNameText, "Totals"), Press(kDLGShortcutUseName),
+                                  Press(1)};
+     },
+     [](RoadChoices& t, const Seen&) {
+         EXPECT_EQ(t.endCode, 1u);
+         EXPECT_EQ(W32TakeMessageBoxCalls().size(), 0u);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, RoadChoices, ::testing::ValuesIn(kRows),

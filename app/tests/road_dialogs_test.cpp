@@ -46,18 +46,6 @@
 
 namespace {
 
-// The entry of the value chosen in a list of the dialog, as a click on it tells the dialog.
-Step Choose(int list, LPARAM value)
-{
-    return [list, value](HWND dialog) {
-        HWND box = GetDlgItem(dialog, list);
-        const LRESULT count = SendMessageA(box, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i)
-            if (SendMessageA(box, LB_GETITEMDATA, WPARAM(i), 0) == value)
-                SendMessageA(box, LB_SETCURSEL, WPARAM(i), 0);
-        SendMessageA(dialog, WM_COMMAND, WPARAM(uint32_t(list) | (LBN_SELCHANGE << 16)), LPARAM(box));
-    };
-}
 // The screen point in the entry of the value in a list of the dialog: its middle, or near its
 // top; false when the list holds no such entry.
 bool EntryPoint(HWND box, LPARAM value, bool nearTop, POINT* point)
@@ -492,6 +480,8 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::RangeSelector:
         return {1, kTKDlgDeleteAtOnce,
                 uint8_t(id == kTKCollapsedRangeDialog ? kTKModePointing : kTKModeNone)};
+    case DLGMaker::GoToDocument:
+        return {1, kTKDlgDeleteAtOnce, 3};
     case DLGMaker::ZintStart:
     case DLGMaker::SortKeys:
     case DLGMaker::RangeFill:
@@ -506,6 +496,7 @@ Made Expected(DLGMaker maker, uint32_t id)
     case DLGMaker::FunctionList:
     case DLGMaker::PasteFunction:
     case DLGMaker::PositiveNumber:
+    case DLGMaker::ShortcutKey:
     case DLGMaker::FollowUp:
     case DLGMaker::AnalysisRanges:
     case DLGMaker::TwoRanges:
@@ -891,6 +882,78 @@ TEST_F(RoadDialogs, TheRangeSelectorTakesATypedAddressAndStaysOnTheScreen)
         DLGRangeSelectorOrigin(x, y, &left, &top);
         EXPECT_EQ(std::pair(left, top), std::pair(wantX, wantY)) << x << "," << y;
     }
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// What the component tells a popup of its box: the text typed there.
+class TypedRequest final : public TKDlgItemRequest {
+public:
+    explicit TypedRequest(const char* text) : text_(text) {}
+    uint32_t ItemId() override { return kDLGRangeSelectorBox; }
+    uint32_t WantsList() override { return 0; }
+    uint32_t ControlKind() override { return 0; }
+    void SetNeededSize(uint32_t) override {}
+    uint32_t Capacity() override { return uint32_t(text_.size() + 1); }
+    intptr_t Integer() override { return 0; }
+    char* Buffer() override { return text_.data(); }
+    void SetInteger(intptr_t) override {}
+    void SetListHandle(uintptr_t) override {}
+    intptr_t ObjectRef() override { return -1; }
+    void SetState(uint32_t) override {}
+    void DefaultHandling() override {}
+    void BeginFill() override {}
+    void NoData() override {}
+    void NoBuffer() override {}
+    void BufferTooSmall() override {}
+    void NotBound() override {}
+    void ApplyState(uint32_t) override {}
+    void Reset() override {}
+
+private:
+    std::string text_;
+};
+
+// The range selector's popup hands what it is told to the selector it was opened from, as
+// long as both live.
+TEST_F(RoadDialogs, TheRangeSelectorsPopupHandsItsAddressToTheSelector)
+{
+    ASSERT_TRUE(Start());
+    app->CastTo(kTKIfaceAppDialogs);
+    auto* manager = static_cast<DLGcMgr*>(app->dialogManager);
+    ASSERT_NE(manager, nullptr);
+    auto* selector = dynamic_cast<DLGcRangeSelectorDlg*>(manager->LaunchModeless(
+        kTKRangeDialog, nullptr, nullptr, nullptr, kDLGPlaceDefault, kDLGPlaceDefault));
+    ASSERT_NE(selector, nullptr);
+    const HWND dialog = selector->nativeWindow;
+    Turn();
+    const int32_t rect[4] = {10, 10, 60, 30};
+    auto* popup = dynamic_cast<DLGcRangeSelectorPopup*>(
+        DLGCreatePopup(selector, kDLGRangeSelectorPopup, SHGetSheetTool(), rect, kTKPopupBelow, nullptr));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->dialog, selector);
+    EXPECT_EQ(selector->popup, popup);
+    // An address that names nothing: the selector reports it.
+    W32QueueMessageBoxAnswer(IDOK, "no such place");
+    TypedRequest bad("no such place");
+    EXPECT_EQ(popup->iface.ItemCommand(&bad), 1u);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    // A range: the selector's target.
+    const TKcSafeObj* before = selector->iface.target.object;
+    TypedRequest good("C3..D5");
+    EXPECT_EQ(popup->iface.ItemCommand(&good), 1u);
+    EXPECT_NE(selector->iface.target.object, before);
+    EXPECT_NE(selector->iface.target.object, nullptr);
+    popup->ShowOrDelete(0);
+    EXPECT_EQ(selector->popup, nullptr);
+    // The selector closed first: the popup forwards no more.
+    popup = dynamic_cast<DLGcRangeSelectorPopup*>(
+        DLGCreatePopup(selector, kDLGRangeSelectorPopup, SHGetSheetTool(), rect, kTKPopupBelow, nullptr));
+    ASSERT_NE(popup, nullptr);
+    Press(2)(dialog);
+    Turn();
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(popup->dialog, nullptr);
+    popup->ShowOrDelete(0);
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 

@@ -90,6 +90,29 @@ protected:
         Turn();
         return true;
     }
+    // Edit > Range Names... names B2..D4 in the active workbook.
+    void NameTheRange(const char* name = "Sales")
+    {
+        W32QueueModalAction([](HWND) { W32InputText("n"); });
+        for (const Step& s :
+             {TypeInto(kDLGRangeNameText, name), TypeInto(kDLGRangeNameRange, "B2..D4"), Press(1)})
+            W32QueueModalAction(s);
+        Stroke('E', true);
+        Turn();
+    }
+    // The texts of the go-to-document dialog's documents, taken while it is open.
+    static Step ListDocuments(std::vector<std::string>& listed)
+    {
+        return [&listed](HWND dialog) {
+            HWND documents = GetDlgItem(dialog, kDLGGoToDocumentList);
+            const LRESULT count = SendMessageA(documents, LB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < count; ++i) {
+                char text[256] = {};
+                SendMessageA(documents, LB_GETTEXT, WPARAM(i), LPARAM(text));
+                listed.emplace_back(text);
+            }
+        };
+    }
     // The text of the entry being typed, "(none)" without one.
     std::string EntryText()
     {
@@ -260,12 +283,7 @@ TEST_F(RoadSelectors, TheFunctionPopupShowsTheFavouritesASeparatorAndTheEntryFor
 TEST_F(RoadSelectors, ANamePickedFromTheNamesButtonLandsInTheEntry)
 {
     ASSERT_TRUE(Start());
-    W32QueueModalAction([](HWND) { W32InputText("n"); });
-    for (const Step& s :
-         {TypeInto(kDLGRangeNameText, "Sales"), TypeInto(kDLGRangeNameRange, "B2..D4"), Press(1)})
-        W32QueueModalAction(s);
-    Stroke('E', true);
-    Turn();
+    NameTheRange();
     Type("+");
     ASSERT_EQ(EntryText(), "+");
     PressConsoleButton(kSHButtonNames);
@@ -273,6 +291,62 @@ TEST_F(RoadSelectors, ANamePickedFromTheNamesButtonLandsInTheEntry)
     ASSERT_TRUE(PickInPopup("Sales"));
     EXPECT_EQ(EntryText(), "+Sales");
     EXPECT_EQ(PopupList(), HWND(0)) << "the popup went with the choice";
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+TEST_F(RoadSelectors, ANameTypedInTheGoToDocumentDialogFromF3LandsInTheEntry)
+{
+    ASSERT_TRUE(Start());
+    NameTheRange();
+    Type("+");
+    std::vector<std::string> listed;
+    W32QueueModalAction(ListDocuments(listed));
+    for (const Step& s : {TypeInto(kDLGGoToDocumentField, "Sales"), Press(1)}) W32QueueModalAction(s);
+    Stroke(VK_F3, false);
+    Turn();
+    EXPECT_EQ(listed.size(), 1u) << "the open document is listed";
+    EXPECT_EQ(EntryText(), "+Sales");
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+// F3 on a range name typed whole opens the dialog over it: the name chosen takes its place.
+TEST_F(RoadSelectors, ANameChosenFromF3OnARangeNameReplacesIt)
+{
+    ASSERT_TRUE(Start());
+    NameTheRange();
+    NameTheRange("Costs");
+    Type("+Sales");
+    for (const Step& s : {TypeInto(kDLGGoToDocumentField, "Costs"), Press(1)}) W32QueueModalAction(s);
+    Stroke(VK_F3, false);
+    Turn();
+    EXPECT_EQ(EntryText(), "+Costs");
+    EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+}
+
+TEST_F(RoadSelectors, ANameOfAnotherWorkbookChosenInTheGoToDocumentDialogLandsQualified)
+{
+    ASSERT_TRUE(Start());
+    NameTheRange("Costs");  // F3 offers the names where the workbook has some
+    Stroke('N', false, true);
+    ASSERT_EQ(Documents().size(), 2u);
+    NameTheRange();
+    Stroke(VK_F6, false, true);  // the first workbook in front again
+    Type("+");
+    std::vector<std::string> listed;
+    LRESULT current = -1;
+    W32QueueModalAction(ListDocuments(listed));
+    // The entry not shown as chosen is the second workbook's.
+    W32QueueModalAction([&current](HWND dialog) {
+        current = SendDlgItemMessageA(dialog, kDLGGoToDocumentList, LB_GETCURSEL, 0, 0);
+        Choose(kDLGGoToDocumentList, current == 0 ? 1 : 0)(dialog);
+    });
+    for (const Step& s : {TypeInto(kDLGGoToDocumentField, "Sales"), Press(1)}) W32QueueModalAction(s);
+    Stroke(VK_F3, false);
+    Turn();
+    ASSERT_EQ(listed.size(), 2u) << "both workbooks are listed";
+    ASSERT_GE(current, 0) << "the active workbook is shown chosen";
+    const std::string other = listed[current == 0 ? 1 : 0];
+    EXPECT_EQ(EntryText(), "+<<" + other + ">>Sales");
     EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
 }
 

@@ -116,9 +116,9 @@ void TKSendStateEvent(TKcWindow* window, int32_t x, int32_t y)
     SendMadeUp(window, WM_MOVE, 0, LPARAM(MAKELONG(WORD(x), WORD(y))));
 }
 
-void TKSendSizeEvent(TKcWindow* window, int32_t width, int32_t height)
+void TKWindowSendSizeEvent(TKcWindow* window, uint16_t width, uint16_t height)
 {
-    SendMadeUp(window, WM_SIZE, SIZE_RESTORED, LPARAM(MAKELONG(WORD(width), WORD(height))));
+    SendMadeUp(window, WM_SIZE, SIZE_RESTORED, LPARAM(MAKELONG(width, height)));
 }
 
 void TKSendShowEvent(TKcWindow* window, uint32_t shown)

@@ -43,21 +43,6 @@ void RestoreActiveChild(void* payload)
     if (TKFrameLink* link = TKFrameLinkOf(r->holder)) link->SetContentObject(r->child);
 }
 
-void SetActiveChild(TKcWindow* window, TKcWindow* child, uint16_t undoMode)
-{
-    TKFrameLink* link = TKFrameLinkOf(window);
-    if (!link) return;
-    if (undoMode == kTKUndoMode) {
-        auto* r = static_cast<ActiveChildRecord*>(
-            TKUndoAlloc(RestoreActiveChild, nullptr, sizeof(ActiveChildRecord), true));
-        if (r) {
-            *r = {window, dynamic_cast<TKcWindow*>(link->ContentObject())};
-            TKUndoCommit();
-        }
-    }
-    link->SetContentObject(child);
-}
-
 }  // namespace
 
 TKcSidePart::TKcSidePart(uint16_t mode) : TKcObjNode(nullptr, kTKModeBase) { TKConstructed(this, mode); }
@@ -206,6 +191,31 @@ void TKFrameRestorePart(const TKSavedPart* part, TKcOrnamentArea* frame, const u
     TKFrameSetActivePart(slot, window, mode);
     TKUndoSaveWord(&slot->style, mode);
     slot->style = (slot->style & ~0xC0u) | (layout[part->slot] & 0xC0u);
-    SetActiveChild(window, slot, mode);
+    TKWindowSetActiveChild(window, slot, mode);
     TKWindowShowUndoable(slot, 1, mode);
+}
+
+void TKWindowSetActiveChild(TKcWindow* window, TKcWindow* child, uint16_t undoMode)
+{
+    TKFrameLink* link = TKFrameLinkOf(window);
+    if (!link) return;
+    TKcWindow* old = dynamic_cast<TKcWindow*>(link->ContentObject());
+    if (!child && old) {
+        // The parts its frame lent the window go back to the frame.
+        if (TKcOrnamentArea* frame = old->parent ? TKAsOrnamentArea(old->parent) : nullptr)
+            for (uint32_t kind = 1; kind <= 2; ++kind)
+                if (TKcWindow* p = TKFramePartFind(frame, kind, 0, 1); p && p->owner == window)
+                    p->SetOwnerObject(frame, undoMode);
+        if (TKcOrnamentArea* area = TKAsOrnamentArea(old); area && area->activePart == window)
+            TKFrameSetActivePart(area, nullptr, undoMode);
+    }
+    if (undoMode == kTKUndoMode) {
+        auto* r = static_cast<ActiveChildRecord*>(
+            TKUndoAlloc(RestoreActiveChild, nullptr, sizeof(ActiveChildRecord), true));
+        if (r) {
+            *r = {window, old};
+            TKUndoCommit();
+        }
+    }
+    link->SetContentObject(child);
 }

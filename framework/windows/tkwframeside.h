@@ -92,3 +92,8 @@ int32_t TKFramePlaceInSide(TKcOrnamentArea* frame, uint32_t side, int32_t size, 
 // window's active child becomes the slot part, and the slot part is shown. Logged in undo
 // mode 0x2000, or not at all while the log is suspended.
 void TKFrameRestorePart(const TKSavedPart* part, TKcOrnamentArea* frame, const uint16_t* layout);
+// Stores the window's active child (its frame link's content object; logged in undo mode
+// kTKUndoMode). Clearing a child that stands in an ornament area first gives the parts of
+// sides 1 and 2 that the window owns back to that area and clears the child's active part
+// when it is the window.
+void TKWindowSetActiveChild(TKcWindow* window, TKcWindow* child, uint16_t undoMode);

@@ -55,14 +55,7 @@ bool AdjustResize(TKcWindow* w, int32_t* width, int32_t* height, uint32_t* flags
         *flags |= kTKMoveNoRedraw;
     }
     if (!(*flags & kTKMoveForce) && *width == cw && *height == ch) return false;
-    if (Docked(w, *flags)) {
-        if (TKcOrnamentArea* area = TKAsOrnamentArea(w->dockingFrame)) {
-            TKFrameResizeForClient(area, width, height);
-        } else {
-            w->dockingFrame->Resize(std::max(*width, 50), std::max(*height, 50), kTKMoveNoRedraw);
-            TKFrameClientSize(w->dockingFrame, width, height);
-        }
-    }
+    if (Docked(w, *flags)) TKFrameSetSize(w->dockingFrame, width, height);
     return true;
 }
 
@@ -133,7 +126,7 @@ void TKcWindow::Resize(int32_t nw, int32_t nh, uint32_t flags)
     }
     width = nw;
     height = nh;
-    TKSendSizeEvent(this, width, height);
+    TKWindowSendSizeEvent(this, uint16_t(width), uint16_t(height));
 }
 
 void TKcSysWindow::Resize(int32_t nw, int32_t nh, uint32_t flags)
@@ -148,7 +141,7 @@ void TKcSysWindow::Resize(int32_t nw, int32_t nh, uint32_t flags)
     }
     width = nw;
     height = nh;
-    TKSendSizeEvent(this, width, height);
+    TKWindowSendSizeEvent(this, uint16_t(width), uint16_t(height));
 }
 
 void TKcSysWindow::GetSize(int32_t* w, int32_t* h)

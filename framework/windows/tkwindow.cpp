@@ -11,6 +11,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwhover.h"
+#include "framework/windows/tkwmark.h"
 #include "framework/windows/tkwpaint.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwtop.h"
@@ -68,6 +69,8 @@ TKcWindow::~TKcWindow()
     if (TKAppWindowHandler(this)) TKAppSetWindowHandler(nullptr, nullptr);
     if (app && app->hover && app->hover->window == this) TKHoverTrackerEnd(app->hover, 0);
     if (app && app->destroyNotify) TKNoticeHub()->PostNotice(kTKNoticeWindowDestroyed, uintptr_t(this));
+    TKWindowSetBusyMark(this, 0);
+    delete markListener;
     state |= kTKStateClosing;
     TKWindowTableRemove(this);
     TKWindowTopLevelRemove(this);

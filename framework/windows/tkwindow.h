@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class TKcListenIface;
+
 // Style bits (undo-logged when changed).
 enum : uint32_t {
     kTKStyleVisible = 0x2,
@@ -180,6 +182,8 @@ public:
     HCURSOR cursor = 0;
     uint32_t acceptance = kTKDefaultAcceptance;
     char* captionText = nullptr;  // TKSetCaptionById; null when empty
+    uint8_t flagByte = 0;  // flag 0 and the busy mark (tkwmark)
+    TKcListenIface* markListener = nullptr;  // while busy-marked: hears the application's notices
 };
 
 // The undo record of a window's undoable delete, and its restore.

@@ -75,7 +75,8 @@ void TKActivateEventCtor(TKEventRecord* event, TKcWindow* window, TKMessageRecor
 void TKSendStateEvent(TKcWindow* window, int32_t x, int32_t y);
 void TKSendShowEvent(TKcWindow* window, uint32_t shown);
 void TKSendEnableEvent(TKcWindow* window, uint32_t enabled);
-void TKSendSizeEvent(TKcWindow* window, int32_t width, int32_t height);
+// TKWindowSendSizeEvent: the size message of the Win32 layer (restored, the size in 16 bits each).
+void TKWindowSendSizeEvent(TKcWindow* window, uint16_t width, uint16_t height);
 
 // Delivers an event built from a message; 1 when the message counts as handled.
 uint32_t TKDeliverEvent(TKMessageRecord* message, TKEventRecord* event, uintptr_t* result);

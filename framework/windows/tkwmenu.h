@@ -102,6 +102,9 @@ uint16_t TKMenuNativeId(TKcMenuBar* bar, uint32_t id);
 bool TKMenuPartRunCommand(TKcMenuPart* part, uint32_t id);
 // The item of an accelerator code, run when it shows, is enabled and takes the states.
 bool TKMenuPartRunKey(TKcMenuPart* part, uint32_t code, uint32_t states);
+// TKAppFindShortcut: the command the active frame's menus run for a shortcut code (a
+// character, 0x1000000 added with Ctrl), or 0xFFFFFFFF when they run none.
+uint32_t TKAppFindShortcut(uint32_t code);
 
 // --- Native menus ---
 // Builds (incrementally) the native menu of the item of the id; true when it changed.

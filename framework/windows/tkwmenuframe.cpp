@@ -84,6 +84,13 @@ bool TKMenuPartRunKey(TKcMenuPart* part, uint32_t code, uint32_t states)
     return TKMenuPartRunCommand(part, id);
 }
 
+uint32_t TKAppFindShortcut(uint32_t code)
+{
+    TKFrameLink* link = TKFrameLinkOf(TKGetActiveFrame());
+    TKcMenuPart* part = link ? link->MenuPart() : nullptr;
+    return part && part->bar ? TKMenuShortcutCommand(part->bar, code) : 0xFFFFFFFF;
+}
+
 TKcItem* TKFrameMenuRemoveId(TKcObject* frame, uint32_t popupId, uint32_t id)
 {
     TKcItem* item = PopupItem(frame, popupId);

@@ -438,11 +438,11 @@ TKcWindow* TKFramePartFindNotify(TKcOrnamentArea* a, uint32_t index, uint16_t id
     return TKFramePartFind(a, index, id, mask);
 }
 
-void TKFrameResizeForClient(TKcOrnamentArea* a, int32_t* width, int32_t* height)
+void TKFrameSetSize(TKcWindow* frame, int32_t* width, int32_t* height)
 {
-    a->Resize(std::max(*width, 50), std::max(*height, 50), kTKMoveNoRedraw);
-    TKOrnamentLayout(a);
-    TKFrameClientSize(a, width, height);
+    frame->Resize(std::max(*width, 50), std::max(*height, 50), kTKMoveNoRedraw);
+    if (TKcOrnamentArea* a = TKAsOrnamentArea(frame)) TKOrnamentLayout(a);
+    TKFrameClientSize(frame, width, height);
 }
 
 void TKOrnamentAddPart(TKcOrnamentArea* a, uint32_t side, TKcWindow* part, uint32_t mask, int32_t size)

@@ -114,9 +114,10 @@ void TKOrnamentClientOrigin(TKcOrnamentArea* area, int32_t* x, int32_t* y);
 TKcWindow* TKFramePartFind(TKcOrnamentArea* area, uint32_t side, uint16_t id, uint32_t mask);
 // A part query: offered to the area's handlers first when mask is 1, else looked up.
 TKcWindow* TKFramePartFindNotify(TKcOrnamentArea* area, uint32_t index, uint16_t id, uint32_t mask);
-// A docked window's resize: the area takes the size (at least 50 by 50), lays its sides out
-// again, and the size becomes its client size.
-void TKFrameResizeForClient(TKcOrnamentArea* area, int32_t* width, int32_t* height);
+// TKFrameSetSize, also a docked window's resize: the frame takes the size (at least 50 by
+// 50) without redrawing, an area lays its four sides out again, and the size becomes the
+// frame's client size.
+void TKFrameSetSize(TKcWindow* frame, int32_t* width, int32_t* height);
 
 // Docks a part in a side: the side's record is made on first use, the part joins its list
 // with its docking mask, and a size other than -1 becomes the side's size; the sides are laid

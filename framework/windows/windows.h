@@ -35,6 +35,7 @@
 #include "framework/windows/tkwinput.h"
 #include "framework/windows/tkwinputtask.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmark.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwmenuinput.h"
 #include "framework/windows/tkwmsgbox.h"

@@ -16,6 +16,7 @@
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwpanel.h"
+#include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwsys.h"
 #include "platform/gfx/gfxpixmap.h"
@@ -122,30 +123,36 @@ bool OfConsole(SHcEditConsole* c, TKcWindow* w)
 
 }  // namespace
 
+void SHViewBuildControls(SHcEditConsole* c)
+{
+    // A child that cannot be made takes those made before it along.
+    TKCaught caught = TKCatch([&] {
+        c->addressBox = NewEdit(kTKEditReadOnly, c, c, kSHConsoleAddressId, c->leftRect);
+        for (uint32_t i = 0; i < 4; ++i)
+            c->buttons[i] =
+                NewButton(c, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], c->buttonRects[i]);
+        c->contentsBox = NewField(c, 0, c, c, c->inBarRect);
+        // The editor floats over the contents box in screen coordinates and keeps the contents
+        // box's id. It is owned by the console's frame, which outlives it: an owning document
+        // window that closed would take the editor's native window along.
+        c->contentsEditor = NewField(c, kTKEditPopup, nullptr, c->bar.frame, c->floatingRect);
+        c->contentsEditor->Show(0);
+        SetWindowLongA(c->contentsEditor->nativeWindow, GWL_ID, kSHConsoleContentsId);
+        if (TKcWindow* owner = c->contentsEditor->owner)
+            TKSetNativeOwner(c->contentsEditor->nativeWindow, owner->nativeWindow);
+    });
+    if (caught) {
+        DeleteChildren(c);
+        TKThrow(caught.code);
+    }
+}
+
 SHcEditConsole::SHcEditConsole(const TKBarCreation& creation, SheetToolBase* owningTool, uint16_t mode)
     : TDcEditConsole(creation, ConsoleFace().c_str(), mode | kTKModeBase), tool(owningTool)
 {
     classTag = "SCon";
     SHConsoleLayout(this, cellWidth, cellHeight);
-    // A child that cannot be made takes those made before it along.
-    TKCaught caught = TKCatch([&] {
-        addressBox = NewEdit(kTKEditReadOnly, this, this, kSHConsoleAddressId, leftRect);
-        for (uint32_t i = 0; i < 4; ++i)
-            buttons[i] = NewButton(this, uint16_t(kSHConsoleNamesId + i), kButtonBitmaps[i], buttonRects[i]);
-        contentsBox = NewField(this, 0, this, this, inBarRect);
-        // The editor floats over the contents box in screen coordinates and keeps the contents
-        // box's id. It is owned by the console's frame, which outlives it: an owning document
-        // window that closed would take the editor's native window along.
-        contentsEditor = NewField(this, kTKEditPopup, nullptr, bar.frame, floatingRect);
-        contentsEditor->Show(0);
-        SetWindowLongA(contentsEditor->nativeWindow, GWL_ID, kSHConsoleContentsId);
-        if (TKcWindow* owner = contentsEditor->owner)
-            SetWindowLongA(contentsEditor->nativeWindow, GWL_HWNDPARENT, LONG(owner->nativeWindow));
-    });
-    if (caught) {
-        DeleteChildren(this);
-        TKThrow(caught.code);
-    }
+    SHViewBuildControls(this);
     leftField = addressBox;
     inBarEdit = contentsBox;
     floatingEdit = contentsEditor;

@@ -100,6 +100,11 @@ public:
     uint32_t suspension = 0;
 };
 
+// SHViewBuildControls: the console's children at their layout's places: the address box
+// (501), the four buttons (502 to 505) with the tool's bitmaps 1644 to 1647, and the contents
+// box and the floating contents editor (both 506), the editor owned natively by the frame.
+// When one cannot be made, those made before it go and the error is raised.
+void SHViewBuildControls(SHcEditConsole* console);
 // The console's layout for its font's cell: the children's rectangles and the bar height.
 void SHConsoleLayout(SHcEditConsole* console, int32_t cellWidth, int32_t cellHeight);
 // The buttons for a frame mode going on or off.

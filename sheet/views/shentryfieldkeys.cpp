@@ -1,5 +1,6 @@
 // The entry field's function keys (F1 help, F3 lists, F4 the absolute forms of a reference),
 // F9 computing the entry in place, and completion as you type from a neighbouring series.
+#include "cellengine/cedocaddr.h"
 #include "cellengine/ceentryeval.h"
 #include "core/formula/fmscan.h"
 #include "framework/windows/tkwapp.h"
@@ -10,6 +11,7 @@
 #include "sheet/views/shentrymode.h"
 #include "shell/base/vrdprefobject.h"
 
+#include <strings.h>
 #include <cstring>
 #include <string>
 
@@ -20,6 +22,29 @@ constexpr uint32_t kKeyF3 = kSHFunctionKeyBase + 114;
 constexpr uint32_t kKeyF4 = kSHFunctionKeyBase + 115;
 
 uint32_t HelpMode(uint8_t group) { return group == kSHEntryEdit ? 6 : group == kSHEntryValue ? 4 : 2; }
+
+struct NameSearch {
+    const char* word;  // null: any name
+    size_t length;
+    bool found = false;
+};
+
+bool MatchName(const char* text, CMRefHandle, void* user)
+{
+    auto* search = static_cast<NameSearch*>(user);
+    search->found = !search->word || (std::strlen(text) == search->length &&
+                                      strncasecmp(text, search->word, search->length) == 0);
+    return search->found;
+}
+
+// The document has the range name (the word of that length), or any range name without one.
+bool HasRangeName(CEDocument* doc, const char* word, size_t length)
+{
+    if (!doc || (word && length == 0)) return false;
+    NameSearch search{word, length};
+    CEForEachName(doc->fileId, MatchName, &search);
+    return search.found;
+}
 
 }  // namespace
 
@@ -62,8 +87,13 @@ uint32_t TDcEntryField::FunctionKeyCommand(uint32_t code)
     const uint32_t kind = FMRangeTextAt(text, &position, &span, &range, &parse);
     uint32_t list = 0;
     if (kind == kFMPosFunctionName) list = kSHLinePropFunctionList;
-    // A word where a reference may stand is offered the range names.
-    if (kind == kFMPosOperand && CanPointingStart()) list = kSHTraitEditLineHost;
+    // A word where a reference may stand, or one that is a range name, is offered the range
+    // names; so is a place where pointing may start while the document has range names.
+    CEDocument* doc = ReferenceDocument();
+    if (kind == kFMPosOperand && (CanPointingStart() || HasRangeName(doc, text + position, span)))
+        list = kSHTraitEditLineHost;
+    if (kind == kFMPosNothing && CanPointingStart() && HasRangeName(doc, nullptr, 0))
+        list = kSHTraitEditLineHost;
     if (code == kSHConsoleNamesButton && list != kSHTraitEditLineHost) list = 0;
     if (code == kSHConsoleFunctionsButton && list != kSHLinePropFunctionList) list = 0;
     if (list && span) TKEditSelect(this, int32_t(position), int32_t(position + span), 1);

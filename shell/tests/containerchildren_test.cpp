@@ -4,6 +4,7 @@
 #include "testsupport/shell/app_fixture.h"
 #include "testsupport/shell/page_fixture.h"
 
+#include "shell/vrddirtbag.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdtoolreg.h"
@@ -177,6 +178,23 @@ TEST_F(ContainerChildrenTest, LockProtectsTheDataAndUndoLetsItGo)
     // An auxiliary window is not the current one.
     view->flags |= kVRDViewAuxiliary;
     EXPECT_EQ(VRDContainerCurrentView(book.get()), nullptr);
+}
+
+TEST_F(ContainerChildrenTest, TheProtectionAFilterLeftLocksTheData)
+{
+    ASSERT_NE(TKDSetNewView(book.get(), book.get(), 0, true), nullptr);
+    EXPECT_EQ(VRDDocProtectData(book.get()), nullptr) << "no record bag";
+    auto* bag = new (kTKAllocUnmanaged, kTKGeneralPool) VRDcDirtBagManager(book.get(), kTKAllocUnmanaged);
+    TKCollectionIfaceAdd(&book->collection, bag, kVRDcDirtBagManagerId, 0);
+    const char password[] = {'o', 'p', 'e', 'n'};  // the filter's block ends in no zero byte
+    VRDDirtBagAddRecord(bag, nullptr, kVRDDirtBagWindowClass, 0, password, sizeof password);
+    EXPECT_EQ(VRDDocProtectData(book.get()), nullptr) << "no protection record";
+    EXPECT_EQ(book->flags & kVRDDocFlagDataProtected, 0u);
+    VRDDirtBagAddRecord(bag, nullptr, kVRDDirtBagProtectionClass, 0, password, sizeof password);
+    VRDcCNVardle* protectedDoc = nullptr;
+    EXPECT_EQ(TKCatch([&] { protectedDoc = VRDDocProtectData(book.get()); }).code, 0u);
+    EXPECT_EQ(protectedDoc, book.get());
+    EXPECT_NE(book->flags & kVRDDocFlagDataProtected, 0u);
 }
 
 }  // namespace

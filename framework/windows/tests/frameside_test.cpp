@@ -6,6 +6,24 @@
 
 namespace {
 
+// A window that keeps an active child in its frame link.
+class Holder : public TestProbe<TKcWindow>, public TKFrameLink {
+public:
+    using TestProbe<TKcWindow>::TestProbe;
+    void* CastTo(TKClassId id) override
+    {
+        return id == kTKcFrameId ? static_cast<TKFrameLink*>(this) : TestProbe<TKcWindow>::CastTo(id);
+    }
+    TKcObject* ContentObject() override { return content; }
+    void SetContentObject(TKcWindow* child) override { content = child; }
+    TKViewState* ViewState() override { return nullptr; }
+    TKcMenuPart* MenuPart() override { return nullptr; }
+    TKcList* FrameList() override { return nullptr; }
+    bool RunMenuKey(uint32_t, uint32_t) override { return false; }
+    bool RunMenuCommand(uint32_t) override { return false; }
+    TKcWindow* content = nullptr;
+};
+
 class FrameSides : public WindowTest {
 protected:
     void SetUp() override
@@ -141,6 +159,30 @@ TEST_F(FrameSides, ASavedPartGoesBackIntoItsSlot)
     EXPECT_EQ(pane->owner, frame);
     EXPECT_FALSE(pane->Visible());
     EXPECT_EQ(pane->style & 0xC0u, 0u);
+}
+
+TEST_F(FrameSides, ClearingTheActiveSlotGivesTheFramesPartsBackUnderUndo)
+{
+    auto* pane = new (kTKAllocUnmanaged, kTKGeneralPool) TKcOrnamentArea(0, frame, frame, kTKAllocUnmanaged);
+    TKFrameAddPart(frame, 1, 0, 0, pane, 0, -1, 0);
+    TestLight* scroll = MakeLight("scroll", frame, 0, 0, 16, 16);
+    TKOrnamentAddPart(frame, 1, scroll, 0x1, 16);
+    auto* window = new (kTKAllocUnmanaged, kTKGeneralPool)
+        Holder("holder", kTKStyleVisible | kTKStyleLightweight, frame, frame, nullptr, 0, 0, 0, 50, 50);
+    const WGLRECT rects[4] = {{0, 0, 0, 0}, {30, 40, 130, 140}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    const uint16_t layout[4] = {0, 0xC1, 0, 0};
+    const TKSavedPart saved{1, window, rects};
+    Step([&] { TKFrameRestorePart(&saved, frame, layout); });
+    ASSERT_EQ(window->content, pane);
+    ASSERT_EQ(scroll->owner, window);
+    Step([&] { TKWindowSetActiveChild(window, nullptr, kTKUndoMode); });
+    EXPECT_EQ(window->content, nullptr);
+    EXPECT_EQ(scroll->owner, frame);
+    EXPECT_EQ(pane->activePart, nullptr);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(window->content, pane);
+    EXPECT_EQ(scroll->owner, window);
+    EXPECT_EQ(pane->activePart, window);
 }
 
 TEST_F(FrameSides, ASideOutsideTheFourRaises)

@@ -163,6 +163,57 @@ TEST_F(Views, TheSidesGiveTheClientAreaAndPartsAreFoundByIdOrMask)
     TKWindowDestroy(area, 0);  // its parts go with it
 }
 
+TEST_F(Views, SettingAFramesSizeKeepsFiftyByFiftyAndAnswersItsClientSize)
+{
+    TestHost host("host", 300, 200);
+    auto* area = new (kTKAllocUnmanaged, kTKGeneralPool)
+        TKcOrnamentArea(kTKStyleVisible, &host, &host, kTKAllocUnmanaged);
+    TestLight* bar = MakeLight("bar", area, 0, 0, 10, 10);
+    TestLight* scroll = MakeLight("scroll", area, 0, 0, 10, 10);
+    TKOrnamentAddPart(area, 0, bar, 0x1, 12);
+    TKOrnamentAddPart(area, 1, scroll, 0x4, 8);
+    struct Case {
+        int32_t width, height, frameWidth, frameHeight;
+    };
+    for (const Case& c : {Case{10, 10, 50, 50}, Case{120, 90, 120, 90}}) {
+        int32_t w = c.width, h = c.height;
+        TKFrameSetSize(area, &w, &h);
+        EXPECT_EQ(area->width, c.frameWidth);
+        EXPECT_EQ(area->height, c.frameHeight);
+        EXPECT_EQ(w, c.frameWidth - 8);
+        EXPECT_EQ(h, c.frameHeight - 12);
+        EXPECT_EQ(bar->width, c.frameWidth);  // the sides follow the new size
+        EXPECT_EQ(scroll->x, c.frameWidth - 8);
+    }
+    TKWindowDestroy(area, 0);
+}
+
+// A window that keeps the frame change it was sent.
+struct SizeRecorder : TestProbe<TKcWindow> {
+    using TestProbe<TKcWindow>::TestProbe;
+    uint32_t OnFrameChange(TKEventRecord* e) override
+    {
+        change = e->frame.change;
+        told[0] = e->frame.width;
+        told[1] = e->frame.height;
+        return 1;
+    }
+    uint32_t change = 0;
+    int32_t told[2] = {};
+};
+
+TEST_F(Views, ASizeEventTellsTheWindowItsSixteenBitSize)
+{
+    TestHost host("host", 300, 200);
+    auto* window = new (kTKAllocUnmanaged, kTKGeneralPool)
+        SizeRecorder("window", kTKStyleVisible | kTKStyleLightweight, &host, &host, nullptr, 0, 0, 0, 10, 10);
+    TKWindowSendSizeEvent(window, 640, 0xFFFF);
+    EXPECT_EQ(window->change, kTKChangeSized | kTKChangeRestored);
+    EXPECT_EQ(window->told[0], 640);
+    EXPECT_EQ(window->told[1], 0xFFFF);  // the height's high bit stays its own
+    TKWindowDestroy(window, 0);
+}
+
 TEST_F(Views, DraggingAFourWaySplitterReportsBothCoordinates)
 {
     SplitOwner owner;

@@ -169,6 +169,7 @@ TEST_F(Console, TheFramesBarsGetTheConsoleFromTheToolsFactory)
     EXPECT_EQ(console->contentsEditor->parent, nullptr);
     EXPECT_FALSE(console->contentsEditor->Visible());
     EXPECT_EQ(GetWindowLongA(console->contentsEditor->nativeWindow, GWL_ID), kSHConsoleContentsId);
+    EXPECT_EQ(GetWindow(console->contentsEditor->nativeWindow, GW_OWNER), frame_->nativeWindow);
     EXPECT_EQ(console->inBarEdit, console->contentsBox);
     EXPECT_EQ(console->floatingEdit, console->contentsEditor);
 }
