@@ -106,14 +106,15 @@ inline constexpr uint32_t kDCLMaxColumn = 255;
 class DCLDocIface {
 public:
     virtual ~DCLDocIface() = default;
-    // The name of a file in form 0, 1 or 2 into buffer (size bytes); its length, 0 when none.
+    // The name of a file in form 0, 1 or 2 into buffer (size bytes); its length, 0 when none,
+    // size or more when it was cut to fit.
     virtual uint32_t FileName(uint16_t file, uint32_t form, uint32_t mode, char* buffer, uint32_t size) = 0;
     virtual void RefreshViews(uint16_t file, uint32_t flag) = 0;
     virtual void Saved(uint16_t file) = 0;
     virtual uint32_t DefaultSheet(uint16_t file) = 0;
     virtual uint16_t CurrentFile() = 0;
     virtual uint16_t NextFile(uint16_t file) = 0;
-    virtual uint16_t FileOfSheet(uint32_t sheet) = 0;
+    virtual uint16_t FileOfSheet(uint32_t sheet) = 0;  // sheet 0: the first file
     virtual uint32_t FileCount() = 0;
     // The cell pointer's cell of the active view; false when there is none.
     virtual bool CurrentCell(CMCellAddr* out) = 0;
@@ -257,6 +258,18 @@ uint32_t DCLGetRecordsLimitMax(DCLContext* c, uint32_t* out);
 uint32_t DCLGetQueryName(DCLContext* c, DCLQueryDef* q, const char** out);  // q null: the current one
 // Up to count definitions of the current file, in the order they joined its group.
 uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out);
+
+// --- The document's files ---
+uint32_t DCLGetFileCount(DCLContext* c, uint32_t* out);
+// Up to count file ids: the current file first, then the others from the first file on; the
+// number written in *written (may be null).
+uint32_t DCLGetFileIds(DCLContext* c, uint16_t* ids, uint32_t count, uint32_t* written);
+// A file's name in form 1 (form 1) or 0 (any other form), nothing without a buffer; an empty
+// text for a file without one; kDCLErrTextRoom (the buffer left empty) when it does not fit.
+uint32_t DCLGetFileName(DCLContext* c, uint16_t file, char* buffer, uint32_t form, uint32_t mode,
+                        uint32_t size);
+// The current file's id, and with a buffer its name in form 1.
+uint32_t DCLGetCurrentFile(DCLContext* c, uint16_t* out, char* buffer, uint32_t size);
 
 // --- Tables and fields ---
 // An input table added with all its columns as fields: a worksheet range or a use of a range

@@ -779,6 +779,16 @@ public:
         TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
     }
 
+    // An input table as its text: its file text when it lies in another file than the
+    // current one, then its range name, else its table text.
+    std::string SourceText(const DCLTableEntry* t)
+    {
+        uint16_t current = 0;
+        DQACheck(c_, DCLGetCurrentFile(c_, &current, nullptr, 0));
+        if (!t->rangeName[0] && !t->tableText[0]) Refuse(kDCLErrNotFound);
+        return std::string(t->fileId != current ? t->fileText : "") + TableText(t);
+    }
+
     // False once an external input table is not connected.
     bool ExternalTablesConnected()
     {
@@ -812,7 +822,7 @@ public:
         case kDQPropBaseSourceTable: {
             uint32_t count = 0;
             DQACheck(c_, DCLGetTableCount(c_, &count));
-            TKValueSetString(value, count ? TableText(FirstTable()) : "", 0);
+            TKValueSetString(value, count ? SourceText(FirstTable()).c_str() : "", 0);
             return;
         }
         case kDQPropOutputLocation: {

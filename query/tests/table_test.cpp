@@ -415,4 +415,25 @@ TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
     EXPECT_EQ(Rows(4, 0, 3), sales);
 }
 
+TEST_F(QueryTableTest, TheBaseSourceTableOfAnotherFileIsNamedWithItsFile)
+{
+    DQcQuery* q = manager_->NewQuery("Elsewhere", "A1..C6");
+    DCLTableEntry* first = q->definition->tables;
+    auto text = [&] {
+        TKValue v;
+        TKValueInitRecord(&v);
+        uint32_t code = TKCatch([&] { TKGetById(q, 0, kDQPropBaseSourceTable, &v); }).code;
+        std::string out = code ? "" : TKValueText(&v);
+        TKValueClear(&v);
+        return std::make_pair(code, out);
+    };
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("A1..C6")));
+    std::snprintf(first->fileText, sizeof first->fileText, "<<other.wk4>>");
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("A1..C6"))) << "a table of the current file";
+    first->fileId = uint16_t(first->fileId + 7);
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("<<other.wk4>>A1..C6")));
+    first->tableText[0] = 0;
+    EXPECT_EQ(text().first, kDCLErrNotFound) << "a table without a text";
+}
+
 }  // namespace
