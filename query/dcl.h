@@ -101,6 +101,8 @@ inline constexpr uint32_t kDCLRangeNameRoom = 16;
 inline constexpr uint32_t kDCLTableTextRoom = 53;
 inline constexpr uint32_t kDCLFileTextRoom = 260;
 inline constexpr uint32_t kDCLMaxColumn = 255;
+inline constexpr uint32_t kDCLMaxValues = 767;  // the distinct values a value list collects
+inline constexpr uint32_t kDCLValueRoom = 512;  // bytes of a value or sample text
 
 // The host document's services, in the order of their slots.
 class DCLDocIface {
@@ -155,6 +157,13 @@ struct DCLFieldEntry {
     uint32_t handle;  // the field's handle in criteria and code, unique within its definition
 };
 
+// A distinct value of a field as the last collection listed it.
+struct DCLValueItem {
+    DCLValueItem *previous, *next;
+    uint32_t length;
+    char* text;
+};
+
 struct DCLQueryGroup {
     DCLQueryGroup *previous, *next;
     uint32_t* members;  // definition indices
@@ -182,6 +191,9 @@ struct DCLQueryDef {
     uint32_t filter, joinFilter;  // criteria matrices, 0 for none
     uint32_t runFlags;  // 1 the output was too small, 2 not every field has a column
     uint32_t savedMatrices;
+    DCLValueItem *values, *lastValue;  // the value list, handed out from its head
+    uint32_t valueCount;
+    char* sampleText;  // what the last sample run delivered
     uint32_t nameCounter;  // generated names made for the definition
     uint32_t nextHandle;
 };
@@ -363,6 +375,21 @@ uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check);
 uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out);  // *out 1 when the definition can be updated
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
+
+// --- Values of a field ---
+// The field's distinct values collected from its table (equal neighbours once, ignoring case,
+// at most kDCLMaxValues) and the first into buffer (size bytes). 0 with a value, kDCLEndOfData
+// with the last one, kDCLNoMoreItems without any; kDCLErrTextRoom, the value kept, when it does
+// not fit.
+uint32_t DCLFirstValue(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size);
+// The next value: 0, or kDCLEndOfData with the last one (or none when the list is empty); 1 at
+// once, the buffer untouched, once the end was given.
+uint32_t DCLNextValue(DCLContext* c, uint32_t unused, char* buffer, uint32_t size);
+// An example value of the field as text into buffer (at least kDCLValueRoom bytes): the cell of
+// its output column (under the cell pointer when it is there), else the value below its heading
+// in its table; an external table's field its first value, kept for the next time. A buffer
+// whose first word is all ones asks for a kept sample only. Empty when there is none.
+uint32_t DCLGetFieldSample(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size);
 
 // The current definition as one SQL statement into buffer (size bytes, zero-terminated): the
 // output's fields with their aliases, the input tables, the condition text when given, the

@@ -415,6 +415,23 @@ TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
     EXPECT_EQ(Rows(4, 0, 3), sales);
 }
 
+TEST_F(QueryTableTest, AFieldsValuesAndAnExampleByTheirMethods)
+{
+    DQcQuery* q = Define();
+    using Values = std::pair<uint32_t, std::vector<std::string>>;
+    EXPECT_EQ(FieldValues(q, "Region"), (Values{0, {"east", "north", "west"}}));
+    EXPECT_EQ(FieldExample(q, "Amount"), std::make_pair(0u, std::string("5")));
+    EXPECT_EQ(FieldExample(q, "region"), std::make_pair(0u, std::string("east")));
+    EXPECT_EQ(FieldValues(q, "Colour").first, kDQErrNoSuchField);
+    // A column without values lists none.
+    for (uint16_t row = 1; row < 6; ++row) Blank(1, row);
+    EXPECT_EQ(FieldValues(q, "Region"), (Values{0, {}}));
+    // Neither while the output holds records for editing.
+    ASSERT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
+    EXPECT_EQ(FieldValues(q, "Name").first, kDQErrUpdates);
+    EXPECT_EQ(FieldExample(q, "Name").first, kDQErrUpdates);
+}
+
 TEST_F(QueryTableTest, TheBaseSourceTableOfAnotherFileIsNamedWithItsFile)
 {
     DQcQuery* q = manager_->NewQuery("Elsewhere", "A1..C6");
