@@ -1,5 +1,6 @@
 // The criteria language layer's answers to the database engine: field names to handles and back,
-// the output's first cell, generated cell names, and the fields' table and hidden marks.
+// the output's first cell, generated cell names, the fields' table and hidden marks, and the
+// values and samples that the engine lists.
 #include "query/dcl_internal.h"
 
 #include <cstdio>
@@ -67,6 +68,18 @@ uint64_t CILCoreCallBack(void* context, uint32_t request, uintptr_t a, uintptr_t
     case 2:
         *reinterpret_cast<CMCellAddr*>(a) = q->outputReference ? q->outputReference->first : 0;
         return 0;
+    case 3:
+    case 4: {
+        auto* goOn = reinterpret_cast<uint32_t*>(b);
+        TKCaught caught = TKCatch([&] {
+            if (request == 3)
+                DCLAppendValue(c, reinterpret_cast<const char*>(a), goOn);
+            else
+                DCLKeepSample(c, reinterpret_cast<const char*>(a), goOn);
+        });
+        if (caught && goOn) *goOn = 0;
+        return caught ? caught.code : uint64_t(q->valueCount) << 32;
+    }
     case 5:
     case 6: {
         DCLFieldEntry* f = DCLFieldByHandle(q, uint32_t(a));

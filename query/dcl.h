@@ -101,19 +101,22 @@ inline constexpr uint32_t kDCLRangeNameRoom = 16;
 inline constexpr uint32_t kDCLTableTextRoom = 53;
 inline constexpr uint32_t kDCLFileTextRoom = 260;
 inline constexpr uint32_t kDCLMaxColumn = 255;
+inline constexpr uint32_t kDCLMaxValues = 767;  // the distinct values a value list collects
+inline constexpr uint32_t kDCLValueRoom = 512;  // bytes of a value or sample text
 
 // The host document's services, in the order of their slots.
 class DCLDocIface {
 public:
     virtual ~DCLDocIface() = default;
-    // The name of a file in form 0, 1 or 2 into buffer (size bytes); its length, 0 when none.
+    // The name of a file in form 0, 1 or 2 into buffer (size bytes); its length, 0 when none,
+    // size or more when it was cut to fit.
     virtual uint32_t FileName(uint16_t file, uint32_t form, uint32_t mode, char* buffer, uint32_t size) = 0;
     virtual void RefreshViews(uint16_t file, uint32_t flag) = 0;
     virtual void Saved(uint16_t file) = 0;
     virtual uint32_t DefaultSheet(uint16_t file) = 0;
     virtual uint16_t CurrentFile() = 0;
     virtual uint16_t NextFile(uint16_t file) = 0;
-    virtual uint16_t FileOfSheet(uint32_t sheet) = 0;
+    virtual uint16_t FileOfSheet(uint32_t sheet) = 0;  // sheet 0: the first file
     virtual uint32_t FileCount() = 0;
     // The cell pointer's cell of the active view; false when there is none.
     virtual bool CurrentCell(CMCellAddr* out) = 0;
@@ -154,6 +157,13 @@ struct DCLFieldEntry {
     uint32_t handle;  // the field's handle in criteria and code, unique within its definition
 };
 
+// A distinct value of a field as the last collection listed it.
+struct DCLValueItem {
+    DCLValueItem *previous, *next;
+    uint32_t length;
+    char* text;
+};
+
 struct DCLQueryGroup {
     DCLQueryGroup *previous, *next;
     uint32_t* members;  // definition indices
@@ -181,6 +191,9 @@ struct DCLQueryDef {
     uint32_t filter, joinFilter;  // criteria matrices, 0 for none
     uint32_t runFlags;  // 1 the output was too small, 2 not every field has a column
     uint32_t savedMatrices;
+    DCLValueItem *values, *lastValue;  // the value list, handed out from its head
+    uint32_t valueCount;
+    char* sampleText;  // what the last sample run delivered
     uint32_t nameCounter;  // generated names made for the definition
     uint32_t nextHandle;
 };
@@ -257,6 +270,18 @@ uint32_t DCLGetRecordsLimitMax(DCLContext* c, uint32_t* out);
 uint32_t DCLGetQueryName(DCLContext* c, DCLQueryDef* q, const char** out);  // q null: the current one
 // Up to count definitions of the current file, in the order they joined its group.
 uint32_t DCLGetFileQueries(DCLContext* c, uint32_t count, DCLQueryDef** out);
+
+// --- The document's files ---
+uint32_t DCLGetFileCount(DCLContext* c, uint32_t* out);
+// Up to count file ids: the current file first, then the others from the first file on; the
+// number written in *written (may be null).
+uint32_t DCLGetFileIds(DCLContext* c, uint16_t* ids, uint32_t count, uint32_t* written);
+// A file's name in form 1 (form 1) or 0 (any other form), nothing without a buffer; an empty
+// text for a file without one; kDCLErrTextRoom (the buffer left empty) when it does not fit.
+uint32_t DCLGetFileName(DCLContext* c, uint16_t file, char* buffer, uint32_t form, uint32_t mode,
+                        uint32_t size);
+// The current file's id, and with a buffer its name in form 1.
+uint32_t DCLGetCurrentFile(DCLContext* c, uint16_t* out, char* buffer, uint32_t size);
 
 // --- Tables and fields ---
 // An input table added with all its columns as fields: a worksheet range or a use of a range
@@ -350,6 +375,21 @@ uint32_t DCLSetAllowsUpdates(DCLContext* c, uint32_t flag, uint32_t check);
 uint32_t DCLCanUpdate(DCLContext* c, uint32_t* out);  // *out 1 when the definition can be updated
 uint32_t DCLSortOutput(DCLContext* c);
 uint32_t DCLGetOutputRange(DCLContext* c, CMRefRecord* out);
+
+// --- Values of a field ---
+// The field's distinct values collected from its table (equal neighbours once, ignoring case,
+// at most kDCLMaxValues) and the first into buffer (size bytes). 0 with a value, kDCLEndOfData
+// with the last one, kDCLNoMoreItems without any; kDCLErrTextRoom, the value kept, when it does
+// not fit.
+uint32_t DCLFirstValue(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size);
+// The next value: 0, or kDCLEndOfData with the last one (or none when the list is empty); 1 at
+// once, the buffer untouched, once the end was given.
+uint32_t DCLNextValue(DCLContext* c, uint32_t unused, char* buffer, uint32_t size);
+// An example value of the field as text into buffer (at least kDCLValueRoom bytes): the cell of
+// its output column (under the cell pointer when it is there), else the value below its heading
+// in its table; an external table's field its first value, kept for the next time. A buffer
+// whose first word is all ones asks for a kept sample only. Empty when there is none.
+uint32_t DCLGetFieldSample(DCLContext* c, DCLFieldEntry* field, char* buffer, uint32_t size);
 
 // The current definition as one SQL statement into buffer (size bytes, zero-terminated): the
 // output's fields with their aliases, the input tables, the condition text when given, the

@@ -110,5 +110,15 @@ inline bool DCLOverlap(const CMRefRecord& a, const CMRefRecord& b)
 void DCLJoinGroup(DCLContext* c, DCLQueryDef* q, uint16_t file);
 void DCLLeaveGroup(DCLContext* c, uint32_t index, uint16_t file);
 
+// The input tables made ready for the engine: an external table whose range name lost it, as
+// after a reopening, attached again; raises kDCLErrExternal.
+void DCLResolveInputs(DCLContext* c, DCLQueryDef* q);
+// The collection's steps behind the engine's callback: a value appended to the current
+// definition's list unless the last one equals it (*goOn 0 once the list is full), and a copy
+// of a text kept as its sample text (*goOn 0: one is enough). Raise kDCLErrNoMemory.
+void DCLAppendValue(DCLContext* c, const char* text, uint32_t* goOn);
+void DCLKeepSample(DCLContext* c, const char* text, uint32_t* goOn);
+void DCLClearValues(DCLQueryDef* q);  // the value list and the sample text freed
+
 // CILCoreCallBack in the engine's form (its status word).
 uint32_t DCLFieldCallback(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out);

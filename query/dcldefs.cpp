@@ -142,6 +142,7 @@ void DCLDeleteQuery(DCLContext* c, DCLQueryDef* q)
         DCLFreeTable(t);
     }
     DCLFree(q->name);
+    DCLClearValues(q);
     (q->previous ? q->previous->next : c->list) = q->next;
     if (q->next) q->next->previous = q->previous;
     DCLFree(q);

@@ -62,7 +62,9 @@ void DCLFullName(DCLContext* c, DCLFieldEntry* f, uint32_t qualification, char* 
     if ((f->flags & kDCLFieldComputed) && f->formula)
         return DCLComputedText(c, f, qualification == 7 || qualification == 8 ? 4 : 0, buffer, size);
     char file[kDCLFileTextRoom] = {};
-    if (qualification == 7 && c->doc) c->doc->FileName(f->table->fileId, 0, 1, file, sizeof file);
+    if (qualification == 7 && c->doc &&
+        c->doc->FileName(f->table->fileId, 0, 1, file, sizeof file) >= sizeof file)
+        DCLFail(c, kDCLErrTextRoom);
     const char* table = f->table->rangeName[0] ? f->table->rangeName : f->table->tableText;
     int n = qualification == 1   ? std::snprintf(buffer, size, "%s", f->name)
             : qualification == 8 ? std::snprintf(buffer, size, "%s.%s", table, f->name)

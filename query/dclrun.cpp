@@ -209,15 +209,23 @@ void AfterRun(DCLContext* c, DCLQueryDef* q, const CMRefRecord& out)
         f->inOutputRange = f->outputPosition && f->outputPosition <= width;
 }
 
-// An extract or a modify extract into the output range; the engine's result.
-uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
+}  // namespace
+
+void DCLResolveInputs(DCLContext* c, DCLQueryDef* q)
 {
-    if (operation == kRunModifyExtract) DCLDropModify(c, nullptr);
-    // An external table whose range name lost it, as after a reopening, is attached again.
     for (DCLTableEntry* t = q->tables; t; t = t->next)
         if (t->kind == kCMRefAnalysisName && !(t->reference && DCLIsExternal(t->reference)) &&
             !DCLResolveTable(c, t) && !DCLAttachExternal(c, t))
             DCLFail(c, kDCLErrExternal);
+}
+
+namespace {
+
+// An extract or a modify extract into the output range; the engine's result.
+uint32_t Extract(DCLContext* c, DCLQueryDef* q, uint32_t operation)
+{
+    if (operation == kRunModifyExtract) DCLDropModify(c, nullptr);
+    DCLResolveInputs(c, q);
     CMRefRecord out = OutputRange(c, q);
     const CMRefRecord before = *q->outputReference;
     q->options |= kDCLHeadingsWritten;

@@ -63,6 +63,8 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodFieldAggregateType, {"FieldAggregateType", 0, kAggregate, 1, 0, 0}},
     {kDQMethodResetFieldAggregates, {"ResetFieldAggregates", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSetRecordsLimitMax, {"SetRecordsLimitMax", 0, kLimit, 2, 0, 0}},
+    {kDQMethodFieldExampleValue, {"FieldExampleValue", 0, kOneText, 1, kTKValText, 0}},
+    {kDQMethodFieldValues, {"FieldValues", 0, kOneText, 1, kTKValCollection, 0}},
     {kDQMethodGetQuerySHRange, {"GetQuerySHRange", 0, kNoArguments, 1, kTKValObject, 0}},
     {kDQMethodGetFieldAlias, {"GetFieldAlias", 0, kOneText, 1, kTKValText, 0}},
 };

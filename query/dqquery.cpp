@@ -779,6 +779,16 @@ public:
         TKValueSet(value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
     }
 
+    // An input table as its text: its file text when it lies in another file than the
+    // current one, then its range name, else its table text.
+    std::string SourceText(const DCLTableEntry* t)
+    {
+        uint16_t current = 0;
+        DQACheck(c_, DCLGetCurrentFile(c_, &current, nullptr, 0));
+        if (!t->rangeName[0] && !t->tableText[0]) Refuse(kDCLErrNotFound);
+        return std::string(t->fileId != current ? t->fileText : "") + TableText(t);
+    }
+
     // False once an external input table is not connected.
     bool ExternalTablesConnected()
     {
@@ -804,6 +814,39 @@ public:
         TKValueSetString(value, alias ? alias : "", 0);
     }
 
+    // An example value of the field as criteria would compare it.
+    void ExampleValue(const TKValue* args, uint32_t count, TKValue* value)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        char text[kDCLValueRoom] = {};
+        DQACheck(c_, DCLGetFieldSample(c_, f, text, sizeof text));
+        TKValueClear(value);
+        TKValueSetString(value, text, 0);
+    }
+
+    // The field's distinct values as a list; none gives an empty list.
+    void Values(const TKValue* args, uint32_t count, TKValue* value)
+    {
+        NotWhileUpdating();
+        DCLFieldEntry* f = Field(TextArg(args, count, 0));
+        std::vector<std::string> values;
+        char text[kDCLValueRoom];
+        uint32_t rc = DCLFirstValue(c_, f, text, sizeof text);
+        while (rc == 0 || rc == kDCLEndOfData) {
+            values.emplace_back(text);
+            if (rc == kDCLEndOfData) break;
+            rc = DCLNextValue(c_, 0, text, sizeof text);
+        }
+        if (rc != kDCLEndOfData && rc != kDCLNoMoreItems) DQACheck(c_, rc);
+        DQAStatusCode(c_, rc);  // the end mark of the walk taken away
+        auto* names = new TKCollection(0, 0);
+        for (const std::string& v : values) TKCollectionAdd(names, v.c_str(), 0, kTKItemOwnsName, 0);
+        TKValueClear(value);
+        TKValueSet(value, reinterpret_cast<uintptr_t>(names),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+    }
+
     void Get(uint32_t id, TKValue* value)
     {
         if (id == kDQPropHasQueryTable) return;
@@ -812,7 +855,7 @@ public:
         case kDQPropBaseSourceTable: {
             uint32_t count = 0;
             DQACheck(c_, DCLGetTableCount(c_, &count));
-            TKValueSetString(value, count ? TableText(FirstTable()) : "", 0);
+            TKValueSetString(value, count ? SourceText(FirstTable()).c_str() : "", 0);
             return;
         }
         case kDQPropOutputLocation: {
@@ -965,6 +1008,10 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.ResetFieldAggregates();
     case kDQMethodGetFieldAlias:
         return m.GetAlias(call.args, call.count, call.value);
+    case kDQMethodFieldExampleValue:
+        return m.ExampleValue(call.args, call.count, call.value);
+    case kDQMethodFieldValues:
+        return m.Values(call.args, call.count, call.value);
     case kDQMethodUpdate:
         return m.Update();
     case kDQMethodSetRecordsLimitMax:

@@ -69,7 +69,8 @@ uint32_t DQFieldNameText(DCLContext* c, DCLFieldEntry* field, char* buffer, uint
     if (form <= 2) return DCLGetFieldName(c, field, buffer, size, form);
     if (form != 3) return 0;
     char file[kDCLFileTextRoom + 3] = {};
-    if (c->doc) c->doc->FileName(field->table->fileId, 0, 1, file, sizeof file);
+    if (uint32_t rc = DCLGetFileName(c, field->table->fileId, file, 0, 1, sizeof file))
+        return DQAStatusCode(c, rc);
     char name[kReferenceRoom];
     if (uint32_t rc = DCLGetFieldName(c, field, name, sizeof name, 2)) return rc;
     int n = std::snprintf(buffer, size, "%s%s.%s", file, field->table->rangeName, name);

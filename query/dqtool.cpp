@@ -35,7 +35,7 @@ uint32_t DQDocFiles::FileName(uint16_t file, uint32_t, uint32_t, char* buffer, u
     const char* name = doc ? CEDocFileName(doc) : nullptr;
     if (!name || !size) return 0;
     int written = std::snprintf(buffer, size, "<<%s>>", name);
-    return written > 0 && uint32_t(written) < size ? uint32_t(written) : 0;
+    return written > 0 ? uint32_t(written) : 0;
 }
 
 // The output cells announce their own changes to the views that show them.

@@ -78,6 +78,27 @@ TEST_F(ExternalTableTest, RefreshSortCriteriaAndUndoOverTheDatabasesTable)
     EXPECT_EQ(DatabaseFolder::Rows("shop.db", "SELECT count(*) FROM Items"), "5\n");
 }
 
+TEST_F(ExternalTableTest, TheValuesOfADatabaseColumnAreListedAsValues)
+{
+    // A value with quotes, separators and words of SQL is a value like any other.
+    Sql("shop.db", "INSERT INTO Items VALUES ('x'' OR 1=1; DROP TABLE Items --','east',6);");
+    DQcQuery* q = manager_->NewQuery("Shop", "ITEMS");
+    ASSERT_EQ(Set(q, kDQPropOutputLocation, "E1"), 0u);
+    using Values = std::pair<uint32_t, std::vector<std::string>>;
+    EXPECT_EQ(FieldValues(q, "Region"), (Values{0, {"east", "north", "west"}}));
+    EXPECT_EQ(FieldValues(q, "Name"),
+              (Values{0, {"apple", "fig", "kiwi", "pear", "plum", "x' OR 1=1; DROP TABLE Items --"}}));
+    EXPECT_EQ(DatabaseFolder::Rows("shop.db", "SELECT count(*) FROM Items"), "6\n");
+
+    // The example is the first value, kept for the next time; once the output holds records
+    // it is read from there.
+    EXPECT_EQ(FieldExample(q, "Name"), std::make_pair(0u, std::string("apple")));
+    Sql("shop.db", "UPDATE Items SET Name = 'aaa' WHERE Name = 'apple';");
+    EXPECT_EQ(FieldExample(q, "Name"), std::make_pair(0u, std::string("apple")));
+    ASSERT_EQ(Run(q, kDQMethodRefresh), 0u);
+    EXPECT_EQ(FieldExample(q, "Name"), std::make_pair(0u, std::string("aaa")));
+}
+
 TEST_F(ExternalTableTest, ATableWhoseNameNamesNothingIsAttachedAgainFromItsTexts)
 {
     DQcQuery* q = manager_->NewQuery("Shop", "ITEMS");

@@ -3,8 +3,6 @@
 // that fails leaves the layout of before, refreshed again.
 #include "query/tests/table_fixture.h"
 
-#include "framework/windows/tkwcollection.h"
-
 namespace {
 
 using Names = std::vector<std::string>;
@@ -16,15 +14,7 @@ protected:
         TKValue v;
         TKValueInitRecord(&v);
         TKGetById(q, 0, id, &v);
-        Names out;
-        EXPECT_EQ(v.type, kTKValCollection);
-        if (v.type == kTKValCollection) {
-            auto* names = reinterpret_cast<TKCollection*>(v.payload);
-            for (uint32_t i = 0; i < names->Count(); ++i)
-                out.push_back(TKCollectionGetName(names, int32_t(i)));
-        }
-        TKValueClear(&v);
-        return out;
+        return TakeNames(&v);
     }
     // The select list set from names, as a script's list reaches the query.
     uint32_t Select(DQcQuery* q, Names names)

@@ -21,18 +21,19 @@
 
 class OneFileDoc : public DCLDocIface {
 public:
-    uint32_t FileName(uint16_t, uint32_t, uint32_t, char* buffer, uint32_t size) override
+    uint32_t FileName(uint16_t file, uint32_t, uint32_t, char* buffer, uint32_t size) override
     {
-        std::snprintf(buffer, size, "<<BOOK1>>");
-        return uint32_t(std::strlen(buffer));
+        int n = name.empty() ? std::snprintf(buffer, size, "<<BOOK%u>>", file + 1u)
+                             : std::snprintf(buffer, size, "%s", name.c_str());
+        return n > 0 ? uint32_t(n) : 0;
     }
     void RefreshViews(uint16_t, uint32_t) override { ++refreshes; }
     void Saved(uint16_t) override {}
     uint32_t DefaultSheet(uint16_t) override { return 0; }
-    uint16_t CurrentFile() override { return 0; }
+    uint16_t CurrentFile() override { return current; }
     uint16_t NextFile(uint16_t file) override { return uint16_t(file + 1); }
     uint16_t FileOfSheet(uint32_t) override { return sheetFile; }
-    uint32_t FileCount() override { return 1; }
+    uint32_t FileCount() override { return files; }
     bool CurrentCell(CMCellAddr* out) override
     {
         *out = cursor;
@@ -42,6 +43,9 @@ public:
     CMCellAddr cursor = 0;
     bool pointed = false;  // whether the cell pointer is at cursor
     uint16_t sheetFile = 0;  // the file that every sheet belongs to
+    uint16_t current = 0;
+    uint32_t files = 1;  // files 0 on, each followed by the next id however many there are
+    std::string name;  // every file's name when set
 };
 
 class DefinitionTest : public SheetTest {

@@ -11,6 +11,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "testsupport/engine/folder_fixture.h"
 #include "testsupport/w32files/private_registry.h"
@@ -124,6 +125,40 @@ protected:
         TKValueInitRecord(&v);
         v.flags |= kTKValMissing;
         return v;
+    }
+
+    // The names of a list value, which is cleared.
+    static std::vector<std::string> TakeNames(TKValue* v)
+    {
+        std::vector<std::string> out;
+        EXPECT_EQ(v->type, kTKValCollection);
+        if (v->type == kTKValCollection) {
+            auto* names = reinterpret_cast<TKCollection*>(v->payload);
+            for (uint32_t i = 0; i < names->Count(); ++i)
+                out.push_back(TKCollectionGetName(names, int32_t(i)));
+        }
+        TKValueClear(v);
+        return out;
+    }
+
+    // A field's distinct values and the example value of another by their methods, with the
+    // codes the methods raised.
+    std::pair<uint32_t, std::vector<std::string>> FieldValues(DQcQuery* q, const char* field)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        uint32_t code = Run(q, kDQMethodFieldValues, {Arg(field)}, &v);
+        if (code) TKValueClear(&v);
+        return {code, code ? std::vector<std::string>{} : TakeNames(&v)};
+    }
+    std::pair<uint32_t, std::string> FieldExample(DQcQuery* q, const char* field)
+    {
+        TKValue v;
+        TKValueInitRecord(&v);
+        uint32_t code = Run(q, kDQMethodFieldExampleValue, {Arg(field)}, &v);
+        std::string text = !code && v.type == kTKValText ? TKValueText(&v) : "";
+        TKValueClear(&v);
+        return {code, text};
     }
 
     // A new query table over the table with its output at E1.

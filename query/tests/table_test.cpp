@@ -415,4 +415,42 @@ TEST_F(QueryTableTest, AdoptedDefinitionsGetTheirQueryTables)
     EXPECT_EQ(Rows(4, 0, 3), sales);
 }
 
+TEST_F(QueryTableTest, AFieldsValuesAndAnExampleByTheirMethods)
+{
+    DQcQuery* q = Define();
+    using Values = std::pair<uint32_t, std::vector<std::string>>;
+    EXPECT_EQ(FieldValues(q, "Region"), (Values{0, {"east", "north", "west"}}));
+    EXPECT_EQ(FieldExample(q, "Amount"), std::make_pair(0u, std::string("5")));
+    EXPECT_EQ(FieldExample(q, "region"), std::make_pair(0u, std::string("east")));
+    EXPECT_EQ(FieldValues(q, "Colour").first, kDQErrNoSuchField);
+    // A column without values lists none.
+    for (uint16_t row = 1; row < 6; ++row) Blank(1, row);
+    EXPECT_EQ(FieldValues(q, "Region"), (Values{0, {}}));
+    // Neither while the output holds records for editing.
+    ASSERT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
+    EXPECT_EQ(FieldValues(q, "Name").first, kDQErrUpdates);
+    EXPECT_EQ(FieldExample(q, "Name").first, kDQErrUpdates);
+}
+
+TEST_F(QueryTableTest, TheBaseSourceTableOfAnotherFileIsNamedWithItsFile)
+{
+    DQcQuery* q = manager_->NewQuery("Elsewhere", "A1..C6");
+    DCLTableEntry* first = q->definition->tables;
+    auto text = [&] {
+        TKValue v;
+        TKValueInitRecord(&v);
+        uint32_t code = TKCatch([&] { TKGetById(q, 0, kDQPropBaseSourceTable, &v); }).code;
+        std::string out = code ? "" : TKValueText(&v);
+        TKValueClear(&v);
+        return std::make_pair(code, out);
+    };
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("A1..C6")));
+    std::snprintf(first->fileText, sizeof first->fileText, "<<other.wk4>>");
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("A1..C6"))) << "a table of the current file";
+    first->fileId = uint16_t(first->fileId + 7);
+    EXPECT_EQ(text(), std::make_pair(0u, std::string("<<other.wk4>>A1..C6")));
+    first->tableText[0] = 0;
+    EXPECT_EQ(text().first, kDCLErrNotFound) << "a table without a text";
+}
+
 }  // namespace
