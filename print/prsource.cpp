@@ -47,17 +47,27 @@ TKcSafeObj* RangeOver(CEDocument* doc, const uint16_t extent[6])
 
 TDcRange* SelectionRange(PRcSetObj* settings) { return SHRangeOf(PRDocSelection(settings)); }
 
-CEDocument* CellDocumentOf(TKcNRoot* object)
+VRDcCNVardle* ContainerOf(TKcNRoot* object)
 {
     for (TKcNRoot* up = object; up; up = up->owner)
-        if (auto* doc = TKCastTo<VRDcCNVardle>(up, kVRDcCNVardleId)) {
-            BKcMViewDSet* book = BKDocumentWorkbook(doc);
-            return book && book->folder ? book->folder->record : nullptr;
-        }
+        if (auto* doc = TKCastTo<VRDcCNVardle>(up, kVRDcCNVardleId)) return doc;
     return nullptr;
 }
 
+CEDocument* CellDocumentOf(TKcNRoot* object)
+{
+    VRDcCNVardle* doc = ContainerOf(object);
+    BKcMViewDSet* book = doc ? BKDocumentWorkbook(doc) : nullptr;
+    return book && book->folder ? book->folder->record : nullptr;
+}
+
 }  // namespace
+
+VRDcCNVardle* PRSettingsContainer(PRcSetObj* settings)
+{
+    if (!settings || settings->kind == kPRKindDefault) return nullptr;
+    return ContainerOf(settings->owner);
+}
 
 CEDocument* PRSettingsDocument(PRcSetObj* settings)
 {

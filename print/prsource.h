@@ -7,8 +7,11 @@
 
 class PRcSetObj;
 class TKcSafeObj;
+class VRDcCNVardle;
 struct CEDocument;
 
+// The document container of the settings, or null (the print manager's default settings).
+VRDcCNVardle* PRSettingsContainer(PRcSetObj* settings);
 // The open file of the settings' document, or null (the print manager's default settings).
 CEDocument* PRSettingsDocument(PRcSetObj* settings);
 // The application's active view when it is an object of the settings' document; null for the
