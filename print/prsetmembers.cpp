@@ -29,8 +29,6 @@ namespace {
 
 // Measurement units of the preferences.
 enum : uint32_t { kUnitCentimetres = 256, kUnitInches = 257, kUnitPoints = 258, kUnitTwips = 260 };
-constexpr uint32_t kScriptRunContext = 266;
-constexpr uint32_t kSourceNone = 0, kSourceOneSheet = 259, kSourceSheets = 269;
 // The field characters that AppendHFChar appends, by code 256..261.
 constexpr char kFieldChars[] = {'#', '%', '+', '@', '\\', '^'};
 
@@ -211,16 +209,6 @@ uint32_t TwipsMember(uint32_t id)
     return id == kPRPropUIHeaderHeight ? kPRPropHeaderHeight : kPRPropFooterHeight;
 }
 
-// The source kind the dialogs read: what the object is when printed.
-uint32_t SourceKind(TKcObject* object)
-{
-    TDcRange* range = SHRangeOf(object);
-    if (!range) return object ? kSourceNone : kSourceOneSheet;
-    uint16_t e[6];
-    if (SHGetRangeExtent(range, e) != 0) return kSourceOneSheet;
-    return e[2] == e[5] ? kSourceOneSheet : kSourceSheets;
-}
-
 // What a change of an option bit asks for, by bit (0..18).
 constexpr uint8_t kOptionRefresh[19] = {1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 4, 4, 4};
 // What a change of a page number asks for: Copies, from, to, first number, scale, paper.
@@ -281,15 +269,13 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             switch (argument(0)) {
             case 1:
                 Logged(&s->printWhat, uint16_t(kPRPrintWhatSelection), undo);
-                SetCell(&s->printRange, object, undo);
-                SetCell(&s->printSelection, object, undo);
-                return;
+                PRSetPrintRangeFrom(s, object, undo);
+                return PRSetCheckRequest(s, kPRRefreshSource);
             case 2:
-                SetCell(&s->columnTitles, object, undo);
-                return;
             case 3:
-                SetCell(&s->rowTitles, object, undo);
-                return;
+                SetCell(argument(0) == 2 ? &s->columnTitles : &s->rowTitles, PRRangeForSettings(s, object),
+                        undo);
+                return PRSetCheckRequest(s, kPRRefreshLayout);
             default:
                 return;
             }
@@ -311,7 +297,10 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         SetBit(s, mask, on, undo);
         if (on && (mask == kPROptionFitLargestHeader || mask == kPROptionFitLargestFooter))
             PRSettingsHeaderHeights(s, true, undo);
-        if (mask == kPROptionSeparatePages) s->flags |= kPRSetSeparateSet;
+        if (mask == kPROptionSeparatePages) {
+            PRGetPrintRange(s, undo);
+            s->flags |= kPRSetSeparateSet;
+        }
         return PRSetCheckRequest(s, kOptionRefresh[bit]);
     }
     if (id == kPRPropPaperSize) {
@@ -400,7 +389,7 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     case kPRPropRowTitleRange: {
         TKPtrCell& cell = id == kPRPropColumnTitleRange ? s->columnTitles : s->rowTitles;
         if (get) return AnswerObject(value, cell.object);
-        SetCell(&cell, ObjectOf(call), undo);
+        SetCell(&cell, PRRangeForSettings(s, ObjectOf(call)), undo);
         return PRSetCheckRequest(s, kPRRefreshLayout);
     }
     case kPRPropPrintContents: {
@@ -458,6 +447,10 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             if (PRcDevice* device = PRSettingsReadyDevice(s)) PRDeviceApplySettings(device, s, kPRSet);
             Refuse(call, kPRErrMargins);
         }
+        // Printing the selection takes the selection of now when the settings have none.
+        if (id == kVRDPropPrintWhat && *field == kPRPrintWhatSelection && s->kind != kPRKindDefault &&
+            !s->printSelection.object)
+            PRSetPrintRangeFrom(s, PRFindPrintSource(s, PRDocSelection(s)), undo);
         const bool source = id == kVRDPropPrintWhat || id == kPRPropPrintWhatScript;
         return PRSetCheckRequest(s, source                     ? kPRRefreshSource
                                     : id == kPRPropOrientation ? kPRRefreshPaper
@@ -475,9 +468,10 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     case kPRPropPrintUIContext:
     case kPRPropPrintWhatUIContext: {
         if (!get) return;
-        if (s->flags & kPRSetScriptRun) return Answer(value, kScriptRunContext, kTKValLong);
+        if (s->flags & kPRSetScriptRun) return Answer(value, kPRSourceScriptRun, kTKValLong);
         TKcSafeObj* object = id == kPRPropPrintUIContext ? s->source.object : s->printSelection.object;
-        return Answer(value, SourceKind(object), kTKValLong);
+        if (!object) object = PRFindPrintSource(s, PRDocSelection(s));
+        return Answer(value, object ? PRSourceKind(s, object) : uint16_t(kPRSourceOneSheet), kTKValLong);
     }
     case kPRPropPaperSizeName: {
         PRcDevice* device = ReadyDevice();
@@ -559,15 +553,9 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             return AnswerObject(value, held);
         }
         TKcSafeObj* object = ObjectOf(call);
-        if (!object) {
-            SetCell(&s->printSelection, nullptr, undo);
-            SetCell(&s->printRange, nullptr, undo);
-            s->printWhat = kPRPrintWhatSheet;
-            return;
-        }
-        SetCell(&s->printSelection, object, undo);
-        SetCell(&s->printRange, object, undo);
-        return;
+        PRSetPrintRangeFrom(s, object, undo);
+        if (!object) s->printWhat = kPRPrintWhatSheet;
+        return PRSetCheckRequest(s, kPRRefreshSource);
     }
     case kPRPropFormulaFontSID:
     case kPRPropCellNotesFontSID:

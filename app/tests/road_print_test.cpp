@@ -318,4 +318,31 @@ TEST_F(PrintedCells, CtrlPPrintsTheTypedCellsOntoOnePdfPage)
     EXPECT_LT(text.find("Sloe", kiwi), eol);
 }
 
+// The user selects B2:C3 and sets the print to the selection: the settings keep a copy of the
+// selected cells, so that Ctrl+P after moving on prints those cells and nothing else.
+TEST_F(PrintedCells, PrintingTheSelectionPrintsOnlyItsCells)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    TKcObject* doc = Documents()[0];
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, true);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    SetNumber(doc, kVRDPropPrintWhat, 256);
+    EXPECT_EQ(GetNumber(doc, kPRPropPrintWhatUIContext), 259) << "a range on one sheet";
+    Stroke(VK_HOME, false, true);
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const std::string text = Output("pdftotext -layout '" + file + "' -");
+    for (const char* cell : {"Plum", "Date", "Yuzu", "Quince"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    for (const char* cell : {"Kiwi", "Fig", "Lime", "Pear", "Sloe"})
+        EXPECT_EQ(text.find(cell), std::string::npos) << cell << " in\n" << text;
+}
+
 }  // namespace
