@@ -1,6 +1,6 @@
-// What a print source is: the kinds the dialogs tell apart, in the order they are asked, and
-// the print area of a range over several sheets, one range per sheet unless collections print
-// on separate pages.
+// What a print source is: the kinds the dialogs tell apart, in the order they are asked, the
+// print area of a range over several sheets, one range per sheet unless collections print on
+// separate pages, and ranges of another document taken over by extent.
 #include "framework/kernel/tkviewdset.h"
 #include "print/prsetobj.h"
 #include "print/prsource.h"
@@ -121,6 +121,20 @@ TEST_F(PrintSource, ARangeOverThreeSheetsPrintsAsOneRangePerSheet)
     source = Source({1, 1, 1, 3, 4, 1});
     PRGetPrintRange(settings_, 0);
     EXPECT_EQ(PRGetSource(settings_), source);
+}
+
+// A title range chosen in another document is copied by extent when its sheets are there, and
+// dropped when they are not; the default settings take any object as it is.
+TEST_F(PrintSource, RangesOfAnotherDocumentAreCopiedOnlyWhereItsSheetsExist)
+{
+    const uint16_t extent[6] = {1, 1, 2, 3, 4, 2};
+    SHcRange* elsewhere = SHRangeOver(doc_, extent, 0);
+    EXPECT_EQ(PRRangeForSettings(settings_, elsewhere), nullptr) << "settings of no document have no sheets";
+    settings_->kind = kPRKindDefault;
+    EXPECT_EQ(PRRangeForSettings(settings_, elsewhere), elsewhere);
+    Answering other({kPRTraitPrintable});
+    EXPECT_EQ(PRRangeForSettings(settings_, &other), &other);
+    delete elsewhere;
 }
 
 }  // namespace
