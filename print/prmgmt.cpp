@@ -11,6 +11,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/kernel/tkviewset.h"
 #include "platform/win32/w32gdi.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
@@ -217,8 +218,14 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     PRSettingsResolve(settings, 0);
     TKcSafeObj* source = PRGetSource(settings);
     auto* printable = source ? static_cast<PRcPrintable*>(source->QueryIface(kPRTraitPrintable)) : nullptr;
-    // A worksheet's page views are made by the worksheet of the source's first sheet.
+    // A worksheet's page views are made by the worksheet of the source's (or its first
+    // range's) first sheet.
     TDcRange* range = SHRangeOf(source);
+    if (auto* members = source && !range
+                            ? static_cast<TKcViewSetMembers*>(source->CastTo(kTKTraitViewSetMembers))
+                            : nullptr;
+        members && members->Count() > 0)
+        range = SHRangeOf(members->At(0));
     SHcMVDS* worksheet = range ? SHRangeOwnerSheet(range) : nullptr;
     PRcDevice* device = PRGetPrinterDevice(manager, true);
     PRGetPrinterDeviceData(manager, true, true);

@@ -14,6 +14,7 @@
 #include "print/prdevice.h"
 #include "print/prerror.h"
 #include "print/prmgmt.h"
+#include "print/prrefresh.h"
 #include "print/prsetobj.h"
 #include "print/prsource.h"
 #include "resources/printstringids.h"
@@ -28,8 +29,6 @@ namespace {
 
 // Measurement units of the preferences.
 enum : uint32_t { kUnitCentimetres = 256, kUnitInches = 257, kUnitPoints = 258, kUnitTwips = 260 };
-constexpr uint32_t kScriptRunContext = 266;
-constexpr uint32_t kSourceNone = 0, kSourceOneSheet = 259, kSourceSheets = 269;
 // The field characters that AppendHFChar appends, by code 256..261.
 constexpr char kFieldChars[] = {'#', '%', '+', '@', '\\', '^'};
 
@@ -210,14 +209,15 @@ uint32_t TwipsMember(uint32_t id)
     return id == kPRPropUIHeaderHeight ? kPRPropHeaderHeight : kPRPropFooterHeight;
 }
 
-// The source kind the dialogs read: what the object is when printed.
-uint32_t SourceKind(TKcObject* object)
+// What a change of an option bit asks for, by bit (0..18).
+constexpr uint8_t kOptionRefresh[19] = {1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 0, 0, 0, 0, 0, 4, 4, 4};
+// What a change of a page number asks for: Copies, from, to, first number, scale, paper.
+constexpr uint8_t kPageRefresh[kPRPageNumbers] = {0, 1, 1, 2, 4, 8};
+
+// Margins that leave no room on the printer's page refuse the set that made them.
+void CheckMargins(TKMemberCall& call, PRcSetObj* s)
 {
-    TDcRange* range = SHRangeOf(object);
-    if (!range) return object ? kSourceNone : kSourceOneSheet;
-    uint16_t e[6];
-    if (SHGetRangeExtent(range, e) != 0) return kSourceOneSheet;
-    return e[2] == e[5] ? kSourceOneSheet : kSourceSheets;
+    if (!PRSettingsCheckMargins(s, call.undoMode)) Refuse(call, kPRErrMargins);
 }
 
 // The mask of PrintContents over eight option bits, in its order.
@@ -269,15 +269,13 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             switch (argument(0)) {
             case 1:
                 Logged(&s->printWhat, uint16_t(kPRPrintWhatSelection), undo);
-                SetCell(&s->printRange, object, undo);
-                SetCell(&s->printSelection, object, undo);
-                return;
+                PRSetPrintRangeFrom(s, object, undo);
+                return PRSetCheckRequest(s, kPRRefreshSource);
             case 2:
-                SetCell(&s->columnTitles, object, undo);
-                return;
             case 3:
-                SetCell(&s->rowTitles, object, undo);
-                return;
+                SetCell(argument(0) == 2 ? &s->columnTitles : &s->rowTitles, PRRangeForSettings(s, object),
+                        undo);
+                return PRSetCheckRequest(s, kPRRefreshLayout);
             default:
                 return;
             }
@@ -299,29 +297,42 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         SetBit(s, mask, on, undo);
         if (on && (mask == kPROptionFitLargestHeader || mask == kPROptionFitLargestFooter))
             PRSettingsHeaderHeights(s, true, undo);
-        if (mask == kPROptionSeparatePages) s->flags |= kPRSetSeparateSet;
-        return;
+        if (mask == kPROptionSeparatePages) {
+            PRGetPrintRange(s, undo);
+            s->flags |= kPRSetSeparateSet;
+        }
+        return PRSetCheckRequest(s, kOptionRefresh[bit]);
     }
     if (id == kPRPropPaperSize) {
         PRcDevice* device = ReadyDevice();
         RefreshIfStale(s, device);
         if (get) return Answer(value, s->pages[kPRPaper], kTKValLong);
+        const uint16_t old = s->pages[kPRPaper];
         Logged(&s->pages[kPRPaper], uint16_t(NumberOf(value)), undo);
-        return TakePaper(s, device, int16_t(s->pages[kPRPaper]));
+        if (!PRSettingsCheckMargins(s, undo)) {
+            s->pages[kPRPaper] = old;
+            TakePaper(s, device, int16_t(old));
+            Refuse(call, kPRErrMargins);
+        }
+        TakePaper(s, device, int16_t(s->pages[kPRPaper]));
+        return PRSetCheckRequest(s, kPRRefreshPaper);
     }
     if (id >= kPRPropCopies && id < kPRPropPaperSize) {
         uint16_t& page = s->pages[id - kPRPropCopies];
         if (get) return Answer(value, page, kTKValLong);
         Logged(&page, uint16_t(NumberOf(value)), undo);
-        return;
+        return PRSetCheckRequest(s, kPageRefresh[id - kPRPropCopies]);
     }
     if (id >= kPRPropTopMargin && id <= kPRPropPaperWidthMaximum) {
         int32_t& measure = s->measures[id - kPRPropTopMargin];
         if (get) return Answer(value, uint32_t(measure), kTKValLong);
         // The paper's height and its bounds are the printer's.
         if (id == kPRPropPaperHeight || id > kPRPropPaperWidth) return;
-        Logged(&measure, std::max(NumberOf(value), 0), undo);
-        return;
+        const int32_t wanted = std::max(NumberOf(value), 0);
+        if (measure == wanted) return;
+        Logged(&measure, wanted, undo);
+        CheckMargins(call, s);
+        return PRSetCheckRequest(s, kPRRefreshLayout);
     }
     if (id >= kPRPropHeaderLeft && id <= kPRPropFooterRight) {
         const int index = int(id - kPRPropHeaderLeft);
@@ -345,7 +356,7 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             PRAttachHeaderRef(s, nullptr, index, undo);
         }
         PRSettingsHeaderHeights(s, true, undo);
-        return;
+        return PRSetCheckRequest(s, kPRRefreshHeaders);
     }
     if ((id >= kPRPropUITopMargin && id <= kPRPropUIPaperWidth) || id == kPRPropUIHeaderHeight ||
         id == kPRPropUIFooterHeight) {
@@ -378,8 +389,8 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     case kPRPropRowTitleRange: {
         TKPtrCell& cell = id == kPRPropColumnTitleRange ? s->columnTitles : s->rowTitles;
         if (get) return AnswerObject(value, cell.object);
-        SetCell(&cell, ObjectOf(call), undo);
-        return;
+        SetCell(&cell, PRRangeForSettings(s, ObjectOf(call)), undo);
+        return PRSetCheckRequest(s, kPRRefreshLayout);
     }
     case kPRPropPrintContents: {
         if (get) {
@@ -409,7 +420,11 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             const uint32_t kept = other ? uint32_t(header ? s->footerHeight : s->headerHeight) : 0;
             if (room < uint32_t(wanted) + kept) wanted = room > kept ? int32_t(room - kept) : 0;
         }
-        Logged(&height, wanted, undo);
+        if (height != wanted) {
+            Logged(&height, wanted, undo);
+            if (!PRSettingsCheckMargins(s, undo)) Refuse(call, kPRErrMargins);
+            PRSetCheckRequest(s, kPRRefreshLayout);
+        }
         SetBit(s, header ? kPROptionFitLargestHeader : kPROptionFitLargestFooter, false, undo);
         return;
     }
@@ -424,8 +439,22 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
                           : id == kPRPropPrintWhatScript ? &s->printWhatScript
                                                          : &s->fitDrawnObject;
         if (get) return Answer(value, *field, kTKValLong);
+        const uint16_t old = *field;
         Logged(field, uint16_t(NumberOf(value)), undo);
-        return;
+        if (id == kPRPropOrientation && !PRSettingsCheckMargins(s, undo)) {
+            // The printer measured the refused orientation: it takes the kept one again.
+            *field = old;
+            if (PRcDevice* device = PRSettingsReadyDevice(s)) PRDeviceApplySettings(device, s, kPRSet);
+            Refuse(call, kPRErrMargins);
+        }
+        // Printing the selection takes the selection of now when the settings have none.
+        if (id == kVRDPropPrintWhat && *field == kPRPrintWhatSelection && s->kind != kPRKindDefault &&
+            !s->printSelection.object)
+            PRSetPrintRangeFrom(s, PRFindPrintSource(s, PRDocSelection(s)), undo);
+        const bool source = id == kVRDPropPrintWhat || id == kPRPropPrintWhatScript;
+        return PRSetCheckRequest(s, source                     ? kPRRefreshSource
+                                    : id == kPRPropOrientation ? kPRRefreshPaper
+                                                               : kPRRefreshLayout);
     }
     case kPRPropDuplex: {
         // Without a printer that is ready the answer is simplex, and a set changes nothing.
@@ -439,9 +468,10 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
     case kPRPropPrintUIContext:
     case kPRPropPrintWhatUIContext: {
         if (!get) return;
-        if (s->flags & kPRSetScriptRun) return Answer(value, kScriptRunContext, kTKValLong);
+        if (s->flags & kPRSetScriptRun) return Answer(value, kPRSourceScriptRun, kTKValLong);
         TKcSafeObj* object = id == kPRPropPrintUIContext ? s->source.object : s->printSelection.object;
-        return Answer(value, SourceKind(object), kTKValLong);
+        if (!object) object = PRFindPrintSource(s, PRDocSelection(s));
+        return Answer(value, object ? PRSourceKind(s, object) : uint16_t(kPRSourceOneSheet), kTKValLong);
     }
     case kPRPropPaperSizeName: {
         PRcDevice* device = ReadyDevice();
@@ -450,9 +480,17 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
         if (!device) return;
         const int16_t paper =
             PRDeviceFindPaperByName(device, (value->flags & kTKValEmpty) ? nullptr : TKValueText(value));
+        const uint16_t old = s->pages[kPRPaper];
         Logged(&s->pages[kPRPaper], uint16_t(paper), undo);
         if (paper == 0) Refuse(call, kPRErrPrinter);
-        return TakePaper(s, device, paper);
+        if (uint16_t(paper) != old && !PRSettingsCheckMargins(s, undo)) {
+            s->pages[kPRPaper] = old;
+            TakePaper(s, device, int16_t(old));
+            Refuse(call, kPRErrMargins);
+        }
+        TakePaper(s, device, paper);
+        if (s->pages[kPRPaper] != old) PRSetCheckRequest(s, kPRRefreshPaper);
+        return;
     }
     case kPRPropPaperBinName: {
         PRcDevice* device = ReadyDevice();
@@ -515,15 +553,9 @@ void PRcSetObj::SetPart::Invoke(TKMemberCall& call)
             return AnswerObject(value, held);
         }
         TKcSafeObj* object = ObjectOf(call);
-        if (!object) {
-            SetCell(&s->printSelection, nullptr, undo);
-            SetCell(&s->printRange, nullptr, undo);
-            s->printWhat = kPRPrintWhatSheet;
-            return;
-        }
-        SetCell(&s->printSelection, object, undo);
-        SetCell(&s->printRange, object, undo);
-        return;
+        PRSetPrintRangeFrom(s, object, undo);
+        if (!object) s->printWhat = kPRPrintWhatSheet;
+        return PRSetCheckRequest(s, kPRRefreshSource);
     }
     case kPRPropFormulaFontSID:
     case kPRPropCellNotesFontSID:

@@ -133,7 +133,7 @@ int32_t PROptionBit(uint32_t id)
 PRcSetObj::PRcSetObj(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode) : TKcNRoot(owner), tool(owningTool)
 {
     classTag = "PRSt";
-    for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
+    for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles, &wholeArea})
         TKPtrCellInit(cell);
     for (TKPtrCell& cell : headerRefs) TKPtrCellInit(&cell);
     TKConstructed(this, mode);
@@ -143,7 +143,7 @@ PRcSetObj::~PRcSetObj()
 {
     for (char*& text : texts) TKMemFree(text);
     TKMemFree(paperName);
-    for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles})
+    for (TKPtrCell* cell : {&source, &printSelection, &printRange, &columnTitles, &rowTitles, &wholeArea})
         TKPtrHolderDtor(cell, 0);
     for (TKPtrCell& cell : headerRefs) TKPtrHolderDtor(&cell, 0);
 }

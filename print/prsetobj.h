@@ -127,6 +127,7 @@ public:
     TKPtrCell printRange;
     TKPtrCell columnTitles;  // watched: a title range dies out of the settings
     TKPtrCell rowTitles;
+    TKPtrCell wholeArea;  // one range per sheet of a source over several sheets, or empty
     TKPtrCell headerRefs[kPRTexts];  // the ranges that texts beginning with a backslash name
     uint16_t fitToPage = kPRFitNone;
     uint16_t fitDrawnObject = kPRFitNone;

@@ -9,6 +9,8 @@
 #include "cellengine/cerefholder.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkviewdset.h"
+#include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwview.h"
 #include "print/prsetobj.h"
 #include "sheet/range/shrange.h"
@@ -18,6 +20,7 @@
 #include "shell/vrdmenus.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -47,17 +50,76 @@ TKcSafeObj* RangeOver(CEDocument* doc, const uint16_t extent[6])
 
 TDcRange* SelectionRange(PRcSetObj* settings) { return SHRangeOf(PRDocSelection(settings)); }
 
-CEDocument* CellDocumentOf(TKcNRoot* object)
+// The ranges a collection holds, or null for an object that is none.
+TKcViewSetMemberPart* MembersOf(TKcObject* object)
+{
+    return object ? static_cast<TKcViewSetMemberPart*>(object->CastTo(kTKTraitViewSetMembers)) : nullptr;
+}
+
+int32_t CountOf(TKcObject* object)
+{
+    TKcViewSetMemberPart* members = MembersOf(object);
+    return members ? members->Count() : 0;
+}
+
+bool Answers(TKcObject* object, TKClassId trait) { return object && object->CastTo(trait); }
+
+bool IsListing(TKcSafeObj* object) { return object && object->GetClassId() == kDRListingClass; }
+
+// A new range over the extent in the document, or null when the document lacks its sheets.
+TKcSafeObj* RangeIn(CEDocument* doc, const uint16_t extent[6])
+{
+    const int32_t sheets = doc ? CEDocSheetCount(doc) : 0;
+    if (extent[2] >= sheets || extent[5] >= sheets) return nullptr;
+    return SHRangeOver(doc, extent, 0);
+}
+
+// A copy of a range in the settings' document, or null.
+TKcSafeObj* CopyIn(PRcSetObj* settings, TKcObject* object)
+{
+    uint16_t extent[6] = {};
+    TDcRange* range = SHRangeOf(object);
+    if (!range || SHGetRangeExtent(range, extent) != 0) return nullptr;
+    return RangeIn(PRSettingsDocument(settings), extent);
+}
+
+// A new collection of the ranges, made through the first one's view; null without ranges.
+TKcSafeObj* CollectionOf(const std::vector<TKcSafeObj*>& ranges)
+{
+    if (ranges.empty()) return nullptr;
+    TKcViewIface* view = TKViewIfaceOf(ranges[0]);
+    TKcObject* made = view ? view->NewViewSet(0) : nullptr;
+    TKcViewSetMemberPart* members = MembersOf(made);
+    if (!members) {
+        for (TKcSafeObj* range : ranges) delete range;
+        delete made;
+        return nullptr;
+    }
+    for (TKcSafeObj* range : ranges) members->Add(range, 0);
+    return TKCastTo<TKcSafeObj>(made, kTKcSafeObjId);
+}
+
+VRDcCNVardle* ContainerOf(TKcNRoot* object)
 {
     for (TKcNRoot* up = object; up; up = up->owner)
-        if (auto* doc = TKCastTo<VRDcCNVardle>(up, kVRDcCNVardleId)) {
-            BKcMViewDSet* book = BKDocumentWorkbook(doc);
-            return book && book->folder ? book->folder->record : nullptr;
-        }
+        if (auto* doc = TKCastTo<VRDcCNVardle>(up, kVRDcCNVardleId)) return doc;
     return nullptr;
 }
 
+CEDocument* CellDocumentOf(TKcNRoot* object)
+{
+    VRDcCNVardle* doc = ContainerOf(object);
+    BKcMViewDSet* book = doc ? BKDocumentWorkbook(doc) : nullptr;
+    return book && book->folder ? book->folder->record : nullptr;
+}
+
 }  // namespace
+
+VRDcCNVardle* PRSettingsContainer(PRcSetObj* settings)
+{
+    if (!settings || settings->kind == kPRKindDefault) return nullptr;
+    return ContainerOf(settings->owner);
+}
 
 CEDocument* PRSettingsDocument(PRcSetObj* settings)
 {
@@ -113,6 +175,94 @@ TKcSafeObj* PRDocWholeArea(PRcSetObj* settings)
     return RangeOver(doc, extent);
 }
 
+TKcSafeObj* PRFindPrintSource(PRcSetObj*, TKcObject* object)
+{
+    for (TKcNRoot* up = TKCastTo<TKcNRoot>(object, kTKcNRootId); up; up = up->owner)
+        if (Answers(up, kPRTraitPrintable)) return up;
+    return nullptr;
+}
+
+void PRSetSource(PRcSetObj* settings, TKcSafeObj* object, uint16_t undoMode)
+{
+    SetCell(&settings->source, object, undoMode);
+}
+
+TKcSafeObj* PRRangeForSettings(PRcSetObj* settings, TKcSafeObj* object)
+{
+    TDcRange* range = SHRangeOf(object);
+    if (!range || settings->kind == kPRKindDefault || range->Record() == PRSettingsDocument(settings))
+        return object;
+    return CopyIn(settings, object);
+}
+
+void PRSetPrintRangeFrom(PRcSetObj* settings, TKcSafeObj* object, uint16_t undoMode)
+{
+    SetCell(&settings->wholeArea, nullptr, undoMode);
+    if (!object || settings->kind == kPRKindDefault) {
+        SetCell(&settings->printSelection, nullptr, undoMode);
+        SetCell(&settings->printRange, nullptr, undoMode);
+    } else if (SHRangeOf(object) || CountOf(object) > 0) {
+        // The selection changes as the user moves: the settings keep copies of its ranges.
+        TKcSafeObj* copy = nullptr;
+        if (TKcViewSetMemberPart* members = MembersOf(object)) {
+            std::vector<TKcSafeObj*> ranges;
+            for (int32_t i = 0; i < members->Count(); ++i)
+                if (TKcSafeObj* range = CopyIn(settings, members->At(i))) ranges.push_back(range);
+            copy = CollectionOf(ranges);
+        } else {
+            copy = CopyIn(settings, object);
+        }
+        SetCell(&settings->printSelection, copy, undoMode);
+        SetCell(&settings->printRange, copy, undoMode);
+    } else {
+        SetCell(&settings->printSelection, object, undoMode);
+    }
+    PRGetPrintRange(settings, undoMode);
+}
+
+void PRGetPrintRange(PRcSetObj* settings, uint16_t undoMode)
+{
+    TKcSafeObj* source = settings->source.object;
+    if (!source || IsListing(source)) return;
+    TKcSafeObj* area = nullptr;
+    uint16_t e[6] = {};
+    TDcRange* range = SHRangeOf(source);
+    if (!(settings->options & kPROptionSeparatePages) && range && SHGetRangeExtent(range, e) == 0 &&
+        e[2] != e[5]) {
+        std::vector<TKcSafeObj*> ranges;
+        for (uint16_t sheet = e[2]; sheet <= e[5]; ++sheet) {
+            const uint16_t one[6] = {e[0], e[1], sheet, e[3], e[4], sheet};
+            if (TKcSafeObj* part = RangeIn(range->Record(), one)) ranges.push_back(part);
+        }
+        area = CollectionOf(ranges);
+    }
+    SetCell(&settings->wholeArea, area, undoMode);
+}
+
+uint16_t PRSourceKind(PRcSetObj* settings, TKcObject* object)
+{
+    if (!Answers(object, kPRTraitPrintable)) return kPRSourceNone;
+    uint16_t e[6] = {};
+    if (TDcRange* range = SHRangeOf(object))
+        return SHGetRangeExtent(range, e) == 0 && e[2] != e[5] ? kPRSourceSheets : kPRSourceOneSheet;
+    if (Answers(object, kCETraitRangeCommands) && MembersOf(object)) {
+        // A collection of ranges: one range is told as that range.
+        if (CountOf(object) == 1) return PRSourceKind(settings, MembersOf(object)->At(0));
+        return CountOf(object) > 1 ? kPRSourceSheets : kPRSourceOneSheet;
+    }
+    if (Answers(object, kSHTraitViewOptions))
+        return CountOf(settings->source.object) > 1 ? kPRSourceSheets : kPRSourceOneSheet;
+    const bool ranges = MembersOf(object) != nullptr;
+    if (Answers(object, kPRTraitMapSource)) return ranges ? kPRSourceDrawn : kPRSourceMap;
+    if (Answers(object, kPRTraitChartSource)) return ranges ? kPRSourceDrawn : kPRSourceChart;
+    // Without its tool a table over a drawn object has no linked ranges to ask for.
+    if (Answers(object, kPRTraitLinkedTableSource)) return kPRSourceDrawn;
+    if (Answers(object, kPRTraitWebSource)) return kPRSourceWeb;
+    if (Answers(object, kDQTraitDBMgr)) return kPRSourceLinked;
+    if (Answers(object, kPRTraitEmbeddedSource)) return kPRSourceEmbedded;
+    return kPRSourceNone;
+}
+
 PRPrintWhatAnswer PRResolvePrintWhat(PRcSetObj* settings)
 {
     TKcSafeObj* object = PRDocSelection(settings);
@@ -134,6 +284,8 @@ PRPrintWhatAnswer PRResolvePrintWhat(PRcSetObj* settings)
 
 void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode)
 {
+    // A script's print keeps the object the script gave.
+    if (settings->flags & kPRSetScriptRun) return;
     TKcSafeObj* source = nullptr;
     switch (settings->printWhat) {
     case kPRPrintWhatSelection:
@@ -156,10 +308,17 @@ void PRSettingsResolve(PRcSetObj* settings, uint16_t undoMode)
         source = settings->printSelection.object;
         break;
     }
-    SetCell(&settings->source, source, undoMode);
+    PRSetSource(settings, source, undoMode);
+    // Every source gets its own print area: one left from an earlier source would be printed.
+    PRGetPrintRange(settings, undoMode);
 }
 
-TKcSafeObj* PRGetSource(PRcSetObj* settings) { return settings ? settings->source.object : nullptr; }
+TKcSafeObj* PRGetSource(PRcSetObj* settings)
+{
+    if (!settings) return nullptr;
+    TKcSafeObj* source = settings->source.object;
+    return settings->wholeArea.object && !IsListing(source) ? settings->wholeArea.object : source;
+}
 
 TKcSafeObj* PRAppendSourceRef(PRcSetObj* settings, std::string* text)
 {

@@ -4,6 +4,7 @@
 #include "road_fixture.h"
 
 #include "framework/windows/tkwcollection.h"
+#include "print/prerror.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
@@ -117,6 +118,51 @@ TEST_F(RoadTest, ThePageSetUpOfADocumentTakesThePrintersPapers)
     unsetenv("CUPS_SERVER");
 }
 
+// Margins are checked against the printer's page whenever a margin, the orientation or the
+// paper changes: a change that leaves no room is refused, and the refused step is undone whole.
+TEST_F(RoadTest, MarginsThatLeaveNoRoomOnThePageAreRefused)
+{
+    setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    ASSERT_EQ(GetText(doc, kPRPropPaperSizeName), "Letter");
+    ASSERT_EQ(GetNumber(doc, kPRPropPaperHeight), 15840) << "12240 by 15840 twips";
+    struct Case {
+        uint32_t id;
+        int32_t value;
+        bool refused;
+        int32_t stored;
+    };
+    const Case cases[] = {
+        {kPRPropTopMargin, 16000, true, 720},
+        {kPRPropTopMargin, 7000, false, 7000},
+        {kPRPropBottomMargin, 9000, true, 720},  // 16000 of 15840 twips
+        {kPRPropBottomMargin, 7000, false, 7000},
+        {kPRPropLeftMargin, 6000, false, 6000},
+        {kPRPropRightMargin, 6240, true, 720},  // exactly the width leaves no room
+        {kPRPropRightMargin, 6000, false, 6000},
+        {kPRPropOrientation, 257, true, 256},  // 14000 twips down a landscape page of 12240
+        {kPRPropPaperSize, 11, true, 1},  // A5 is 8391 twips wide
+        {kPRPropHeaderHeight, 1000, false, 1000},
+        {kPRPropTopMargin, -5, false, 0},
+        {kPRPropRightMargin, 720, false, 720},
+        {kPRPropOrientation, 257, false, 257},  // 7000 of 12240 twips down
+    };
+    for (const Case& c : cases) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSet(&v, uint32_t(c.value), kTKValLong);
+        const TKCaught caught = TKCatch([&] { TKSetById(doc, 0, c.id, &v, 0); });
+        EXPECT_EQ(caught ? uint32_t(caught.code) : 0u, c.refused ? uint32_t(kPRErrMargins) : 0u)
+            << std::hex << c.id << " " << c.value;
+        EXPECT_EQ((v.flags & kTKValOutOfRange) != 0, c.refused) << std::hex << c.id << " " << c.value;
+        TKValueClear(&v);
+        EXPECT_EQ(GetNumber(doc, c.id), c.stored) << std::hex << c.id << " " << c.value;
+    }
+    EXPECT_EQ(GetText(doc, kPRPropPaperSizeName), "Letter") << "the printer keeps the paper too";
+    unsetenv("CUPS_SERVER");
+}
+
 // A header or footer text that begins with a backslash names the range it shows: a lone
 // backslash the selected cells, whose reference it takes; a text that names no range is refused.
 TEST_F(RoadTest, AHeaderThatBeginsWithABackslashNamesARange)
@@ -201,47 +247,102 @@ TEST_F(RoadTest, PrintSettingsSetByIdComeBackFromTheFile)
     EXPECT_EQ(CellNumber(Workbook(), 0, 0), 5) << "the cells load with the settings";
 }
 
-TEST_F(RoadTest, CtrlPPrintsTheTypedCellsOntoOnePdfPage)
-{
-    const std::string printed = root + "/printed";
-    std::filesystem::create_directories(printed);
-    setenv("VYN_PRINT_DIR", printed.c_str(), 1);
-    setenv("TMPDIR", root.c_str(), 1);
-    setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
-    ASSERT_TRUE(Start());
-    const char* const texts[3][3] = {
+// Cells typed into A1:C3 (columns of fruit names) and printed with Ctrl+P onto the PDF file
+// printer.
+class PrintedCells : public RoadTest {
+protected:
+    static constexpr const char* kTexts[3][3] = {
         {"Kiwi", "Fig", "Lime"}, {"Pear", "Plum", "Date"}, {"Sloe", "Yuzu", "Quince"}};
-    Click(MainWindow(), 300, 300);
-    for (int column = 0; column < 3; ++column) {
-        Stroke(VK_HOME, false, true);
-        for (int step = 0; step < column; ++step) Stroke(VK_RIGHT);
-        for (const char* text : texts[column]) {
-            Enter(text);
-            Stroke(VK_DOWN);
+
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        printed_ = root + "/printed";
+        std::filesystem::create_directories(printed_);
+        setenv("VYN_PRINT_DIR", printed_.c_str(), 1);
+        setenv("TMPDIR", root.c_str(), 1);
+        setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("VYN_PRINT_DIR");
+        unsetenv("TMPDIR");
+        unsetenv("CUPS_SERVER");
+        RoadTest::TearDown();
+    }
+    void TypeCells()
+    {
+        Click(MainWindow(), 300, 300);
+        for (int column = 0; column < 3; ++column) {
+            Stroke(VK_HOME, false, true);
+            for (int step = 0; step < column; ++step) Stroke(VK_RIGHT);
+            for (const char* text : kTexts[column]) {
+                Enter(text);
+                Stroke(VK_DOWN);
+            }
         }
     }
-    Stroke('P', false, true);
+    // Ctrl+P: the one PDF of the job, or "" (with a failure) when there is not exactly one.
+    std::string Print()
+    {
+        Stroke('P', false, true);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(printed_))
+            files.push_back(entry.path().string());
+        EXPECT_EQ(files.size(), 1u) << "one job on the PDF file printer";
+        if (files.size() != 1) return "";
+        EXPECT_TRUE(files[0].ends_with(".pdf")) << files[0];
+        return files[0];
+    }
 
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(printed))
-        files.push_back(entry.path().string());
-    unsetenv("VYN_PRINT_DIR");
-    unsetenv("TMPDIR");
-    unsetenv("CUPS_SERVER");
-    ASSERT_EQ(files.size(), 1u) << "one job on the PDF file printer";
-    EXPECT_TRUE(files[0].ends_with(".pdf")) << files[0];
-    const std::string info = Output("pdfinfo '" + files[0] + "'");
+    std::string printed_;
+};
+
+TEST_F(PrintedCells, CtrlPPrintsTheTypedCellsOntoOnePdfPage)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const std::string info = Output("pdfinfo '" + file + "'");
     const size_t pages = info.find("Pages:");
     ASSERT_NE(pages, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
-    const std::string text = Output("pdftotext -layout '" + files[0] + "' -");
-    for (const auto& column : texts)
+    const std::string text = Output("pdftotext -layout '" + file + "' -");
+    for (const auto& column : kTexts)
         for (const char* cell : column)
             EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
     // The first row reads across: A1, B1, C1 on one line.
     const size_t kiwi = text.find("Kiwi"), eol = text.find('\n', kiwi);
     EXPECT_LT(text.find("Pear", kiwi), eol);
     EXPECT_LT(text.find("Sloe", kiwi), eol);
+}
+
+// The user selects B2:C3 and sets the print to the selection: the settings keep a copy of the
+// selected cells, so that Ctrl+P after moving on prints those cells and nothing else.
+TEST_F(PrintedCells, PrintingTheSelectionPrintsOnlyItsCells)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    TKcObject* doc = Documents()[0];
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, true);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    SetNumber(doc, kVRDPropPrintWhat, 256);
+    EXPECT_EQ(GetNumber(doc, kPRPropPrintWhatUIContext), 259) << "a range on one sheet";
+    Stroke(VK_HOME, false, true);
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const std::string text = Output("pdftotext -layout '" + file + "' -");
+    for (const char* cell : {"Plum", "Date", "Yuzu", "Quince"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    for (const char* cell : {"Kiwi", "Fig", "Lime", "Pear", "Sloe"})
+        EXPECT_EQ(text.find(cell), std::string::npos) << cell << " in\n" << text;
 }
 
 }  // namespace
