@@ -1,9 +1,10 @@
 // The worksheet's Range, Format and Data menus as a person uses them: cells typed, a selection
-// made with the keys, an item picked from the bar with Alt and the mnemonics; the cells, sizes
-// and outline are then what the item promises, and Ctrl+Z gives back the sheet as it was. The
-// sizes asked for in the positive-number dialog.
+// made with the keys, an item picked from the bar with Alt and the mnemonics (headless and in an
+// SDL window on Xvfb); the cells, sizes and outline are then what the item promises, and Ctrl+Z
+// gives back the sheet as it was. The sizes asked for in the positive-number dialog.
 #include "road_dialog_steps.h"
 #include "road_fixture.h"
+#include "road_xvfb.h"
 
 #include "dialogs/dlgpositive.h"
 #include "framework/kernel/tkdispatch.h"
@@ -11,6 +12,8 @@
 #include "platform/win32/w32msgbox.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeprops.h"
+
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -340,6 +343,17 @@ Step ReadField(std::string* shown)
 }
 
 TEST_F(RoadRangeMenus, EachItemDoesWhatItSaysAndCtrlZTakesItBack) { RunTable(DisplayKind::Headless); }
+
+// The same table typed into an SDL window on Xvfb; skipped only where there is no Xvfb.
+TEST_F(RoadRangeMenus, TheTableHoldsInAnSdlWindowUnderXvfb)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    unsetenv("VYN_DISPLAY");
+    RunTable(DisplayKind::Sdl);
+    setenv("VYN_DISPLAY", "headless", 1);
+}
 
 // Set Column Width and Set Row Height open the positive-number dialog on the size the
 // selection's first line has; the number typed is what its columns or rows get, in one step
