@@ -167,7 +167,7 @@ UIMScDialog* DLGCreateDialog(TKcWindow* owner, uint32_t dialogId, TKcObject* con
         break;
     case DLGMaker::PositiveNumber:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)
-            DLGcPositiveNumberDlg(owner, context, module, dialogId, kTKAllocUnmanaged);
+            DLGcPositiveNumberDlg(owner, context, module, dialogId, uint32_t(extra), kTKAllocUnmanaged);
         break;
     case DLGMaker::ShortcutKey:
         dialog = new (kTKAllocUnmanaged, kTKGeneralPool)

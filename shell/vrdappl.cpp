@@ -9,11 +9,11 @@
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrddocclose.h"
-#include "shell/vrdeditmenu.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdmenus.h"
+#include "shell/vrdmenustates.h"
 #include "shell/vrdnames.h"
 #include "shell/vrdopendoc.h"
 #include "shell/vrdopenqueue.h"
@@ -441,7 +441,6 @@ void VRDcAppl::Init(uintptr_t commandLine)
     }
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
-    TKSetMenuStateHook(VRDMenuStateHook);
     VRDHelpAttach(this);
     if (viewDataClass == kTKcAppMDIViewDataId)
         VRDCreateMainFrame(this, nullptr, nullptr, kVRDDefaultPlace, kVRDDefaultPlace, kVRDDefaultPlace,
@@ -497,10 +496,11 @@ void VRDcAppl::Terminate()
     });
     TKCatch([&] { PREFSaveFavourites(prefs); });
     VRDSaveWindowPlacement(prefs);
-    TKSetMenuStateHook(nullptr);
     VRDHelpDetach(this);
     TKcAppl::Terminate();
 }
+
+void VRDcAppl::UpdateMenuStates() { VRDUpdateMenuStates(this); }
 
 TKcObject* VRDcAppl::CommandTarget(uint32_t id)
 {

@@ -19,6 +19,7 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkindexhost.h"
+#include "framework/kernel/tktemplateset.h"
 #include "framework/kernel/tktool.h"
 #include "platform/gfx/wsm.h"
 
@@ -101,6 +102,8 @@ public:
     // Frees the options, ends the "Auto-Save" task, closes the desktop's windows and writes
     // their placement, then the framework's termination.
     void Terminate() override;
+    // Edit's clipboard items and File's reservation items (VRDUpdateMenuStates).
+    void UpdateMenuStates() override;
     // Where a command without a target goes: the frame's active object, the selection shown in
     // the focus window, the model shown there (or an owner of it), the object that serves the
     // command's class, or the application itself, the first that answers the class; or null.
@@ -155,6 +158,9 @@ public:
     Collection collection{this};
     TKcAppViewData* mainView = nullptr;
     TKcWindow* mainFrame = nullptr;
+    // The application tool's compiled templates, read from its language module on first use.
+    TKTemplateSet menuTemplates;
+    bool menuTemplatesRead = false;
     TKPtrCell pinned;  // watched
     // The file operations with their properties; the state of opening, closing and quitting:
     // the run-state flags, the second flag byte, the quit-pending flag, the closing counter

@@ -5,7 +5,6 @@
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocclose.h"
 #include "shell/vrddocprops.h"
-#include "shell/vrdeditmenu.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdpolltasks.h"
 #include "shell/vrdprotection.h"

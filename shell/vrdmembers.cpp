@@ -507,7 +507,9 @@ constexpr uint32_t kDialogArgs[] = {kLong,      kDialogAny, kDialogAny, kDialogA
 const TKCommandRecord kLaunchModeless[] = {{kNoUndoStep, 7, kDialogArgs}, {kNoUndoStep, 1, kDialogArgs}};
 const TKCommandRecord kCloseModeless[] = {{kNoUndoStep, 1, kDialogArgs + 1}};
 const TKCommandRecord kShowPopupPanel[] = {{kNoUndoStep, 7, kDialogArgs}};
-const TKCommandRecord kShowDialog[] = {{0, 4, kDialogArgs}, {0, 1, kDialogArgs}};
+// ShowDialog's fifth argument, the factory's extra value, is what a menu item gives a dialog
+// that asks for a property of the selection.
+const TKCommandRecord kShowDialog[] = {{0, 5, kDialogArgs}, {0, 4, kDialogArgs}, {0, 1, kDialogArgs}};
 // Its two lists, which selector dialogs read.
 const TKPropertyEntry kDialogManagerLists[] = {
     {nullptr, 0, {kReadable, TKTypeWord(1, 9)}, 0},
@@ -517,7 +519,7 @@ const TKCommandEntry kDialogManagerCommands[] = {
     {"LaunchModelessDialog", 0, kLaunchModeless, 2, 0, 0},
     {"CloseModelessDialog", 0, kCloseModeless, 1, 0, 0},
     {"ShowPopupPanel", 0, kShowPopupPanel, 1, 0, 0},
-    {"ShowDialog", 0, kShowDialog, 2, 0, 0},
+    {"ShowDialog", 0, kShowDialog, 3, 0, 0},
 };
 
 // Class 91, 0x0100B600: %RangeOrCltn, the column and row commands of a range or a collection;

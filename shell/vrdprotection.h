@@ -10,7 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class VRDcAppl;
 class VRDcCNVardle;
 
 // The Document trait's commands of the protections: FileSeal (seal or unseal, flags, ask,
@@ -55,7 +54,5 @@ void VRDContainerDropReservation(VRDcCNVardle* doc);
 // After a read or a save: the file's last write becomes the document's stored date 2, which a
 // reservation compares with the file.
 void VRDContainerNoteFileWritten(VRDcCNVardle* doc);
-// The File menu's reservation items of the main frame kept in step with the active document:
-// Reserve File while it has a file it does not reserve, Release Reservation while it holds
-// one; neither without a document or its file.
-void VRDUpdateReservationItems(VRDcAppl* app);
+// The document has a file of its own (not a placeholder name): what a reservation locks.
+bool VRDContainerHasFile(VRDcCNVardle* doc);

@@ -30,8 +30,6 @@ constexpr uint32_t kErrReservedAlready = 0x8000C131;
 constexpr uint32_t kErrNoFile = 0x8000C133;
 constexpr uint32_t kErrReserveFailed = 0x8000C134;
 constexpr uint32_t kErrChangedByOther = 0x8000C13E;
-constexpr uint32_t kCmdGet = 32882;
-constexpr uint32_t kCmdRelease = 32883;
 constexpr double kSecondsOfDay = 86400;
 
 [[noreturn]] void Refuse(uint32_t code)
@@ -39,8 +37,6 @@ constexpr double kSecondsOfDay = 86400;
     TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
     TKThrow(code);
 }
-
-bool HasFile(VRDcCNVardle* doc) { return doc->fileName && !doc->fileName->IsPlaceholder(); }
 
 std::string LinuxPath(VRDcCNVardle* doc)
 {
@@ -98,8 +94,8 @@ void Let(VRDcCNVardle* doc)
 
 void Menus(VRDcCNVardle* doc, bool held)
 {
-    TKMenuEnableItem(&doc->listener, kCmdGet, held ? 0 : 1);
-    TKMenuEnableItem(&doc->listener, kCmdRelease, held ? 1 : 0);
+    TKMenuEnableItem(&doc->listener, kVRDItemReserve, held ? 0 : 1);
+    TKMenuEnableItem(&doc->listener, kVRDItemRelease, held ? 1 : 0);
 }
 
 struct ReservationUndo {
@@ -127,9 +123,11 @@ void Record(VRDcCNVardle* doc, bool got)
 
 }  // namespace
 
+bool VRDContainerHasFile(VRDcCNVardle* doc) { return doc->fileName && !doc->fileName->IsPlaceholder(); }
+
 void VRDContainerReservationGet(VRDcCNVardle* doc)
 {
-    if (!HasFile(doc)) Refuse(kErrNoFile);
+    if (!VRDContainerHasFile(doc)) Refuse(kErrNoFile);
     if (!doc->fileName->Exists()) Refuse(kErrFileGone);
     if (doc->reservation) Refuse(kErrReservedAlready);
     if (doc->fileName->IsReadOnly()) Refuse(kErrReadOnly);
@@ -142,7 +140,7 @@ void VRDContainerReservationGet(VRDcCNVardle* doc)
 
 void VRDContainerReservationRelease(VRDcCNVardle* doc)
 {
-    if (!HasFile(doc)) Refuse(kErrNotReserved);
+    if (!VRDContainerHasFile(doc)) Refuse(kErrNotReserved);
     if (!doc->fileName->Exists()) Refuse(kErrFileGone);
     if (!doc->reservation) Refuse(kErrNotReserved);
     Let(doc);
@@ -153,7 +151,7 @@ void VRDContainerReservationRelease(VRDcCNVardle* doc)
 void VRDContainerCheckReservation(VRDcCNVardle* doc)
 {
     if (doc->shared) Refuse(kErrNotReserved);
-    if (doc->reservation || !HasFile(doc)) return;
+    if (doc->reservation || !VRDContainerHasFile(doc)) return;
     // Another document holds the file's reservation when its lock cannot be had now.
     const std::string name = LockName(doc);
     if (name.empty()) return;
@@ -170,16 +168,5 @@ void VRDContainerDropReservation(VRDcCNVardle* doc)
 
 void VRDContainerNoteFileWritten(VRDcCNVardle* doc)
 {
-    if (HasFile(doc)) doc->info.dates[1] = LastWrite(doc);
-}
-
-void VRDUpdateReservationItems(VRDcAppl* app)
-{
-    TKcAppViewData* view = app ? app->mainView : nullptr;
-    if (!view) return;
-    TKcObject* active = TKAppGetActiveDocument(app);
-    auto* doc = TKCastTo<VRDcCNVardle>(active, kVRDcCNVardleId);
-    const bool file = doc && HasFile(doc);
-    TKMenuEnableItem(&view->menuOwner, kCmdGet, file && !doc->reservation);
-    TKMenuEnableItem(&view->menuOwner, kCmdRelease, file && doc->reservation);
+    if (VRDContainerHasFile(doc)) doc->info.dates[1] = LastWrite(doc);
 }

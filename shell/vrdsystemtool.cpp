@@ -164,10 +164,10 @@ void DLGcMgr::RunDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context,
     if (endCode) *endCode = code;
 }
 
-uint16_t DLGcMgr::ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context)
+uint16_t DLGcMgr::ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra)
 {
     uint16_t code = kTKEndCodeNone;
-    RunDialog(dialogId, owner, context, 0, nullptr, kDLGPlaceDefault, kDLGPlaceDefault, &code);
+    RunDialog(dialogId, owner, context, extra, nullptr, kDLGPlaceDefault, kDLGPlaceDefault, &code);
     return code;
 }
 
@@ -267,7 +267,8 @@ void DLGcMgr::Commands::Invoke(TKMemberCall& call)
     const uint32_t dialogId = uint32_t(LongArg(call, 0, 0)) & 0xFFFF;
     switch (call.id) {
     case kTKCmdShowDialog: {
-        const uint16_t code = owner->ShowDialog(dialogId, OwnerArg(call, 1), ObjectArg(call, 2));
+        const uint16_t code = owner->ShowDialog(dialogId, OwnerArg(call, 1), ObjectArg(call, 2),
+                                                uintptr_t(uint32_t(LongArg(call, 4, 0))));
         if (call.count >= 4) {
             TKValueClear(&call.args[3]);
             TKValueSet(&call.args[3], int16_t(code), kTKValShort);

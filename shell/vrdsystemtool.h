@@ -93,8 +93,9 @@ public:
     // selection and endCode stays. Without a factory: kTKErrNotSupported.
     virtual void RunDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra,
                            const char* text, int32_t left, int32_t top, uint16_t* endCode);
-    // "ShowDialog": the modal run without extra, text or place; -1 when the run sets no code.
-    uint16_t ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context);
+    // "ShowDialog": the modal run with the factory's extra value, without text or place; -1
+    // when the run sets no code.
+    uint16_t ShowDialog(uint32_t dialogId, TKcWindow* owner, TKcObject* context, uintptr_t extra = 0);
     // "LaunchModelessDialog": made, given text and place, shown; null when it could not be made.
     UIMScDialog* LaunchModeless(uint32_t dialogId, TKcWindow* owner, TKcObject* context, const char* text,
                                 int32_t left, int32_t top);

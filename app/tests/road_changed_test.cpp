@@ -37,13 +37,15 @@ public:
         ASSERT_TRUE(SaveAs(file));
         ASSERT_FALSE(Changed()) << "saved";
     }
-    void Pick(char menu, char item)
+    // The menu's mnemonic with Alt, then one key in each popup as it opens.
+    void Pick(const char* keys)
     {
-        W32QueueModalAction([item](HWND) {
-            W32InputKey(item, true);
-            W32InputKey(item, false);
-        });
-        Stroke(menu, true);
+        for (const char* k = keys + 1; *k; ++k)
+            W32QueueModalAction([key = *k](HWND) {
+                W32InputKey(key, true);
+                W32InputKey(key, false);
+            });
+        Stroke(keys[0], true);
     }
 };
 
@@ -53,11 +55,11 @@ TEST_F(RoadChanged, AChangeTheFileKeepsAsksAtExitAndASaveEndsTheQuestion)
         const char* what;
         std::function<void(RoadChanged&)> change;
     } cases[] = {
-        {"Format > Fit Column Width", [](RoadChanged& t) { t.Pick('O', 'F'); }},
-        {"Format > Hide Columns", [](RoadChanged& t) { t.Pick('O', 'H'); }},
-        {"Sheet > Zoom In", [](RoadChanged& t) { t.Pick('S', 'Z'); }},
-        {"Sheet > Split Window", [](RoadChanged& t) { t.Pick('S', 'W'); }},
-        {"Edit > Insert Sheet", [](RoadChanged& t) { t.Pick('E', 'I'); }},
+        {"Format > Column Width > Fit Column Width", [](RoadChanged& t) { t.Pick("OCF"); }},
+        {"Format > Column Width > Hide Columns", [](RoadChanged& t) { t.Pick("OCH"); }},
+        {"Sheet > Zoom In", [](RoadChanged& t) { t.Pick("SZ"); }},
+        {"Sheet > Split Window", [](RoadChanged& t) { t.Pick("SW"); }},
+        {"Edit > Insert Sheet", [](RoadChanged& t) { t.Pick("EI"); }},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -94,7 +96,7 @@ TEST_F(RoadChanged, MovingCopyingAndArrangingAskNothing)
         {"Ctrl+Home", [](RoadChanged& t) { t.Stroke(VK_HOME, false, true); }},
         {"a click on a cell", [](RoadChanged& t) { t.Click(t.MainWindow(), 300, 320); }},
         {"Ctrl+C", [](RoadChanged& t) { t.Stroke('C', false, true); }},
-        {"Window > Cascade", [](RoadChanged& t) { t.Pick('W', 'C'); }},
+        {"Window > Cascade", [](RoadChanged& t) { t.Pick("WC"); }},
     };
     for (const auto& a : acts) {
         a.act(*this);

@@ -1,7 +1,8 @@
 // Edit > Cut, Copy and Paste as a person uses them: the selected cells copied by Ctrl+C and
 // pasted at the cell pointer by Ctrl+V, the formula's reference following the block, and the
 // paste undone by Ctrl+Z; a cell cut and pasted by clicking the Edit menu; the items grayed while
-// they cannot act.
+// they cannot act, and File's reservation items shown only for a file, as the application's
+// templates set them.
 #include "road_fixture.h"
 
 #include "cellengine/cefolder.h"
@@ -15,9 +16,12 @@
 #include "sheet/range/shdataentry.h"
 #include "sheet/range/shrange.h"
 #include "shell/vrddocclose.h"
+#include "shell/vrdmenustates.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -202,6 +206,53 @@ TEST_F(RoadEdit, ItemsAreGrayedWhileTheyCannotAct)
     EXPECT_TRUE(Grayed(kCopyItem));
     EXPECT_TRUE(Grayed(kCutItem));
     EXPECT_TRUE(Grayed(kPasteItem));
+}
+
+// The states the application's templates give its own items as the selection, the clipboard and
+// the workbook's file change: 1 grayed, 8 hidden (VRDMenuItemState's bits), read after the bar
+// opens.
+TEST_F(RoadEdit, TheApplicationsItemStatesFollowTheSelectionTheClipboardAndTheFile)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    if (OpenClipboard(0)) {
+        EmptyClipboard();
+        CloseClipboard();
+    }
+    struct Row {
+        const char* name;
+        std::function<void()> step;
+        std::array<uint16_t, 5> states;  // Cut, Copy, Paste, Reserve File, Release Reservation
+    };
+    const std::vector<Row> rows = {
+        {"a cell, nothing to paste, no file", [] {}, {0, 0, 1, 8, 8}},
+        {"a cell copied", [this] { Stroke('C', false, true); }, {0, 0, 0, 8, 8}},
+        {"a block selected", [this] { ShiftDown(); }, {0, 0, 0, 8, 8}},
+        {"the workbook saved to a file", [this] { ASSERT_TRUE(SaveAs("states.vyn")); }, {0, 0, 0, 0, 8}},
+        {"its file reserved", [this] { PickFromMenu('F', 'R'); }, {0, 0, 0, 8, 0}},
+        {"the workbook closed",
+         [this] {
+             TKValue no;
+             TKValueInitRecord(&no);
+             TKValueSet(&no, 0, kTKValBool);
+             TKExecuteCommand(Documents()[0], nullptr, kTKCmdFrameClose, &no, 1, 0, 0);
+             Turn();
+         },
+         {1, 1, 1, 8, 8}},
+    };
+    for (const Row& row : rows) {
+        row.step();
+        SendMessageA(MainWindow(), WM_INITMENU, WPARAM(GetMenu(MainWindow())), 0);
+        Turn();
+        std::array<uint16_t, 5> states{};
+        const std::array<uint32_t, 5> ids = {kVRDItemCut, kVRDItemCopy, kVRDItemPaste, kVRDItemReserve,
+                                             kVRDItemRelease};
+        for (size_t i = 0; i < ids.size(); ++i) states[i] = VRDMenuItemState(ids[i]) & 0x9;
+        EXPECT_EQ(states, row.states) << row.name;
+    }
+    EXPECT_EQ(VRDMenuItemState(0x7FFF), 0u) << "an id the bar has no item for";
+    W32TakeMessageBoxCalls();
+    W32SetDrive('D', {});
 }
 
 }  // namespace

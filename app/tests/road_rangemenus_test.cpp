@@ -1,13 +1,21 @@
 // The worksheet's Range, Format and Data menus as a person uses them: cells typed, a selection
-// made with the keys, an item picked from the bar with Alt and the mnemonics; the cells, sizes
-// and outline are then what the item promises, and Ctrl+Z gives back the sheet as it was.
+// made with the keys, an item picked from the bar with Alt and the mnemonics (headless and in an
+// SDL window on Xvfb); the cells, sizes and outline are then what the item promises, and Ctrl+Z
+// gives back the sheet as it was. The sizes asked for in the positive-number dialog.
+#include "road_dialog_steps.h"
 #include "road_fixture.h"
+#include "road_xvfb.h"
 
+#include "dialogs/dlgpositive.h"
 #include "framework/kernel/tkdispatch.h"
 #include "platform/win32/w32dialog.h"
+#include "platform/win32/w32msgbox.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeprops.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -74,7 +82,7 @@ struct Entry {
 
 struct Case {
     const char* path;  // the menu and the item, as the bar shows them
-    char menu, item;  // their mnemonics
+    const char* keys;  // their mnemonics: the menu's with Alt, then one in each popup
     std::vector<Entry> entries;
     uint16_t fromColumn, fromRow, toColumn, toRow;  // the selection, made with Shift and the arrows
     std::function<void(BKcMViewDSet*, const std::string& before)> after;
@@ -89,8 +97,7 @@ const std::vector<Case>& Cases()
 {
     static const std::vector<Case> cases = {
         {"Range > Insert Rows",
-         'R',
-         'R',
+         "RR",
          {{0, 0, "1"}, {0, 1, "2"}},
          0,
          1,
@@ -101,8 +108,7 @@ const std::vector<Case>& Cases()
              Expect(b, 0, 2, "2", "Insert Rows");
          }},
         {"Range > Insert Columns",
-         'R',
-         'L',
+         "RL",
          {{0, 0, "1"}, {1, 0, "2"}},
          1,
          0,
@@ -113,8 +119,7 @@ const std::vector<Case>& Cases()
              Expect(b, 2, 0, "2", "Insert Columns");
          }},
         {"Range > Delete Rows",
-         'R',
-         'D',
+         "RD",
          {{0, 0, "1"}, {0, 1, "2"}, {0, 2, "3"}},
          0,
          1,
@@ -125,8 +130,7 @@ const std::vector<Case>& Cases()
              Expect(b, 0, 2, "-", "Delete Rows");
          }},
         {"Range > Delete Columns",
-         'R',
-         'E',
+         "RE",
          {{0, 0, "1"}, {1, 0, "2"}},
          0,
          0,
@@ -134,8 +138,7 @@ const std::vector<Case>& Cases()
          0,
          [](BKcMViewDSet* b, const std::string&) { Expect(b, 0, 0, "2", "Delete Columns"); }},
         {"Range > Fill Down",
-         'R',
-         'W',
+         "RW",
          {{0, 0, "7"}, {1, 0, "'x"}},
          0,
          0,
@@ -146,8 +149,7 @@ const std::vector<Case>& Cases()
              Expect(b, 1, 3, "\"x\"", "Fill Down");
          }},
         {"Range > Fill Right",
-         'R',
-         'H',
+         "RH",
          {{0, 0, "7"}},
          0,
          0,
@@ -155,8 +157,7 @@ const std::vector<Case>& Cases()
          0,
          [](BKcMViewDSet* b, const std::string&) { Expect(b, 2, 0, "7", "Fill Right"); }},
         {"Range > Fill by Example",
-         'R',
-         'X',
+         "RX",
          {{0, 0, "1"}, {0, 1, "3"}},
          0,
          0,
@@ -164,8 +165,7 @@ const std::vector<Case>& Cases()
          4,
          [](BKcMViewDSet* b, const std::string&) { Expect(b, 0, 4, "9", "Fill by Example"); }},
         {"Range > Clear Contents",
-         'R',
-         'N',
+         "RN",
          {{0, 0, "1"}, {0, 1, "2"}, {0, 2, "3"}},
          0,
          0,
@@ -177,8 +177,7 @@ const std::vector<Case>& Cases()
              Expect(b, 0, 2, "3", "Clear Contents");
          }},
         {"Range > Clear All",
-         'R',
-         'A',
+         "RA",
          {{1, 1, "'word"}},
          1,
          1,
@@ -186,8 +185,7 @@ const std::vector<Case>& Cases()
          1,
          [](BKcMViewDSet* b, const std::string&) { Expect(b, 1, 1, "-", "Clear All"); }},
         {"Range > Group Rows",
-         'R',
-         'G',
+         "RG",
          {},
          0,
          1,
@@ -199,8 +197,7 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(Property(b, 0, 3, 0, 3, kSHPropRowLevel), 0);
          }},
         {"Range > Group Columns",
-         'R',
-         'O',
+         "RO",
          {},
          1,
          0,
@@ -210,9 +207,8 @@ const std::vector<Case>& Cases()
              EXPECT_EQ(Property(b, 1, 0, 1, 0, kSHPropColumnLevel), 1);
              EXPECT_EQ(Property(b, 0, 0, 0, 0, kSHPropColumnLevel), 0);
          }},
-        {"Format > Fit Column Width",
-         'O',
-         'F',
+        {"Format > Column Width > Fit Column Width",
+         "OCF",
          {{0, 0, "'a label much wider than its column"}},
          0,
          0,
@@ -222,9 +218,8 @@ const std::vector<Case>& Cases()
              EXPECT_GT(Property(b, 0, 0, 0, 0, kSHPropColumnWidth),
                        Property(b, 1, 0, 1, 0, kSHPropColumnWidth));
          }},
-        {"Format > Hide Columns",
-         'O',
-         'H',
+        {"Format > Column Width > Hide Columns",
+         "OCH",
          {},
          1,
          0,
@@ -235,9 +230,8 @@ const std::vector<Case>& Cases()
              EXPECT_NE(Property(b, 2, 0, 2, 0, kSHPropIsColumnHidden), 0);
              EXPECT_EQ(Property(b, 3, 0, 3, 0, kSHPropIsColumnHidden), 0);
          }},
-        {"Format > Hide Rows",
-         'O',
-         'I',
+        {"Format > Row Height > Hide Rows",
+         "ORI",
          {},
          0,
          2,
@@ -249,8 +243,7 @@ const std::vector<Case>& Cases()
          }},
         // The table around the cell, sorted by the cell's column.
         {"Data > Quick Sort",
-         'D',
-         'T',
+         "DT",
          {{0, 0, "3"}, {1, 0, "'c"}, {0, 1, "1"}, {1, 1, "'a"}, {0, 2, "2"}, {1, 2, "'b"}},
          0,
          0,
@@ -263,8 +256,7 @@ const std::vector<Case>& Cases()
              }
          }},
         {"Data > Sum",
-         'D',
-         'U',
+         "DU",
          {{0, 0, "1"}, {0, 1, "2"}},
          0,
          0,
@@ -292,41 +284,132 @@ protected:
             Turn();
         }
     }
-    void Pick(char menu, char item)
+    // The menu opened by its mnemonic with Alt, then each key in the popup open at the time;
+    // then the steps of a dialog the item opens.
+    void Pick(const char* keys, const std::vector<Step>& dialog = {})
     {
-        W32QueueModalAction([item](HWND) {
-            W32InputKey(item, true);
-            W32InputKey(item, false);
-        });
-        Stroke(menu, true);
+        // Typed as the letter's text, which both displays give the menu as its key.
+        for (const char* k = keys + 1; *k; ++k)
+            W32QueueModalAction(
+                [text = std::string(1, char(std::tolower(*k)))](HWND) { W32InputText(text.c_str()); });
+        for (const Step& step : dialog) W32QueueModalAction(step);
+        Stroke(keys[0], true);
+    }
+
+    // Each row of the table on a fresh start of the display's kind.
+    void RunTable(DisplayKind kind)
+    {
+        for (const Case& c : Cases()) {
+            SCOPED_TRACE(c.path);
+            ASSERT_TRUE(Start("", kind));
+            ASSERT_EQ(DisplayCurrent(), kind);
+            BKcMViewDSet* book = Workbook();
+            ASSERT_NE(book, nullptr);
+            Click(MainWindow(), 300, 300);  // the keys go to the sheet
+            for (const Entry& e : c.entries) {
+                Go(e.column, e.row);
+                Enter(e.text);
+            }
+            Go(c.fromColumn, c.fromRow);
+            Extend(VK_RIGHT, uint16_t(c.toColumn - c.fromColumn));
+            Extend(VK_DOWN, uint16_t(c.toRow - c.fromRow));
+            const std::string before = Sheet(book);
+            Pick(c.keys);
+            EXPECT_NE(Sheet(book), before) << "the item changed nothing";
+            c.after(book, before);
+            Stroke('Z', false, true);
+            EXPECT_EQ(Sheet(book), before) << "Ctrl+Z after the item";
+            for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+            // Closed dropping its changes: a real window's question would wait for a person.
+            TKValue no;
+            TKValueInitRecord(&no);
+            TKValueSet(&no, 0, kTKValBool);
+            TKExecuteCommand(Documents()[0], nullptr, kTKCmdFrameClose, &no, 1, 0, 0);
+            Turn();
+            Stop();
+            DisplayStop();
+        }
     }
 };
 
-TEST_F(RoadRangeMenus, EachItemDoesWhatItSaysAndCtrlZTakesItBack)
+// What the positive-number dialog's field shows when it opens.
+Step ReadField(std::string* shown)
 {
-    for (const Case& c : Cases()) {
+    return [shown](HWND dialog) {
+        char text[32] = {};
+        GetWindowTextA(GetDlgItem(dialog, kDLGPositiveNumberField), text, sizeof text);
+        *shown = text;
+    };
+}
+
+TEST_F(RoadRangeMenus, EachItemDoesWhatItSaysAndCtrlZTakesItBack) { RunTable(DisplayKind::Headless); }
+
+// The same table typed into an SDL window on Xvfb; skipped only where there is no Xvfb.
+TEST_F(RoadRangeMenus, TheTableHoldsInAnSdlWindowUnderXvfb)
+{
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    unsetenv("VYN_DISPLAY");
+    RunTable(DisplayKind::Sdl);
+    setenv("VYN_DISPLAY", "headless", 1);
+}
+
+// Set Column Width and Set Row Height open the positive-number dialog on the size the
+// selection's first line has; the number typed is what its columns or rows get, in one step
+// that Ctrl+Z takes back. The dialog's own refusal (0) and the range's (a width above 240) keep
+// it open with their messages, and nothing has changed.
+TEST_F(RoadRangeMenus, SetWidthAndHeightAskForTheSizeInTheDialog)
+{
+    struct SizeCase {
+        const char* path;
+        const char* keys;
+        uint32_t property;
+        const char* typed;
+        long set;
+    };
+    const SizeCase cases[] = {
+        {"Format > Column Width > Set Column Width...", "OCW", kSHPropColumnWidth, "20", 20},
+        {"Format > Row Height > Set Row Height...", "ORS", kSHPropRangeRowHeight, "30", 30},
+    };
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.path);
-        ASSERT_TRUE(Start());
-        BKcMViewDSet* book = Workbook();
-        ASSERT_NE(book, nullptr);
-        Click(MainWindow(), 300, 300);  // the keys go to the sheet
-        for (const Entry& e : c.entries) {
-            Go(e.column, e.row);
-            Enter(e.text);
-        }
-        Go(c.fromColumn, c.fromRow);
-        Extend(VK_RIGHT, uint16_t(c.toColumn - c.fromColumn));
-        Extend(VK_DOWN, uint16_t(c.toRow - c.fromRow));
+        // B2:C3 selected.
+        Go(1, 1);
+        Extend(VK_RIGHT, 1);
+        Extend(VK_DOWN, 1);
         const std::string before = Sheet(book);
-        Pick(c.menu, c.item);
-        EXPECT_NE(Sheet(book), before) << "the item changed nothing";
-        c.after(book, before);
+        const long current = Property(book, 1, 1, 1, 1, c.property);
+        std::string proposed;
+        Pick(c.keys, {ReadField(&proposed), TypeInto(kDLGPositiveNumberField, c.typed), Press(IDOK)});
+        EXPECT_EQ(proposed, std::to_string(current));
+        for (uint16_t i = 1; i <= 2; ++i) EXPECT_EQ(Property(book, i, i, i, i, c.property), c.set) << i;
+        EXPECT_EQ(Property(book, 3, 3, 3, 3, c.property), current) << "past the selection";
         Stroke('Z', false, true);
-        EXPECT_EQ(Sheet(book), before) << "Ctrl+Z after the item";
-        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-        Stop();
-        DisplayStop();
+        EXPECT_EQ(Sheet(book), before) << "one Ctrl+Z";
     }
+    // Each refusal is told and keeps the dialog open.
+    const struct {
+        const char* typed;
+        const char* told;
+    } refusals[] = {{"0", "not 0"}, {"241", "at most 240"}};
+    const std::string before = Sheet(book);
+    W32TakeMessageBoxCalls();
+    for (const auto& r : refusals) {
+        W32QueueMessageBoxAnswer(IDOK);
+        // The dialog kept after the message waits for input, which the harness answers with Cancel.
+        Pick("OCW", {TypeInto(kDLGPositiveNumberField, r.typed), Press(IDOK)});
+        EXPECT_EQ(Sheet(book), before) << r.typed;
+        const std::vector<W32MessageBoxCall> shown = W32TakeMessageBoxCalls();
+        ASSERT_EQ(shown.size(), 1u) << r.typed;
+        EXPECT_NE(shown[0].text.find(r.told), std::string::npos) << shown[0].text;
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{"dialog 12672 waited for input"});
+    }
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
 // Shown again: columns and rows hidden by their items come back with Show, each of which Ctrl+Z
@@ -338,8 +421,8 @@ TEST_F(RoadRangeMenus, ShowColumnsAndRowsBringBackWhatHideHid)
     ASSERT_NE(book, nullptr);
     Click(MainWindow(), 300, 300);
     Go(1, 1);
-    Pick('O', 'H');
-    Pick('O', 'I');
+    Pick("OCH");
+    Pick("ORI");
     ASSERT_NE(Property(book, 1, 0, 1, 0, kSHPropIsColumnHidden), 0);
     ASSERT_NE(Property(book, 0, 1, 0, 1, kSHPropIsRowHidden), 0);
     // A selection across the hidden column and row, from A1 to C3.
@@ -347,11 +430,11 @@ TEST_F(RoadRangeMenus, ShowColumnsAndRowsBringBackWhatHideHid)
     Extend(VK_RIGHT, 1);
     Extend(VK_DOWN, 1);
     const std::string hidden = Sheet(book);
-    Pick('O', 'S');
+    Pick("OCS");
     EXPECT_EQ(Property(book, 1, 0, 1, 0, kSHPropIsColumnHidden), 0);
     Stroke('Z', false, true);
     EXPECT_EQ(Sheet(book), hidden);
-    Pick('O', 'O');
+    Pick("ORO");
     EXPECT_EQ(Property(book, 0, 1, 0, 1, kSHPropIsRowHidden), 0);
     Stroke('Z', false, true);
     EXPECT_EQ(Sheet(book), hidden);

@@ -3,7 +3,6 @@
 // remembers; ExecuteAction tells the application's dependants of its value and word.
 #include "testsupport/shell/app_fixture.h"
 
-#include "shell/vrdeditmenu.h"
 #include "shell/vrdframeworktool.h"
 
 #include "framework/kernel/tkdispatch.h"

@@ -136,6 +136,8 @@ void TKcAppl::Init(uintptr_t givenValue)
 
 void TKcAppl::Terminate() { TKUndoFlush(); }
 
+void TKcAppl::UpdateMenuStates() {}
+
 void TKcAppl::Run()
 {
     while (eventTask) TKSchedulerDispatch(scheduler, 1, 1);

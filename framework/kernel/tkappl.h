@@ -170,6 +170,10 @@ public:
     // A modal state of the frame manager with the application's bookkeeping; 1 when it began.
     virtual uint32_t BeginModal(TKcObject* modalOwner, uint32_t word, uint32_t modalFlags);
     virtual uint32_t EndModal(TKcObject* modalOwner, uint32_t keep);  // 1 when one ended
+    // The items whose states follow what the application holds (not the document's own
+    // menus) brought up to date before a menu opens or its shortcut keys are looked up; the
+    // base holds none.
+    virtual void UpdateMenuStates();
 
     TKToolRegistry* toolRegistry = nullptr;  // the shell's registry records
     uint32_t flags = 0;

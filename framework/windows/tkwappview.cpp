@@ -3,6 +3,7 @@
 // the frame link through which its frames, menus and view-state record are found.
 #include "framework/windows/tkwappview.h"
 
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -19,8 +20,6 @@ namespace {
 
 constexpr UINT kClassStyle = 0x5008;
 constexpr DWORD kWindowStyle = 0x02CF0000;
-
-TKMenuStateHook gMenuStateHook = nullptr;
 
 }  // namespace
 
@@ -218,16 +217,14 @@ TKViewState* TKcAppView::ViewState() { return TKFrameStateFor(this); }
 
 bool TKcAppView::RunMenuKey(uint32_t code, uint32_t states)
 {
-    TKRunMenuStateHook();
+    TKUpdateMenuStates();
     return TKMenuPartRunKey(&menuPart, code, states);
 }
 bool TKcAppView::RunMenuCommand(uint32_t id) { return TKMenuPartRunCommand(&menuPart, id); }
 
-void TKSetMenuStateHook(TKMenuStateHook hook) { gMenuStateHook = hook; }
-
-void TKRunMenuStateHook()
+void TKUpdateMenuStates()
 {
-    if (gMenuStateHook) gMenuStateHook();
+    if (TKcAppl* app = TKGetApp()) app->UpdateMenuStates();
 }
 
 void TKAppViewReadMetrics(TKcAppView* v)

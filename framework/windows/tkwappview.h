@@ -175,11 +175,9 @@ void TKAppViewClearStatusText(TKcAppView* view);
 // calls it, so whoever makes a view takes one use for it.
 void TKInstallKeyboardHook();
 void TKRemoveKeyboardHook();
-// The menu-state hook: brings the items whose state follows the selection and the clipboard up
-// to date before the application view's menu opens or its shortcut keys are looked up.
-using TKMenuStateHook = void (*)();
-void TKSetMenuStateHook(TKMenuStateHook hook);
-void TKRunMenuStateHook();
+// The application's item states brought up to date (TKcAppl::UpdateMenuStates) before the
+// application view's menu opens or its shortcut keys are looked up; nothing without one.
+void TKUpdateMenuStates();
 // A child-window enumeration callback: a child of class "ZintIconBar" adds its window
 // rectangle to the region (an HRGN in the parameter).
 BOOL TKAddIconBarRegion(HWND child, LPARAM region);

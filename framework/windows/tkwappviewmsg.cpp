@@ -142,7 +142,7 @@ LRESULT TKcAppView::WindowProc(TKMessageRecord* r)
         break;
     case WM_INITMENU:
         if (!r->wParam || HMENU(r->wParam) == menuPart.installed) {
-            TKRunMenuStateHook();
+            TKUpdateMenuStates();
             TKMenuBarRefresh(&menuPart, false, true);
         }
         menuState |= 1;

@@ -166,7 +166,7 @@ void TKIconBarUpdateStates(TKcSMIL* bar, uint32_t commandClass)
 {
     if (!bar->loaded && !bar->control) TKIconBarLoad(bar);
     // The items whose states are made when their menu opens are brought up to date first.
-    TKRunMenuStateHook();
+    TKUpdateMenuStates();
     TKcFrameState* state = TKIconFrameState(bar);
     if (state) TKPtrAssign(&bar->sourcePart.source, state->source.object);
     auto count = uint32_t(TKIconSend(bar, kTKIconCount));

@@ -268,7 +268,7 @@ void TKShowPopupMenu(uint32_t, uint32_t popupId, uint32_t leftButton)
     TKcMenuPart* part = ActivePart();
     if (!part || !part->bar || !TKMenuHasItem(part->bar, popupId)) return;
     // A popup's items are the bar's own: their states are brought up to date as when the bar opens.
-    TKRunMenuStateHook();
+    TKUpdateMenuStates();
     TKMenuBuildPopup(part, popupId, false);
     TKcItem* item = TKMenuGetItem(part->bar, popupId);
     if (!item || !item->entries || !item->entries->native) return;

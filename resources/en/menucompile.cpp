@@ -7,7 +7,8 @@
 //   text=S help=S        the item's text and help text: string ids, or names of the .strings files
 //   entries=ID,ID,-,...  the entries of the popup the item opens (ids as the item's); - is a separator;
 //                        none (entries=): a popup whose entries are the choices its command lists
-//   call=CMD[:N...]      the action: the command with the integers N
+//   call=CMD[:N...]      the action: the command with the integers N (numbers, or members of
+//                        the id registry: a property a dialog asks for)
 //   deliver=CMD          the action: the command delivered to the window with the focus
 //   set=V                the action: the property the item's command id names is set to V
 //   command=CMD          the id the item is enabled and disabled under (and the property of set=)
@@ -162,8 +163,8 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         std::string part;
         std::vector<uint32_t> values;
         while (std::getline(list, part, ':')) {
-            if (!(values.empty() ? MemberId(part, v) : Number(part, v)))
-                return Fail(where, "a command of the id registry and integers");
+            if (!(values.empty() ? MemberId(part, v) : Number(part, v) || MemberId(part, v)))
+                return Fail(where, "a command of the id registry and integers or members");
             values.push_back(v);
         }
         if (values.empty() || (key == "deliver" && values.size() != 1) || values.size() > 256)
