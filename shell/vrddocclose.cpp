@@ -157,6 +157,7 @@ void VRDcCloseTask::Run()
     VRDcAppl* app = VRDGetApp();
     TKAppSetMode(kModeClosing, true);
     VRDcCNVardle* doc = document;
+    bool lastGone = false;
     const TKCaught caught = TKCatch([&] {
         TKUndoBeginStep(0, kTKStepNewCommand | kTKStepUndoable, true);
         if (doc) {
@@ -166,7 +167,7 @@ void VRDcCloseTask::Run()
             document = nullptr;
             VRDRemoveFromFileIndex(app, doc);
             doc->UndoableDelete();
-            if (app && !FirstDocument(app)) VRDEnableDocumentItems(app, false);
+            lastGone = app && !FirstDocument(app);
             TKTaskDestroy(this);
         } else if (!items->Empty()) {
             VRDCloseQueuedWindow(this);
@@ -175,6 +176,9 @@ void VRDcCloseTask::Run()
         TKUndoEndStep();
         TKUndoFlush();
         if (!doc) VRDDropDepartingViews(this);
+        // The desk's items once the document and its windows are gone: states worked out while
+        // its selection could still be seen would keep its commands offered.
+        if (lastGone) VRDEnableDocumentItems(app, false);
     });
     if (app) VRDCloseCountDown(app);
     TKAppSetMode(kModeClosing, false);

@@ -81,10 +81,11 @@ uint32_t ViewCount(TKcMViewDSet* model)
     return n;
 }
 
-// The File menu's Close, Save, Save As, Send... and Print..., Edit > Find... and Tools >
-// Spelling..., which need a document.
-constexpr uint32_t kDocumentItems[] = {kVRDItemClose, kVRDItemSave,  kVRDItemSaveAs,  kVRDItemFind,
-                                       kVRDItemSend,  kVRDItemPrint, kDLGItemSpelling};
+// The File menu's Close, Save, Save As, Send... and Print..., Edit > Find..., Insert Sheet and
+// Properties, and Tools > Spelling..., which need a document.
+constexpr uint32_t kDocumentItems[] = {kVRDItemClose,       kVRDItemSave,       kVRDItemSaveAs,
+                                       kVRDItemFind,        kVRDItemSend,       kVRDItemPrint,
+                                       kVRDItemInsertSheet, kVRDItemProperties, kDLGItemSpelling};
 
 }  // namespace
 

@@ -206,6 +206,9 @@ TEST_F(RoadEdit, ItemsAreGrayedWhileTheyCannotAct)
     EXPECT_TRUE(Grayed(kCopyItem));
     EXPECT_TRUE(Grayed(kCutItem));
     EXPECT_TRUE(Grayed(kPasteItem));
+    // The desk's Edit menu: no workbook to take a sheet, no selection to show properties of.
+    EXPECT_TRUE(Grayed(kVRDItemInsertSheet)) << "Insert Sheet without a workbook";
+    EXPECT_TRUE(Grayed(kVRDItemProperties)) << "Properties without a selection";
 }
 
 // The states the application's templates give its own items as the selection, the clipboard and

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint16_t kSaveIcon = 1218, kInsertRowsIcon = 1232;
+constexpr uint16_t kSaveIcon = 1218, kCutIcon = 1221, kCopyIcon = 1222, kInsertRowsIcon = 1232;
 constexpr int kButtonMiddle = 14;  // of the first button: 24 pixels two from the edge
 
 TKcSMIL* MainIconBar(RoadApp& road)
@@ -87,8 +87,8 @@ TEST_F(RoadTest, TheStartShowsTheIconSetsAlongTheTopAndEveryIconRunsAMenuItem)
 }
 
 // Typing goes to the cell with the bar made; a click on Insert Rows runs its item on the
-// selection, and Save's button is greyed once the last workbook is closed, as its item is, and
-// Insert Rows', whose item the desk's menus do not hold.
+// selection, and Save's, Cut's and Copy's buttons are greyed as soon as the last workbook is
+// closed, as their items are, and Insert Rows', whose item the desk's menus do not hold.
 TEST_F(RoadTest, TheIconsFollowTheirItemsAndRunThemWhileTheKeysGoToTheSheet)
 {
     ASSERT_TRUE(Start());
@@ -99,6 +99,8 @@ TEST_F(RoadTest, TheIconsFollowTheirItemsAndRunThemWhileTheKeysGoToTheSheet)
     Stroke(VK_UP);
     EXPECT_EQ(IconState(bar, kSaveIcon) & kTKIconDisabled, 0u);
     EXPECT_EQ(IconState(bar, kInsertRowsIcon) & kTKIconDisabled, 0u);
+    EXPECT_EQ(IconState(bar, kCutIcon) & kTKIconDisabled, 0u) << "the cell pointer's cell is a selection";
+    EXPECT_EQ(IconState(bar, kCopyIcon) & kTKIconDisabled, 0u);
     HWND range = SetWindow(*this, bar, "Range");
     ASSERT_NE(range, HWND(0));
     Click(range, kButtonMiddle, kButtonMiddle);  // its first button
@@ -109,6 +111,9 @@ TEST_F(RoadTest, TheIconsFollowTheirItemsAndRunThemWhileTheKeysGoToTheSheet)
     Stroke(VK_F4, false, true);
     ASSERT_TRUE(Documents().empty());
     EXPECT_NE(IconState(bar, kSaveIcon) & kTKIconDisabled, 0u) << "Save is there without a document";
+    // No menu has opened since: the buttons were set as the workbook went.
+    EXPECT_NE(IconState(bar, kCutIcon) & kTKIconDisabled, 0u) << "Cut is there without a selection";
+    EXPECT_NE(IconState(bar, kCopyIcon) & kTKIconDisabled, 0u) << "Copy is there without a selection";
     EXPECT_NE(IconState(bar, kInsertRowsIcon) & kTKIconDisabled, 0u)
         << "the desk's menus hold no Insert Rows";
 }
