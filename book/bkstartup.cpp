@@ -4,6 +4,7 @@
 
 #include "book/bkcommands.h"
 #include "book/bkdocument.h"
+#include "book/bkmenustates.h"
 #include "book/bktool.h"
 #include "cellengine/cedoc.h"
 #include "core/formula/fmsheets.h"
@@ -19,8 +20,10 @@ void SheetsChanged(uint32_t event, int32_t file)
     if (doc && doc->events) doc->events->PostNotice(event, uintptr_t(file));
 }
 
-constexpr VRDDocumentContent kContent{
-    .make = BKMakeDocumentContent, .show = BKShowDocument, .lastClosed = BKDetachMenus};
+constexpr VRDDocumentContent kContent{.make = BKMakeDocumentContent,
+                                      .show = BKShowDocument,
+                                      .lastClosed = BKDetachMenus,
+                                      .menuStates = BKUpdateMenuStates};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "book/bkids.h"
+#include "framework/kernel/tktemplateset.h"
 #include "framework/kernel/tktool.h"
 
 #include <cstdint>
@@ -21,6 +22,8 @@ public:
                             uint16_t mode) override;
 
     uint32_t word = 0;
+    TKTemplateSet templates;  // the user-interface templates of its module, read on first use
+    bool templatesRead = false;
 };
 
 // The tool's entry: the new tool over its module, or null.

@@ -4,6 +4,7 @@
 #pragma once
 
 class TKcListenerPart;
+class TKcMenuBar;
 class TKcObject;
 class TKcWindow;
 class VRDcCNVardle;
@@ -15,6 +16,8 @@ struct VRDDocumentContent {
     void (*show)(VRDcCNVardle* doc, TKcWindow* frame) = nullptr;
     // The last document closed: the frame's menu owner gives back what showing one added.
     void (*lastClosed)(TKcListenerPart* owner) = nullptr;
+    // The active document's own items brought up to date on the bar, after the application's.
+    void (*menuStates)(VRDcCNVardle* doc, TKcMenuBar* bar) = nullptr;
 };
 void VRDSetDocumentContent(const VRDDocumentContent* content);  // the table stays the caller's
 const VRDDocumentContent* VRDGetDocumentContent();  // null: none registered

@@ -2,6 +2,7 @@
 #include "shell/vrdmenustates.h"
 
 #include "shell/vrdappl.h"
+#include "shell/vrddoccontent.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdprotection.h"
@@ -70,4 +71,7 @@ void VRDUpdateMenuStates(VRDcAppl* app)
                                                                      : kClipboardCopy;
     TKRunTemplate(templates, clipboard, bar);
     TKRunTemplate(templates, ReservationTemplate(app), bar);
+    const VRDDocumentContent* content = VRDGetDocumentContent();
+    auto* doc = TKCastTo<VRDcCNVardle>(TKAppGetActiveDocument(app), kVRDcCNVardleId);
+    if (doc && content && content->menuStates) content->menuStates(doc, bar);
 }

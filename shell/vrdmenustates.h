@@ -17,5 +17,6 @@ uint16_t VRDMenuItemState(uint32_t id);
 // clipboard part takes); Reserve File while the active workbook has a file it does not reserve,
 // Release Reservation while it holds one, neither without a file. The templates are read from
 // the tool's language module on first use; a module that holds none leaves the states, one
-// that is damaged is reported once. Not undoable: the states follow the selection.
+// that is damaged is reported once. Then the active document's content sets its own items'
+// states (VRDDocumentContent::menuStates). Not undoable: the states follow the selection.
 void VRDUpdateMenuStates(VRDcAppl* app);

@@ -1,6 +1,6 @@
 // The workbook's menus as a person meets them: the main frame's bar gains the Sheet menu and the
 // worksheet's Range, Format and Data menus while the workbook is shown, the Sheet menu's items
-// insert, delete and split, Window > New Window opens a
+// insert, delete and split and are greyed while they cannot act, Window > New Window opens a
 // second window onto the workbook, and a release of the right button on a sheet's tab opens
 // the tab's popup, whose items act on that sheet.
 #include "road_fixture.h"
@@ -9,7 +9,10 @@
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32dialog.h"
 #include "platform/win32/w32menu.h"
+#include "shell/vrdmenustates.h"
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,70 @@ TEST_F(RoadTest, TheSheetMenuSplitsInsertsAndDeletes)
     ChooseInMenu('D');
     Stroke('S', true);
     EXPECT_EQ(book->pageCount, 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// The Sheet menu's items greyed while they cannot act, as the workbook's templates set them when
+// the bar opens: Insert Sheet, Delete Sheet, Hide Sheet and Show Hidden Sheets, 1 greyed
+// (VRDMenuItemState's bit) and as the native menu shows them.
+TEST_F(RoadTest, TheSheetMenusItemsAreGreyedWhileTheyCannotAct)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    struct Row {
+        const char* name;
+        std::function<void()> step;
+        std::array<uint16_t, 4> states;  // Insert, Delete, Hide, Show Hidden
+    };
+    const std::vector<Row> rows = {
+        {"the only sheet", [] {}, {0, 1, 1, 1}},
+        {"a second sheet inserted",
+         [this] {
+             ChooseInMenu('I');
+             Stroke('S', true);
+         },
+         {0, 0, 0, 1}},
+        {"the second sheet hidden: the first is the last visible one",
+         [this] {
+             ChooseInMenu('H');
+             Stroke('S', true);
+         },
+         {0, 1, 1, 0}},
+        {"the hidden sheet shown again",
+         [this] {
+             ChooseInMenu('S');
+             Stroke('S', true);
+         },
+         {0, 0, 0, 1}},
+        {"the workbook filled to the last page",
+         [&] {
+             TKCatch([&] {
+                 BKInsertPages(book, 0, kBKAfter, nullptr, nullptr, kBKMaxPages - book->pageCount, false);
+             });
+         },
+         {1, 0, 0, 1}},
+    };
+    const std::array<uint32_t, 4> ids = {kVRDItemInsertSheet, kBKItemDeleteSheet, kBKItemHideSheet,
+                                         kBKItemShowSheets};
+    const std::array<UINT, 4> places = {0, 1, 4, 5};  // in the native popup, past Rename and a separator
+    for (const Row& row : rows) {
+        row.step();
+        SendMessageA(MainWindow(), WM_INITMENU, WPARAM(GetMenu(MainWindow())), 0);
+        HMENU sheet = GetSubMenu(GetMenu(MainWindow()), 2);
+        SendMessageA(MainWindow(), WM_INITMENUPOPUP, WPARAM(sheet), 2);
+        Turn();
+        std::array<uint16_t, 4> states{}, shown{};
+        for (size_t i = 0; i < ids.size(); ++i) {
+            states[i] = VRDMenuItemState(ids[i]) & 1;
+            shown[i] = (GetMenuState(sheet, places[i], MF_BYPOSITION) & MF_GRAYED) ? 1 : 0;
+        }
+        EXPECT_EQ(states, row.states) << row.name;
+        EXPECT_EQ(shown, row.states) << row.name << ": the native menu";
+    }
+    EXPECT_EQ(book->pageCount, kBKMaxPages);
+    W32TakeMessageBoxCalls();
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

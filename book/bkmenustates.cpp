@@ -1,0 +1,50 @@
+// The workbook's sheet commands' states set by its compiled templates.
+#include "book/bkmenustates.h"
+
+#include "book/bkbook.h"
+#include "book/bkdocument.h"
+#include "book/bkpage.h"
+#include "book/bkpageview.h"
+#include "book/bktool.h"
+#include "book/bkview.h"
+#include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/windows/tkwtemplate.h"
+
+namespace {
+
+// The BOOK tool's templates (tool index 5, resources/en/book.templates).
+constexpr uint32_t kInsertOpen = 0x50200, kInsertShut = 0x50220;
+constexpr uint32_t kDeleteOpen = 0x50300, kDeleteShut = 0x50320;
+constexpr uint32_t kHideOpen = 0x50400, kHideShut = 0x50420;
+constexpr uint32_t kShowOpen = 0x50500, kShowShut = 0x50520;
+
+const TKTemplateSet* Templates(BookTool* tool)
+{
+    if (!tool->templatesRead) {
+        tool->templatesRead = true;
+        const uint32_t module = tool->resourceModule ? tool->resourceModule : tool->module;
+        const TKCaught caught = TKCatch([&] { TKTemplateSetFromModule(&tool->templates, module); });
+        if (caught) TKCatch([&] { TKReportError(caught.code, nullptr, nullptr, nullptr, 0, 0); });
+    }
+    return &tool->templates;
+}
+
+}  // namespace
+
+void BKUpdateMenuStates(VRDcCNVardle* doc, TKcMenuBar* bar)
+{
+    BKcMViewDSet* book = doc ? BKDocumentWorkbook(doc) : nullptr;
+    if (!book || !book->tool || !bar) return;
+    const TKTemplateSet* templates = Templates(book->tool);
+    const bool locked = book->IsProtected();
+    uint32_t hidden = 0;
+    for (uint32_t i = 0; i < book->pageCount; ++i)
+        if (book->pages[i]->flags & kBKPageHidden) ++hidden;
+    const uint32_t shown = book->pageCount - hidden;
+    BKcPage* current = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
+    TKRunTemplate(templates, !locked && book->pageCount < kBKMaxPages ? kInsertOpen : kInsertShut, bar);
+    TKRunTemplate(templates, current && shown > 1 ? kDeleteOpen : kDeleteShut, bar);
+    TKRunTemplate(templates, current && !locked && shown > 1 ? kHideOpen : kHideShut, bar);
+    TKRunTemplate(templates, !locked && hidden ? kShowOpen : kShowShut, bar);
+}

@@ -1,0 +1,13 @@
+// The states of the workbook's sheet commands, run from the BOOK tool's compiled templates
+// (resources/en/book.templates) on the active frame's bar.
+#pragma once
+
+class TKcMenuBar;
+class VRDcCNVardle;
+
+// Insert Sheet while the workbook has room for a page and is not protected; Delete Sheet while
+// another page stays shown to take the current one's place; Hide Sheet as well, the workbook
+// not protected; Show Sheets while a page is hidden and the workbook is not protected. Nothing for
+// a document that holds no workbook. The templates are read from the tool's language module on
+// first use; a module that holds none leaves the states, one that is damaged is reported once.
+void BKUpdateMenuStates(VRDcCNVardle* doc, TKcMenuBar* bar);
