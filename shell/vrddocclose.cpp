@@ -25,6 +25,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwframestate.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmsgbox.h"
 
@@ -168,6 +169,7 @@ void VRDcCloseTask::Run()
             VRDRemoveFromFileIndex(app, doc);
             doc->UndoableDelete();
             lastGone = app && !FirstDocument(app);
+            if (lastGone) VRDEnableDocumentItems(app, false);
             TKTaskDestroy(this);
         } else if (!items->Empty()) {
             VRDCloseQueuedWindow(this);
@@ -176,9 +178,10 @@ void VRDcCloseTask::Run()
         TKUndoEndStep();
         TKUndoFlush();
         if (!doc) VRDDropDepartingViews(this);
-        // The desk's items once the document and its windows are gone: states worked out while
-        // its selection could still be seen would keep its commands offered.
-        if (lastGone) VRDEnableDocumentItems(app, false);
+        // The bars' states again once the document and its windows are gone: those worked out
+        // as it went could still see its selection and keep its commands offered.
+        if (TKcFrameState* state = lastGone && app->mainFrame ? TKFrameStateOf(app->mainFrame) : nullptr)
+            TKStateRefreshBars(state, nullptr);
     });
     if (app) VRDCloseCountDown(app);
     TKAppSetMode(kModeClosing, false);

@@ -43,9 +43,19 @@ const TKTemplateSet* Templates(VRDcAppl* app)
     return &app->menuTemplates;
 }
 
-uint32_t ReservationTemplate(VRDcAppl* app)
+// The active document while it is one of the application's: one that is being closed has left
+// the list, and its items are the desk's again.
+VRDcCNVardle* ActiveDocument(VRDcAppl* app)
 {
     auto* doc = TKCastTo<VRDcCNVardle>(TKAppGetActiveDocument(app), kVRDcCNVardleId);
+    for (TKListLink* l = app->objects.First(); doc && l && l->object; l = l->next)
+        if (TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId) == doc) return doc;
+    return nullptr;
+}
+
+uint32_t ReservationTemplate(VRDcAppl* app)
+{
+    VRDcCNVardle* doc = ActiveDocument(app);
     if (!doc || !VRDContainerHasFile(doc)) return kReserveNone;
     return doc->reservation ? kReserveHeld : kReserveFree;
 }
@@ -72,6 +82,6 @@ void VRDUpdateMenuStates(VRDcAppl* app)
     TKRunTemplate(templates, clipboard, bar);
     TKRunTemplate(templates, ReservationTemplate(app), bar);
     const VRDDocumentContent* content = VRDGetDocumentContent();
-    auto* doc = TKCastTo<VRDcCNVardle>(TKAppGetActiveDocument(app), kVRDcCNVardleId);
+    VRDcCNVardle* doc = ActiveDocument(app);
     if (doc && content && content->menuStates) content->menuStates(doc, bar);
 }
