@@ -253,7 +253,12 @@ TEST_F(RoadContext, TheItemsEnabledStatesFollowOneTableOfSelectionKinds)
         {"a column heading", [] {}, columnB, kColumnPopup, {"Fill Rig&ht"}},
         {"a row heading", [] {}, row3, kRowPopup, {"Fill Do&wn"}},
         {"the sheet's corner", [] {}, corner, kSheetPopup, {}},
-        {"a tab", [] {}, TabOnScreen(book, 0), kTabPopup, {}},
+        // The only sheet: nothing to show, and it can be neither deleted nor hidden.
+        {"a tab",
+         [] {},
+         TabOnScreen(book, 0),
+         kTabPopup,
+         {"&Delete Sheet", "&Hide Sheet", "&Show Hidden Sheets"}},
         {"several blocks",
          [&] {
              W32InputKey(VK_CONTROL, true);
