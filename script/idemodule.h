@@ -166,6 +166,9 @@ bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);
 // RunScript: a procedure of the module (its main code for an empty name) runs at once, after
 // an empty undo step that names the run; with hide the application is hidden while it runs.
 void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide);
+// CreateGlobalSub: the runtime defines a global sub from the procedure name with the value; the
+// answer: 0 defined, 1 and 2 the runtime's two refusals (1036, 1035), 3 any other.
+uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
 // The trait's member table, registered with the dispatcher at start-up.

@@ -1,6 +1,6 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure and the procedure the next global-sub statement
-// applies to.
+// dialogs reach by id: running a procedure, defining a global sub and the procedure the next
+// global-sub statement applies to.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
@@ -11,6 +11,7 @@
 #include "script/idemodule.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/wkvitool.h"
 
 namespace {
 
@@ -27,6 +28,13 @@ bool FlagArg(const TKMemberCall& call, uint32_t index)
     if (index >= call.count || !call.args) return false;
     const TKValue& arg = call.args[index];
     return !(arg.flags & (kTKValEmpty | kTKValMissing)) && arg.payload != 0;
+}
+
+uint32_t WordArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count || !call.args) return 0;
+    const TKValue& arg = call.args[index];
+    return (arg.flags & (kTKValEmpty | kTKValMissing)) ? 0 : uint32_t(arg.payload);
 }
 
 bool AppVisible(TKcObject* app)
@@ -66,6 +74,24 @@ void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hid
     if (caught) TKThrow(caught.code);
 }
 
+uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value)
+{
+    IDEAttachRuntime(module);
+    SERuntime* runtime = module->tool ? module->tool->runtime : nullptr;
+    if (!runtime) TKThrow(kSCErrNoRuntime);
+    switch (runtime->Define(IDEModuleWord(module), module->moduleHandle->serial, kSEDefineGlobalSub, 0, name,
+                            0, value, 0)) {
+    case 0:
+        return 0;
+    case kSERefusedFirst:
+        return 2;
+    case kSERefusedSecond:
+        return 1;
+    default:
+        return 3;
+    }
+}
+
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
 
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
@@ -81,6 +107,11 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
         break;
+    case kIDECmdCreateGlobalSub: {
+        const uint16_t answer = IDECreateGlobalSub(this, TextArg(call, 0), WordArg(call, 1));
+        if (call.value) TKValueSet(call.value, answer, kTKValShort);
+        break;
+    }
     case kIDECmdSetGlobalSubName:
         IDESetProcedureName(this, TextArg(call, 0));
         break;

@@ -93,10 +93,48 @@ TEST_F(ModuleCommandsTest, TheProcedureNameIsSetReadAndCleared)
     EXPECT_EQ(NamePreset(), "<empty>");
 }
 
+TEST_F(ModuleCommandsTest, CreateGlobalSubAsksTheRuntimeAndAnswersItsVerdictInTheLastArgument)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        int32_t result;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1035, 2}, Case{1036, 1}, Case{7, 3}, Case{1024, 3}}) {
+        runtime->calls.clear();
+        runtime->defineAnswer = c.runtimeAnswer;
+        TKArgList args(3);
+        args.SetText(0, "Report");
+        args.SetLong(1, 42);
+        TKValue result;
+        TKValueInitRecord(&result);
+        EXPECT_FALSE(TKCatch([&] {
+            TKExecuteCommand(doc, &result, kIDECmdCreateGlobalSub, args.Records(), 3, 0, 0);
+        })) << c.runtimeAnswer;
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"define " + word + " " + word + " 1 0 Report 0 42 0"});
+        EXPECT_FALSE(args[2].flags & kTKValEmpty) << c.runtimeAnswer;
+        EXPECT_EQ(int32_t(args[2].payload), c.result) << c.runtimeAnswer;
+        TKValueClear(&result);
+    }
+}
+
+TEST_F(ModuleCommandsTest, CreateGlobalSubWithoutAValueDefinesWithZero)
+{
+    runtime->calls.clear();
+    TKArgList args(2);
+    args.SetText(0, "Report");
+    args.SetMissing(1);
+    EXPECT_FALSE(
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateGlobalSub, args.Records(), 2, 0, 0); }));
+    const std::string word = std::to_string(IDEModuleWord(module));
+    EXPECT_EQ(runtime->calls, std::vector<std::string>{"define " + word + " " + word + " 1 0 Report 0 0 0"});
+}
+
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
     // The editor, the import, the dialogs, the @functions, the add-in and the global subs.
-    for (uint32_t number : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 10u, 11u, 40u}) {
+    for (uint32_t number : {0u, 1u, 2u, 3u, 4u, 6u, 10u, 11u, 40u}) {
         const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
         runtime->calls.clear();
         TKArgList args(1);
