@@ -33,6 +33,7 @@ constexpr TKCommandRow kCommandRows[] = {
 };
 constexpr TKPropertyRow kPropertyRows[] = {
     {kIDEPropGlobalSubNamePreset, {"GlobalSubNamePreset", 0, {kReadOnly, kText}, 0}},
+    {kIDEPropNextAvailableSubName, {"NextAvailableSubName", 0, {kReadOnly, kText}, 0}},
 };
 constexpr auto kCommands = TKMemberTable<kCommandRows>();
 constexpr auto kProperties = TKMemberTable<kPropertyRows>();

@@ -169,6 +169,9 @@ void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hid
 // CreateGlobalSub: the runtime defines a global sub from the procedure name with the value; the
 // answer: 0 defined, 1 and 2 the runtime's two refusals (1036, 1035), 3 any other.
 uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value);
+// NextAvailableSubName: a sub name the module does not use yet, as the runtime gives it; false
+// when the runtime gives none.
+bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
 // The trait's member table, registered with the dispatcher at start-up.

@@ -1,6 +1,6 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure, defining a global sub and the procedure the next
-// global-sub statement applies to.
+// dialogs reach by id: running a procedure, defining a global sub, the procedure the next
+// global-sub statement applies to and a free procedure name.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
@@ -12,6 +12,8 @@
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+
+#include <string>
 
 namespace {
 
@@ -56,6 +58,15 @@ void SetAppVisible(TKcObject* app, bool visible)
     TKValueClear(&value);
 }
 
+// The tool's runtime with the module attached to it; raises when there is none.
+SERuntime* AttachedRuntime(IDEcMViewDSet* module)
+{
+    IDEAttachRuntime(module);
+    SERuntime* runtime = module->tool ? module->tool->runtime : nullptr;
+    if (!runtime) TKThrow(kSCErrNoRuntime);
+    return runtime;
+}
+
 }  // namespace
 
 void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide)
@@ -76,9 +87,7 @@ void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hid
 
 uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value)
 {
-    IDEAttachRuntime(module);
-    SERuntime* runtime = module->tool ? module->tool->runtime : nullptr;
-    if (!runtime) TKThrow(kSCErrNoRuntime);
+    SERuntime* runtime = AttachedRuntime(module);
     switch (runtime->Define(IDEModuleWord(module), module->moduleHandle->serial, kSEDefineGlobalSub, 0, name,
                             0, value, 0)) {
     case 0:
@@ -92,14 +101,27 @@ uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t va
     }
 }
 
+bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    const uintptr_t handle = module->moduleHandle->serial;
+    return runtime->FreeName(IDEModuleWord(module), handle, handle, kSEFreeSubName, name) == 0;
+}
+
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
 
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallGet) {
-        if (call.id != kIDEPropGlobalSubNamePreset || !call.value) return;
-        TKValueClear(call.value);
-        if (!procedure.empty()) TKValueSetString(call.value, procedure.c_str(), 0);
+        if (!call.value) return;
+        if (call.id == kIDEPropGlobalSubNamePreset) {
+            TKValueClear(call.value);
+            if (!procedure.empty()) TKValueSetString(call.value, procedure.c_str(), 0);
+        } else if (call.id == kIDEPropNextAvailableSubName) {
+            TKValueClear(call.value);
+            std::string name;
+            if (IDENextAvailableSubName(this, &name)) TKValueSetString(call.value, name.c_str(), 0);
+        }
         return;
     }
     if (call.reason != kTKCallCommand) return;

@@ -131,6 +131,29 @@ TEST_F(ModuleCommandsTest, CreateGlobalSubWithoutAValueDefinesWithZero)
     EXPECT_EQ(runtime->calls, std::vector<std::string>{"define " + word + " " + word + " 1 0 Report 0 0 0"});
 }
 
+TEST_F(ModuleCommandsTest, NextAvailableSubNameIsTheRuntimesFreeNameOrEmptyWhenItGivesNone)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        const char* name;
+        const char* read;
+    };
+    for (const Case& c : {Case{0, "Sub3", "Sub3"}, Case{0, "", ""}, Case{1, "Sub3", "<empty>"}}) {
+        runtime->calls.clear();
+        runtime->freeNameAnswer = c.runtimeAnswer;
+        runtime->freeName = c.name;
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKGetById(doc, 0, kIDEPropNextAvailableSubName, &value);
+        const std::string read = (value.flags & kTKValEmpty) ? "<empty>" : TKValueText(&value);
+        TKValueClear(&value);
+        EXPECT_EQ(read, c.read) << c.runtimeAnswer << " " << c.name;
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"free name " + word + " " + word + " " + word + " 1"});
+    }
+}
+
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
     // The editor, the import, the dialogs, the @functions, the add-in and the global subs.

@@ -281,6 +281,15 @@ uint16_t RecordingRuntime::Define(uintptr_t module, uintptr_t handle, uint32_t k
     return defineAnswer;
 }
 
+uint16_t RecordingRuntime::FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
+                                    std::string* name)
+{
+    calls.push_back("free name " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(object) + " " + std::to_string(kind));
+    if (!freeNameAnswer) *name = freeName;
+    return freeNameAnswer;
+}
+
 RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }
 void RecordingRuntimeSetOpenStatus(uint16_t status) { gOpenStatus = status; }
 
