@@ -1,11 +1,12 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure, defining a global sub, the procedure the next
-// global-sub statement applies to and a free procedure name.
+// dialogs reach by id: running a procedure, checking an @function's text, defining a global sub,
+// the procedure the next global-sub statement applies to and a free procedure name.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "script/idemodule.h"
@@ -85,6 +86,27 @@ void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hid
     if (caught) TKThrow(caught.code);
 }
 
+void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument)
+{
+    if (!argument || (argument->flags & (kTKValEmpty | kTKValMissing)) || argument->type != kTKValText ||
+        !argument->payload) {
+        if (argument) argument->flags |= kTKValOutOfRange;
+        TKReportError(kIDEErrAtFunctionMissing, nullptr, nullptr, nullptr, 0, 0);
+        return;
+    }
+    const std::string text = TKValueText(argument);
+    module->pendingAtFunction = text;
+    SERuntime* runtime = AttachedRuntime(module);
+    const uint16_t answer = runtime->Check(IDEModuleWord(module), module->moduleHandle->serial,
+                                           kSECheckAtFunction, 0, text.c_str(), 0);
+    if (!answer) return;
+    argument->flags |= kTKValOutOfRange;
+    const uint32_t code = answer == kSERefusedFirst    ? kIDEErrAtFunctionFirst
+                          : answer == kSERefusedSecond ? kIDEErrAtFunctionSecond
+                                                       : kIDEErrAtFunctionOther;
+    TKReportError(code, text.c_str(), nullptr, nullptr, 0, 0);
+}
+
 uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value)
 {
     SERuntime* runtime = AttachedRuntime(module);
@@ -128,6 +150,9 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
+        break;
+    case kIDECmdCreateCustomAtFunction:
+        IDECreateCustomAtFunction(this, call.count && call.args ? &call.args[0] : nullptr);
         break;
     case kIDECmdCreateGlobalSub: {
         const uint16_t answer = IDECreateGlobalSub(this, TextArg(call, 0), WordArg(call, 1));

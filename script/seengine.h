@@ -134,6 +134,10 @@ public:
     // caller's value and word; 0 when defined, 1035 and 1036 its two refusals, else another.
     virtual uint16_t Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,
                             const char* text, uint32_t zero2, uint32_t value, uint32_t word) = 0;
+    // Checks the text of a definition of the kind (2: an @function) for the module; 0 when
+    // accepted, 1035 and 1036 its two refusals, else another.
+    virtual uint16_t Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
+                           uint32_t zero2) = 0;
     // A name of the kind (1: a sub) that the module's object does not use yet; 0 when given.
     virtual uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                               std::string* name) = 0;
@@ -154,6 +158,7 @@ using SECloseRuntimeFn = void (*)(SERuntime* runtime);
 
 // Define's kind for a global sub, and the runtime's two refusals of a definition's text.
 inline constexpr uint32_t kSEDefineGlobalSub = 1;
+inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
 inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
 inline constexpr uint16_t kSERefusedFirst = 1035;
 inline constexpr uint16_t kSERefusedSecond = 1036;

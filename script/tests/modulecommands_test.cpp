@@ -154,10 +154,58 @@ TEST_F(ModuleCommandsTest, NextAvailableSubNameIsTheRuntimesFreeNameOrEmptyWhenI
     }
 }
 
+TEST_F(ModuleCommandsTest, CreateCustomAtFunctionKeepsTheTextAndReportsTheRuntimesRefusalWithIt)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        uint32_t reported;  // 0: accepted
+    };
+    for (const Case& c : {Case{0, 0}, Case{1035, 0x8000C124}, Case{1036, 0x8000C123}, Case{9, 0x8000C125}}) {
+        runtime->calls.clear();
+        Reported().clear();
+        runtime->checkAnswer = c.runtimeAnswer;
+        TKArgList args(1);
+        args.SetText(0, "@HALF(x)=x/2");
+        TKCaught caught = TKCatch(
+            [&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, args.Records(), 1, 0, 0); });
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"check " + word + " " + word + " 2 0 @HALF(x)=x/2 0"});
+        EXPECT_EQ(module->pendingAtFunction, "@HALF(x)=x/2") << "kept for the definition, refused or not";
+        if (c.reported) {
+            EXPECT_EQ(caught.code, c.reported);
+            EXPECT_EQ(Reported(), std::vector<uint32_t>{c.reported});
+            EXPECT_TRUE(args[0].flags & kTKValOutOfRange);
+        } else {
+            EXPECT_FALSE(caught);
+            EXPECT_TRUE(Reported().empty());
+            EXPECT_FALSE(args[0].flags & kTKValOutOfRange);
+        }
+    }
+}
+
+TEST_F(ModuleCommandsTest, CreateCustomAtFunctionWithoutATextIsRefusedAndKeepsThePendingText)
+{
+    module->pendingAtFunction = "@ONE()=1";
+    runtime->calls.clear();
+    TKArgList args(1);
+    args.SetMissing(0);
+    TKCaught caught = TKCatch(
+        [&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, args.Records(), 1, 0, 0); });
+    EXPECT_EQ(caught.code, 0x8000C122u);
+    EXPECT_EQ(Reported(), std::vector<uint32_t>{0x8000C122});
+    EXPECT_EQ(module->pendingAtFunction, "@ONE()=1");
+    EXPECT_TRUE(runtime->calls.empty());
+    caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, nullptr, 0, 0, 0); });
+    EXPECT_EQ(caught.code, 0x8000C122u);
+    EXPECT_EQ(module->pendingAtFunction, "@ONE()=1");
+}
+
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
     // The editor, the import, the dialogs, the @functions, the add-in and the global subs.
-    for (uint32_t number : {0u, 1u, 2u, 3u, 4u, 6u, 10u, 11u, 40u}) {
+    for (uint32_t number : {0u, 1u, 2u, 3u, 6u, 10u, 11u, 40u}) {
         const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
         runtime->calls.clear();
         TKArgList args(1);

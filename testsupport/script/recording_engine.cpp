@@ -281,6 +281,15 @@ uint16_t RecordingRuntime::Define(uintptr_t module, uintptr_t handle, uint32_t k
     return defineAnswer;
 }
 
+uint16_t RecordingRuntime::Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,
+                                 const char* text, uint32_t zero2)
+{
+    calls.push_back("check " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(kind) + " " + std::to_string(zero) + " " + text + " " +
+                    std::to_string(zero2));
+    return checkAnswer;
+}
+
 uint16_t RecordingRuntime::FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                                     std::string* name)
 {

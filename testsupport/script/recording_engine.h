@@ -103,6 +103,8 @@ public:
     uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
     uint16_t Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
                     uint32_t zero2, uint32_t value, uint32_t word) override;
+    uint16_t Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
+                   uint32_t zero2) override;
     uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                       std::string* name) override;
 
@@ -116,6 +118,7 @@ public:
     uintptr_t currentObject = 0;  // set by SetCurrentObject unless refused
     uint16_t objectAnswer = 0;  // what the object operations and BindHandler answer
     uint16_t defineAnswer = 0;  // what Define answers
+    uint16_t checkAnswer = 0;  // what Check answers
     uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
     std::string freeName = "Sub1";
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
