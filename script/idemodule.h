@@ -7,6 +7,7 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
+#include "framework/kernel/tkvalue.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 #include "shell/vrdscriptholder.h"
@@ -111,6 +112,7 @@ public:
     };
     std::vector<QueuedBinding> queuedBindings;
     std::string procedure;  // the procedure the next global-sub statement applies to
+    std::string pendingAtFunction;  // the @function text last given to be checked
     uint32_t askedToClose = 0;
     uint16_t printState = 0;  // 100: nothing is printed
     // The record of the application's message hook while the runtime takes the messages.
@@ -166,6 +168,16 @@ bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);
 // RunScript: a procedure of the module (its main code for an empty name) runs at once, after
 // an empty undo step that names the run; with hide the application is hidden while it runs.
 void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide);
+// CreateGlobalSub: the runtime defines a global sub from the procedure name with the value; the
+// answer: 0 defined, 1 and 2 the runtime's two refusals (1036, 1035), 3 any other.
+uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value);
+// CreateCustomAtFunction: the text becomes the pending @function text and the runtime checks it;
+// a refusal marks the argument out of range and is reported with the text. A missing text is
+// reported and leaves the pending text as it was.
+void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument);
+// NextAvailableSubName: a sub name the module does not use yet, as the runtime gives it; false
+// when the runtime gives none.
+bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
 // The trait's member table, registered with the dispatcher at start-up.

@@ -1,16 +1,20 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure and the procedure the next global-sub statement
-// applies to.
+// dialogs reach by id: running a procedure, checking an @function's text, defining a global sub,
+// the procedure the next global-sub statement applies to and a free procedure name.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "script/idemodule.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/wkvitool.h"
+
+#include <string>
 
 namespace {
 
@@ -27,6 +31,13 @@ bool FlagArg(const TKMemberCall& call, uint32_t index)
     if (index >= call.count || !call.args) return false;
     const TKValue& arg = call.args[index];
     return !(arg.flags & (kTKValEmpty | kTKValMissing)) && arg.payload != 0;
+}
+
+uint32_t WordArg(const TKMemberCall& call, uint32_t index)
+{
+    if (index >= call.count || !call.args) return 0;
+    const TKValue& arg = call.args[index];
+    return (arg.flags & (kTKValEmpty | kTKValMissing)) ? 0 : uint32_t(arg.payload);
 }
 
 bool AppVisible(TKcObject* app)
@@ -48,6 +59,15 @@ void SetAppVisible(TKcObject* app, bool visible)
     TKValueClear(&value);
 }
 
+// The tool's runtime with the module attached to it; raises when there is none.
+SERuntime* AttachedRuntime(IDEcMViewDSet* module)
+{
+    IDEAttachRuntime(module);
+    SERuntime* runtime = module->tool ? module->tool->runtime : nullptr;
+    if (!runtime) TKThrow(kSCErrNoRuntime);
+    return runtime;
+}
+
 }  // namespace
 
 void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hide)
@@ -66,14 +86,64 @@ void IDERunScript(IDEcMViewDSet* module, const char* name, bool option, bool hid
     if (caught) TKThrow(caught.code);
 }
 
+void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument)
+{
+    if (!argument || (argument->flags & (kTKValEmpty | kTKValMissing)) || argument->type != kTKValText ||
+        !argument->payload) {
+        if (argument) argument->flags |= kTKValOutOfRange;
+        TKReportError(kIDEErrAtFunctionMissing, nullptr, nullptr, nullptr, 0, 0);
+        return;
+    }
+    const std::string text = TKValueText(argument);
+    module->pendingAtFunction = text;
+    SERuntime* runtime = AttachedRuntime(module);
+    const uint16_t answer = runtime->Check(IDEModuleWord(module), module->moduleHandle->serial,
+                                           kSECheckAtFunction, 0, text.c_str(), 0);
+    if (!answer) return;
+    argument->flags |= kTKValOutOfRange;
+    const uint32_t code = answer == kSERefusedFirst    ? kIDEErrAtFunctionFirst
+                          : answer == kSERefusedSecond ? kIDEErrAtFunctionSecond
+                                                       : kIDEErrAtFunctionOther;
+    TKReportError(code, text.c_str(), nullptr, nullptr, 0, 0);
+}
+
+uint16_t IDECreateGlobalSub(IDEcMViewDSet* module, const char* name, uint32_t value)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    switch (runtime->Define(IDEModuleWord(module), module->moduleHandle->serial, kSEDefineGlobalSub, 0, name,
+                            0, value, 0)) {
+    case 0:
+        return 0;
+    case kSERefusedFirst:
+        return 2;
+    case kSERefusedSecond:
+        return 1;
+    default:
+        return 3;
+    }
+}
+
+bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    const uintptr_t handle = module->moduleHandle->serial;
+    return runtime->FreeName(IDEModuleWord(module), handle, handle, kSEFreeSubName, name) == 0;
+}
+
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
 
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
 {
     if (call.reason == kTKCallGet) {
-        if (call.id != kIDEPropGlobalSubNamePreset || !call.value) return;
-        TKValueClear(call.value);
-        if (!procedure.empty()) TKValueSetString(call.value, procedure.c_str(), 0);
+        if (!call.value) return;
+        if (call.id == kIDEPropGlobalSubNamePreset) {
+            TKValueClear(call.value);
+            if (!procedure.empty()) TKValueSetString(call.value, procedure.c_str(), 0);
+        } else if (call.id == kIDEPropNextAvailableSubName) {
+            TKValueClear(call.value);
+            std::string name;
+            if (IDENextAvailableSubName(this, &name)) TKValueSetString(call.value, name.c_str(), 0);
+        }
         return;
     }
     if (call.reason != kTKCallCommand) return;
@@ -81,6 +151,14 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
         break;
+    case kIDECmdCreateCustomAtFunction:
+        IDECreateCustomAtFunction(this, call.count && call.args ? &call.args[0] : nullptr);
+        break;
+    case kIDECmdCreateGlobalSub: {
+        const uint16_t answer = IDECreateGlobalSub(this, TextArg(call, 0), WordArg(call, 1));
+        if (call.value) TKValueSet(call.value, answer, kTKValShort);
+        break;
+    }
     case kIDECmdSetGlobalSubName:
         IDESetProcedureName(this, TextArg(call, 0));
         break;

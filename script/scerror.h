@@ -21,6 +21,12 @@
     X(kSCErrNoMessageBox, 0x800FC114) /* a message box asked for while a formula calls a script */ \
     X(kSCErrNoInputBox, 0x800FC115) /* an input box asked for while a formula calls a script */
 
+// The @function texts the runtime refuses, reported with the text (the shell's message table).
+inline constexpr uint32_t kIDEErrAtFunctionMissing = 0x8000C122;
+inline constexpr uint32_t kIDEErrAtFunctionSecond = 0x8000C123;  // the runtime's 1036
+inline constexpr uint32_t kIDEErrAtFunctionFirst = 0x8000C124;  // the runtime's 1035
+inline constexpr uint32_t kIDEErrAtFunctionOther = 0x8000C125;
+
 enum SCErrorCode : uint32_t {
 #define SC_ERROR_ENUM(name, code) name = code,
     SC_ERROR_CODES(SC_ERROR_ENUM)

@@ -130,6 +130,17 @@ public:
     virtual void Modal(uint32_t on) = 0;
     // Binds the handler procedure name to an object's event; 0 when bound.
     virtual uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) = 0;
+    // Defines a global sub (kind 1) or an @function (kind 2) of the module from the text, with the
+    // caller's value and word; 0 when defined, 1035 and 1036 its two refusals, else another.
+    virtual uint16_t Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,
+                            const char* text, uint32_t zero2, uint32_t value, uint32_t word) = 0;
+    // Checks the text of a definition of the kind (2: an @function) for the module; 0 when
+    // accepted, 1035 and 1036 its two refusals, else another.
+    virtual uint16_t Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
+                           uint32_t zero2) = 0;
+    // A name of the kind (1: a sub) that the module's object does not use yet; 0 when given.
+    virtual uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
+                              std::string* name) = 0;
 
 protected:
     ~SERuntime() = default;
@@ -145,6 +156,12 @@ using SEOpenRuntimeFn = uint16_t (*)(uint32_t module, uintptr_t window, SERuntim
                                      const char* title, SERuntime** out);
 using SECloseRuntimeFn = void (*)(SERuntime* runtime);
 
+// Define's kind for a global sub, and the runtime's two refusals of a definition's text.
+inline constexpr uint32_t kSEDefineGlobalSub = 1;
+inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
+inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
+inline constexpr uint16_t kSERefusedFirst = 1035;
+inline constexpr uint16_t kSERefusedSecond = 1036;
 inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";
 inline constexpr uint16_t kSEMakeInstanceEntry = 10;
 inline constexpr uint16_t kSEFreeInstanceEntry = 11;

@@ -93,10 +93,119 @@ TEST_F(ModuleCommandsTest, TheProcedureNameIsSetReadAndCleared)
     EXPECT_EQ(NamePreset(), "<empty>");
 }
 
+TEST_F(ModuleCommandsTest, CreateGlobalSubAsksTheRuntimeAndAnswersItsVerdictInTheLastArgument)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        int32_t result;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1035, 2}, Case{1036, 1}, Case{7, 3}, Case{1024, 3}}) {
+        runtime->calls.clear();
+        runtime->defineAnswer = c.runtimeAnswer;
+        TKArgList args(3);
+        args.SetText(0, "Report");
+        args.SetLong(1, 42);
+        TKValue result;
+        TKValueInitRecord(&result);
+        EXPECT_FALSE(TKCatch([&] {
+            TKExecuteCommand(doc, &result, kIDECmdCreateGlobalSub, args.Records(), 3, 0, 0);
+        })) << c.runtimeAnswer;
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"define " + word + " " + word + " 1 0 Report 0 42 0"});
+        EXPECT_FALSE(args[2].flags & kTKValEmpty) << c.runtimeAnswer;
+        EXPECT_EQ(int32_t(args[2].payload), c.result) << c.runtimeAnswer;
+        TKValueClear(&result);
+    }
+}
+
+TEST_F(ModuleCommandsTest, CreateGlobalSubWithoutAValueDefinesWithZero)
+{
+    runtime->calls.clear();
+    TKArgList args(2);
+    args.SetText(0, "Report");
+    args.SetMissing(1);
+    EXPECT_FALSE(
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateGlobalSub, args.Records(), 2, 0, 0); }));
+    const std::string word = std::to_string(IDEModuleWord(module));
+    EXPECT_EQ(runtime->calls, std::vector<std::string>{"define " + word + " " + word + " 1 0 Report 0 0 0"});
+}
+
+TEST_F(ModuleCommandsTest, NextAvailableSubNameIsTheRuntimesFreeNameOrEmptyWhenItGivesNone)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        const char* name;
+        const char* read;
+    };
+    for (const Case& c : {Case{0, "Sub3", "Sub3"}, Case{0, "", ""}, Case{1, "Sub3", "<empty>"}}) {
+        runtime->calls.clear();
+        runtime->freeNameAnswer = c.runtimeAnswer;
+        runtime->freeName = c.name;
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKGetById(doc, 0, kIDEPropNextAvailableSubName, &value);
+        const std::string read = (value.flags & kTKValEmpty) ? "<empty>" : TKValueText(&value);
+        TKValueClear(&value);
+        EXPECT_EQ(read, c.read) << c.runtimeAnswer << " " << c.name;
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"free name " + word + " " + word + " " + word + " 1"});
+    }
+}
+
+TEST_F(ModuleCommandsTest, CreateCustomAtFunctionKeepsTheTextAndReportsTheRuntimesRefusalWithIt)
+{
+    struct Case {
+        uint16_t runtimeAnswer;
+        uint32_t reported;  // 0: accepted
+    };
+    for (const Case& c : {Case{0, 0}, Case{1035, 0x8000C124}, Case{1036, 0x8000C123}, Case{9, 0x8000C125}}) {
+        runtime->calls.clear();
+        Reported().clear();
+        runtime->checkAnswer = c.runtimeAnswer;
+        TKArgList args(1);
+        args.SetText(0, "@HALF(x)=x/2");
+        TKCaught caught = TKCatch(
+            [&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, args.Records(), 1, 0, 0); });
+        const std::string word = std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls,
+                  std::vector<std::string>{"check " + word + " " + word + " 2 0 @HALF(x)=x/2 0"});
+        EXPECT_EQ(module->pendingAtFunction, "@HALF(x)=x/2") << "kept for the definition, refused or not";
+        if (c.reported) {
+            EXPECT_EQ(caught.code, c.reported);
+            EXPECT_EQ(Reported(), std::vector<uint32_t>{c.reported});
+            EXPECT_TRUE(args[0].flags & kTKValOutOfRange);
+        } else {
+            EXPECT_FALSE(caught);
+            EXPECT_TRUE(Reported().empty());
+            EXPECT_FALSE(args[0].flags & kTKValOutOfRange);
+        }
+    }
+}
+
+TEST_F(ModuleCommandsTest, CreateCustomAtFunctionWithoutATextIsRefusedAndKeepsThePendingText)
+{
+    module->pendingAtFunction = "@ONE()=1";
+    runtime->calls.clear();
+    TKArgList args(1);
+    args.SetMissing(0);
+    TKCaught caught = TKCatch(
+        [&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, args.Records(), 1, 0, 0); });
+    EXPECT_EQ(caught.code, 0x8000C122u);
+    EXPECT_EQ(Reported(), std::vector<uint32_t>{0x8000C122});
+    EXPECT_EQ(module->pendingAtFunction, "@ONE()=1");
+    EXPECT_TRUE(runtime->calls.empty());
+    caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, kIDECmdCreateCustomAtFunction, nullptr, 0, 0, 0); });
+    EXPECT_EQ(caught.code, 0x8000C122u);
+    EXPECT_EQ(module->pendingAtFunction, "@ONE()=1");
+}
+
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
     // The editor, the import, the dialogs, the @functions, the add-in and the global subs.
-    for (uint32_t number : {0u, 1u, 2u, 3u, 4u, 6u, 7u, 10u, 11u, 40u}) {
+    for (uint32_t number : {0u, 1u, 2u, 3u, 6u, 10u, 11u, 40u}) {
         const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
         runtime->calls.clear();
         TKArgList args(1);

@@ -272,6 +272,33 @@ uint16_t RecordingRuntime::BindHandler(uintptr_t module, uintptr_t handle, uint3
     return objectAnswer;
 }
 
+uint16_t RecordingRuntime::Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,
+                                  const char* text, uint32_t zero2, uint32_t value, uint32_t word)
+{
+    calls.push_back("define " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(kind) + " " + std::to_string(zero) + " " + text + " " +
+                    std::to_string(zero2) + " " + std::to_string(value) + " " + std::to_string(word));
+    return defineAnswer;
+}
+
+uint16_t RecordingRuntime::Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,
+                                 const char* text, uint32_t zero2)
+{
+    calls.push_back("check " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(kind) + " " + std::to_string(zero) + " " + text + " " +
+                    std::to_string(zero2));
+    return checkAnswer;
+}
+
+uint16_t RecordingRuntime::FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
+                                    std::string* name)
+{
+    calls.push_back("free name " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(object) + " " + std::to_string(kind));
+    if (!freeNameAnswer) *name = freeName;
+    return freeNameAnswer;
+}
+
 RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }
 void RecordingRuntimeSetOpenStatus(uint16_t status) { gOpenStatus = status; }
 

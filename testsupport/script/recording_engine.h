@@ -101,6 +101,12 @@ public:
     }
     void Modal(uint32_t on) override { calls.push_back("modal " + std::to_string(on)); }
     uint16_t BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name) override;
+    uint16_t Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
+                    uint32_t zero2, uint32_t value, uint32_t word) override;
+    uint16_t Check(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero, const char* text,
+                   uint32_t zero2) override;
+    uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
+                      std::string* name) override;
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -111,6 +117,10 @@ public:
     uint32_t messages = 0;  // messages taken through the message hook
     uintptr_t currentObject = 0;  // set by SetCurrentObject unless refused
     uint16_t objectAnswer = 0;  // what the object operations and BindHandler answer
+    uint16_t defineAnswer = 0;  // what Define answers
+    uint16_t checkAnswer = 0;  // what Check answers
+    uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
+    std::string freeName = "Sub1";
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
     SERuntimeCallback callback = nullptr;
     uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)
