@@ -53,9 +53,8 @@ VRDcCNVardle* ActiveDocument(VRDcAppl* app)
     return nullptr;
 }
 
-uint32_t ReservationTemplate(VRDcAppl* app)
+uint32_t ReservationTemplate(VRDcCNVardle* doc)
 {
-    VRDcCNVardle* doc = ActiveDocument(app);
     if (!doc || !VRDContainerHasFile(doc)) return kReserveNone;
     return doc->reservation ? kReserveHeld : kReserveFree;
 }
@@ -79,9 +78,9 @@ void VRDUpdateMenuStates(VRDcAppl* app)
     const uint32_t clipboard = !selection                            ? kClipboardNone
                                : IsClipboardFormatAvailable(CF_TEXT) ? kClipboardAll
                                                                      : kClipboardCopy;
-    TKRunTemplate(templates, clipboard, bar);
-    TKRunTemplate(templates, ReservationTemplate(app), bar);
-    const VRDDocumentContent* content = VRDGetDocumentContent();
     VRDcCNVardle* doc = ActiveDocument(app);
+    TKRunTemplate(templates, clipboard, bar);
+    TKRunTemplate(templates, ReservationTemplate(doc), bar);
+    const VRDDocumentContent* content = VRDGetDocumentContent();
     if (doc && content && content->menuStates) content->menuStates(doc, bar);
 }
