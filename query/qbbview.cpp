@@ -227,9 +227,19 @@ QbbTreeWindow::QbbTreeWindow(TKcWindow* parentWindow, int32_t px, int32_t py, in
     TKConstructed(this, kTKAllocUnmanaged);
 }
 
+// The fonts, the timers, the capture and the tree's use of the connector bitmaps go with the
+// window.
 QbbTreeWindow::~QbbTreeWindow()
 {
-    if (tree) tree->window = nullptr;
+    for (UINT_PTR t : {kRelayout, kAutoScroll, kScrollBars}) KillTimer(nativeWindow, t);
+    if (TKGetCaptureWindow() == this) TKSetCaptureWindow(nullptr);
+    if (!tree) return;
+    for (HFONT* font : {&tree->font, &tree->boldFont}) {
+        if (*font) DeleteObject(*font);
+        *font = 0;
+    }
+    QbbGiveConnectors();
+    tree->window = nullptr;
 }
 
 uint32_t QbbTreeWindow::OnPaint(TKEventRecord*)
@@ -369,17 +379,8 @@ void QbbCloseWindow(QbbTree* tree)
 {
     QbbTreeWindow* w = tree ? tree->window : nullptr;
     if (!w) return;
-    for (UINT_PTR t : {kRelayout, kAutoScroll, kScrollBars}) KillTimer(w->nativeWindow, t);
-    if (TKGetCaptureWindow() == w) TKSetCaptureWindow(nullptr);
     for (QbbNode* node : tree->nodes) Notify(tree, kQbbNodeDestroyed, reinterpret_cast<uintptr_t>(node));
     Notify(tree, kQbbTreeDestroyed, reinterpret_cast<uintptr_t>(tree));
-    for (HFONT* font : {&tree->font, &tree->boldFont}) {
-        if (*font) DeleteObject(*font);
-        *font = 0;
-    }
-    QbbGiveConnectors();
-    w->tree = nullptr;
-    tree->window = nullptr;
     TKWindowDestroy(w, 0);
 }
 

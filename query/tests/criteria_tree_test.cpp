@@ -230,6 +230,22 @@ TEST_F(CriteriaTree, ASelectedNodeOutsideANarrowWindowIsBroughtToItsMiddle)
     EXPECT_EQ(t->range[1], 0);
 }
 
+TEST_F(CriteriaTree, NewTextsAreLaidOutByTheRelayoutTimer)
+{
+    W32ClockSetTest(1000);
+    QbbTree* t = Sample();
+    QbbNode* b = Find(t, "B");
+    int32_t before = b->labelWidth;
+    QbbSetNodeTexts(t, b, nullptr, nullptr, "a much longer value than before", nullptr, 0);
+    W32TestPump();
+    EXPECT_EQ(b->labelWidth, before);
+    W32ClockStep(130);
+    W32TestPump();
+    EXPECT_GT(b->labelWidth, before);
+    EXPECT_EQ(t->pending & 1, 0u);
+    W32ClockUseSystem();
+}
+
 TEST_F(CriteriaTree, ThePictureMatchesItsReference)
 {
     ASSERT_FALSE(QbbZoomOn());
