@@ -68,6 +68,7 @@ void FreeSubtree(QbbTree* tree, QbbNode* node)
 {
     for (QbbNode* child : node->children) FreeSubtree(tree, child);
     tree->nodes.erase(std::find(tree->nodes.begin(), tree->nodes.end(), node));
+    QbbNodeGoing(tree, node);
     if (tree->selected == node) tree->selected = &tree->root;
     delete node;
 }
@@ -140,6 +141,7 @@ uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node)
     for (QbbNode* other : tree->nodes)
         if (other->column > node->column) --other->column;
     tree->nodes.erase(std::find(tree->nodes.begin(), tree->nodes.end(), node));
+    QbbNodeGoing(tree, node);
     delete node;
     tree->selected = parent != &tree->root      ? parent
                      : parent->children.empty() ? &tree->root

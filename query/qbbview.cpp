@@ -379,7 +379,7 @@ void QbbCloseWindow(QbbTree* tree)
 {
     QbbTreeWindow* w = tree ? tree->window : nullptr;
     if (!w) return;
-    for (QbbNode* node : tree->nodes) Notify(tree, kQbbNodeDestroyed, reinterpret_cast<uintptr_t>(node));
+    for (QbbNode* node : tree->nodes) QbbNodeGoing(tree, node);
     Notify(tree, kQbbTreeDestroyed, reinterpret_cast<uintptr_t>(tree));
     TKWindowDestroy(w, 0);
 }
@@ -449,6 +449,11 @@ void QbbNodeMade(QbbTree* tree, QbbNode* node, bool copied)
 {
     if (tree && tree->window)
         Notify(tree, copied ? kQbbNodeCopied : kQbbNodeCreated, reinterpret_cast<uintptr_t>(node));
+}
+
+void QbbNodeGoing(QbbTree* tree, QbbNode* node)
+{
+    if (tree && tree->window) Notify(tree, kQbbNodeDestroyed, reinterpret_cast<uintptr_t>(node));
 }
 
 bool QbbZoomOn() { return gZoom.on; }

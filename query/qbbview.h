@@ -55,8 +55,9 @@ uint32_t QbbSetDisplay(QbbTree* tree, uint32_t kind);
 uint32_t QbbGetDisplay(const QbbTree* tree, uint32_t which);  // 1 the highlight, 2 the display
 // A change of the tree's nodes: laid out again at once, or (deferred) by the relayout timer.
 void QbbTreeChanged(QbbTree* tree, bool deferred);
-// A node made, or made as a copy: the owner hears it.
+// A node made, made as a copy, or about to go: the owner hears it.
 void QbbNodeMade(QbbTree* tree, QbbNode* node, bool copied);
+void QbbNodeGoing(QbbTree* tree, QbbNode* node);
 
 // The look, measured in the tree's bold font.
 int32_t QbbNodeHeight(const QbbTree* tree, uint32_t row);

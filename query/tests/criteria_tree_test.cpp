@@ -185,6 +185,10 @@ TEST_F(CriteriaTree, AMatrixBecomesATreeInItsWindowAndComesBack)
     ASSERT_GE(owner_->codes.size(), 5u);
     EXPECT_EQ(owner_->codes[0], kQbbTreeCreated);
     EXPECT_EQ(std::count(owner_->codes.begin(), owner_->codes.end(), kQbbNodeCreated), 4);
+    // A node taken out leaves its children in its place, and the owner hears it go.
+    EXPECT_EQ(QbbDeleteNode(t, Find(t, "A")), 0u);
+    EXPECT_EQ(Shape(&t->root), "B,C,D");
+    EXPECT_EQ(owner_->codes.back(), kQbbNodeDestroyed);
 }
 
 TEST_F(CriteriaTree, BoxesFollowTheRulesOfTheLook)
