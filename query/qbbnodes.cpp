@@ -4,6 +4,7 @@
 #include "query/qbbview.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -147,6 +148,21 @@ uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node)
                      : parent->children.empty() ? &tree->root
                                                 : parent->children[0];
     QbbTreeChanged(tree, false);
+    return 0;
+}
+
+uint32_t QbbDeleteSelected(QbbTree* tree) { return tree ? QbbDeleteNode(tree, tree->selected) : kQbbNoBlock; }
+
+QbbNode* QbbSelected(const QbbTree* tree) { return tree ? tree->selected : nullptr; }
+
+uint32_t QbbGetNodeTexts(const QbbTree* tree, const QbbNode* node, char* field, char* op, char* value,
+                         void* entry, uint32_t entrySize)
+{
+    if (!tree || !node) return kQbbNoBlock;
+    if (node == &tree->root) return kQbbFailed;
+    for (auto [to, from] : {std::pair{field, &node->field}, {op, &node->op}, {value, &node->value}})
+        if (to) std::memcpy(to, from->c_str(), from->size() + 1);
+    if (entry) std::memcpy(entry, node->entry.data(), std::min<size_t>(entrySize, node->entry.size()));
     return 0;
 }
 

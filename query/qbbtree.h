@@ -84,6 +84,12 @@ uint32_t QbbSetNodeTexts(QbbTree* tree, QbbNode* node, const char* field, const 
 // A node taken out, its children in its place under its parent; the parent, or the tree's first
 // node, becomes the selected one. The tree itself cannot go.
 uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node);
+uint32_t QbbDeleteSelected(QbbTree* tree);
+QbbNode* QbbSelected(const QbbTree* tree);  // the root for the tree itself
+// The node's texts into the buffers given (each null or large enough for its text and the
+// terminator) and up to entrySize bytes of its entry; kQbbFailed for the tree itself.
+uint32_t QbbGetNodeTexts(const QbbTree* tree, const QbbNode* node, char* field, char* op, char* value,
+                         void* entry, uint32_t entrySize);
 // Depth first: the first node for a null cursor, else the one after it; null at the end.
 QbbNode* QbbNextNode(QbbTree* tree, QbbNode* cursor);
 uint32_t QbbNodeCount(const QbbTree* tree);

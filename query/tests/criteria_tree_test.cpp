@@ -185,8 +185,16 @@ TEST_F(CriteriaTree, AMatrixBecomesATreeInItsWindowAndComesBack)
     ASSERT_GE(owner_->codes.size(), 5u);
     EXPECT_EQ(owner_->codes[0], kQbbTreeCreated);
     EXPECT_EQ(std::count(owner_->codes.begin(), owner_->codes.end(), kQbbNodeCreated), 4);
-    // A node taken out leaves its children in its place, and the owner hears it go.
-    EXPECT_EQ(QbbDeleteNode(t, Find(t, "A")), 0u);
+    // The selected node's texts read back, and its entry cut to the size asked.
+    QbbSelect(t, Find(t, "A"), false);
+    char field[16], op[4], value[8];
+    uint8_t entry[4];
+    EXPECT_EQ(QbbGetNodeTexts(t, QbbSelected(t), field, op, value, entry, sizeof entry), 0u);
+    EXPECT_EQ(std::string(field) + op + value, "Region=A");
+    EXPECT_EQ(std::memcmp(entry, Find(t, "A")->entry.data(), sizeof entry), 0);
+    EXPECT_EQ(QbbGetNodeTexts(t, &t->root, field, op, value, nullptr, 0), 0x1000u);
+    // Taken out, it leaves its children in its place, and the owner hears it go.
+    EXPECT_EQ(QbbDeleteSelected(t), 0u);
     EXPECT_EQ(Shape(&t->root), "B,C,D");
     EXPECT_EQ(owner_->codes.back(), kQbbNodeDestroyed);
 }
