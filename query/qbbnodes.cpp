@@ -1,7 +1,10 @@
 // The criteria tree's nodes: made, placed, given their texts, taken out and walked in order.
 #include "query/qbbtree.h"
 
+#include "query/qbbview.h"
+
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -13,6 +16,64 @@ void SetDepth(QbbTree* tree, QbbNode* node, uint16_t row)
     for (QbbNode* child : node->children) SetDepth(tree, child, uint16_t(row + 1));
 }
 
+// A node with the texts and entry of another, under the parent before the given child (null: at
+// the end).
+QbbNode* CopyOf(QbbTree* tree, const QbbNode* from, QbbNode* parent, QbbNode* before)
+{
+    auto* node = new (std::nothrow) QbbNode;
+    if (!node) return nullptr;
+    node->parent = parent;
+    node->field = from->field, node->op = from->op, node->value = from->value;
+    node->label = from->label, node->entry = from->entry;
+    node->display = from->display, node->highlight = from->highlight;
+    auto& siblings = parent->children;
+    siblings.insert(std::find(siblings.begin(), siblings.end(), before), node);
+    tree->nodes.push_back(node);
+    SetDepth(tree, node, uint16_t(parent->row + 1));
+    return node;
+}
+
+bool Within(const QbbNode* node, const QbbNode* ancestor)
+{
+    for (; node; node = node->parent)
+        if (node == ancestor) return true;
+    return false;
+}
+
+// Before itself, or before its next sibling (the end after the last): where it stands already.
+bool SamePlace(const QbbNode* node, const QbbNode* before, const QbbNode* target)
+{
+    if (before == node) return true;
+    if (target != node->parent) return false;
+    auto& siblings = target->children;
+    auto next = std::find(siblings.begin(), siblings.end(), node) + 1;
+    return next == siblings.end() ? before == nullptr : before == *next;
+}
+
+// Every child of the source copied under the copy, recursively; false when one cannot be made.
+bool CopyChildren(QbbTree* tree, const QbbNode* from, QbbNode* to)
+{
+    for (const QbbNode* child : from->children) {
+        QbbNode* made = CopyOf(tree, child, to, nullptr);
+        if (!made) return false;
+        made->copiedFrom = child;
+        QbbNodeMade(tree, made, true);
+        if (!CopyChildren(tree, child, made)) return false;
+    }
+    return true;
+}
+
+// A node and its subtree taken out of the tree's list and freed (it is out of its parent's
+// children already).
+void FreeSubtree(QbbTree* tree, QbbNode* node)
+{
+    for (QbbNode* child : node->children) FreeSubtree(tree, child);
+    tree->nodes.erase(std::find(tree->nodes.begin(), tree->nodes.end(), node));
+    QbbNodeGoing(tree, node);
+    if (tree->selected == node) tree->selected = &tree->root;
+    delete node;
+}
+
 }  // namespace
 
 QbbTree* QbbCreate() { return new (std::nothrow) QbbTree; }
@@ -20,6 +81,7 @@ QbbTree* QbbCreate() { return new (std::nothrow) QbbTree; }
 void QbbDestroy(QbbTree* tree)
 {
     if (!tree) return;
+    QbbCloseWindow(tree);
     for (QbbNode* node : tree->nodes) delete node;
     delete tree;
 }
@@ -46,6 +108,8 @@ QbbNode* QbbInsertNode(QbbTree* tree, QbbNode* reference, uint32_t placement, co
     siblings.insert(at == siblings.end() ? at : at + 1, node);
     tree->nodes.push_back(node);
     SetDepth(tree, node, uint16_t(parent->row + 1));
+    QbbNodeMade(tree, node, false);
+    QbbTreeChanged(tree, false);
     return node;
 }
 
@@ -61,6 +125,7 @@ uint32_t QbbSetNodeTexts(QbbTree* tree, QbbNode* node, const char* field, const 
         node->entry.assign(static_cast<const uint8_t*>(entry),
                            static_cast<const uint8_t*>(entry) + entryLength);
     node->label = node->field + node->op + node->value;
+    QbbTreeChanged(tree, true);
     return 0;
 }
 
@@ -77,11 +142,63 @@ uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node)
     for (QbbNode* other : tree->nodes)
         if (other->column > node->column) --other->column;
     tree->nodes.erase(std::find(tree->nodes.begin(), tree->nodes.end(), node));
+    QbbNodeGoing(tree, node);
     delete node;
     tree->selected = parent != &tree->root      ? parent
                      : parent->children.empty() ? &tree->root
                                                 : parent->children[0];
+    QbbTreeChanged(tree, false);
     return 0;
+}
+
+uint32_t QbbDeleteSelected(QbbTree* tree) { return tree ? QbbDeleteNode(tree, tree->selected) : kQbbNoBlock; }
+
+QbbNode* QbbSelected(const QbbTree* tree) { return tree ? tree->selected : nullptr; }
+
+uint32_t QbbGetNodeTexts(const QbbTree* tree, const QbbNode* node, char* field, char* op, char* value,
+                         void* entry, uint32_t entrySize)
+{
+    if (!tree || !node) return kQbbNoBlock;
+    if (node == &tree->root) return kQbbFailed;
+    for (auto [to, from] : {std::pair{field, &node->field}, {op, &node->op}, {value, &node->value}})
+        if (to) std::memcpy(to, from->c_str(), from->size() + 1);
+    if (entry) std::memcpy(entry, node->entry.data(), std::min<size_t>(entrySize, node->entry.size()));
+    return 0;
+}
+
+QbbNode* QbbMoveNode(QbbTree* tree, QbbNode* node, QbbNode* before, QbbNode* target)
+{
+    if (!tree || !node || !target || node == &tree->root) return nullptr;
+    bool alone = tree->dragFlags & 0x10, move = tree->dragFlags & 0x01;
+    if (Within(target, node) && !alone) return nullptr;
+    if (move && SamePlace(node, before, target)) return nullptr;
+    if (move && !alone) {
+        auto& old = node->parent->children;
+        old.erase(std::find(old.begin(), old.end(), node));
+        auto& siblings = target->children;
+        siblings.insert(std::find(siblings.begin(), siblings.end(), before), node);
+        node->parent = target;
+        SetDepth(tree, node, uint16_t(target->row + 1));
+        QbbTreeChanged(tree, false);
+        return node;
+    }
+    QbbNode* made = CopyOf(tree, node, target, before);
+    if (!made) return nullptr;
+    QbbNodeMade(tree, made, !move);
+    if (!move) {
+        made->copiedFrom = node;
+        if (!alone && !CopyChildren(tree, node, made)) {
+            auto& siblings = target->children;
+            siblings.erase(std::find(siblings.begin(), siblings.end(), made));
+            FreeSubtree(tree, made);
+            QbbTreeChanged(tree, false);
+            return nullptr;
+        }
+        QbbTreeChanged(tree, false);
+        return made;
+    }
+    QbbDeleteNode(tree, node);
+    return made;
 }
 
 QbbNode* QbbNextNode(QbbTree* tree, QbbNode* cursor)

@@ -4,6 +4,8 @@
 // changed, measured and written as criteria text in its two forms.
 #pragma once
 
+#include "platform/win32/w32gdi.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +34,15 @@ struct QbbNode {
     std::string label;  // the three texts joined
     uint16_t row = 0;  // depth: the tree's children are row 1
     uint16_t column = 0;  // the matrix column of the last matrix walk
+    // The look (a tree in a window): sizes made by the layout, the box's place in its parent's.
+    int32_t childrenWidth = 0, childrenHeight = 0, labelWidth = 50, width = 0, height = 0;
+    int32_t x = 0, y = 0;
+    uint32_t display = 1;  // 1 shown, 3 or 4 hidden
+    uint32_t highlight = 5;  // 5 normal, 6 highlighted
+    const QbbNode* copiedFrom = nullptr;
 };
+
+class QbbTreeWindow;
 
 struct QbbTree {
     QbbNode root;
@@ -44,6 +54,19 @@ struct QbbTree {
     uint32_t matrix = 0;  // attached during a matrix walk
     char* text = nullptr;  // output of a text walk
     uint32_t textSize = 0;
+    // A tree in a window (QbbCreateWindow): its window, fonts, text height and interaction.
+    QbbTreeWindow* window = nullptr;
+    HFONT font = 0, boldFont = 0;
+    int32_t textHeight = 0;
+    uint32_t mode = 0;  // 3 idle, 4 dragging, 6 pressed on a node
+    uint32_t defaultDragFlags = 0x11, dragFlags = 0x11;  // bit 0 move, bit 4 the node alone
+    QbbNode* dropTarget = nullptr;
+    int32_t lineStep[2] = {}, pageStep[2] = {};  // horizontal, vertical
+    int32_t position[2] = {}, range[2] = {};
+    int32_t shift[2] = {};  // how far the content is scrolled from where the layout placed it
+    uint32_t pending = 0;  // timer work: bit 0 relayout, bit 1 auto-scroll, bit 2 scroll bars
+    int32_t lastPoint[2] = {};  // the mouse's last place in the client area
+    QbbNode* lastMoved = nullptr;
 };
 
 QbbTree* QbbCreate();  // a tree without a window; null when it cannot be made
@@ -61,9 +84,19 @@ uint32_t QbbSetNodeTexts(QbbTree* tree, QbbNode* node, const char* field, const 
 // A node taken out, its children in its place under its parent; the parent, or the tree's first
 // node, becomes the selected one. The tree itself cannot go.
 uint32_t QbbDeleteNode(QbbTree* tree, QbbNode* node);
+uint32_t QbbDeleteSelected(QbbTree* tree);
+QbbNode* QbbSelected(const QbbTree* tree);  // the root for the tree itself
+// The node's texts into the buffers given (each null or large enough for its text and the
+// terminator) and up to entrySize bytes of its entry; kQbbFailed for the tree itself.
+uint32_t QbbGetNodeTexts(const QbbTree* tree, const QbbNode* node, char* field, char* op, char* value,
+                         void* entry, uint32_t entrySize);
 // Depth first: the first node for a null cursor, else the one after it; null at the end.
 QbbNode* QbbNextNode(QbbTree* tree, QbbNode* cursor);
 uint32_t QbbNodeCount(const QbbTree* tree);
+// The node moved or copied by the drag flags into the target before the given child (null: at the
+// end); the node made or moved, null when refused (into its own subtree with the subtree, or
+// moved before itself).
+QbbNode* QbbMoveNode(QbbTree* tree, QbbNode* node, QbbNode* before, QbbNode* target);
 
 // The rows and columns a matrix of the tree needs.
 uint32_t QbbSize(QbbTree* tree, uint32_t* rows, uint32_t* columns);

@@ -1,0 +1,318 @@
+// The criteria tree in a window: built from a criteria matrix and filled back into one, its
+// boxes laid out by the rules of the look, its picture against its reference (the zoom
+// animation off), two trees sharing the connector bitmaps, and nodes moved and copied with
+// the mouse.
+#include "core/dbase/dqc/dqc.h"
+#include "framework/kernel/tkresource.h"
+#include "platform/display/display.h"
+#include "platform/win32/w32module.h"
+#include "query/qbbview.h"
+#include "testsupport/scene/displaytest.h"
+#include "testsupport/windows/wintest.h"
+
+#include <unistd.h>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+uint32_t gQueryTexts = 0;
+
+class Owner : public TestHost {
+public:
+    Owner() : TestHost("owner", 360, 220) {}
+    uint32_t OnNotice(TKEventRecord* e) override
+    {
+        if (e->notice.value == kQbbNotice) codes.push_back(e->notice.classBit);
+        return 1;
+    }
+    std::vector<uint32_t> codes;
+};
+
+class CriteriaTree : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_EQ(DisplayStartKind(DisplayKind::Headless), DisplayKind::Headless);
+        char exe[PATH_MAX] = {};
+        ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+        std::string path = exe;
+        path = path.substr(0, path.rfind('/')) + "/../resources/en/queryen.dll";
+        gQueryTexts = W32RegisterModule("QUERYEN.DLL", nullptr, 0);
+        ASSERT_TRUE(W32AttachModuleResources(gQueryTexts, path)) << path;
+        TKSetToolResModuleResolver(
+            [](uint32_t toolId) { return toolId == kDQToolId ? gQueryTexts : TKGetMainModule(); });
+        owner_ = new (kTKAllocUnmanaged, kTKGeneralPool) Owner;
+    }
+    void TearDown() override
+    {
+        for (QbbTree* t : trees_) QbbDestroy(t);
+        for (uint32_t& m : matrices_) DQC_DeleteMatrix(&m);
+        delete owner_;
+        TKSetToolResModuleResolver(nullptr);
+        W32UnregisterModule(gQueryTexts);
+        TKResourceTerm();
+        DisplayStop();
+        WindowTest::TearDown();
+    }
+    QbbTree* Tree(RECT at = {0, 0, 360, 220})
+    {
+        QbbTree* t = QbbCreateWindow(owner_, 0, 0, &at);
+        if (t) trees_.push_back(t);
+        return t;
+    }
+    void Close(QbbTree* t)
+    {
+        std::erase(trees_, t);
+        QbbDestroy(t);
+    }
+    struct Place {
+        uint32_t row, column;
+        const char* value;
+    };
+    uint32_t Matrix(std::initializer_list<Place> places, uint32_t rows, uint32_t columns)
+    {
+        uint32_t m = 0;
+        EXPECT_EQ(DQC_CreateMatrix(81, &m, rows, columns), 0u);
+        matrices_.push_back(m);
+        for (uint32_t r = 0; r < rows; ++r) DQC_AddRow(m, 0);
+        for (uint32_t k = 0; k < columns; ++k) DQC_AddColumn(m, 0);
+        for (const Place& p : places) {
+            DQACritEntry e{};
+            std::snprintf(e.op, sizeof e.op, "=");
+            e.rightKind = kDQATextOperand;
+            e.rightValue = reinterpret_cast<uintptr_t>(p.value);
+            EXPECT_EQ(DQC_SetDQACell(m, p.row, p.column, &e), 0u);
+        }
+        return m;
+    }
+    // "row,column:value" of a matrix's entries, in column order.
+    static std::vector<std::string> Cells(uint32_t m)
+    {
+        uint32_t tag, rows, columns, rowRoom, columnRoom;
+        DQC_GetMatrixInfo(m, &tag, &rows, &columns, &rowRoom, &columnRoom);
+        std::vector<std::string> out;
+        for (uint32_t c = 1; c <= columns; ++c)
+            for (uint32_t r = 1; r <= rows; ++r) {
+                DQACritEntry e{};
+                char value[64] = {};
+                if (DQC_GetDQACellInfo(m, r, c, &e) || e.rightKind != kDQATextOperand) continue;
+                e.rightValue = reinterpret_cast<uintptr_t>(value);
+                DQC_GetDQACell(m, r, c, &e);
+                out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + value);
+            }
+        return out;
+    }
+    // Nodes with the texts of their entries: "Region=North".
+    static void Name(QbbTree* t)
+    {
+        for (QbbNode* n = QbbNextNode(t, nullptr); n; n = QbbNextNode(t, n)) {
+            DQACritEntry e{};
+            std::memcpy(&e, n->entry.data(), sizeof e);
+            QbbSetNodeTexts(t, n, "Region", "=", reinterpret_cast<const char*>(e.rightValue), nullptr, 0);
+        }
+    }
+    // The tree's shape by labels: "A(B,C),D".
+    static std::string Shape(const QbbNode* node)
+    {
+        std::string out;
+        for (const QbbNode* child : node->children) {
+            if (!out.empty()) out += ",";
+            out += child->value;
+            if (!child->children.empty()) out += "(" + Shape(child) + ")";
+        }
+        return out;
+    }
+    static QbbNode* Find(QbbTree* t, const char* value)
+    {
+        for (QbbNode* n = QbbNextNode(t, nullptr); n; n = QbbNextNode(t, n))
+            if (n->value == value) return n;
+        return nullptr;
+    }
+    std::string Picture(const char* name)
+    {
+        W32PaintPending();
+        std::vector<uint32_t> pixels;
+        int w = 0, h = 0;
+        if (!DisplayCapture(owner_->nativeWindow, &pixels, &w, &h)) return "no capture";
+        return CompareWithReference(pixels, w, h, name);
+    }
+    void Mouse(QbbTree* t, uint32_t kind, const QbbNode* at, uint16_t modifiers = 0)
+    {
+        RECT r = QbbNodeRect(t, at);
+        TKEventRecord e(kind);
+        e.target = t->window;
+        e.modifiers = modifiers;
+        e.mouse = {1, (r.left + r.right) / 2, r.top + 4};
+        TKWindowDispatchEvent(t->window, &e);
+    }
+    // A, B and C down the first column, D beside A: A with B and C below it... as one column
+    // each: (1,1) A, (2,1) B, (2,2) C, (1,3) D.
+    QbbTree* Sample()
+    {
+        QbbTree* t = Tree();
+        uint32_t m = Matrix({{1, 1, "A"}, {2, 1, "B"}, {2, 2, "C"}, {1, 3, "D"}}, 2, 3);
+        EXPECT_EQ(QbbFromMatrix(t, m), 0u);
+        Name(t);
+        QbbSetDisplay(t, 2);
+        return t;
+    }
+
+    Owner* owner_ = nullptr;
+    std::vector<QbbTree*> trees_;
+    std::vector<uint32_t> matrices_;
+};
+
+TEST_F(CriteriaTree, AMatrixBecomesATreeInItsWindowAndComesBack)
+{
+    QbbTree* t = Sample();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(Shape(&t->root), "A(B,C),D");
+    uint32_t rows = 0, columns = 0;
+    EXPECT_EQ(QbbSize(t, &rows, &columns), 0u);
+    EXPECT_EQ(rows, 2u);
+    EXPECT_EQ(columns, 3u);
+    uint32_t back = 0;
+    ASSERT_EQ(DQC_CreateMatrix(81, &back, rows, columns), 0u);
+    matrices_.push_back(back);
+    EXPECT_EQ(QbbToMatrix(t, back), 0u);
+    EXPECT_EQ(Cells(back), Cells(matrices_[0]));
+    char text[256];
+    EXPECT_EQ(QbbRenderText(t, 2, text, sizeof text), 0u);
+    EXPECT_STREQ(text, "(((Region=A)AND((Region=B)OR(Region=C)))OR(Region=D))");
+    // The owner heard the tree made, then every node.
+    ASSERT_GE(owner_->codes.size(), 5u);
+    EXPECT_EQ(owner_->codes[0], kQbbTreeCreated);
+    EXPECT_EQ(std::count(owner_->codes.begin(), owner_->codes.end(), kQbbNodeCreated), 4);
+    // The selected node's texts read back, and its entry cut to the size asked.
+    QbbSelect(t, Find(t, "A"), false);
+    char field[16], op[4], value[8];
+    uint8_t entry[4];
+    EXPECT_EQ(QbbGetNodeTexts(t, QbbSelected(t), field, op, value, entry, sizeof entry), 0u);
+    EXPECT_EQ(std::string(field) + op + value, "Region=A");
+    EXPECT_EQ(std::memcmp(entry, Find(t, "A")->entry.data(), sizeof entry), 0);
+    EXPECT_EQ(QbbGetNodeTexts(t, &t->root, field, op, value, nullptr, 0), 0x1000u);
+    // Taken out, it leaves its children in its place, and the owner hears it go.
+    EXPECT_EQ(QbbDeleteSelected(t), 0u);
+    EXPECT_EQ(Shape(&t->root), "B,C,D");
+    EXPECT_EQ(owner_->codes.back(), kQbbNodeDestroyed);
+}
+
+TEST_F(CriteriaTree, BoxesFollowTheRulesOfTheLook)
+{
+    QbbTree* t = Sample();
+    const int32_t* c = QbbConnectorSizes();  // AND width, height, OR width, height
+    int32_t h = t->textHeight;
+    ASSERT_GT(h, 0);
+    QbbNode *a = Find(t, "A"), *b = Find(t, "B"), *cc = Find(t, "C"), *d = Find(t, "D");
+    for (QbbNode* n : {a, b, cc, d}) EXPECT_GE(n->labelWidth, 50) << n->value;
+    // Two rows: the upper boxes reach down to the level of the deepest.
+    EXPECT_EQ(a->height, 2 * h + c[1] + 15);
+    EXPECT_EQ(d->height, 2 * h + c[1] + 15);
+    EXPECT_EQ(b->height, h + 5);
+    EXPECT_EQ(b->y, h + c[1]);
+    // Two leaves under A: their widths, the OR gap and the margins.
+    EXPECT_EQ(a->childrenWidth, 10 + c[2] + std::max(a->labelWidth, b->width + cc->width) + 17);
+    EXPECT_EQ(b->x, 11);
+    EXPECT_EQ(cc->x, 11 + b->width + c[2] + 5);
+    // The tree's own children stand 5 down, D after A's box and an OR gap.
+    EXPECT_EQ(a->y, 5);
+    EXPECT_EQ(d->x, 11 + a->width + c[2] + 5);
+    // It fits its window: no scrolling.
+    EXPECT_EQ(t->range[0], 0);
+    EXPECT_EQ(t->range[1], 0);
+    EXPECT_EQ(t->position[0], 0);
+    EXPECT_EQ(t->position[1], 0);
+}
+
+TEST_F(CriteriaTree, ASelectedNodeOutsideANarrowWindowIsBroughtToItsMiddle)
+{
+    QbbTree* t = Tree({0, 0, 120, 220});
+    uint32_t m = Matrix({{1, 1, "A"}, {1, 2, "B"}, {1, 3, "C"}}, 1, 3);
+    ASSERT_EQ(QbbFromMatrix(t, m), 0u);
+    Name(t);
+    QbbNode* last = Find(t, "C");
+    QbbSelect(t, last, false);
+    QbbSetDisplay(t, 2);
+    RECT r = QbbNodeRect(t, last);
+    EXPECT_GT(t->range[0], 0);
+    EXPECT_EQ(t->position[0], -t->shift[0]);
+    EXPECT_NEAR((r.left + r.right) / 2, 60, 1);
+    EXPECT_EQ(t->range[1], 0);
+}
+
+TEST_F(CriteriaTree, NewTextsAreLaidOutByTheRelayoutTimer)
+{
+    W32ClockSetTest(1000);
+    QbbTree* t = Sample();
+    QbbNode* b = Find(t, "B");
+    int32_t before = b->labelWidth;
+    QbbSetNodeTexts(t, b, nullptr, nullptr, "a much longer value than before", nullptr, 0);
+    W32TestPump();
+    EXPECT_EQ(b->labelWidth, before);
+    W32ClockStep(130);
+    W32TestPump();
+    EXPECT_GT(b->labelWidth, before);
+    EXPECT_EQ(t->pending & 1, 0u);
+    W32ClockUseSystem();
+}
+
+TEST_F(CriteriaTree, ThePictureMatchesItsReference)
+{
+    ASSERT_FALSE(QbbZoomOn());
+    QbbTree* t = Sample();
+    QbbSelect(t, Find(t, "B"), true);
+    EXPECT_EQ(Picture("criteria_tree"), "");
+}
+
+TEST_F(CriteriaTree, ClosingOneOfTwoTreesLeavesTheOtherPainting)
+{
+    QbbTree* first = Tree({0, 0, 100, 100});
+    QbbTree* second = Sample();
+    W32PaintPending();  // both have drawn their connectors
+    EXPECT_EQ(QbbConnectorUses(), 2u);
+    Close(first);  // the first made goes; the sample stays
+    EXPECT_EQ(QbbConnectorUses(), 1u);
+    QbbSelect(second, Find(second, "B"), true);
+    EXPECT_EQ(Picture("criteria_tree"), "");
+    Close(second);
+    EXPECT_EQ(QbbConnectorUses(), 0u);
+}
+
+TEST_F(CriteriaTree, DraggingANodeMovesOrCopiesIt)
+{
+    struct Case {
+        const char* node;
+        const char* onto;
+        uint16_t modifiers;
+        const char* shape;
+    } cases[] = {
+        // The node alone moves; its children stay with its old parent.
+        {"A", "D", 0, "B,C,D(A)"},
+        // Ctrl copies the node alone, before the first child whose middle is past the point.
+        {"D", "A", kTKModCtrl, "A(B,D,C),D"},
+        // Shift takes the subtree along.
+        {"A", "D", kTKModShift, "D(A(B,C))"},
+        // ... and then cannot drop it into itself.
+        {"A", "B", kTKModShift, "A(B,C),D"},
+        // Without Shift the node alone moves into its former subtree.
+        {"A", "B", 0, "B(A),C,D"},
+        // Ctrl and Shift copy the subtree.
+        {"A", "D", kTKModCtrl | kTKModShift, "A(B,C),D(A(B,C))"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.node) + " onto " + k.onto);
+        QbbTree* t = Sample();
+        Mouse(t, kTKEventMouseDown, Find(t, k.node), k.modifiers);
+        EXPECT_EQ(t->selected, Find(t, k.node));
+        Mouse(t, kTKEventMouseMove, Find(t, k.onto));
+        EXPECT_EQ(t->dropTarget, Find(t, k.onto));
+        Mouse(t, kTKEventMouseUp, Find(t, k.onto));
+        EXPECT_EQ(Shape(&t->root), k.shape);
+        EXPECT_EQ(t->dragFlags, 0x11u);
+        Close(t);
+    }
+}
+
+}  // namespace
