@@ -70,14 +70,17 @@ const PRHFField* FieldOf(const PRHFTable& table, char code)
     return nullptr;
 }
 
-// The shown text of the first cell of a range, or "".
+// The shown text of the first cell of a range, asked through its range part, or "".
 std::string CellText(TKcSafeObj* range)
 {
     if (!range) return {};
     TKValue value;
     TKValueInitRecord(&value);
     std::string text;
-    TKCaught caught = TKCatch([&] { TKGetById(range, 0, kSHPropDisplayText, &value); });
+    auto* part = static_cast<TKcMemberIface*>(range->CastTo(kSHTraitRange));
+    if (!part) return {};
+    TKMemberCall get{kTKCallGet, 0, kSHPropDisplayText, nullptr, 0, &value, 0, 0, 0};
+    TKCaught caught = TKCatch([&] { part->Invoke(get); });
     if (!caught && !(value.flags & kTKValEmpty) && value.type == kTKValText && value.payload)
         text = TKValueText(&value);
     TKValueClear(&value);
