@@ -130,8 +130,8 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
             PRHFSetPage(&tables, page - division.firstPage + division.firstNumber);
             DrawParts(&tables, false, printer.context, {margin, margin, printer.width - margin, body}, line);
             const int32_t bottom = printer.height - margin;
-            DrawParts(&tables, true, printer.context, {margin, bottom - footer, printer.width - margin, bottom},
-                      line);
+            DrawParts(&tables, true, printer.context,
+                      {margin, bottom - footer, printer.width - margin, bottom}, line);
         }
         ++printed;
         if (!PRDeviceEndPage(setup.printer)) {

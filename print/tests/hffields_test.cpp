@@ -76,7 +76,9 @@ TEST_F(HeaderFields, CodesAreReplacedAndAnApostropheKeepsThem)
         {"#'", 12, "12'"},
         {"'", 1, "'"},
         {"A & B", 1, "A & B"},
-        {"\xc3\xa9#\xc3\xa9", 4, "\xc3\xa9" "4\xc3\xa9"},
+        {"\xc3\xa9#\xc3\xa9", 4,
+         "\xc3\xa9"
+         "4\xc3\xa9"},
         {"%%", 1, "66"},
     };
     for (const auto& c : cases) EXPECT_EQ(Expand(c.text, c.page), c.expanded) << c.text;
@@ -168,8 +170,8 @@ TEST_F(HeaderFields, BarsSplitAndLinesAreCut)
         const char* text;
         std::vector<std::string> lines;
     } cases[] = {
-        {"A\r\nB", {"A", "B"}}, {"A\r\n", {"A"}}, {"A\r", {"A", ""}}, {"A", {"A"}}, {"A\rB", {"A"}},
-        {"", {""}},
+        {"A\r\nB", {"A", "B"}}, {"A\r\n", {"A"}}, {"A\r", {"A", ""}},
+        {"A", {"A"}},           {"A\rB", {"A"}},  {"", {""}},
     };
     for (const auto& c : cases) EXPECT_EQ(PRHFLines(c.text), c.lines) << c.text;
     EXPECT_EQ(PRHFLineHeight(6, 1.0), 240);

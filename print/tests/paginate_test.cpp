@@ -64,7 +64,7 @@ protected:
         for (const PRPageRecord& r : pages) {
             if ((r.band.flags & kPRRequestPageStart) || out.empty()) out.emplace_back();
             const uint16_t p = r.band.partFlags;
-            out.back() += p & kPRPartTitleCorner     ? 'c'
+            out.back() += p & kPRPartTitleCorner    ? 'c'
                           : p & kPRPartColumnTitles ? 'l'
                           : p & kPRPartRowTitles    ? 't'
                                                     : 'b';
@@ -104,7 +104,8 @@ TEST_F(Paginate, RangesAndSettingsGiveTheirPages)
         TKPtrAssign(&settings_->rowTitles, nullptr);
         TKPtrAssign(&settings_->columnTitles, nullptr);
         Titles(c.rowTitles, c.columnTitles);
-        ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimPageBreak, c.pageBreak ? kSHDimPageBreak : 0u, 0, 0}, false);
+        ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimPageBreak, c.pageBreak ? kSHDimPageBreak : 0u, 0, 0},
+                                false);
         PRPageList pages;
         const std::vector<uint16_t>& e = c.extent;
         const int32_t count = Divide({e[0], e[1], e[2], e[3], e[4], e[5]}, Page(c.columns, c.rows), &pages);
@@ -150,7 +151,7 @@ TEST_F(Paginate, ThePageRangeIsHeldWithinThePages)
     };
     // Two pages: rows 0..19 of a ten-row page.
     const Case cases[] = {
-        {true, 3, 0, 5, 1, 2, 5}, {false, 3, 0, 1, 2, 2, 1}, {false, 1, 1, 1, 1, 1, 1},
+        {true, 3, 0, 5, 1, 2, 5},     {false, 3, 0, 1, 2, 2, 1}, {false, 1, 1, 1, 1, 1, 1},
         {false, 2, 9999, 7, 2, 2, 7}, {false, 1, 0, 1, 1, 1, 1},
     };
     const int32_t bit = PROptionBit(kPRPropAllPagesPrint);
