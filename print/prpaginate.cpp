@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int32_t kMaxPages = 10000;  // a source that never finishes is stopped there
+// A source that never finishes is stopped at so many pages, or calls.
+constexpr int32_t kMaxPages = 10000, kMaxCalls = 64 * kMaxPages;
 
 void StopSource(PRcPrintable* source, PRPageRequest* request)
 {
@@ -67,7 +68,7 @@ int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, P
     uint32_t pending = kPRRequestPageStart, flags = kPRRequestFirst;
     const uint32_t measure = pages ? 0 : kPRRequestNoView | kPRRequestNoTarget;
     bool done = false;
-    while (!done && count < kMaxPages) {
+    for (int32_t calls = 0; !done && count < kMaxPages && calls < kMaxCalls; ++calls) {
         request.flags = flags | pending | measure;
         request.partFlags = 0;
         request.pageSize = content;

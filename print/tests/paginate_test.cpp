@@ -1,6 +1,7 @@
 // Page division of worksheet ranges: pages down first and then across, manual breaks, the
 // title parts that begin every page and the room they leave the body, the page range of the
-// settings, a source with nothing to print, and a page's records found again.
+// settings, a source with nothing to print or that never finishes, and a page's records found
+// again.
 #include "print/prmembers.h"
 #include "print/prpaginate.h"
 #include "print/prrangeprint.h"
@@ -194,6 +195,41 @@ TEST_F(Paginate, UsedSizeAndFirstRecords)
         int32_t page, index;
     } firsts[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
     for (const auto& f : firsts) EXPECT_EQ(PRPageFirstRecord(pages, f.page), f.index) << f.page;
+}
+
+// A source that never says it is finished: parts of the given size, every one ending a page.
+class Endless final : public PRcPrintable {
+public:
+    explicit Endless(PRSize part) : part_(part) {}
+    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject**) override
+    {
+        if (pageView) *pageView = nullptr;
+        if (request->flags & kPRRequestStop) {
+            ++stops;
+            request->jobState = nullptr;
+            return kPRResultFinished;
+        }
+        request->jobState = this;
+        request->used = part_;
+        return kPRResultAgain | (part_.width ? kPRResultPage : 0);
+    }
+    void StartWatching(TKcListenIface*) override {}
+    void StopWatching(TKcListenIface*) override {}
+    int stops = 0;
+
+private:
+    PRSize part_;
+};
+
+TEST_F(Paginate, ASourceThatNeverFinishesIsStopped)
+{
+    for (PRSize part : {PRSize{100, 100}, PRSize{0, 0}}) {
+        Endless source(part);
+        PRPrintContext context;
+        context.source = &source;
+        EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), part.width ? 10000 : 0);
+        EXPECT_EQ(source.stops, 1);
+    }
 }
 
 }  // namespace
