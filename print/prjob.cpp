@@ -76,6 +76,8 @@ void DrawParts(PRHFTables* tables, bool footer, WGLHCTX context, const WGLRECT& 
     }
 }
 
+constexpr int32_t kLeastContent = 40;  // twips
+
 int32_t Dots(int32_t twips, int32_t dpi) { return int32_t(int64_t(twips) * dpi / 1440); }
 
 }  // namespace
@@ -92,7 +94,10 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     const int32_t margin = printer.dpiY / 2;
     const int32_t header = present & 0x01 ? Dots(settings->headerHeight, printer.dpiY) : 0;
     const int32_t footer = present & 0x10 ? Dots(settings->footerHeight, printer.dpiY) : 0;
-    const PRSize content{printer.width - 2 * margin, printer.height - 2 * margin - header - footer};
+    PRSize content{printer.width - 2 * margin, printer.height - 2 * margin - header - footer};
+    // 40 twips or less across or down is too small a page for anything.
+    const int32_t least = Dots(kLeastContent, printer.dpiY);
+    if (content.width <= least || content.height <= least) content = {};
 
     PRPrintContext division;
     division.source = source;

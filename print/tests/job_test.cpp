@@ -124,6 +124,9 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
             EXPECT_NE(Text(3).find("L120."), std::string::npos) << "every line printed";
         }
     }
+    // A header that leaves the body no room prints nothing.
+    settings->headerHeight = 15000;
+    EXPECT_EQ(PRPrintJob(page_, setup_), 0);
     delete settings;
 }
 
