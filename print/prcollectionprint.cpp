@@ -32,7 +32,7 @@ struct CollectionState {
     int32_t horizontalMargin = 0, verticalMargin = 0;
     SHRangePrintState* shared = nullptr;  // separate pages: the member being printed
     uint32_t current = 0;
-    uint8_t flagsToAdd = 0;
+    uint32_t flagsToAdd = 0;
     uint32_t mode = 0;
     PRSize savedAvailable;
 };
@@ -55,11 +55,11 @@ void FreeState(PRPageRequest* request, CollectionState* state)
 
 // One call of a member's print-page with its print state and the flags to add; the member's
 // state comes back into state.
-uint16_t CallMember(TDcRange* member, PRPageRequest* request, SHRangePrintState** memberState, uint8_t add,
+uint16_t CallMember(TDcRange* member, PRPageRequest* request, SHRangePrintState** memberState, uint32_t add,
                     TKcViewData** pageView, TKcObject** printed)
 {
     void* own = request->jobState;
-    const uint8_t flags = request->flags;
+    const uint32_t flags = request->flags;
     request->jobState = *memberState;
     request->flags |= add;
     uint16_t result =
@@ -113,7 +113,7 @@ void ClearApplied(CollectionState* state)
 }
 
 // The top offset of the member after k when k finished on this page (or passed its pages on).
-void SetNextOffset(CollectionState* state, PRPageRequest* request, uint32_t k, bool prepared, uint8_t part,
+void SetNextOffset(CollectionState* state, PRPageRequest* request, uint32_t k, bool prepared, uint16_t part,
                    bool startsPage)
 {
     if (k + 1 >= state->entries.size() || !prepared) return;
@@ -138,7 +138,7 @@ uint16_t SharedPages(SHcRangeCollection* set, CollectionState* state, PRPageRequ
     TDcRange* member = Member(set, k);
     uint16_t result = 0;
     bool appliedTop = false, appliedRowBand = false;
-    uint8_t part = 0;
+    uint16_t part = 0;
     bool prepared = false;
 
     if (k > 0 && (e.flags & kSHEntryTopSet) && !(e.flags & kSHEntryTopApplied)) {
@@ -321,7 +321,7 @@ uint16_t SeparatePages(SHcRangeCollection* set, CollectionState* state, PRPageRe
     }
     result = kPRResultAgain | kPRResultPage;
     state->mode |= kSHCollectionStartsPage;
-    state->flagsToAdd = listing ? 0 : kPRRequestFirst;
+    state->flagsToAdd = listing ? 0u : uint32_t(kPRRequestFirst);
     state->current = k + 1;
     return result;
 }

@@ -1,4 +1,4 @@
-// The print job: pages of a printable source onto a printer.
+// The print job: the pages of a printable source, with their headers and footers, onto a printer.
 #include "print/prjob.h"
 
 #include "draw/drtextpage.h"
@@ -9,11 +9,11 @@
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32print.h"
 #include "print/prdevjob.h"
+#include "print/prhffields.h"
+#include "print/prpaginate.h"
 #include "sheet/views/shpageprint.h"
 
 namespace {
-
-constexpr int32_t kMaxPages = 10000;  // a source that never finishes is stopped there
 
 // A context on the printer, in its dots.
 struct PrinterContext {
@@ -51,21 +51,34 @@ void DrawLines(const DRcTextPageView* view, WGLHCTX context, int32_t x, int32_t 
     }
 }
 
-// Where a part goes: the row-title band and the body right of the repeated titles' width, the
-// column-title band and the body below their height.
-WGLPOINT Placement(const PRPageRequest& request)
+// The lines of a header (from the band's top down) or a footer (from its bottom up), the
+// left, centre and right parts aligned across the band; lines outside the band are left out.
+void DrawParts(PRHFTables* tables, bool footer, WGLHCTX context, const WGLRECT& band, int32_t line)
 {
-    const bool right = !(request.partFlags & (kPRPartTitleCorner | kPRPartColumnTitles));
-    const bool below = !(request.partFlags & (kPRPartTitleCorner | kPRPartRowTitles));
-    return {right ? request.titles.width : 0, below ? request.titles.height : 0};
+    if (band.y2 <= band.y1 || line <= 0) return;
+    for (int part = 0; part < 3; ++part) {
+        std::optional<PRHFTable>& table = (*tables)[part + (footer ? 3 : 0)];
+        if (!table) continue;
+        const std::vector<std::string> lines = PRHFLines(PRHFSubstitute(&*table));
+        const int32_t count = int32_t(lines.size());
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t top = footer ? band.y2 - (count - i) * line : band.y1 + i * line;
+            if (footer ? top + line <= band.y1 : top >= band.y2) continue;
+            const std::string& text = lines[i];
+            if (text.empty()) continue;
+            int32_t width = 0, height = 0, step = 0;
+            WGLGetTextDimensions(context, text.c_str(), int32_t(text.size()), 0, &width, &height, &step);
+            const int32_t x = part == 0   ? band.x1
+                              : part == 1 ? band.x1 + (band.x2 - band.x1 - width) / 2
+                                          : band.x2 - width;
+            WGLTextAt(context, x, top, text.c_str(), int32_t(text.size()), 0, 0);
+        }
+    }
 }
 
-void StopSource(PRcPrintable* source, PRPageRequest* request)
-{
-    if (!request->jobState) return;
-    request->flags = kPRRequestStop;
-    source->PrintPage(request, nullptr, nullptr);
-}
+constexpr int32_t kLeastContent = 40;  // twips
+
+int32_t Dots(int32_t twips, int32_t dpi) { return int32_t(int64_t(twips) * dpi / 1440); }
 
 }  // namespace
 
@@ -74,65 +87,67 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     if (!source || !setup.printer) return SP_ERROR;
     PrinterContext printer(setup.printer);
     if (!printer.context) return SP_ERROR;
-    if (!PRDeviceStartDoc(setup.printer, setup.output, setup.title)) return SP_ERROR;
 
+    PRcSetObj* settings = setup.settings ? PRSettingsOf(setup.settings) : nullptr;
+    std::array<const char*, kPRTexts> texts{};
+    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
     const int32_t margin = printer.dpiY / 2;
-    PRPageRequest request;
-    request.layoutContext = request.deviceContext = printer.context;
-    request.settings = setup.settings;
-    request.viewFactory = setup.viewFactory;
-    request.pageSize = {printer.width - 2 * margin, printer.height - 2 * margin};
-    int32_t pages = 0;
-    bool first = true, pageOpen = false, newPage = true, done = false;
-    while (!done && pages < kMaxPages) {
-        if (newPage) {
-            request.available = request.pageSize;
-            request.titles = {};
-            newPage = false;
+    const int32_t header = present & 0x01 ? Dots(settings->headerHeight, printer.dpiY) : 0;
+    const int32_t footer = present & 0x10 ? Dots(settings->footerHeight, printer.dpiY) : 0;
+    PRSize content{printer.width - 2 * margin, printer.height - 2 * margin - header - footer};
+    // 40 twips or less across or down is too small a page for anything.
+    const int32_t least = Dots(kLeastContent, printer.dpiY);
+    if (content.width <= least || content.height <= least) content = {};
+
+    PRPrintContext division;
+    division.source = source;
+    division.settings = settings;
+    division.base.layoutContext = division.base.deviceContext = printer.context;
+    division.base.settings = setup.settings;
+    division.base.viewFactory = setup.viewFactory;
+    PRPageList records;
+    PRPaginate(&division, &records, content, nullptr);
+
+    if (!PRDeviceStartDoc(setup.printer, setup.output, setup.title)) return SP_ERROR;
+    PRHFTables tables;
+    if (present) tables = PRHFPrepare(settings, {division.pageCount, setup.fileName ? setup.fileName : ""});
+    const int32_t line = Dots(PRHFLineHeight(0, 1.0), printer.dpiY);
+    const int32_t body = margin + header;
+    int32_t printed = 0;
+    for (int32_t page = division.firstPage; page >= 1 && page <= division.lastPage; ++page) {
+        if (!PRDeviceStartPage(setup.printer)) {
+            PRDeviceEndDoc(setup.printer);
+            return SP_ERROR;
         }
-        request.flags = first ? kPRRequestFirst : 0;
-        request.partFlags = 0;
-        first = false;
-        TKcViewData* view = nullptr;
-        TKcObject* printed = nullptr;
-        uint16_t result = source->PrintPage(&request, &view, &printed);
-        if (view && request.used.width > 0 && request.used.height > 0) {
-            if (!pageOpen && !PRDeviceStartPage(setup.printer)) {
-                delete view;
-                StopSource(source, &request);
-                PRDeviceEndDoc(setup.printer);
-                return SP_ERROR;
-            }
-            pageOpen = true;
-            WGLPOINT at = Placement(request);
-            WGLRECT rect{margin + at.x, margin + at.y, margin + at.x + request.used.width,
-                         margin + at.y + request.used.height};
-            if (auto* text = dynamic_cast<DRcTextPageView*>(view))
+        const int32_t first = PRPageFirstRecord(records, page);
+        for (int32_t i = first; i >= 0 && i < int32_t(records.size()); ++i) {
+            const PRPageRecord& record = records[i];
+            if (i > first && (record.band.flags & kPRRequestPageStart)) break;
+            if (!record.view) continue;
+            WGLRECT rect{margin + record.x, body + record.y, margin + record.x + record.band.used.width,
+                         body + record.y + record.band.used.height};
+            if (auto* text = dynamic_cast<DRcTextPageView*>(record.view.get()))
                 DrawLines(text, printer.context, rect.x1, rect.y1);
             else
-                SHPaintPageView(view, printed, printer.context, &rect);
+                SHPaintPageView(record.view.get(), record.printed, printer.context, &rect);
         }
-        delete view;
-        done = (result & kPRResultFinished) || !(result & kPRResultAgain);
-        if ((result & kPRResultPage) || done) {
-            newPage = true;
-            if (pageOpen) {
-                pageOpen = false;
-                ++pages;
-                if (!PRDeviceEndPage(setup.printer)) {
-                    StopSource(source, &request);
-                    PRDeviceEndDoc(setup.printer);
-                    return SP_ERROR;
-                }
-                // The user stopped the job from its abort dialog: nothing of it is kept.
-                if (PRDeviceAborted()) {
-                    StopSource(source, &request);
-                    PRDeviceEndDoc(setup.printer);
-                    return SP_USERABORT;
-                }
-            }
+        if (present) {
+            PRHFSetPage(&tables, page - division.firstPage + division.firstNumber);
+            DrawParts(&tables, false, printer.context, {margin, margin, printer.width - margin, body}, line);
+            const int32_t bottom = printer.height - margin;
+            DrawParts(&tables, true, printer.context,
+                      {margin, bottom - footer, printer.width - margin, bottom}, line);
+        }
+        ++printed;
+        if (!PRDeviceEndPage(setup.printer)) {
+            PRDeviceEndDoc(setup.printer);
+            return SP_ERROR;
+        }
+        // The user stopped the job from its abort dialog: nothing of it is kept.
+        if (PRDeviceAborted()) {
+            PRDeviceEndDoc(setup.printer);
+            return SP_USERABORT;
         }
     }
-    if (!done) StopSource(source, &request);
-    return PRDeviceEndDoc(setup.printer) ? pages : SP_ERROR;
+    return PRDeviceEndDoc(setup.printer) ? printed : SP_ERROR;
 }

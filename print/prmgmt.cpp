@@ -21,7 +21,9 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
+#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
+#include "shell/vrddocfile.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 
@@ -237,9 +239,14 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     // The job is named as the document is.
     char name[256] = {};
     if (auto* named = TKCastTo<TKcNRoot>(doc, kTKcNRootId)) named->GetName(name, sizeof name);
+    // The headers' file name is the name part of the document's file name.
+    std::string fileName;
+    if (VRDFileName* file = doc ? VRDDocGetFileName(doc) : nullptr)
+        if (const char* part = file->GetName()) fileName = part;
     PRJobSetup setup;
     setup.printer = printer;
     setup.title = name;
+    setup.fileName = fileName.c_str();
     setup.settings = settings;
     setup.viewFactory = worksheet;
     manager->part.PostNotice(kPRNoticeStartPrint, 0);

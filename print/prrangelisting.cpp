@@ -109,7 +109,7 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
                             TKcObject** printed)
 {
     auto* state = static_cast<SHRangePrintState*>(request->jobState);
-    const uint8_t flags = request->flags;
+    const uint32_t flags = request->flags;
     if (!state->listingPage) {
         PRcDocumentPrint* print = PRDocumentPrintOf(state->worksheet ? state->worksheet->owner : nullptr);
         if (!print) {

@@ -354,7 +354,7 @@ uint16_t SHRangePrintPage(TDcRange* range, PRPageRequest* request, TKcViewData**
     if (rowTitles && cursor.row >= titleRows.first && cursor.row <= titleRows.last && r1 > titleRows.last)
         cursor.row = titleRows.last + 1;
 
-    uint8_t part = 0;
+    uint16_t part = 0;
     if (state->flags & kDuePart) {
         PRSize titles{};
         bool narrow = true;

@@ -346,3 +346,37 @@ TEST_F(PrintedCells, PrintingTheSelectionPrintsOnlyItsCells)
 }
 
 }  // namespace
+
+namespace {
+
+// The user fills a sheet that needs three pages across and two down, sets the right footer to
+// "Page # of %" by id and presses Ctrl+P: six pages, each numbered among the six.
+TEST_F(PrintedCells, CtrlPPrintsEveryPageWithItsNumberedFooter)
+{
+    // A1 and U61 on letter paper: columns in three pages across, rows in two down.
+    constexpr int kAcross = 20, kDown = 60;
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("North");
+    for (int step = 0; step < kAcross; ++step) Stroke(VK_RIGHT);
+    for (int step = 0; step < kDown; ++step) Stroke(VK_DOWN);
+    Enter("South");
+    SetText(doc, kPRPropFooterRight, "Page # of %");
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const std::string info = Output("pdfinfo '" + file + "'");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
+    for (int page = 1; page <= 6; ++page) {
+        const std::string n = std::to_string(page);
+        const std::string text = Output("pdftotext -layout -f " + n + " -l " + n + " '" + file + "' -");
+        EXPECT_NE(text.find("Page " + n + " of 6"), std::string::npos) << "page " << n << ":\n" << text;
+    }
+    EXPECT_NE(Output("pdftotext -layout -f 1 -l 1 '" + file + "' -").find("North"), std::string::npos);
+    EXPECT_NE(Output("pdftotext -layout -f 6 -l 6 '" + file + "' -").find("South"), std::string::npos);
+}
+
+}  // namespace

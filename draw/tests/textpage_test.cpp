@@ -38,7 +38,7 @@ TEST_F(TextPage, PagesTakeTheLinesThatFit)
     request_.available = {1000, 3 * step + step / 2};
     std::vector<size_t> counts;
     for (int call = 0; call < 10; ++call) {
-        request_.flags = call == 0 ? kPRRequestFirst : 0;
+        request_.flags = call == 0 ? kPRRequestFirst : kPRRequestLater;
         TKcViewData* view = nullptr;
         uint16_t result = page_->PrintPage(&request_, &view, nullptr);
         auto* text = dynamic_cast<DRcTextPageView*>(view);

@@ -15,31 +15,38 @@ class TKcMViewDSet;
 class TKcObject;
 class TKcViewData;
 
-// Request flags (set by the print tool, read by the source).
-enum : uint8_t {
+// Request flags: set by the print tool, read by the source; the page division's loop sets
+// kPRRequestFirst or kPRRequestLater on every call and kPRRequestPageStart on a page's first.
+enum : uint32_t {
     kPRRequestFirst = 0x01,  // the first call of a job
+    kPRRequestLater = 0x02,  // a later call of the job
     kPRRequestStop = 0x04,  // end the job
-    kPRRequestNoView = 0x08,  // make no page view
+    kPRRequestNoView = 0x08,  // measure only: make no page view
     kPRRequestNoMarks = 0x10,  // set no page marks
     kPRRequestKeepMarks = 0x20,  // leave the page marks as they are when the job starts
-    kPRRequestNoListing = 0x40,  // print no formula or comment listing
+    kPRRequestNoTarget = 0x40,  // no target drawing (always with kPRRequestNoView)
+    kPRRequestPageStart = 0x10000,  // this call's part begins a page
+    kPRRequestNoListing = 0x1000000,  // print no formula or comment listing
 };
-// Part flags (set by the source: what this call produced).
-enum : uint8_t {
-    kPRPartRowTitles = 0x01,
-    kPRPartColumnTitles = 0x02,
-    kPRPartTitleCorner = 0x04,
+// Part flags (set by the source: what this call produced), at the bits the page division
+// reads: title rows across the page use no width, title columns no height, the corner neither.
+enum : uint16_t {
     kPRPartListing = 0x08,
-    kPRPartTitles = 0x07,
+    kPRPartRowTitles = 0x100,
+    kPRPartColumnTitles = 0x200,
+    kPRPartTitleCorner = 0x400,
+    kPRPartTitles = 0x700,
+    kPRPartUncounted = 0x800,  // does not count toward the used size
 };
-// Results of print-page.
+// Results of print-page, the page division reading bits 0, 2, 3 and 4.
 enum : uint16_t {
     kPRResultFinished = 0x0001,
     kPRResultAgain = 0x0002,
     kPRResultNothing = 0x0004,  // with 0x0001: no visible sheet
-    kPRResultPage = 0x0010,
-    kPRResultListing = 0x1000,
-    kPRResultNewBand = 0x2000,
+    kPRResultBreak = 0x0008,  // a page break follows this part
+    kPRResultPage = 0x0010,  // the page is full after this part
+    kPRResultListing = 0x0020,  // a listing page
+    kPRResultNewBand = 0x0040,  // the next part starts a new band of columns
     kPRResultBelow = 0x4000,
 };
 
@@ -53,13 +60,14 @@ struct PRPageRequest {
     // Drawing contexts of the graphics library (its WGLHCTX handles).
     uint32_t layoutContext = 0;  // in whose units sizes are given and taken
     uint32_t deviceContext = 0;  // the printer's
-    uint8_t flags = 0;  // request flags
-    uint8_t partFlags = 0;
+    uint32_t flags = 0;  // request flags
+    uint16_t partFlags = 0;
     uint8_t layoutFlags = 0;  // set by a range collection
-    PRSize pageSize;  // the whole printable area
-    PRSize available;  // what is still free for this source
-    PRSize used;  // room for this call's block, then what the block takes
+    PRSize pageSize;  // the whole printable area: the content area of a page
+    PRSize available;  // what is still free for this source: the room left on the page
+    PRSize used;  // room for this call's block, then what the block takes: the band's size
     PRSize titles;  // taken by the repeated titles; the source adds to them
+    int32_t extra1 = 0, extra2 = 0;  // the source's: extra2 the top of a grid row at a page start
     void* jobState = nullptr;  // the source's print state
     TKcMViewDSet* viewFactory = nullptr;  // the data set through which page views are made
     TKcObject* settings = nullptr;  // the print settings (%PrintSet)

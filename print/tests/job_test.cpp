@@ -1,11 +1,12 @@
 // A print job onto the PDF file printer: a listing's text page printed page after page, its
-// lines found in the file, and a source that never finishes stopped.
+// lines found in the file, the settings' page range, and headers and footers on every page.
 #include "draw/drtextpage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32text.h"
 #include "print/prjob.h"
+#include "print/prsetobj.h"
 #include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +84,50 @@ TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
     EXPECT_NE(first.find("A:B1:+A1*2A:B2:"), std::string::npos) << first;
     EXPECT_EQ(first.find("A:B120:"), std::string::npos);
     EXPECT_NE(last.find("A:B120:+A1*2"), std::string::npos) << last;
+}
+
+// 120 lines in three pages: the pages of the range are printed, numbered from the first
+// number, the page count being the job's; the header's two lines and the footer are on each.
+TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
+{
+    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
+    settings->SetText(0, "Top\r\n^", 0);
+    settings->SetText(5, "Page # of %", 0);
+    setup_.settings = settings;
+    setup_.fileName = "Budget";
+    const struct {
+        bool all;
+        uint16_t from, to, start;
+        std::vector<std::string> footers;
+    } cases[] = {
+        {true, 2, 2, 1, {"Page1of3", "Page2of3", "Page3of3"}},
+        {false, 2, 3, 1, {"Page1of3", "Page2of3"}},
+        {false, 3, 0, 7, {"Page7of3"}},
+        {false, 5, 9, 1, {"Page1of3"}},
+    };
+    const uint32_t all = 1u << PROptionBit(kPRPropAllPagesPrint);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        settings->options = c.all ? settings->options | all : settings->options & ~all;
+        settings->pages[kPRPagesFrom] = c.from;
+        settings->pages[kPRPagesTo] = c.to;
+        settings->pages[kPRPagesStart] = c.start;
+        std::filesystem::remove(output_);
+        ASSERT_EQ(PRPrintJob(page_, setup_), int32_t(c.footers.size()));
+        for (size_t k = 0; k < c.footers.size(); ++k) {
+            const std::string text = Text(int(k + 1));
+            EXPECT_NE(text.find(c.footers[k]), std::string::npos) << text;
+            EXPECT_EQ(text.find("TopBudget"), 0u) << text;
+        }
+        if (c.all) {
+            EXPECT_NE(Text(3).find("L120."), std::string::npos) << "every line printed";
+        }
+    }
+    // A header that leaves the body no room prints nothing.
+    settings->headerHeight = 15000;
+    EXPECT_EQ(PRPrintJob(page_, setup_), 0);
+    delete settings;
 }
 
 TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintJob(page_, setup_), 0); }

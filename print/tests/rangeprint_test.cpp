@@ -18,7 +18,7 @@ namespace {
 
 struct Call {
     uint16_t result;
-    uint8_t part;
+    uint16_t part;
     uint32_t sheet, column, row;  // where the state stood before the call
     PRSize used;
     std::vector<std::string> lines;  // a listing page's lines
@@ -59,14 +59,14 @@ protected:
         return {columns * columnWidth_ + hMargin_, rows * rowHeight_ + 2 * vMargin_};
     }
     // Every call of a job on the printable, the request's sizes set again before each.
-    std::vector<Call> Print(PRcPrintable* printable, PRSize page, uint8_t extra = 0)
+    std::vector<Call> Print(PRcPrintable* printable, PRSize page, uint32_t extra = 0)
     {
         std::vector<Call> calls;
         PRPageRequest r;
         r.layoutContext = r.deviceContext = ctx_;
         r.settings = settings_;
         for (int n = 0; n < 60; ++n) {
-            r.flags = uint8_t((n == 0 ? kPRRequestFirst : 0) | extra);
+            r.flags = (n == 0 ? kPRRequestFirst : kPRRequestLater) | extra;
             r.partFlags = 0;
             r.pageSize = r.available = page;
             r.titles = {};
@@ -93,7 +93,7 @@ protected:
     {
         return object ? static_cast<PRcPrintable*>(object->CastTo(kPRTraitPrintable)) : nullptr;
     }
-    std::vector<Call> PrintRange(std::initializer_list<uint16_t> extent, PRSize page, uint8_t extra = 0)
+    std::vector<Call> PrintRange(std::initializer_list<uint16_t> extent, PRSize page, uint32_t extra = 0)
     {
         range_ = Range(extent);
         return Print(Printable(range_), page, extra);

@@ -1,0 +1,46 @@
+// Page division: a printable source asked for its parts one after another, each kept as a
+// page record (the request as it stood after the call, the part's page view and the object
+// printed), the page count and the pages of the job's page range. A part that begins a page
+// carries kPRRequestPageStart; its title parts come first, then the body.
+#pragma once
+
+#include "framework/kernel/tkprintable.h"
+#include "framework/kernel/tkviewdata.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class PRcSetObj;
+
+struct PRPageRecord {
+    PRPageRequest band;  // the request as the source left it
+    std::unique_ptr<TKcViewData> view;  // null when measured only
+    TKcObject* printed = nullptr;
+    int32_t x = 0, y = 0;  // where the part goes on its page
+};
+using PRPageList = std::vector<PRPageRecord>;
+
+// What a division reads and leaves: the source, the settings' page range, and the pages.
+struct PRPrintContext {
+    PRcPrintable* source = nullptr;
+    PRcSetObj* settings = nullptr;  // null: all pages, numbered from 1
+    PRPageRequest base;  // the contexts, the settings object and the view factory of the job
+    int32_t pageCount = 0;
+    int32_t firstPage = 1, lastPage = 0;  // of the page range, within the pages
+    int32_t firstNumber = 1;  // the number the first printed page carries
+};
+
+// Divides the source into pages of the content size: records into pages (or measures only
+// with null), the size the parts use into *used (or null). The page count, and 0 when there is
+// nothing to print.
+int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, PRSize* used);
+// The index of a page's first record: 0 for pages 1 and below, -1 for an empty list, the last
+// record's for a page past the list.
+int32_t PRPageFirstRecord(const PRPageList& pages, int32_t page);
+// The body record of the page whose first record is at *index, past its title records (the
+// index moving with it), with the titles' size and records (null when absent); null when the
+// page has no body.
+const PRPageRecord* PRPageTitles(const PRPageList& pages, int32_t* index, PRSize* titles,
+                                 const PRPageRecord** top, const PRPageRecord** left,
+                                 const PRPageRecord** corner);

@@ -1,0 +1,235 @@
+// Page division of worksheet ranges: pages down first and then across, manual breaks, the
+// title parts that begin every page and the room they leave the body, the page range of the
+// settings, a source with nothing to print or that never finishes, and a page's records found
+// again.
+#include "print/prmembers.h"
+#include "print/prpaginate.h"
+#include "print/prrangeprint.h"
+#include "print/prsetobj.h"
+#include "print/prstartup.h"
+#include "testsupport/range/format_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class Paginate : public FormatTest {
+protected:
+    void SetUp() override
+    {
+        FormatTest::SetUp();
+        PRStartup();
+        PRRegisterMembers();
+        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
+        ctx_ = SHWorksheetContext(ws_);
+        rowHeight_ = SHRowHeight(ws_, ctx_, 0);
+        columnWidth_ = SHColumnWidth(ws_, ctx_, 0);
+        PRPageRequest probe;
+        probe.deviceContext = ctx_;
+        SHPrintMargins(&probe, &hMargin_, &vMargin_);
+    }
+    void TearDown() override
+    {
+        delete settings_;
+        PRUnregisterMembers();
+        PRShutdown();
+        FormatTest::TearDown();
+    }
+    // Room for the given columns and rows of default size on a page, without headings.
+    PRSize Page(int32_t columns, int32_t rows) const
+    {
+        return {columns * columnWidth_ + hMargin_, rows * rowHeight_ + 2 * vMargin_};
+    }
+    int32_t Divide(std::initializer_list<uint16_t> extent, PRSize content, PRPageList* pages,
+                   PRSize* used = nullptr)
+    {
+        range_ = Range(extent);
+        context_ = {};
+        context_.source = static_cast<PRcPrintable*>(range_->CastTo(kPRTraitPrintable));
+        context_.settings = settings_;
+        context_.base.layoutContext = context_.base.deviceContext = ctx_;
+        context_.base.settings = settings_;
+        return PRPaginate(&context_, pages, content, used);
+    }
+    void Titles(bool rows, bool columns)
+    {
+        const uint16_t row[6] = {0, 0, 0, 255, 0, 0}, column[6] = {0, 0, 0, 0, 65535, 0};
+        if (rows) TKPtrAssign(&settings_->rowTitles, SHRangeOver(doc_, row, 0));
+        if (columns) TKPtrAssign(&settings_->columnTitles, SHRangeOver(doc_, column, 0));
+    }
+    // The parts of each page: "c" corner, "l" title columns, "t" title rows, "b" body.
+    static std::vector<std::string> Parts(const PRPageList& pages)
+    {
+        std::vector<std::string> out;
+        for (const PRPageRecord& r : pages) {
+            if ((r.band.flags & kPRRequestPageStart) || out.empty()) out.emplace_back();
+            const uint16_t p = r.band.partFlags;
+            out.back() += p & kPRPartTitleCorner    ? 'c'
+                          : p & kPRPartColumnTitles ? 'l'
+                          : p & kPRPartRowTitles    ? 't'
+                                                    : 'b';
+        }
+        return out;
+    }
+
+    PRcSetObj* settings_ = nullptr;
+    SHcRange* range_ = nullptr;
+    PRPrintContext context_;
+    WGLHCTX ctx_ = 0;
+    int32_t rowHeight_ = 0, columnWidth_ = 0, hMargin_ = 0, vMargin_ = 0;
+};
+
+TEST_F(Paginate, RangesAndSettingsGiveTheirPages)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> extent;
+        int32_t columns, rows;  // of the page
+        bool rowTitles, columnTitles, pageBreak;
+        std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"down then across", {0, 0, 0, 5, 19, 0}, 3, 10, false, false, false, {"b", "b", "b", "b"}},
+        {"one page", {0, 0, 0, 1, 4, 0}, 3, 10, false, false, false, {"b"}},
+        // Pages start at rows 0, 4 and 14.
+        {"a break at row 4", {0, 0, 0, 1, 19, 0}, 3, 10, false, false, true, {"b", "b", "b"}},
+        // The title row and its margin take their height of every page: 19 rows in three.
+        {"title rows", {0, 0, 0, 2, 19, 0}, 3, 10, true, false, false, {"tb", "tb", "tb"}},
+        // The title column and its margin take their width: one body column a page.
+        {"title columns", {0, 0, 0, 4, 5, 0}, 3, 10, false, true, false, {"lb", "lb", "lb", "lb"}},
+        {"both titles", {0, 0, 0, 4, 19, 0}, 3, 10, true, true, false, std::vector<std::string>(12, "cltb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TKPtrAssign(&settings_->rowTitles, nullptr);
+        TKPtrAssign(&settings_->columnTitles, nullptr);
+        Titles(c.rowTitles, c.columnTitles);
+        ws_->rowList->BandApply(0, 4, 0, 4, {kSHDimPageBreak, c.pageBreak ? kSHDimPageBreak : 0u, 0, 0},
+                                false);
+        PRPageList pages;
+        const std::vector<uint16_t>& e = c.extent;
+        const int32_t count = Divide({e[0], e[1], e[2], e[3], e[4], e[5]}, Page(c.columns, c.rows), &pages);
+        EXPECT_EQ(Parts(pages), c.parts);
+        EXPECT_EQ(count, int32_t(c.parts.size()));
+        EXPECT_EQ(context_.firstPage, 1);
+        EXPECT_EQ(context_.lastPage, count);
+        // Measuring only gives the same count and keeps no records.
+        EXPECT_EQ(Divide({e[0], e[1], e[2], e[3], e[4], e[5]}, Page(c.columns, c.rows), nullptr), count);
+    }
+}
+
+TEST_F(Paginate, TitlesLeaveTheBodyTheRestOfThePage)
+{
+    Titles(true, true);
+    PRPageList pages;
+    const PRSize content = Page(3, 10);
+    ASSERT_EQ(Divide({0, 0, 0, 4, 19, 0}, content, &pages), 12);
+    for (int32_t page = 1; page <= 12; ++page) {
+        SCOPED_TRACE(page);
+        int32_t index = PRPageFirstRecord(pages, page);
+        PRSize titles;
+        const PRPageRecord *top = nullptr, *left = nullptr, *corner = nullptr;
+        const PRPageRecord* body = PRPageTitles(pages, &index, &titles, &top, &left, &corner);
+        ASSERT_TRUE(body && top && left && corner);
+        EXPECT_EQ(body, &pages[index]);
+        EXPECT_GT(titles.width, 0);
+        EXPECT_GT(titles.height, 0);
+        // Title rows across the page take only height, title columns only width.
+        EXPECT_LE(body->band.used.width + left->band.used.width, content.width);
+        EXPECT_LE(body->band.used.height + top->band.used.height, content.height);
+        EXPECT_EQ(body->band.available.width, content.width - left->band.used.width);
+        EXPECT_EQ(body->band.available.height, content.height - top->band.used.height);
+    }
+}
+
+TEST_F(Paginate, ThePageRangeIsHeldWithinThePages)
+{
+    struct Case {
+        bool all;
+        uint16_t from, to, start;
+        int32_t first, last, number;
+    };
+    // Two pages: rows 0..19 of a ten-row page.
+    const Case cases[] = {
+        {true, 3, 0, 5, 1, 2, 5},     {false, 3, 0, 1, 2, 2, 1}, {false, 1, 1, 1, 1, 1, 1},
+        {false, 2, 9999, 7, 2, 2, 7}, {false, 1, 0, 1, 1, 1, 1},
+    };
+    const int32_t bit = PROptionBit(kPRPropAllPagesPrint);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + ".." + std::to_string(c.to));
+        settings_->options = c.all ? settings_->options | (1u << bit) : settings_->options & ~(1u << bit);
+        settings_->pages[kPRPagesFrom] = c.from;
+        settings_->pages[kPRPagesTo] = c.to;
+        settings_->pages[kPRPagesStart] = c.start;
+        PRPageList pages;
+        ASSERT_EQ(Divide({0, 0, 0, 0, 19, 0}, Page(3, 10), &pages), 2);
+        EXPECT_EQ(context_.firstPage, c.first);
+        EXPECT_EQ(context_.lastPage, c.last);
+        EXPECT_EQ(context_.firstNumber, c.number);
+    }
+}
+
+TEST_F(Paginate, NothingToPrintGivesNoPage)
+{
+    SHSetSheetHidden(sheets_[0], 1);
+    PRPageList pages;
+    PRSize used{1, 1};
+    EXPECT_EQ(Divide({0, 0, 0, 1, 1, 0}, Page(3, 10), &pages, &used), 0);
+    EXPECT_TRUE(pages.empty());
+    EXPECT_EQ(context_.lastPage, 0);
+    EXPECT_EQ(PRPageFirstRecord(pages, 1), -1);
+    context_ = {};
+    EXPECT_EQ(PRPaginate(&context_, &pages, Page(3, 10), nullptr), 0) << "no source";
+}
+
+TEST_F(Paginate, UsedSizeAndFirstRecords)
+{
+    PRPageList pages;
+    PRSize used;
+    // Two columns and fifteen rows: the first page is full down, the second holds five rows.
+    ASSERT_EQ(Divide({0, 0, 0, 1, 14, 0}, Page(3, 10), &pages, &used), 2);
+    EXPECT_EQ(used.width, 2 * columnWidth_ + hMargin_);
+    EXPECT_EQ(used.height, 10 * rowHeight_ + vMargin_);
+    const struct {
+        int32_t page, index;
+    } firsts[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}};
+    for (const auto& f : firsts) EXPECT_EQ(PRPageFirstRecord(pages, f.page), f.index) << f.page;
+}
+
+// A source that never says it is finished: parts of the given size, every one ending a page.
+class Endless final : public PRcPrintable {
+public:
+    explicit Endless(PRSize part) : part_(part) {}
+    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject**) override
+    {
+        if (pageView) *pageView = nullptr;
+        if (request->flags & kPRRequestStop) {
+            ++stops;
+            request->jobState = nullptr;
+            return kPRResultFinished;
+        }
+        request->jobState = this;
+        request->used = part_;
+        return kPRResultAgain | (part_.width ? kPRResultPage : 0);
+    }
+    void StartWatching(TKcListenIface*) override {}
+    void StopWatching(TKcListenIface*) override {}
+    int stops = 0;
+
+private:
+    PRSize part_;
+};
+
+TEST_F(Paginate, ASourceThatNeverFinishesIsStopped)
+{
+    for (PRSize part : {PRSize{100, 100}, PRSize{0, 0}}) {
+        Endless source(part);
+        PRPrintContext context;
+        context.source = &source;
+        EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), part.width ? 10000 : 0);
+        EXPECT_EQ(source.stops, 1);
+    }
+}
+
+}  // namespace
