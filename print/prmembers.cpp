@@ -176,17 +176,18 @@ static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF)
 constexpr uint32_t kObject = TKTypeWord(1, 6);
 constexpr uint32_t kNameArgument[] = {kText};
 constexpr uint32_t kTwoNames[] = {kText, kText};
-constexpr uint32_t kNameAndRanges[] = {kText, kBool | kTKTypeOptional};
-constexpr uint32_t kNewNamed[] = {kText, kBool | kTKTypeOptional, kObject | kTKTypeOptional | kTKTypeNullOk};
+constexpr uint32_t kNameAndRanges[] = {kText, kBool};
+constexpr uint32_t kNewNamed[] = {kText, kBool, kObject | kTKTypeNullOk};
+// One variant for each count of the optional arguments given.
 const TKCommandRecord kName[] = {{0, 1, kNameArgument}};
 const TKCommandRecord kRename[] = {{0, 2, kTwoNames}};
-const TKCommandRecord kRedefine[] = {{0, 2, kNameAndRanges}};
-const TKCommandRecord kNew[] = {{0, 3, kNewNamed}};
+const TKCommandRecord kRedefine[] = {{0, 1, kNameAndRanges}, {0, 2, kNameAndRanges}};
+const TKCommandRecord kNew[] = {{0, 1, kNewNamed}, {0, 2, kNewNamed}, {0, 3, kNewNamed}};
 const TKCommandEntry kSettingsManagerCommands[] = {
     Command("UpdateDefaultPrintSettings"),           Command("UseDefaultPrintSettings"),
-    {"RetrievePrintSettings", 0, kName, 1, 0, 0},    {"NewNamedPrintSettings", 0, kNew, 1, 1, 0},
+    {"RetrievePrintSettings", 0, kName, 1, 0, 0},    {"NewNamedPrintSettings", 0, kNew, 3, 1, 0},
     {"DeleteNamedPrintSettings", 0, kName, 1, 0, 0}, {"RenameNamedPrintSettings", 0, kRename, 1, 0, 0},
-    {"UseNamedPrintSettings", 0, kName, 1, 0, 0},    {"RedefineNamedPrintSettings", 0, kRedefine, 1, 0, 0},
+    {"UseNamedPrintSettings", 0, kName, 1, 0, 0},    {"RedefineNamedPrintSettings", 0, kRedefine, 2, 0, 0},
 };
 static_assert(std::size(kSettingsManagerCommands) == (kPRCmdRedefineNamedPrintSettings & 0xFF) + 1);
 

@@ -134,7 +134,7 @@ std::string PRcSetMgmt::DefaultName()
 {
     uint16_t length = 0;
     const char* text = TKLoadString(kStrPrintDefaultSettings, &length);
-    std::string name = text ? std::string(text, length) : "(Default)";
+    std::string name = text ? text : "(Default)";
     if (text) TKResourceRelease(text);
     return name;
 }

@@ -39,7 +39,7 @@ const char* PRcSetNameIndex::GetEntryName(int which)
     if (name.empty() && which >= 0) {
         uint16_t length = 0;
         if (const char* text = TKLoadString(kStrPrintSettingsIndex + uint32_t(which), &length)) {
-            name.assign(text, length);
+            name = text;
             TKResourceRelease(text);
         }
     }

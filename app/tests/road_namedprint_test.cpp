@@ -18,12 +18,11 @@ TKValue Text(const char* text)
     return v;
 }
 
-void Run(TKcObject* doc, uint32_t id, std::vector<TKValue> args)
+void Execute(TKcObject* doc, uint32_t id, std::vector<TKValue> args)
 {
-    EXPECT_FALSE(TKCatch([&] {
-        TKExecuteCommand(doc, nullptr, id, args.data(), uint32_t(args.size()), 0, 0);
-    })) << std::hex
-        << id;
+    const TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(doc, nullptr, id, args.data(), uint32_t(args.size()), 0, 0); });
+    EXPECT_FALSE(caught) << std::hex << id << " " << caught.code;
     for (TKValue& v : args) TKValueClear(&v);
 }
 
@@ -64,9 +63,9 @@ TEST_F(RoadTest, NamedPrintSettingsAreSavedAndReopenedWithTheDocument)
     ASSERT_EQ(Documents().size(), 1u);
     TKcObject* doc = Documents()[0];
     SetHeader(doc, "Quarterly");
-    Run(doc, kPRCmdNewNamedPrintSettings, {Text("Quarterly")});
+    Execute(doc, kPRCmdNewNamedPrintSettings, {Text("Quarterly")});
     SetHeader(doc, "Yearly");
-    Run(doc, kPRCmdNewNamedPrintSettings, {Text("Yearly")});
+    Execute(doc, kPRCmdNewNamedPrintSettings, {Text("Yearly")});
     EXPECT_EQ(Names(doc, kPRPropNamedSettingsNames), (std::vector<std::string>{"Quarterly", "Yearly"}));
     EXPECT_EQ(Current(doc), "Yearly");
     Click(MainWindow(), 300, 300);
@@ -81,7 +80,7 @@ TEST_F(RoadTest, NamedPrintSettingsAreSavedAndReopenedWithTheDocument)
     doc = Documents()[0];
     EXPECT_EQ(Names(doc, kPRPropNamedSettingsNames), (std::vector<std::string>{"Quarterly", "Yearly"}));
     EXPECT_EQ(Current(doc), "Yearly") << "the current named settings are found again by name";
-    Run(doc, kPRCmdUseNamedPrintSettings, {Text("Quarterly")});
+    Execute(doc, kPRCmdUseNamedPrintSettings, {Text("Quarterly")});
     PRcSetObj* working = PRSettingsOf(doc);
     ASSERT_NE(working, nullptr);
     EXPECT_EQ(working->kind, kPRKindWorking);
