@@ -3,6 +3,7 @@
 // the stream still loads; its named settings made, applied, refused, listed, kept in its file
 // and retrieved from another file.
 #include "framework/kernel/tkarchive.h"
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
@@ -352,6 +353,56 @@ TEST_F(SettingsManager, AMissingFileOrADamagedRecordIsRefusedQuietly)
         EXPECT_STREQ(manager->working->Text(0), "Mine") << file;
         delete manager;
     }
+}
+
+// A property of the manager read or set as the dispatcher calls its part.
+void Call(PRcSetMgmt* manager, TKCallReason reason, uint32_t id, TKValue* value, uint32_t flags = 0)
+{
+    TKMemberCall call{reason, 0, id, nullptr, 0, value, flags, 0, 0};
+    manager->managerPart.Invoke(call);
+}
+
+TEST_F(SettingsManager, TheCurrentSettingsAndTheirNamesByIdApplyNamedSettings)
+{
+    PRcSetMgmt* manager = New();
+    manager->working->SetText(0, "Wide", 0);
+    manager->NewNamed("Wide", false, nullptr, 0);
+    manager->working->SetText(0, "Tall", 0);
+    PRcSetObj* tall = manager->NewNamed("Tall", false, nullptr, 0);
+    TKValue v;
+    TKValueInitRecord(&v);
+    Call(manager, kTKCallGet, kPRPropCurrentSettingsName, &v);
+    EXPECT_STREQ(TKValueText(&v), "Tall");
+    TKValueClear(&v);
+    TKValueSetString(&v, "wide", 0);
+    Call(manager, kTKCallSet, kPRPropCurrentSettingsName, &v);
+    EXPECT_STREQ(manager->working->Text(0), "Wide") << "set by name: applied";
+    TKValueClear(&v);
+    Call(manager, kTKCallGet, kPRPropCurrentSettingsName, &v, kTKCallChoices);
+    ASSERT_EQ(v.type, kTKValCollection);
+    EXPECT_EQ(TKCollectionGetName(reinterpret_cast<TKCollection*>(v.payload), 2), manager->DefaultName())
+        << "the list with the default";
+    TKValueClear(&v);
+    Call(manager, kTKCallGet, kPRPropNamedSettingsNames, &v);
+    ASSERT_EQ(v.type, kTKValCollection);
+    EXPECT_EQ(reinterpret_cast<TKCollection*>(v.payload)->Count(), 2u) << "the names but the default";
+    TKValueClear(&v);
+    Call(manager, kTKCallGet, kPRPropDefaultSettingsName, &v);
+    EXPECT_EQ(TKValueText(&v), manager->DefaultName());
+    TKValueClear(&v);
+    Call(manager, kTKCallGet, kPRPropCurrentPrintSettings, &v);
+    EXPECT_EQ(PRSettingsOf(reinterpret_cast<TKcObject*>(v.payload)), manager->working);
+    TKValueClear(&v);
+    TKValueSet(&v, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(tall)), kTKValObject);
+    Call(manager, kTKCallSet, kPRPropCurrentPrintSettings, &v);
+    EXPECT_STREQ(manager->working->Text(0), "Tall") << "set to an object: applied";
+    EXPECT_EQ(manager->Current(), tall);
+    TKValueClear(&v);
+    TKValueSetString(&v, "Narrow", 0);
+    EXPECT_EQ(TKCatch([&] { Call(manager, kTKCallSet, kPRPropCurrentSettingsName, &v); }).code,
+              uint32_t(kTKErrNameInvalid));
+    TKValueClear(&v);
+    delete manager;
 }
 
 }  // namespace
