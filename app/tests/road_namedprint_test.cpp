@@ -2,6 +2,7 @@
 // the working settings, saved with File > Save, opened again and applied from the file.
 #include "road_fixture.h"
 
+#include "framework/kernel/tknameindex.h"
 #include "framework/windows/tkwcollection.h"
 #include "print/prsetobj.h"
 
@@ -80,6 +81,19 @@ TEST_F(RoadTest, NamedPrintSettingsAreSavedAndReopenedWithTheDocument)
     doc = Documents()[0];
     EXPECT_EQ(Names(doc, kPRPropNamedSettingsNames), (std::vector<std::string>{"Quarterly", "Yearly"}));
     EXPECT_EQ(Current(doc), "Yearly") << "the current named settings are found again by name";
+    // Scripts find named settings through the document's index of them.
+    TKValue index;
+    TKValueInitRecord(&index);
+    EXPECT_FALSE(TKCatch([&] { TKGetById(doc, 0, kPRPropNamedPrintSettings, &index); }));
+    auto* names =
+        index.type == kTKValObject
+            ? TKCastTo<TKcNameIndexObj>(reinterpret_cast<TKcObject*>(index.payload), kTKcNameIndexId)
+            : nullptr;
+    ASSERT_NE(names, nullptr);
+    EXPECT_NE(names->Find("yearly"), nullptr);
+    EXPECT_FALSE(names->IsNameFree("QUARTERLY"));
+    EXPECT_TRUE(names->IsNameFree("Monthly"));
+    TKValueClear(&index);
     Execute(doc, kPRCmdUseNamedPrintSettings, {Text("Quarterly")});
     PRcSetObj* working = PRSettingsOf(doc);
     ASSERT_NE(working, nullptr);
