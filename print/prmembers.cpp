@@ -171,13 +171,36 @@ const TKPropertyEntry kManagementProperties[] = {
 static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF) + 1);
 
 // The settings manager of a document (%PrintSetMgmt, ids 0x1400A00 + n): the named settings'
-// names for dialogs, and whether a preview is open.
-const TKPropertyEntry kSettingsManagerProperties[] = {
-    Unserved("CurrentPrintSettings"), Unserved("NamedPrintSettings"),
-    {nullptr, 0, {0, kText}, 0},      {nullptr, 0, {kReadOnly, kCollection}, 0},
-    {nullptr, 0, {0, kText}, 0},      {nullptr, 0, {kReadOnly, kBool}, 0},
+// commands (0x1400B00 + n), the current settings and their names, the name index, whether a
+// preview is open and the default-named settings' name.
+constexpr uint32_t kObject = TKTypeWord(1, 6);
+constexpr uint32_t kNameArgument[] = {kText};
+constexpr uint32_t kTwoNames[] = {kText, kText};
+constexpr uint32_t kNameAndRanges[] = {kText, kBool};
+constexpr uint32_t kNewNamed[] = {kText, kBool, kObject | kTKTypeNullOk};
+// One variant for each count of the optional arguments given.
+const TKCommandRecord kName[] = {{0, 1, kNameArgument}};
+const TKCommandRecord kRename[] = {{0, 2, kTwoNames}};
+const TKCommandRecord kRedefine[] = {{0, 1, kNameAndRanges}, {0, 2, kNameAndRanges}};
+const TKCommandRecord kNew[] = {{0, 1, kNewNamed}, {0, 2, kNewNamed}, {0, 3, kNewNamed}};
+const TKCommandEntry kSettingsManagerCommands[] = {
+    Command("UpdateDefaultPrintSettings"),           Command("UseDefaultPrintSettings"),
+    {"RetrievePrintSettings", 0, kName, 1, 0, 0},    {"NewNamedPrintSettings", 0, kNew, 3, 1, 0},
+    {"DeleteNamedPrintSettings", 0, kName, 1, 0, 0}, {"RenameNamedPrintSettings", 0, kRename, 1, 0, 0},
+    {"UseNamedPrintSettings", 0, kName, 1, 0, 0},    {"RedefineNamedPrintSettings", 0, kRedefine, 2, 0, 0},
 };
-static_assert(std::size(kSettingsManagerProperties) == (kPRPropPrintBusy & 0xFF) + 1);
+static_assert(std::size(kSettingsManagerCommands) == (kPRCmdRedefineNamedPrintSettings & 0xFF) + 1);
+
+const TKPropertyEntry kSettingsManagerProperties[] = {
+    Property("CurrentPrintSettings", kObject),
+    Property("NamedPrintSettings", kObject),
+    {nullptr, 0, {kReadWrite, kText}, 0},
+    {nullptr, 0, {kReadOnly, kCollection}, 0},
+    {nullptr, 0, {0, kText}, 0},
+    {nullptr, 0, {kReadOnly, kBool}, 0},
+    {nullptr, 0, {kReadOnly, kText}, 0},
+};
+static_assert(std::size(kSettingsManagerProperties) == (kPRPropDefaultSettingsName & 0xFF) + 1);
 
 const TKClassTable kClasses[] = {
     {kPrintSetCommands, uint16_t(std::size(kPrintSetCommands)), kPrintSetProperties,
@@ -186,7 +209,8 @@ const TKClassTable kClasses[] = {
     {kManagementCommands, uint16_t(std::size(kManagementCommands)), kManagementProperties,
      uint16_t(std::size(kManagementProperties)), nullptr, 0},
     {nullptr, 0, nullptr, 0, nullptr, 0},  // the classic sets are not built
-    {nullptr, 0, kSettingsManagerProperties, uint16_t(std::size(kSettingsManagerProperties)), nullptr, 0},
+    {kSettingsManagerCommands, uint16_t(std::size(kSettingsManagerCommands)), kSettingsManagerProperties,
+     uint16_t(std::size(kSettingsManagerProperties)), nullptr, 0},
 };
 static_assert(TKClassSlot(kCEPrintManagerIface) == 2);
 static_assert(TKClassSlot(kPRTraitPrintJob) == 4);

@@ -170,6 +170,8 @@ void PRcSetObj::GetName(char* buffer, size_t size)
     buffer[kept] = 0;
 }
 
+void PRcSetObj::SetName(const char* text) { CopyChars(name, sizeof name, text ? text : "", kPRNameChars); }
+
 bool PRcSetObj::Option(uint32_t id) const
 {
     int32_t bit = PROptionBit(id);

@@ -94,6 +94,7 @@ public:
     void Load(TKArchiveRecord* record) override;
     // The name of named and default settings; working settings answer "".
     void GetName(char* buffer, size_t size) override;
+    void SetName(const char* text) override;  // at most 64 characters; null or "" unnames
 
     bool Option(uint32_t id) const;  // an option bit by its property id
     const char* Text(int index) const { return texts[index]; }  // null when empty

@@ -30,6 +30,8 @@ TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(this, named, mode);
     case kPRcSetMgmtId:
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetMgmt(this, named, mode);
+    case kPRcSetNameIndexId:
+        return new (kTKAllocTracked, kTKGeneralPool) PRcSetNameIndex(named, mode);
     default:
         return nullptr;
     }
