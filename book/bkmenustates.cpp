@@ -44,7 +44,7 @@ void BKUpdateMenuStates(VRDcCNVardle* doc, TKcMenuBar* bar)
     const uint32_t shown = book->pageCount - hidden;
     BKcPage* current = book->currentView ? BookGetCurrentSheet(book->currentView) : nullptr;
     TKRunTemplate(templates, !locked && book->pageCount < kBKMaxPages ? kInsertOpen : kInsertShut, bar);
-    TKRunTemplate(templates, current && shown > 1 ? kDeleteOpen : kDeleteShut, bar);
+    TKRunTemplate(templates, current && !locked && shown > 1 ? kDeleteOpen : kDeleteShut, bar);
     TKRunTemplate(templates, current && !locked && shown > 1 ? kHideOpen : kHideShut, bar);
     TKRunTemplate(templates, !locked && hidden ? kShowOpen : kShowShut, bar);
 }
