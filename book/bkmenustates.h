@@ -2,6 +2,8 @@
 // (resources/en/book.templates) on the active frame's bar.
 #pragma once
 
+class BKcMViewDSet;
+class BKcViewDSet;
 class TKcMenuBar;
 class VRDcCNVardle;
 
@@ -11,3 +13,8 @@ class VRDcCNVardle;
 // a document that holds no workbook. The templates are read from the tool's language module on
 // first use; a module that holds none leaves the states, one that is damaged is reported once.
 void BKUpdateMenuStates(VRDcCNVardle* doc, TKcMenuBar* bar);
+
+// The split items on the bars of the menu owners of the workbook's windows follow the view,
+// when it is the workbook's current view: Split while it is not split, else Remove Split with
+// Synchronised Scrolling or its way back as the view's option is. Shown or hidden.
+void BKUpdateSplitMenu(BKcMViewDSet* book, BKcViewDSet* view);

@@ -5,7 +5,9 @@
 
 #include "book/bkpageview.h"
 #include "book/bkselection.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32path.h"
 #include "sheet/model/shworksheet.h"
@@ -125,6 +127,22 @@ TEST_F(RoadTest, ASealedWorkbookGreysItsSheetCommandsAndRefusesToDeleteASheet)
     EXPECT_EQ(book->pageCount, 1u);
     W32TakeMessageBoxCalls();
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// A template run that changes an item tells the application, so that the bars showing the
+// items' states follow before the next message; a run that changes nothing does not.
+TEST_F(RoadTest, ATemplateThatChangesAnItemMarksTheApplicationsBarsForUpdate)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    app->UpdateMenuStates();
+    TKAppSetUpdatePending(app, 0);
+    app->UpdateMenuStates();
+    EXPECT_EQ(app->flags & kTKApplUpdatePending, 0u) << "nothing changed";
+    ASSERT_EQ(Seal(Documents()[0], 1, "Owl"), 0u);
+    app->UpdateMenuStates();
+    EXPECT_NE(app->flags & kTKApplUpdatePending, 0u) << "the sheet commands greyed";
+    W32TakeMessageBoxCalls();
 }
 
 TEST_F(RoadTest, TheFileMenuReservesTheWorkbooksFileAndLetsItGo)
