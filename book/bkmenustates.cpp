@@ -21,6 +21,7 @@ constexpr uint32_t kInsertOpen = 0x50200, kInsertShut = 0x50220;
 constexpr uint32_t kDeleteOpen = 0x50300, kDeleteShut = 0x50320;
 constexpr uint32_t kHideOpen = 0x50400, kHideShut = 0x50420;
 constexpr uint32_t kShowOpen = 0x50500, kShowShut = 0x50520;
+constexpr uint32_t kRenameOpen = 0x50700, kRenameShut = 0x50720;
 constexpr uint32_t kUnsplit = 0x50600, kSplitApart = 0x50620, kSplitTogether = 0x50640;
 
 const TKTemplateSet* Templates(BookTool* tool)
@@ -51,6 +52,7 @@ void BKUpdateMenuStates(VRDcCNVardle* doc, TKcMenuBar* bar)
     TKRunTemplate(templates, current && !locked && shown > 1 ? kDeleteOpen : kDeleteShut, bar);
     TKRunTemplate(templates, current && !locked && shown > 1 ? kHideOpen : kHideShut, bar);
     TKRunTemplate(templates, !locked && hidden ? kShowOpen : kShowShut, bar);
+    TKRunTemplate(templates, current && !locked ? kRenameOpen : kRenameShut, bar);
 }
 
 void BKUpdateSplitMenu(BKcMViewDSet* book, BKcViewDSet* view)

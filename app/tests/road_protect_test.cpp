@@ -65,15 +65,15 @@ TEST_F(RoadTest, SealedWorkbookRefusesChangesUntilUnsealed)
 }
 
 // The Sheet menu's sheet commands as the bar sets them when the Sheet menu opens, 1 greyed:
-// Insert, Delete, Hide and Show Hidden Sheets.
-std::array<uint16_t, 4> SheetCommandStates(RoadApp& t)
+// Insert, Delete, Hide, Show Hidden and Rename Sheets.
+std::array<uint16_t, 5> SheetCommandStates(RoadApp& t)
 {
     SendMessageA(t.MainWindow(), WM_INITMENU, WPARAM(GetMenu(t.MainWindow())), 0);
     SendMessageA(t.MainWindow(), WM_INITMENUPOPUP, WPARAM(GetSubMenu(GetMenu(t.MainWindow()), 2)), 2);
     t.Turn();
-    const std::array<uint32_t, 4> ids = {kVRDItemInsertSheet, kBKItemDeleteSheet, kBKItemHideSheet,
-                                         kBKItemShowSheets};
-    std::array<uint16_t, 4> states{};
+    const std::array<uint32_t, 5> ids = {kVRDItemInsertSheet, kBKItemDeleteSheet, kBKItemHideSheet,
+                                         kBKItemShowSheets, kBKItemRenameSheet};
+    std::array<uint16_t, 5> states{};
     for (size_t i = 0; i < ids.size(); ++i) states[i] = VRDMenuItemState(ids[i]) & 1;
     return states;
 }
@@ -95,17 +95,17 @@ TEST_F(RoadTest, ASealedWorkbookGreysItsSheetCommandsAndRefusesToDeleteASheet)
     Click(MainWindow(), 300, 300);
     for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
     ASSERT_EQ(book->pageCount, 3u);
-    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{0, 0, 0, 1, 0}));
     ASSERT_EQ(Seal(doc, 1, "Owl"), 0u);
     EXPECT_TRUE(book->IsProtected());
-    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{1, 1, 1, 1, 1}));
     // The sheet's command, run by id, does not delete it either, and says why.
     W32TakeMessageBoxCalls();
     W32QueueMessageBoxAnswer(IDOK, "read-only");
     EXPECT_EQ(DeleteByCommand(BookGetCurrentSheet(book->currentView)), 0x8006C102u);
     EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
     ASSERT_EQ(Seal(doc, 0, "Owl"), 0u);
-    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 4>{0, 0, 0, 1}));
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{0, 0, 0, 1, 0}));
 
     // Nor does the command of sheets selected together.
     Stroke(VK_NEXT, false, true);
