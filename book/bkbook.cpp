@@ -3,6 +3,7 @@
 #include "book/bkbook.h"
 
 #include "book/bkcontent.h"
+#include "book/bkdocument.h"
 #include "book/bknameidx.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
@@ -18,10 +19,10 @@
 #include "framework/windows/tkwzoom.h"
 #include "shell/base/vrdprefobject.h"
 #include "shell/vrdconfig.h"
+#include "shell/vrdprotection.h"
 
 namespace {
 
-constexpr uint32_t kProtectedOption = 0x100;
 constexpr size_t kSettingBytes = 256;
 
 BKcPage* PageOf(TKcObject* object) { return TKCastTo<BKcPage>(object, kBKcPageId); }
@@ -147,8 +148,8 @@ BKcNameIDX* BKcMViewDSet::NameIndex()
 
 bool BKcMViewDSet::IsProtected()
 {
-    TKcContext* context = GetContext27();
-    return context && (context->OptionWord() & kProtectedOption);
+    VRDcCNVardle* doc = BKWorkbookDocument(this);
+    return doc && VRDDocSealed(doc);
 }
 
 BKcPage* BKGetPageEntry(BKcMViewDSet* book, uint16_t index)

@@ -98,7 +98,7 @@ public:
     // shows, when the page's content is of the class.
     void SendToContentPanes(TKClassId contentClass, uint32_t message, uintptr_t data);
     BKcNameIDX* NameIndex();  // the page-name index of its host, made on first use
-    bool IsProtected();  // the document's option word refuses changes
+    bool IsProtected();  // its document is sealed: the pages refuse changes
 
     BookTool* tool;
     CLcFolder* folder;  // the engine document of its sheets, or null

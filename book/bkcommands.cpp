@@ -3,6 +3,7 @@
 #include "book/bkcommands.h"
 
 #include "book/bkdocument.h"
+#include "book/bkmenustates.h"
 #include "book/bktabs.h"
 
 #include "book/bkbook.h"

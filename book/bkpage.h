@@ -84,7 +84,8 @@ uint32_t BKPageHide(BKcPage* page, bool checkProtection);
 void BKPageShow(BKcPage* page);
 void BKPageMarkRevealed(BKcPage* page, bool on);
 // The operations of the page interface: hiding (the print tool's refusal, then BKPageHide
-// with the protection test), showing (nothing in a protected document) and deleting.
+// with the protection test), showing (nothing in a protected document) and deleting
+// (kBKErrProtected in a protected document, then the print tool's refusal).
 void BKPageHideOperation(BKcPage* page);
 void BKPageShowOperation(BKcPage* page);
 void BKPageDeleteOperation(BKcPage* page);

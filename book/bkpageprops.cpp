@@ -58,6 +58,7 @@ void BKPageShowOperation(BKcPage* page)
 
 void BKPageDeleteOperation(BKcPage* page)
 {
+    if (page->Book()->IsProtected()) TKReportError(kBKErrProtected, nullptr, nullptr, nullptr, 0, 0);
     BKPageCheckPrintBusy(page, kBKErrPrintBusyHide);
     page->Book()->DeleteChild(page, kTKUndoMode);
 }

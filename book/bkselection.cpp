@@ -172,6 +172,7 @@ void BKPageSelection::DeleteAll()
     std::vector<BKcPage*> members;
     for (int32_t i = 0, n = MemberCount(); i < n; ++i)
         if (BKcPage* page = Member(i)) members.push_back(page);
+    if (book->IsProtected()) TKReportError(kBKErrProtected, nullptr, nullptr, nullptr, 0, 0);
     if (!members.empty()) BKPageCheckPrintBusy(members.front(), kBKErrPrintBusyHide);
     if (members.size() >= book->pageCount) TKReportError(kBKErrOnlyPage, nullptr, nullptr, nullptr, 0, 0);
     BKcMViewDSet* workbook = book;

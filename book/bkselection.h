@@ -71,8 +71,8 @@ public:
     // Refused with kBKErrPrintBusyHide while printing, kBKErrLastVisible when the members are
     // every page; the page a pane shows takes the active view.
     void HideAll();
-    // Refused with kBKErrPrintBusyHide, kBKErrOnlyPage when the members are every page; the
-    // members go last first in one undo step.
+    // Refused with kBKErrProtected in a protected document, kBKErrPrintBusyHide, kBKErrOnlyPage
+    // when the members are every page; the members go last first in one undo step.
     void DeleteAll();
     void MoveOrCopy();  // refused: kBKErrSelectionMove
     void ShowFirst();  // the first member in the workbook's current view

@@ -5,6 +5,7 @@
 
 #include "book/bkbook.h"
 #include "book/bkcontent.h"
+#include "book/bkmenustates.h"
 #include "book/bkpageview.h"
 #include "book/bksplitwindow.h"
 #include "book/bkview.h"

@@ -14,14 +14,6 @@ class BKcViewDSet;
 // The split bars a drag moves.
 enum : uint32_t { kBKBarVertical = 0, kBKBarHorizontal = 1, kBKBarCrossing = 2 };
 
-// Menu commands whose state the split controls.
-enum : uint32_t {
-    kBKCmdSplitWindow = 32945,  // the view is not split
-    kBKCmdRemoveSplit = 32946,  // the view is split
-    kBKCmdSyncScrollOn = 32947,  // split, synchronised scrolling off
-    kBKCmdSyncScrollOff = 32948,  // split, synchronised scrolling on
-};
-
 // Minimum room of the panes beside a dragged bar (more than these).
 inline constexpr int32_t kBKDragMinTop = 56;
 inline constexpr int32_t kBKDragMinBottom = 72;
@@ -50,8 +42,3 @@ uint32_t BKSetSplitMode(BKcViewDSet* view, uint16_t mode, const int32_t* positio
 void BKSplitBarDrag(BKcViewDSet* view, int32_t x, int32_t y, uint32_t bar);
 // Synchronised scrolling on or off (undoable); a split view hears kBKMsgSyncScroll.
 void BKSetSyncScroll(BKcViewDSet* view, bool on);
-// Whether each of the four split commands is available in the view's state.
-void BKSplitMenuStates(BKcViewDSet* view, bool states[4]);
-// The split commands of the menus of the workbook's document follow the view, when it is the
-// workbook's current view.
-void BKUpdateSplitMenu(BKcMViewDSet* book, BKcViewDSet* view);

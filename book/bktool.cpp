@@ -2,6 +2,7 @@
 #include "book/bktool.h"
 
 #include "book/bkbook.h"
+#include "book/bkmenustates.h"
 #include "book/bknameidx.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"

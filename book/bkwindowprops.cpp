@@ -1,6 +1,7 @@
 // The workbook view properties that the book command interface hands the window's module,
 // and the workbook's object-list kind with the name index it stands for.
 #include "book/bkbook.h"
+#include "book/bkmenustates.h"
 #include "book/bkpage.h"
 #include "book/bkpageview.h"
 #include "book/bksplit.h"

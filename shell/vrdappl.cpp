@@ -36,6 +36,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "framework/kernel/tkvalue.h"
 #include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwapp.h"
@@ -54,6 +55,20 @@
 namespace {
 
 VRDcAppl* gApp = nullptr;
+
+// The application options' AddinsDir: their folders follow WorkDir in field order.
+constexpr uint32_t kAddinsDirProperty = kVRDOptWorkDir + 2;
+
+// Option I's folder as the application's add-in folder (a command-line token is never longer
+// than the options take).
+void SetAddinsFolder(VRDcAppl* app, const char* folder)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSetString(&value, folder, 0);
+    TKSetById(app, 0, kAddinsDirProperty, &value, 0);
+    TKValueClear(&value);
+}
 
 // The registry's changes of a scope, written once when it ends; a scope left by an error
 // still writes them.
@@ -448,6 +463,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     if (VRDHasOption(&options, kVRDOptE)) TKSetKernelFlag();
     if (const char* script = VRDGetOption(&options, kVRDOptR)) VRDRunScriptFile(this, script, 1);
     if (const char* script = VRDGetOption(&options, kVRDOptX)) VRDRunScriptFile(this, script, 0);
+    if (const char* folder = VRDGetOption(&options, kVRDOptI)) SetAddinsFolder(this, folder);
 
     // A file queued from the automatic-open folder counts as an opened document.
     bool opened = viewDataClass == kTKcAppMDIViewDataId && VRDOpenAutoOpenFolder(this, prefs->autoOpenFolder);

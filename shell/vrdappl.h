@@ -96,8 +96,8 @@ public:
 
     // Parses the options, chooses the view-data class, starts the framework's services, the
     // "Shutdown" and "Quit" tasks, the language, the tool registry, the desktop placement, the
-    // default named styles, the main frame (MDI mode), and queues what the command line asks
-    // for; the main frame is shown unless the start dialog is to open.
+    // default named styles, the main frame (MDI mode), option I's add-in folder, and queues what
+    // the command line asks for; the main frame is shown unless the start dialog is to open.
     void Init(uintptr_t commandLine) override;
     // Frees the options, ends the "Auto-Save" task, closes the desktop's windows and writes
     // their placement, then the framework's termination.

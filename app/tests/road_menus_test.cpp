@@ -149,6 +149,48 @@ TEST_F(RoadTest, TheSheetMenusItemsAreGreyedWhileTheyCannotAct)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
+// The Sheet menu's split items shown as the workbook's templates set them for the current
+// view: 8 hidden (VRDMenuItemState's bit), read after each step, and the native menu lists the
+// shown ones only.
+TEST_F(RoadTest, TheSheetMenuShowsTheSplitItemsTheViewCanTake)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    struct Row {
+        const char* name;
+        char key;  // the item's key in the Sheet menu, or 0 for none
+        std::array<uint16_t, 4> hidden;  // Split, Remove Split, Synchronised Scrolling, Apart
+    };
+    const std::vector<Row> rows = {
+        {"not split", 0, {0, 8, 8, 8}},
+        {"split, its panes scrolling together", 'W', {8, 0, 8, 0}},
+        {"apart", 'A', {8, 0, 0, 8}},
+        {"together again", 'Y', {8, 0, 8, 0}},
+        {"the split removed", 'R', {0, 8, 8, 8}},
+    };
+    const std::array<uint32_t, 4> ids = {kBKItemSplit, kBKItemRemoveSplit, kBKItemSyncScroll,
+                                         kBKItemNoSyncScroll};
+    const std::array<const char*, 4> texts = {"Split &Window", "&Remove Split", "S&ynchronised Scrolling",
+                                              "Scroll Panes &Apart"};
+    for (const Row& row : rows) {
+        if (row.key) PickFromMenu('S', row.key);
+        SendMessageA(MainWindow(), WM_INITMENU, WPARAM(GetMenu(MainWindow())), 0);
+        SendMessageA(MainWindow(), WM_INITMENUPOPUP, WPARAM(GetSubMenu(GetMenu(MainWindow()), 2)), 2);
+        Turn();
+        std::array<uint16_t, 4> hidden{}, listed{};
+        for (size_t i = 0; i < ids.size(); ++i) {
+            hidden[i] = VRDMenuItemState(ids[i]) & 8;
+            listed[i] = MenuShows(2, texts[i]) ? 0 : 8;
+        }
+        EXPECT_EQ(hidden, row.hidden) << row.name;
+        EXPECT_EQ(listed, row.hidden) << row.name << ": the native menu";
+    }
+    EXPECT_EQ(book->currentView->splitMode, kBKSplitNone);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
 // The views of the workbook that have a window.
 int ShownViews(BKcMViewDSet* book)
 {

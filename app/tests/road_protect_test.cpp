@@ -4,7 +4,10 @@
 #include "road_fixture.h"
 
 #include "book/bkpageview.h"
+#include "book/bkselection.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32path.h"
 #include "sheet/model/shworksheet.h"
@@ -12,7 +15,11 @@
 #include "sheet/range/shrange.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/vrddocclose.h"
+#include "shell/vrdmenus.h"
+#include "shell/vrdmenustates.h"
 #include "shell/vrdprotection.h"
+
+#include <array>
 
 namespace {
 
@@ -54,6 +61,87 @@ TEST_F(RoadTest, SealedWorkbookRefusesChangesUntilUnsealed)
     EXPECT_EQ(InsertRow(Workbook()), 0x8006C102u);
     EXPECT_EQ(Seal(doc, 0, "Owl"), 0u);
     EXPECT_EQ(InsertRow(Workbook()), 0u);
+    W32TakeMessageBoxCalls();
+}
+
+// The Sheet menu's sheet commands as the bar sets them when the Sheet menu opens, 1 greyed:
+// Insert, Delete, Hide, Show Hidden and Rename Sheets.
+std::array<uint16_t, 5> SheetCommandStates(RoadApp& t)
+{
+    SendMessageA(t.MainWindow(), WM_INITMENU, WPARAM(GetMenu(t.MainWindow())), 0);
+    SendMessageA(t.MainWindow(), WM_INITMENUPOPUP, WPARAM(GetSubMenu(GetMenu(t.MainWindow()), 2)), 2);
+    t.Turn();
+    const std::array<uint32_t, 5> ids = {kVRDItemInsertSheet, kBKItemDeleteSheet, kBKItemHideSheet,
+                                         kBKItemShowSheets, kBKItemRenameSheet};
+    std::array<uint16_t, 5> states{};
+    for (size_t i = 0; i < ids.size(); ++i) states[i] = VRDMenuItemState(ids[i]) & 1;
+    return states;
+}
+
+// The delete command of a page, or of the selected pages, run by id: 0 or the code raised.
+uint32_t DeleteByCommand(TKcObject* target)
+{
+    const TKCaught caught =
+        TKCatch([&] { TKExecuteCommand(target, nullptr, kBKCmdPageDelete, nullptr, 0, 0, 0); });
+    return caught ? caught.code : 0;
+}
+
+TEST_F(RoadTest, ASealedWorkbookGreysItsSheetCommandsAndRefusesToDeleteASheet)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    VRDcCNVardle* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
+    ASSERT_EQ(book->pageCount, 3u);
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{0, 0, 0, 1, 0}));
+    ASSERT_EQ(Seal(doc, 1, "Owl"), 0u);
+    EXPECT_TRUE(book->IsProtected());
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{1, 1, 1, 1, 1}));
+    // The sheet's command, run by id, does not delete it either, and says why.
+    W32TakeMessageBoxCalls();
+    W32QueueMessageBoxAnswer(IDOK, "read-only");
+    EXPECT_EQ(DeleteByCommand(BookGetCurrentSheet(book->currentView)), 0x8006C102u);
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    ASSERT_EQ(Seal(doc, 0, "Owl"), 0u);
+    EXPECT_EQ(SheetCommandStates(*this), (std::array<uint16_t, 5>{0, 0, 0, 1, 0}));
+
+    // Nor does the command of sheets selected together.
+    Stroke(VK_NEXT, false, true);
+    Stroke(VK_NEXT, false, true);
+    ASSERT_TRUE(ClickTab(book, 0));  // pressed again, the current sheet's tab anchors the run
+    W32InputKey(VK_SHIFT, true);
+    ASSERT_TRUE(ClickTab(book, 1));
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    BKPageSelection* selection = BKActivePageSelection();
+    ASSERT_NE(selection, nullptr);
+    ASSERT_EQ(Seal(doc, 1, "Owl"), 0u);
+    W32QueueMessageBoxAnswer(IDOK, "read-only");
+    EXPECT_EQ(DeleteByCommand(selection), 0x8006C102u);
+    EXPECT_EQ(book->pageCount, 3u);
+    // Unsealed, Delete Sheet takes the two.
+    ASSERT_EQ(Seal(doc, 0, "Owl"), 0u);
+    PickFromMenu('S', 'D');
+    EXPECT_EQ(book->pageCount, 1u);
+    W32TakeMessageBoxCalls();
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// A template run that changes an item tells the application, so that the bars showing the
+// items' states follow before the next message; a run that changes nothing does not.
+TEST_F(RoadTest, ATemplateThatChangesAnItemMarksTheApplicationsBarsForUpdate)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    app->UpdateMenuStates();
+    TKAppSetUpdatePending(app, 0);
+    app->UpdateMenuStates();
+    EXPECT_EQ(app->flags & kTKApplUpdatePending, 0u) << "nothing changed";
+    ASSERT_EQ(Seal(Documents()[0], 1, "Owl"), 0u);
+    app->UpdateMenuStates();
+    EXPECT_NE(app->flags & kTKApplUpdatePending, 0u) << "the sheet commands greyed";
     W32TakeMessageBoxCalls();
 }
 

@@ -9,6 +9,7 @@
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwtabbar.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32dialog.h"
@@ -318,6 +319,47 @@ TEST_F(RoadTest, TheStartDialogLeavesAnUntitledWorkbookWhetherOkOrCancel)
         ASSERT_NE(Workbook(), nullptr);
         Enter("5");
         EXPECT_EQ(CellNumber(Workbook(), 0, 0), 5);
+        Stop();
+        DisplayStop();
+    }
+}
+
+// The application's add-in folder as the application options give it (empty without them).
+std::string AddinsFolder(VRDcAppl* app)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKGetById(app, 0, kVRDOptWorkDir + 2, &value);
+    std::string folder = value.type == kTKValText ? TKValueText(&value) : "";
+    TKValueClear(&value);
+    return folder;
+}
+
+// Option I names the add-in folder; a value too long for the command line is dropped with it and
+// the start goes on with the standard folder, a workbook to type into.
+TEST_F(RoadTest, OptionINamesTheAddinFolderAtStart)
+{
+    ASSERT_TRUE(Start());
+    const std::string standard = AddinsFolder(app);
+    ASSERT_FALSE(standard.empty());
+    Stop();
+    DisplayStop();
+    struct Row {
+        std::string line;
+        std::string folder;  // empty: the standard one
+    };
+    const std::vector<Row> rows = {
+        {"/I D:\\PLUGS", "D:\\PLUGS"},
+        {"/ID:\\TOOLS\\MINE", "D:\\TOOLS\\MINE"},
+        {"/I D:\\" + std::string(300, 'A'), ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line.substr(0, 20));
+        ASSERT_TRUE(Start(row.line));
+        Turn();
+        EXPECT_EQ(AddinsFolder(app), row.folder.empty() ? standard : row.folder);
+        EXPECT_NE(Workbook(), nullptr);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         Stop();
         DisplayStop();
     }

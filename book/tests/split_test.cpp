@@ -191,18 +191,13 @@ TEST_F(SplitTest, TheLayoutRecordGivesTheBarWidthsThePaneFlagsAllow)
     EXPECT_EQ(layout.entries[0][0], 0);
 }
 
-TEST_F(SplitTest, SynchronisedScrollingAndTheSplitCommandsFollowTheView)
+TEST_F(SplitTest, SynchronisedScrollingFollowsTheView)
 {
     MessageProbe probe(view_);
     struct {
         uint16_t mode;
         bool sync;
-        bool states[4];
-    } cases[] = {
-        {256, true, {true, false, false, false}}, {256, false, {true, false, false, false}},
-        {258, true, {false, true, false, true}},  {258, false, {false, true, true, false}},
-        {259, false, {false, true, true, false}},
-    };
+    } cases[] = {{256, true}, {256, false}, {258, true}, {258, false}, {259, false}};
     for (const auto& c : cases) {
         ASSERT_EQ(SetMode(view_, c.mode), 0u);
         probe.messages.clear();
@@ -210,9 +205,6 @@ TEST_F(SplitTest, SynchronisedScrollingAndTheSplitCommandsFollowTheView)
         EXPECT_EQ((view_->viewFlags & kBKViewSyncScroll) != 0, c.sync);
         EXPECT_EQ(probe.messages, (c.mode == kBKSplitNone ? std::vector<uint32_t>{}
                                                           : std::vector<uint32_t>{kBKMsgSyncScroll}));
-        bool states[4];
-        BKSplitMenuStates(view_, states);
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(states[i], c.states[i]) << c.mode << " " << c.sync << " " << i;
         EndUndoLog();
     }
     Command([&] { BKSetSyncScroll(view_, true); });

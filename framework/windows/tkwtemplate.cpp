@@ -1,6 +1,8 @@
 // Running a compiled template's steps on the items of a menu bar.
 #include "framework/windows/tkwtemplate.h"
 
+#include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/windows/tkwmenu.h"
 
@@ -39,13 +41,15 @@ Change ChangeOf(TKTemplateStep step)
 // Templates run from templates nest at most this deep, so that a cycle ends.
 constexpr int kMaxDepth = 8;
 
-void Run(const TKTemplateSet* set, uint32_t handle, TKcMenuBar* bar, int depth)
+// The template's steps run on the bar: whether an item changed.
+bool Run(const TKTemplateSet* set, uint32_t handle, TKcMenuBar* bar, int depth)
 {
     std::vector<std::pair<TKTemplateStep, uint32_t>> steps;
-    if (depth > kMaxDepth || !TKTemplateFind(set, handle, &steps)) return;
+    if (depth > kMaxDepth || !TKTemplateFind(set, handle, &steps)) return false;
+    bool changed = false;
     for (const auto& [step, id] : steps) {
         if (step == TKTemplateStep::kRun) {
-            Run(set, id, bar, depth + 1);
+            changed |= Run(set, id, bar, depth + 1);
             continue;
         }
         if (!TKMenuHasItem(bar, id)) continue;
@@ -56,12 +60,17 @@ void Run(const TKTemplateSet* set, uint32_t handle, TKcMenuBar* bar, int depth)
         if (!item) continue;
         TKItemSetFlags(item, change.bits, change.on, 0);
         TKMenuRefreshFor(0, id, item);
+        changed = true;
     }
+    return changed;
 }
 
 }  // namespace
 
 void TKRunTemplate(const TKTemplateSet* set, uint32_t handle, TKcMenuBar* bar)
 {
-    if (bar) Run(set, handle, bar, 0);
+    // The bars that show the items' states (the icon bar's buttons) follow before the next
+    // message.
+    if (bar && Run(set, handle, bar, 0))
+        if (TKcAppl* app = TKGetApp()) TKAppSetUpdatePending(app, 1);
 }
