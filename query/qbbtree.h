@@ -43,6 +43,7 @@ struct QbbNode {
 };
 
 class QbbTreeWindow;
+struct DQACritEntry;
 
 struct QbbTree {
     QbbNode root;
@@ -108,3 +109,19 @@ uint32_t QbbToMatrix(QbbTree* tree, uint32_t matrix);
 // A node for every criteria entry of the matrix, under the entry of the row above in its column
 // or, when that is empty, the nearest to its left; no texts yet.
 uint32_t QbbFromMatrix(QbbTree* tree, uint32_t matrix);
+
+// The tree's attached matrix, read and changed through the tree (kQbbFailed when the matrix call
+// fails); a cell of type 4 is set from a whole criteria entry.
+uint32_t QbbAttachMatrix(QbbTree* tree, uint32_t matrix);
+uint32_t QbbDetachMatrix(QbbTree* tree);
+uint32_t QbbCreateMatrix(uint32_t tag, uint32_t* handle, uint32_t rows, uint32_t columns);
+uint32_t QbbMatrixInfo(const QbbTree* tree, uint32_t* tag, uint32_t* rows, uint32_t* columns);
+uint32_t QbbCellInfo(const QbbTree* tree, uint32_t row, uint32_t column, uint32_t* type, uint32_t* length);
+uint32_t QbbGetCell(const QbbTree* tree, uint32_t row, uint32_t column, uint32_t size, uint32_t* type,
+                    void* buffer, uint32_t* length);
+uint32_t QbbSetCell(QbbTree* tree, uint32_t row, uint32_t column, uint32_t type, const void* data,
+                    uint32_t length);
+uint32_t QbbAddRow(QbbTree* tree);
+uint32_t QbbAddColumn(QbbTree* tree);
+// The node's entry read from the matrix at its row and column, into the entry's buffers.
+uint32_t QbbNodeEntry(const QbbNode* node, uint32_t matrix, DQACritEntry* entry);

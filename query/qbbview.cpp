@@ -91,6 +91,18 @@ RECT BoxAround(const QbbTree* tree, int32_t x, int32_t y)
     return {p.x - 12, p.y - 12, p.x + 12, p.y + 12};
 }
 
+// Waits until the tick count reaches the due time. A test clock stands still until stepped, so
+// the wait steps it there: the animation takes its time on it and cannot hang.
+void WaitUntil(DWORD due)
+{
+    if (!W32ClockIsTest()) {
+        while (int32_t(due - GetTickCount()) > 0) {}
+        return;
+    }
+    int32_t left = int32_t(due - GetTickCount());
+    if (left > 0) W32ClockStep(DWORD(left));
+}
+
 void Animate(QbbTree* tree, const RECT& from, const RECT& to)
 {
     tree->pending |= 8;
@@ -479,7 +491,10 @@ void QbbZoom(const RECT& from, const RECT& to)
     };
     DWORD s = DWORD(150 / (n + 1 + t));
     DWORD t0 = GetTickCount();
-    while (t0 >= 0xFFFFF82Fu) t0 = GetTickCount();
+    while (t0 >= 0xFFFFF82Fu) {
+        WaitUntil(0);
+        t0 = GetTickCount();
+    }
     bool drawn[11] = {};
     int32_t count = 0;
     for (int32_t k = 0; k <= slots; ++k) {
@@ -490,7 +505,7 @@ void QbbZoom(const RECT& from, const RECT& to)
             ++count;
         }
         if (k >= t && drawn[k - t]) draw(rects[k - t]);
-        while (int32_t(due - GetTickCount()) > 0) {}
+        WaitUntil(due);
     }
     SelectObject(dc, old);
     ReleaseDC(0, dc);

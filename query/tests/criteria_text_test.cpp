@@ -238,4 +238,49 @@ TEST_F(CriteriaTextTest, TheEntriesOfATableAreFoundAndTakenOut)
     EXPECT_EQ(found, 1u);
 }
 
+TEST_F(CriteriaTextTest, TheAttachedMatrixIsReadAndChangedThroughTheTree)
+{
+    uint32_t m = 0, tag = 0, rows = 0, columns = 0, type = 0, length = 0;
+    // Nothing attached: every call fails.
+    EXPECT_EQ(QbbMatrixInfo(tree_, &tag, &rows, &columns), kQbbFailed);
+    EXPECT_EQ(QbbAddRow(tree_), kQbbFailed);
+    EXPECT_EQ(QbbCellInfo(tree_, 1, 1, &type, &length), kQbbFailed);
+    ASSERT_EQ(QbbCreateMatrix(81, &m, 2, 2), 0u);
+    ASSERT_EQ(QbbAttachMatrix(tree_, m), 0u);
+    EXPECT_EQ(QbbAddRow(tree_), 0u);
+    EXPECT_EQ(QbbAddRow(tree_), 0u);
+    EXPECT_EQ(QbbAddColumn(tree_), 0u);
+    EXPECT_EQ(QbbMatrixInfo(tree_, &tag, &rows, &columns), 0u);
+    EXPECT_EQ(tag * 100 + rows * 10 + columns, 8121u);
+    // A text cell is set and read back; an entry cell takes a whole entry only.
+    EXPECT_EQ(QbbSetCell(tree_, 2, 1, 2, "North", 0), 0u);
+    char text[8] = {};
+    EXPECT_EQ(QbbGetCell(tree_, 2, 1, sizeof text, &type, text, &length), 0u);
+    EXPECT_EQ(std::string(text, length) + std::to_string(type), "North2");
+    DQACritEntry e{};
+    std::snprintf(e.op, sizeof e.op, "=");
+    e.rightKind = kDQATextOperand;
+    e.rightValue = reinterpret_cast<uintptr_t>("a");
+    EXPECT_EQ(QbbSetCell(tree_, 1, 1, 4, &e, sizeof e - 1), kQbbFailed);
+    EXPECT_EQ(QbbSetCell(tree_, 1, 1, 4, nullptr, sizeof e), kQbbFailed);
+    EXPECT_EQ(QbbSetCell(tree_, 1, 1, 4, &e, sizeof e), 0u);
+    EXPECT_EQ(QbbCellInfo(tree_, 1, 1, &type, &length), 0u);
+    EXPECT_EQ(type, 4u);
+    EXPECT_EQ(QbbSetCell(tree_, 9, 9, 2, "x", 0), kQbbFailed);
+    ASSERT_EQ(QbbDetachMatrix(tree_), 0u);
+    EXPECT_EQ(QbbAddColumn(tree_), kQbbFailed);
+    // A node loaded from the matrix reads its entry back at its row and column.
+    ASSERT_EQ(QbbFromMatrix(tree_, m), 0u);
+    QbbNode* node = QbbNextNode(tree_, nullptr);
+    ASSERT_NE(node, nullptr);
+    DQACritEntry back{};
+    ASSERT_EQ(DQC_GetDQACellInfo(m, 1, 1, &back), 0u);
+    char value[4] = {};
+    back.rightValue = reinterpret_cast<uintptr_t>(value);
+    EXPECT_EQ(QbbNodeEntry(node, m, &back), 0u);
+    EXPECT_EQ(std::string(back.op) + value, "=a");
+    EXPECT_EQ(QbbNodeEntry(node, 0, &back), kQbbFailed);
+    DQC_DeleteMatrix(&m);
+}
+
 }  // namespace

@@ -1,18 +1,22 @@
 // The criteria tree in a window: built from a criteria matrix and filled back into one, its
 // boxes laid out by the rules of the look, its picture against its reference (the zoom
 // animation off), two trees sharing the connector bitmaps, and nodes moved and copied with
-// the mouse.
+// the mouse, with the zoom animation shown in a process whose profile asks for it.
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkresource.h"
 #include "platform/display/display.h"
+#include "platform/win32/w32clock.h"
 #include "platform/win32/w32module.h"
 #include "query/qbbview.h"
 #include "testsupport/scene/displaytest.h"
+#include "testsupport/scratchfolder.h"
 #include "testsupport/windows/wintest.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <climits>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -146,6 +150,31 @@ protected:
         e.modifiers = modifiers;
         e.mouse = {1, (r.left + r.right) / 2, r.top + 4};
         TKWindowDispatchEvent(t->window, &e);
+    }
+    // With the profile asking for the zoom, the first tree of the process shows it: a press and
+    // a drop each take the animation's time on the test clock, and the drop still happens.
+    bool PressAndDropAnimate()
+    {
+        ScratchFolder folder("qbb-zoom");
+        folder.SetEnv("XDG_CONFIG_HOME", folder.Path());
+        mkdir((folder.Path() + "/vyn").c_str(), 0700);
+        std::ofstream(folder.Path() + "/vyn/Rida4.ini") << "[Database Options]\nQbbAnimation=1\n";
+        W32ClockSetTest(1000);
+        QbbTree* t = Sample();
+        bool ok = QbbZoomOn();
+        DWORD start = GetTickCount();
+        Mouse(t, kTKEventMouseDown, Find(t, "A"));
+        ok = ok && GetTickCount() - start == 200;
+        Mouse(t, kTKEventMouseMove, Find(t, "D"));
+        Mouse(t, kTKEventMouseUp, Find(t, "D"));
+        ok = ok && GetTickCount() - start == 400 && Shape(&t->root) == "B,C,D(A)";
+        // Less than 2,000 ms before the tick count wraps, the animation waits for the wrap.
+        W32ClockSetTest(0xFFFFF900u);
+        QbbZoom({0, 0, 40, 40}, {10, 10, 20, 20});
+        ok = ok && GetTickCount() == 200;
+        Close(t);
+        W32ClockUseSystem();
+        return ok;
     }
     // A, B and C down the first column, D beside A: A with B and C below it... as one column
     // each: (1,1) A, (2,1) B, (2,2) C, (1,3) D.
@@ -313,6 +342,13 @@ TEST_F(CriteriaTree, DraggingANodeMovesOrCopiesIt)
         EXPECT_EQ(t->dragFlags, 0x11u);
         Close(t);
     }
+}
+
+// The option is read at the first tree of a process, so it is looked at in a fresh one.
+TEST_F(CriteriaTree, APressAndADropAreAnimatedWhenTheProfileAsks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(PressAndDropAnimate() ? 0 : 1), testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
