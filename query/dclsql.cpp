@@ -87,8 +87,9 @@ uint32_t DCLBuildSQL(DCLContext* c, char* buffer, uint32_t size, const char* con
         for (DCLFieldEntry* f = q->fields; f; f = f->next) {
             if (Away(f) || ((f->flags & kDCLFieldComputed) && !f->outputPosition)) continue;
             grouped = grouped || Aggregated(f);
-            std::string item = Aggregated(f) ? Statement::Converted(f->aggregate + 1, std::strlen(f->aggregate + 1))
-                                             : FullName(c, f);
+            std::string item = Aggregated(f)
+                                   ? Statement::Converted(f->aggregate + 1, std::strlen(f->aggregate + 1))
+                                   : FullName(c, f);
             s.Put(item, item.size() + 2);
             if ((f->flags & kDCLFieldAliased) && f->alias) {
                 std::string alias = Statement::Converted(f->alias, strnlen(f->alias, kDCLAliasRoom));

@@ -91,6 +91,8 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropNotSelectFields, {"NotSelectFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropAllFields, {"AllFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropJoinCriteria, {"JoinCriteria", 0, {kReadOnly, kText}, 0}},
+    {kDQPropSQL, {"SQL", 0, {kReadOnly, kText}, 0}},
+    {kDQPropJoinedSourceTables, {"JoinedSourceTables", 0, {kReadOnly, kList}, 0}},
     {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 

@@ -91,7 +91,8 @@ TEST_F(SqlTest, EachDefinitionGivesItsStatement)
              ASSERT_EQ(DCLSetSortKey(c_, Field("b"), 'D', 1), 0u);
              ASSERT_EQ(DCLSetSortKey(c_, Field("a"), 'A', 2), 0u);
          },
-         "a > 5", "SELECT DISTINCT a, b Total, SUM(d) FROM Sales WHERE a > 5 GROUP BY a, b ORDER BY b DESC, a ASC"},
+         "a > 5",
+         "SELECT DISTINCT a, b Total, SUM(d) FROM Sales WHERE a > 5 GROUP BY a, b ORDER BY b DESC, a ASC"},
         {"an empty condition", [&] { over("Sales"); }, "", "SELECT a, b, d FROM Sales"},
         {"a table by its range text", [&] { over(""); }, nullptr, "SELECT a, b, d FROM J2..L4"},
         {"a name written by its table text",
@@ -118,7 +119,8 @@ TEST_F(SqlTest, EachDefinitionGivesItsStatement)
              ASSERT_EQ(DCLSetFieldAggregate(c_, Field("d"), "@MAX(d)"), 0u);
          },
          nullptr, "SELECT a, b, MAX(d) FROM Sales GROUP BY a, b, +a*2"},
-        {"no table and no field", [&] { ASSERT_EQ(DCLNewQuery(c_), 0u); }, "a > 5", "SELECT  FROM  WHERE a > 5"},
+        {"no table and no field", [&] { ASSERT_EQ(DCLNewQuery(c_), 0u); }, "a > 5",
+         "SELECT  FROM  WHERE a > 5"},
     };
     for (const Case& k : cases) {
         k.define();
