@@ -69,6 +69,9 @@ uint32_t DQCriteriaText(DCLContext* c, char* buffer, uint32_t size, uint32_t whi
 // criteria in SQL: with both, the join conditions and then the criteria joined by the tool's
 // texts; 0 or the code.
 uint32_t DQSQLText(DCLContext* c, char* buffer, uint32_t size);
+// That statement, as it was written, the clipboard's text in place of what it held; 0 or the code
+// (kTKErrUnavailableNow while another holds the clipboard open).
+uint32_t DQSQLToClipboard(DCLContext* c);
 // Whether the matrix's entries (without a matrix: a computed field) use the table; with remove
 // the entries that do are taken out, and when some were and newMatrix is given, it gets a new
 // matrix of the rest (0 when none is left). kDCLErrFailed when the tree fails.

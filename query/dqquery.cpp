@@ -1035,6 +1035,9 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.SetRecordsLimitMax(call.args, call.count);
     case kDQMethodGetQuerySHRange:
         return m.OutputRangeObject(call.value);
+    case kDQMethodCopySQLToClipboard:
+        if (uint32_t rc = DQSQLToClipboard(query_->Select())) Refuse(rc);
+        return;
     default:
         return;
     }

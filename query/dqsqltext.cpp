@@ -3,7 +3,12 @@
 #include "query/dqa.h"
 #include "resources/querystringids.h"
 
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkresource.h"
+#include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32global.h"
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -42,4 +47,25 @@ uint32_t DQSQLText(DCLContext* c, char* buffer, uint32_t size)
     }
     if (condition.size() >= kConditionRoom) return kDCLErrTextRoom;
     return DQAStatusCode(c, DCLBuildSQL(c, buffer, size, condition.c_str()));
+}
+
+uint32_t DQSQLToClipboard(DCLContext* c)
+{
+    char sql[kConditionRoom];
+    if (uint32_t rc = DQSQLText(c, sql, sizeof sql)) return rc;
+    const size_t size = std::strlen(sql) + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    if (!block) return kTKErrOutOfMemory;
+    std::memcpy(GlobalLock(block), sql, size);
+    GlobalUnlock(block);
+    if (!OpenClipboard(0)) {
+        GlobalFree(block);
+        return kTKErrUnavailableNow;
+    }
+    EmptyClipboard();
+    const bool stored = SetClipboardData(CF_TEXT, block) != 0;
+    CloseClipboard();
+    if (stored) return 0;
+    GlobalFree(block);
+    return kTKErrUnavailableNow;
 }

@@ -13,6 +13,8 @@
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
+#include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32global.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 namespace {
@@ -459,6 +461,15 @@ TEST_F(QueryTableTest, TheSqlTextShowsTheJoinConditionsAndTheCriteria)
     ASSERT_EQ(Set(q, kDQPropCriteria, ""), 0u);
     EXPECT_EQ(sql(), (Text{0, "SELECT Name, Region, Amount FROM A1..C6 WHERE (Region=Name)"}))
         << "the join conditions alone";
+    // The same text as the clipboard's.
+    ASSERT_EQ(Run(q, kDQMethodCopySQLToClipboard), 0u);
+    ASSERT_TRUE(OpenClipboard(0));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, HANDLE(0));
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), sql().second.c_str());
+    GlobalUnlock(data);
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 TEST_F(QueryTableTest, TheBaseSourceTableOfAnotherFileIsNamedWithItsFile)
