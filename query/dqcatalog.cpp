@@ -61,8 +61,8 @@ void DQcQuery::BuildFileCatalog()
         char name[kFileNameRoom];
         DQACheck(c, DCLGetFileName(c, k.fileIds[i], name, 0, 1, sizeof name));
         k.form0Names[i] = Copy(name, kFileNameRoom);
-        name[0] = 0;
-        if (c->doc && c->doc->FileName(k.fileIds[i], 2, 1, name, sizeof name) >= sizeof name) name[0] = 0;
+        const uint32_t length = c->doc ? c->doc->FileName(k.fileIds[i], 2, 1, name, sizeof name) : 0;
+        name[length < sizeof name ? length : 0] = 0;
         k.form2Names[i] = Copy(name, kFileNameRoom);
     }
     catalogueFreed = 0;
@@ -75,11 +75,9 @@ uint32_t DQcQuery::BuildTableNames()
     DCLFileCatalog& k = *catalogue;
     uint32_t count = 0;
     if (uint32_t rc = DCLGetTableCount(c, &count)) return DQAStatusCode(c, rc);
-    if (k.displayNames) {
-        k.tableCount = count;
-        return 0;
-    }
-    // The arrays hold the tables of the count they were made for, whatever it is later.
+    // The arrays keep the count they were made for, which their freeing walks, whatever the
+    // count is later.
+    if (k.displayNames) return 0;
     count = count < kDQCatalogTables ? count : kDQCatalogTables;
     k.tableCount = count;
     k.displayNames = Allocate<char*>(count + 1);

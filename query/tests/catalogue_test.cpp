@@ -98,6 +98,14 @@ TEST_F(CatalogueTest, EachTableIsShownByItsFileAndItsRangeNameOrItsText)
     t->kind = 3;
     EXPECT_EQ(q->BuildTableNames(), 0u);
     EXPECT_STREQ(q->catalogue->displayNames[0], "<<BOOK2>>A1..C6");
+    // A table added since changes nothing, and the names made are the ones freed.
+    DCLContext* c = q->Select();
+    DCLTableEntry more{};
+    std::snprintf(more.tableText, sizeof more.tableText, "A1..B6");
+    ASSERT_EQ(DCLAddTable(c, &more, nullptr), 0u);
+    EXPECT_EQ(q->BuildTableNames(), 0u);
+    EXPECT_EQ(q->catalogue->listed, 1u);
+    q->FreeCatalog();
 }
 
 TEST_F(CatalogueTest, TheJoinedSourceTablesNameEachTableWithItsFileWhenItIsAnother)
