@@ -46,6 +46,7 @@ struct DQACritEntry;
     X(kDCLErrColumns, 0x800dc121) /* the replacement table's columns do not match the fields */ \
     X(kDCLErrColumn255, 0x800dc12a) /* the output would pass column 255 */ \
     X(kDCLErrFailed, 0x800dc12f) /* the field is not in the definition, or the operation failed */ \
+    X(kDCLErrUnresolved, 0x800dc13c) /* an input table not found among several */ \
     X(kDCLErrNoTables, 0x800dc13e) /* the definition has no input tables */ \
     X(kDCLWarnOutputFull, 0x800dc141) /* the output could not take all records (a warning) */ \
     X(kDCLEndOfData, 0xD002) /* given with the last item */ \

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframe.h"
 
 #include <cstdint>
+#include <string>
 
 void* DCLAlloc(DCLContext* c, uint32_t size);  // zeroed; raises kDCLErrNoMemory
 char* DCLCopyText(DCLContext* c, const char* text);
@@ -119,6 +120,9 @@ void DCLResolveInputs(DCLContext* c, DCLQueryDef* q);
 void DCLAppendValue(DCLContext* c, const char* text, uint32_t* goOn);
 void DCLKeepSample(DCLContext* c, const char* text, uint32_t* goOn);
 void DCLClearValues(DCLQueryDef* q);  // the value list and the sample text freed
+// A heading cell's text: a label's or a string's, a number's in its cell's format (the default
+// format as the general one, date and time forms as they are), else empty.
+std::string DCLHeadingText(CMCellAddr a);
 
 // CILCoreCallBack in the engine's form (its status word).
 uint32_t DCLFieldCallback(void* context, uint32_t request, uintptr_t a, uintptr_t b, uintptr_t out);

@@ -12,7 +12,6 @@
 #include "core/dbase/extdb/dxdriver.h"
 #include "core/formula/fmreftext.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -50,13 +49,7 @@ Column ColumnHeading(const CMRefRecord& range, uint32_t k)
         CMAddrMake(CMAddrColumn(range.first) + k, CMAddrRow(range.first), CMAddrSheet(range.first));
     Column column;
     double number;
-    if (const char* label = CMLabelText(top)) {
-        column.heading = label + 1;
-    } else if (CMCellNumberLookup(top, &number)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.15g", number);
-        column.heading = text;
-    }
+    column.heading = DCLHeadingText(top);
     column.type = CMCellNumberLookup(top + 1, &number) ? 3 : 33;
     return column;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -80,11 +81,11 @@ void ListValues(DCLContext* c, DCLFieldEntry* f,
 }
 
 // The number format a value is shown with: the general one for the default, the date and
-// time forms of the listing for the long ones.
-uint32_t ShownFormat(uint32_t code)
+// time forms of the listing for the long ones unless kept as they are.
+uint32_t ShownFormat(uint32_t code, bool remap = true)
 {
     if (code == kCatalogue || (!(code & kCatalogue) && (code & 0x7F) == 0x7F)) return 0x71;
-    if (code & kCatalogue) return code;
+    if ((code & kCatalogue) || !remap) return code;
     uint32_t low = code & 0xFF;
     switch (code & 0x7F) {
     case 0x73:
@@ -102,6 +103,26 @@ uint32_t ShownFormat(uint32_t code)
     return (code & ~0xFFu) | low;
 }
 
+uint32_t FormatOf(CMCellAddr a)
+{
+    uint32_t code = kCatalogue;
+    DBCellFormats(a, 1, &code, 0);
+    return code;
+}
+
+// A number cell's value in the format, false for another cell or an error value.
+bool NumberText(const CMCellView& v, uint32_t code, std::string* out)
+{
+    if (v.kind != kCMViewNumber && v.kind != kCMViewPacked && v.kind != kCMViewShortPacked) return false;
+    CECellValue value{};
+    value.kind = kCEValueNumber;
+    if (!FMCellViewNumber(v, &value.payload.number) || FMNumberErrKind(value.payload.number)) return false;
+    char text[kCETextRoom];
+    const uint32_t n = CEFormatValueText(text, kCETextRoom, &value, code, nullptr);
+    out->assign(text, n < kCETextRoom ? n : kCETextRoom - 1);
+    return true;
+}
+
 // A cell's value as display text into out (room bytes): a number in its cell's format, a text
 // in double quotes when it would read as a value (or is quoted already), anything else no text.
 // Raises kDCLErrTextRoom, out left empty.
@@ -110,39 +131,24 @@ void CellText(DCLContext* c, CMCellAddr a, char* out, uint32_t room)
     out[0] = 0;
     CMCellView v{};
     CMCellViewAt(a, &v);
-    uint32_t code = kCatalogue;
-    DBCellFormats(a, 1, &code, 0);
-    switch (v.kind) {
-    case kCMViewNumber:
-    case kCMViewPacked:
-    case kCMViewShortPacked: {
-        CECellValue value{};
-        value.kind = kCEValueNumber;
-        if (!FMCellViewNumber(v, &value.payload.number) || FMNumberErrKind(value.payload.number)) return;
-        char text[kCETextRoom];
-        uint32_t n = CEFormatValueText(text, kCETextRoom, &value, ShownFormat(code), nullptr);
-        if (n >= room) DCLFail(c, kDCLErrTextRoom);
-        std::memcpy(out, text, n);
-        out[n] = 0;
+    const uint32_t code = FormatOf(a);
+    std::string number;
+    if (NumberText(v, ShownFormat(code), &number)) {
+        if (number.size() >= room) DCLFail(c, kDCLErrTextRoom);
+        std::memcpy(out, number.c_str(), number.size() + 1);
         return;
     }
-    case kCMViewLabel:
-    case kCMViewString: {
-        if (code != kCatalogue && (code & kHiddenText)) return;
-        const char* text = v.text ? v.text : "";
-        const uint32_t n = uint32_t(std::strlen(text));
-        CECellValue parsed{};
-        uint32_t word = 0;
-        const bool quoted = n >= 2 && text[0] == '"' && text[n - 1] == '"';
-        const bool quote = quoted || CEIsValueLead(text) ||
-                           (n && CEParseValue(text, n, &parsed, &word, false, nullptr, nullptr) == n);
-        if (n + (quote ? 2 : 0) >= room) DCLFail(c, kDCLErrTextRoom);
-        std::snprintf(out, room, quote ? "\"%s\"" : "%s", text);
-        return;
-    }
-    default:
-        return;
-    }
+    if (v.kind != kCMViewLabel && v.kind != kCMViewString) return;
+    if (code != kCatalogue && (code & kHiddenText)) return;
+    const char* text = v.text ? v.text : "";
+    const uint32_t n = uint32_t(std::strlen(text));
+    CECellValue parsed{};
+    uint32_t word = 0;
+    const bool quoted = n >= 2 && text[0] == '"' && text[n - 1] == '"';
+    const bool quote = quoted || CEIsValueLead(text) ||
+                       (n && CEParseValue(text, n, &parsed, &word, false, nullptr, nullptr) == n);
+    if (n + (quote ? 2 : 0) >= room) DCLFail(c, kDCLErrTextRoom);
+    std::snprintf(out, room, quote ? "\"%s\"" : "%s", text);
 }
 
 // The cell below the heading that names the field in its worksheet table.
@@ -173,6 +179,16 @@ CMCellAddr OutputCell(DCLContext* c, const DCLQueryDef* q, const DCLFieldEntry* 
 }
 
 }  // namespace
+
+std::string DCLHeadingText(CMCellAddr a)
+{
+    CMCellView v{};
+    CMCellViewAt(a, &v);
+    if (v.kind == kCMViewLabel || v.kind == kCMViewString) return v.text ? v.text : "";
+    std::string number;
+    NumberText(v, ShownFormat(FormatOf(a), false), &number);
+    return number;
+}
 
 void DCLClearValues(DCLQueryDef* q)
 {

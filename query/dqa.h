@@ -65,6 +65,13 @@ struct QbbNode;
 // quotes. An empty text without a matrix; kDCLErrFailed when the tree cannot be made or the
 // text does not fit.
 uint32_t DQCriteriaText(DCLContext* c, char* buffer, uint32_t size, uint32_t which, uint32_t mode);
+// The current definition's SQL statement into buffer (size bytes) for its join conditions and
+// criteria in SQL: with both, the join conditions and then the criteria joined by the tool's
+// texts; 0 or the code.
+uint32_t DQSQLText(DCLContext* c, char* buffer, uint32_t size);
+// That statement, as it was written, the clipboard's text in place of what it held; 0 or the code
+// (kTKErrUnavailableNow while another holds the clipboard open).
+uint32_t DQSQLToClipboard(DCLContext* c);
 // Whether the matrix's entries (without a matrix: a computed field) use the table; with remove
 // the entries that do are taken out, and when some were and newMatrix is given, it gets a new
 // matrix of the rest (0 when none is left). kDCLErrFailed when the tree fails.

@@ -62,6 +62,7 @@ constexpr TKCommandRow kQueryCommandRows[] = {
     {kDQMethodDeleteComputedField, {"DeleteComputedField", 0, kOneText, 1, 0, 0}},
     {kDQMethodFieldAggregateType, {"FieldAggregateType", 0, kAggregate, 1, 0, 0}},
     {kDQMethodResetFieldAggregates, {"ResetFieldAggregates", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodCopySQLToClipboard, {"CopySQLToClipboard", 0, kNoArguments, 1, 0, 0}},
     {kDQMethodSetRecordsLimitMax, {"SetRecordsLimitMax", 0, kLimit, 2, 0, 0}},
     {kDQMethodFieldExampleValue, {"FieldExampleValue", 0, kOneText, 1, kTKValText, 0}},
     {kDQMethodFieldValues, {"FieldValues", 0, kOneText, 1, kTKValCollection, 0}},
@@ -91,6 +92,8 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropNotSelectFields, {"NotSelectFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropAllFields, {"AllFields", 0, {kReadOnly, kList}, 0}},
     {kDQPropJoinCriteria, {"JoinCriteria", 0, {kReadOnly, kText}, 0}},
+    {kDQPropSQL, {"SQL", 0, {kReadOnly, kText}, 0}},
+    {kDQPropJoinedSourceTables, {"JoinedSourceTables", 0, {kReadOnly, kList}, 0}},
     {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 

@@ -11,6 +11,7 @@
 #include "core/cellmgr/cmref.h"
 #include "core/dbase/dbhandlecode.h"
 #include "core/dbase/dqc/dqc.h"
+#include "core/string/cmstring.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr uint32_t kTextRoom = 790;
 constexpr size_t kCriteriaTextLimit = 65536;  // the largest criteria text read back
+constexpr uint32_t kSqlRoom = 3072;
 
 void Refuse(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
 
@@ -164,6 +166,7 @@ void DQcQuery::Hook()
 
 DQcQuery::~DQcQuery()
 {
+    FreeCatalog();
     DCLContext* c = tool->context;
     if (definition && c && DCLSelectQuery(c, definition) == 0)
         DQAStatusCode(c, DCLRemoveQuery(c, definition, 3));
@@ -847,6 +850,16 @@ public:
                    uint16_t(kTKValCollection | (kTKValOwned << 8)));
     }
 
+    // The SQL text of the definition as the user reads it.
+    void SqlText(TKValue* value)
+    {
+        char sql[kSqlRoom];
+        if (uint32_t rc = DQSQLText(c_, sql, sizeof sql)) Refuse(rc);
+        std::vector<char> shown(3 * sizeof sql + 1);
+        if (!CMStrConvert(shown.data(), uint32_t(shown.size()), sql, -1)) Refuse(kDCLErrTextRoom);
+        TKValueSetString(value, shown.data(), 0);
+    }
+
     void Get(uint32_t id, TKValue* value)
     {
         if (id == kDQPropHasQueryTable) return;
@@ -882,6 +895,10 @@ public:
         case kDQPropExtTableConnected:
             TKValueSet(value, ExternalTablesConnected(), kTKValBool);
             return;
+        case kDQPropSQL:
+            return SqlText(value);
+        case kDQPropJoinedSourceTables:
+            return q_->InputTableNames(value);
         case kDQPropCurrField:
             return GetCurrField(value);
         case kDQPropCurrentField:
@@ -1018,6 +1035,9 @@ void DQcQuery::Part::Invoke(TKMemberCall& call)
         return m.SetRecordsLimitMax(call.args, call.count);
     case kDQMethodGetQuerySHRange:
         return m.OutputRangeObject(call.value);
+    case kDQMethodCopySQLToClipboard:
+        if (uint32_t rc = DQSQLToClipboard(query_->Select())) Refuse(rc);
+        return;
     default:
         return;
     }

@@ -69,6 +69,22 @@ public:
 class DatabaseTool;
 class DQcDBMgr;
 
+// The catalogue of a query table: the open files by their ids and their names in forms 2 and 0
+// (the current file first), and the definition's input tables with their files' ids and the
+// names they are shown by. The name arrays end with a null.
+inline constexpr uint32_t kDQCatalogTables = 255;
+struct DCLFileCatalog {
+    uint32_t tableFileIds[kDQCatalogTables];
+    uint16_t* fileIds;
+    char** form2Names;
+    char** form0Names;
+    char** displayNames;
+    DCLTableEntry** tables;
+    uint32_t tableCount;  // when the table arrays were made
+    uint32_t fileCount;
+    uint32_t listed;
+};
+
 // The name index of a document's query tables: every lookup asks the manager it is tied to.
 class DQcQryNameIndex final : public TKcNameIndexObj {
 public:
@@ -125,6 +141,18 @@ public:
     bool OutputHolds(uint32_t sheet, uint32_t row, uint32_t column);
     CLcFolder* Document();  // the engine document above the manager, or null
 
+    // The catalogue of the open files made afresh. The tables' display names added to it (made
+    // first when there is none), each its file's form-2 name (none for the current file, the
+    // form-0 name for a file the catalogue does not know) and its range name, or its table text
+    // for a table given by one, which makes the answer kDCLErrUnresolved; kept when made
+    // already. 0 or the code. Freed with the query, or before.
+    void BuildFileCatalog();
+    uint32_t BuildTableNames();
+    void FreeCatalog();
+    // The input tables as a list of texts: each its file text when it lies in another file, then
+    // its range name.
+    void InputTableNames(TKValue* value);
+
     class Part final : public TKcMemberIface {
     public:
         explicit Part(DQcQuery* query) : query_(query) {}
@@ -140,6 +168,8 @@ public:
     char name[kDQNameRoom] = {};  // kept while unbound
     uint32_t currentField = 0;  // CurrField: the field's handle, 0 for none
     bool definitionMode = true;  // field changes do not refresh until the first Refresh
+    uint32_t catalogueFreed = 1;  // 0 while a catalogue is built
+    DCLFileCatalog* catalogue = nullptr;
 };
 
 // The query manager of a document: its query tables as children.

@@ -3,6 +3,8 @@
 // for it is refused.
 #include "query/tests/query_fixture.h"
 
+#include <functional>
+
 namespace {
 
 class SqlTest : public DefinitionTest {
@@ -61,6 +63,71 @@ TEST_F(SqlTest, TheStatementNamesFieldsTablesConditionGroupingAndOrder)
     ASSERT_EQ(DCLAddComputedField(c_, "Amount*Units", nullptr, nullptr), 0u);
     ASSERT_EQ(Build(512, "", &text), 0u);
     EXPECT_EQ(text, "SELECT Name, Region Where, Amount, +Amount*Units FROM SALES");
+}
+
+// Statements of definitions over J2..L4 (a, b and d), each made by its steps.
+TEST_F(SqlTest, EachDefinitionGivesItsStatement)
+{
+    Put({"J2 'a", "K2 'b", "L2 'd", "J3 6", "K3 1", "L3 2", "J4 7", "K4 1", "L4 3"});
+    auto over = [&](const char* name) {
+        ASSERT_EQ(DCLNewQuery(c_), 0u);
+        DCLTableEntry input = Table("J2", "L4", name);
+        ASSERT_EQ(DCLAddTable(c_, &input, nullptr), 0u);
+        DCLTableEntry output = Table("N2", "N2");
+        ASSERT_EQ(DCLSetOutputTable(c_, &output, 0), 0u);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> define;
+        const char* condition;
+        const char* statement;
+    } cases[] = {
+        {"the example of a unique, grouped and sorted definition",
+         [&] {
+             over("Sales");
+             ASSERT_EQ(DCLSetFieldAlias(c_, Field("b"), "Total", 0), 0u);
+             ASSERT_EQ(DCLSetFieldAggregate(c_, Field("d"), "@SUM(d)"), 0u);
+             ASSERT_EQ(DCLSetUniqueRecords(c_, 1), 0u);
+             ASSERT_EQ(DCLSetSortKey(c_, Field("b"), 'D', 1), 0u);
+             ASSERT_EQ(DCLSetSortKey(c_, Field("a"), 'A', 2), 0u);
+         },
+         "a > 5",
+         "SELECT DISTINCT a, b Total, SUM(d) FROM Sales WHERE a > 5 GROUP BY a, b ORDER BY b DESC, a ASC"},
+        {"an empty condition", [&] { over("Sales"); }, "", "SELECT a, b, d FROM Sales"},
+        {"a table by its range text", [&] { over(""); }, nullptr, "SELECT a, b, d FROM J2..L4"},
+        {"a name written by its table text",
+         [&] {
+             over("Sales");
+             c_->current->tables->kind = 6;
+             std::snprintf(c_->current->tables->tableText, kDCLTableTextRoom, "Sales2");
+         },
+         nullptr, "SELECT a, b, d FROM Sales2"},
+        {"a hidden sort key",
+         [&] {
+             over("Sales");
+             ASSERT_EQ(DCLSetSortKey(c_, Field("d"), 'D', 1), 0u);
+             ASSERT_EQ(DCLSetSortKey(c_, Field("a"), 'A', 2), 0u);
+             ASSERT_EQ(DCLHideField(c_, Field("d")), 0u);
+         },
+         nullptr, "SELECT a, b FROM Sales ORDER BY a ASC"},
+        {"a computed field out of the output grouped",
+         [&] {
+             over("Sales");
+             DCLFieldEntry* f = nullptr;
+             ASSERT_EQ(DCLAddComputedField(c_, "a*2", nullptr, &f), 0u);
+             ASSERT_EQ(DCLSetFieldPosition(c_, f, 0), 0u);
+             ASSERT_EQ(DCLSetFieldAggregate(c_, Field("d"), "@MAX(d)"), 0u);
+         },
+         nullptr, "SELECT a, b, MAX(d) FROM Sales GROUP BY a, b, +a*2"},
+        {"no table and no field", [&] { ASSERT_EQ(DCLNewQuery(c_), 0u); }, "a > 5",
+         "SELECT  FROM  WHERE a > 5"},
+    };
+    for (const Case& k : cases) {
+        k.define();
+        std::string text;
+        EXPECT_EQ(Build(512, k.condition, &text), 0u) << k.what;
+        EXPECT_EQ(text, k.statement) << k.what;
+    }
 }
 
 }  // namespace

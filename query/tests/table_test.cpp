@@ -5,11 +5,16 @@
 // whose saved definitions are damaged among them.
 #include "query/tests/table_fixture.h"
 
+#include "query/dcl_internal.h"
+
 #include "cellengine/cerange.h"
+#include "core/dbase/dbhandlecode.h"
 #include "core/dbase/dqc/dqc.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/windows/tkwcollection.h"
+#include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32global.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 namespace {
@@ -430,6 +435,41 @@ TEST_F(QueryTableTest, AFieldsValuesAndAnExampleByTheirMethods)
     ASSERT_EQ(Set(q, kDQPropAllowsUpdates, 1, kTKValBool), 0u);
     EXPECT_EQ(FieldValues(q, "Name").first, kDQErrUpdates);
     EXPECT_EQ(FieldExample(q, "Name").first, kDQErrUpdates);
+}
+
+TEST_F(QueryTableTest, TheSqlTextShowsTheJoinConditionsAndTheCriteria)
+{
+    DQcQuery* q = Define();
+    auto sql = [&] {
+        TKValue v;
+        TKValueInitRecord(&v);
+        uint32_t code = TKCatch([&] { TKGetById(q, 0, kDQPropSQL, &v); }).code;
+        std::string out = code ? "" : TKValueText(&v);
+        TKValueClear(&v);
+        return std::make_pair(code, out);
+    };
+    using Text = std::pair<uint32_t, std::string>;
+    EXPECT_EQ(sql(), (Text{0, "SELECT Name, Region, Amount FROM A1..C6"}));
+    ASSERT_EQ(Set(q, kDQPropCriteria, "Amount>4"), 0u);
+    EXPECT_EQ(sql(), (Text{0, "SELECT Name, Region, Amount FROM A1..C6 WHERE (Amount>4)"}));
+    DCLContext* c = q->Select();
+    uint32_t join = 0;
+    ASSERT_EQ(DBEvalText(c, DCLFieldCallback, "Region=Name", kDCLJoinTag, &join), 0u);
+    ASSERT_EQ(Set(q, kDQPropJoinFilter, join, kTKValLong), 0u);
+    EXPECT_EQ(sql(),
+              (Text{0, "SELECT Name, Region, Amount FROM A1..C6 WHERE ((Region=Name)) AND ((Amount>4))"}));
+    ASSERT_EQ(Set(q, kDQPropCriteria, ""), 0u);
+    EXPECT_EQ(sql(), (Text{0, "SELECT Name, Region, Amount FROM A1..C6 WHERE (Region=Name)"}))
+        << "the join conditions alone";
+    // The same text as the clipboard's.
+    ASSERT_EQ(Run(q, kDQMethodCopySQLToClipboard), 0u);
+    ASSERT_TRUE(OpenClipboard(0));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    ASSERT_NE(data, HANDLE(0));
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(data)), sql().second.c_str());
+    GlobalUnlock(data);
+    EmptyClipboard();
+    CloseClipboard();
 }
 
 TEST_F(QueryTableTest, TheBaseSourceTableOfAnotherFileIsNamedWithItsFile)
