@@ -1,5 +1,6 @@
-// The member tables of the DATABASE tool: the query manager's "%DBMGR" (class index 1) and a
-// query table's "Query" (class index 3), with their scripting names and arguments.
+// The member tables of the DATABASE tool: the query manager's "%DBMGR" (class index 1), the
+// classic data query's "DataClassic" (class index 2) and a query table's "Query" (class index
+// 3), with their scripting names and arguments.
 #include "query/dqtool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -94,20 +95,37 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 
+constexpr uint32_t kPresetArgs[] = {kLong};
+const TKCommandRecord kOnePreset[] = {{0, 1, kPresetArgs}};
+constexpr TKCommandRow kClassicCommandRows[] = {
+    {kDQMethodQueryExtract, {"QueryExtract", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryFind, {"QueryFind", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryUnique, {"QueryUnique", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyExtract, {"QueryModifyExtract", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyReplace, {"QueryModifyReplace", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyInsert, {"QueryModifyInsert", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryReset, {"QueryReset", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryDelete, {"QueryDelete", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyCancel, {"QueryModifyCancel", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQuerySetRange, {"QuerySetRange", 0, kOnePreset, 1, 0, 0}},
+};
+
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();
 constexpr auto kManagerProperties = TKMemberTable<kManagerPropertyRows>();
 constexpr auto kQueryCommands = TKMemberTable<kQueryCommandRows>();
 constexpr auto kQueryProperties = TKMemberTable<kQueryPropertyRows>();
 
-// Class index 2 ("DataClassic") has no members here.
+constexpr auto kClassicCommands = TKMemberTable<kClassicCommandRows>();
+
 const TKClassTable kClasses[] = {
     {kManagerCommands.data(), uint16_t(kManagerCommands.size()), kManagerProperties.data(),
      uint16_t(kManagerProperties.size()), nullptr, 0},
-    {nullptr, 0, nullptr, 0, nullptr, 0},
+    {kClassicCommands.data(), uint16_t(kClassicCommands.size()), nullptr, 0, nullptr, 0},
     {kQueryCommands.data(), uint16_t(kQueryCommands.size()), kQueryProperties.data(),
      uint16_t(kQueryProperties.size()), nullptr, 0},
 };
-static_assert(TKClassSlot(kDQTraitDBMgr) == 0 && TKClassSlot(kDQTraitQuery) == 2);
+static_assert(TKClassSlot(kDQTraitDBMgr) == 0 && TKClassSlot(kDQTraitDataClassic) == 1 &&
+              TKClassSlot(kDQTraitQuery) == 2);
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace
