@@ -10,6 +10,7 @@
 #include "core/dbase/extdb/dxmanager.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkptrarray.h"
 #include "framework/kernel/tkreport.h"
@@ -47,18 +48,20 @@ RGcRange* RangeIn(const TKValue& v)
     return object ? RGRangeOf(reinterpret_cast<TKcObject*>(v.payload)) : nullptr;
 }
 
-// The cells a range object stands for (global sheets); an external table's name stays as it is.
+// The range name's own record of the external table a range stands for (the engine knows the
+// table by it), or null.
+CMRefRecord* ExternalTable(RGcRange* range)
+{
+    const CMRefRecord* target = range ? CERefHolderTarget(&range->holder) : nullptr;
+    const CMRefRecord* named = target ? CMRefDeref(target) : nullptr;
+    return named && CMRefKind(named) == kCMRefAnalysisName ? const_cast<CMRefRecord*>(named) : nullptr;
+}
+
+// The cells a range object stands for, in global sheets.
 bool Plain(RGcRange* range, CMRefRecord* out)
 {
     const CMRefRecord* reference = range ? range->holder.Reference() : nullptr;
-    if (!reference) return false;
-    const CMRefRecord* target = CERefHolderTarget(&range->holder);
-    const CMRefRecord* named = target ? CMRefDeref(target) : nullptr;
-    if (named && CMRefKind(named) == kCMRefAnalysisName) {
-        *out = *target;
-        return true;
-    }
-    return CMRefResolve(reference, out, 0) == 0;
+    return reference && CMRefResolve(reference, out, 0) == 0;
 }
 
 // A reserved range of the document into the value, which holds it; its range object or null.
@@ -135,11 +138,14 @@ void DQcDataClassic::Prepare(CLcFolder* doc, bool replacing)
     criteriaRange_ = ReservedRange(doc, kDQPresetQueryCriteria, &held_[1]);
     outputRange_ = ReservedRange(doc, kDQPresetQueryOutput, &held_[2]);
 
-    inputRefs_.clear();
-    for (RGcRange* range : inputRanges_)
-        if (CMRefRecord ref{}; Plain(range, &ref)) inputRefs_.push_back(ref);
+    inputRefs_.assign(inputRanges_.size(), CMRefRecord{});
     inputList_.clear();
-    for (CMRefRecord& ref : inputRefs_) inputList_.push_back(&ref);
+    for (size_t i = 0; i < inputRanges_.size(); ++i) {
+        if (CMRefRecord* table = ExternalTable(inputRanges_[i]))
+            inputList_.push_back(table);
+        else if (Plain(inputRanges_[i], &inputRefs_[i]))
+            inputList_.push_back(&inputRefs_[i]);
+    }
     inputList_.push_back(nullptr);
     query.inputs = inputList_.data();
     query.criteriaKind = kDBCriteriaRange;
@@ -179,8 +185,8 @@ uint32_t DQcDataClassic::Perform(uint8_t operation)
 
 void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
 {
-    if ((operation == kDQClassicDelete || operation == kDQClassicModifyInsert) && !inputRefs_.empty())
-        NameRange(tool, doc, kDQTextClassicInputName, inputRefs_.front());
+    if ((operation == kDQClassicDelete || operation == kDQClassicModifyInsert) && inputList_.front())
+        NameRange(tool, doc, kDQTextClassicInputName, *inputList_.front());
     if (operation == kDQClassicModifyExtract && query.output) {
         NameRange(tool, doc, kDQTextClassicOutputName, output_);
         last = kDQClassicNone;

@@ -4,6 +4,7 @@
 
 #include "query/dcl_internal.h"
 #include "query/dqclassic.h"
+#include "query/dqconnect.h"
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cerange.h"
@@ -108,6 +109,8 @@ TKcObject* DatabaseTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
         return new (kTKAllocTracked, kTKGeneralPool) DQcQryNameIndex(named, mode);
     if (classId == kDQcDataClassicId)
         return new (kTKAllocTracked, kTKGeneralPool) DQcDataClassic(this, named, mode);
+    if (classId == kDQcDatabaseConnectionId)
+        return new (kTKAllocTracked, kTKGeneralPool) DQcDatabaseConnection(named, mode);
     return nullptr;
 }
 

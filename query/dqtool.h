@@ -214,8 +214,8 @@ public:
     // Opens the context and reads the options; the member tables are registered while it lives.
     DatabaseTool(uint32_t module, uint16_t mode);
     ~DatabaseTool() override;  // closing the context ends every criteria matrix
-    // kDQcDBMgrId, kDQcQueryId, kDQcQryNameIndexId and kDQcDataClassicId owned by owner; null
-    // for any other id.
+    // kDQcDBMgrId, kDQcQueryId, kDQcQryNameIndexId, kDQcDataClassicId and
+    // kDQcDatabaseConnectionId owned by owner; null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 
