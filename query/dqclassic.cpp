@@ -103,7 +103,7 @@ DQcDataClassic::~DQcDataClassic()
 {
     if (finding) DBFindEnd();
     if (query.kept) DBQueryModifyCancel(&query);
-    Release();
+    LetGo();
 }
 
 void* DQcDataClassic::CastTo(TKClassId id)
@@ -124,7 +124,7 @@ CLcFolder* DQcDataClassic::Presets()
 
 void DQcDataClassic::Prepare(CLcFolder* doc, bool replacing)
 {
-    Release();
+    LetGo();
     TKValue& inputs = held_[0];
     TKValueInitRecord(&inputs);
     TKGetById(doc, 0, kDQPresetQueryInputs, &inputs);
@@ -154,7 +154,7 @@ void DQcDataClassic::Prepare(CLcFolder* doc, bool replacing)
     if (!(replacing && query.kept)) query.output = Plain(outputRange_, &output_) ? &output_ : nullptr;
 }
 
-void DQcDataClassic::Release()
+void DQcDataClassic::LetGo()
 {
     inputRanges_.clear();
     criteriaRange_ = outputRange_ = nullptr;
@@ -293,7 +293,7 @@ void DQcDataClassic::RunLast()
         rc = Perform(operation);
         if (!rc) Finish(doc, operation);
     });
-    Release();
+    LetGo();
     if (caught) TKThrow(caught.code);
     if (rc == kDBErrNoMoreRecords && operation == kDQClassicFind) return;
     if (rc) Report(rc);

@@ -72,7 +72,7 @@ public:
 private:
     CLcFolder* Presets();  // the engine document of the active view, else the one above
     void Prepare(CLcFolder* doc, bool replacing);  // the ranges of the reserved names taken
-    void Release();  // the range objects let go
+    void LetGo();  // the reserved ranges let go
     uint32_t Perform(uint8_t operation);
     void Finish(CLcFolder* doc, uint8_t operation);
     uint32_t FindNext();  // the next matching record of the current find, selected
