@@ -577,6 +577,12 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(3092, RGRangeDatabaseRun) X(3110, RGRangeQuery)
 // clang-format on
 
+// The query tool's text services: whether a text starts like a formula, a table reference text
+// split into its parts, an input table added by its range name; X(ordinal, function).
+// clang-format off
+#define VYN_QUERY_TEXT_ORDINALS(X) X(47, DQAddTableByName) X(152, DQIsFormulaStart) X(232, DQSplitTableName)
+// clang-format on
+
 // The event task's mode and the frame operations that script code calls; X(ordinal, function).
 // clang-format off
 #define VYN_FRAME_ORDINALS(X)                                                                        \
@@ -628,6 +634,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

@@ -1,5 +1,7 @@
-// The member tables of the DATABASE tool: the query manager's "%DBMGR" (class index 1) and a
-// query table's "Query" (class index 3), with their scripting names and arguments.
+// The member tables of the DATABASE tool: the query manager's "%DBMGR" (class index 1), the
+// classic data query's "DataClassic" (class index 2), a query table's "Query" (class index 3)
+// and the connection object's "DBConnect" (class index 4), with their scripting names and
+// arguments.
 #include "query/dqtool.h"
 
 #include "framework/kernel/tkmember.h"
@@ -97,20 +99,71 @@ constexpr TKPropertyRow kQueryPropertyRows[] = {
     {kDQPropExtTableConnected, {"ExtTableConnected", 0, {kReadOnly, kBool}, 0}},
 };
 
+constexpr uint32_t kPresetArgs[] = {kLong};
+const TKCommandRecord kOnePreset[] = {{0, 1, kPresetArgs}};
+constexpr TKCommandRow kClassicCommandRows[] = {
+    {kDQMethodQueryExtract, {"QueryExtract", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryFind, {"QueryFind", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryUnique, {"QueryUnique", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyExtract, {"QueryModifyExtract", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyReplace, {"QueryModifyReplace", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyInsert, {"QueryModifyInsert", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryReset, {"QueryReset", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryDelete, {"QueryDelete", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQueryModifyCancel, {"QueryModifyCancel", 0, kNoArguments, 1, 0, 0}},
+    {kDQMethodQuerySetRange, {"QuerySetRange", 0, kOnePreset, 1, 0, 0}},
+};
+
+// The connection object: its credentials and names are texts, any of which may be left out;
+// ranges are taken as they come.
+constexpr uint32_t kConnTexts[] = {kText | kTKTypeOptional, kText | kTKTypeOptional, kText | kTKTypeOptional,
+                                   kText | kTKTypeOptional, kText | kTKTypeOptional, kText | kTKTypeOptional,
+                                   kText | kTKTypeOptional, kText | kTKTypeOptional, kText | kTKTypeOptional,
+                                   kText | kTKTypeOptional};
+constexpr uint32_t kConnAny[] = {kAny, kAny, kAny, kAny};
+const TKCommandRecord kConnectArgs[] = {{0, 10, kConnTexts}, {0, 9, kConnTexts}};
+const TKCommandRecord kEightTexts[] = {{0, 8, kConnTexts}, {0, 7, kConnTexts}};
+const TKCommandRecord kPairOrNone[] = {{0, 0, nullptr}, {0, 1, kConnTexts}, {0, 2, kConnTexts}};
+const TKCommandRecord kOneRange[] = {{0, 1, kConnAny}};
+const TKCommandRecord kSqlArgs[] = {{0, 4, kConnAny}, {0, 3, kConnAny}, {0, 2, kConnAny}};
+constexpr TKCommandRow kConnectionCommandRows[] = {
+    {kDQConnMethodConnect, {"Connect", 0, kConnectArgs, 2, 0, 0}},
+    {kDQConnMethodClassicConnect, {"ClassicConnect", 0, kNoArguments, 1, 0, 0}},
+    {kDQConnMethodDeleteTable, {"DeleteTable", 0, kEightTexts, 2, 0, 0}},
+    {kDQConnMethodDisconnect, {"Disconnect", 0, kOneRange, 1, 0, 0}},
+    {kDQConnMethodSendCommand, {"SendCommand", 0, kEightTexts, 1, 0, 0}},
+    {kDQConnMethodSendSQL, {"SendSQL", 0, kSqlArgs, 3, 0, 0}},
+    {kDQConnMethodCommit, {"Commit", 0, kPairOrNone, 3, 0, 0}},
+    {kDQConnMethodRollback, {"Rollback", 0, kPairOrNone, 3, 0, 0}},
+};
+constexpr TKPropertyRow kConnectionPropertyRows[] = {
+    {kDQConnPropDriverName, {"DriverName", 0, {kReadOnly, kText}, 0}},
+    {kDQConnPropDatabaseName, {"DatabaseName", 0, {kReadOnly, kText}, 0}},
+    {kDQConnPropTableName, {"TableName", 0, {kReadOnly, kText}, 0}},
+    {kDQConnPropRangeName, {"RangeName", 0, {kReadWrite, kText}, 0}},
+    {kDQConnPropPromptState, {"PromptState", 0, {kReadWrite, kLong}, 0}},
+};
+
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();
 constexpr auto kManagerProperties = TKMemberTable<kManagerPropertyRows>();
 constexpr auto kQueryCommands = TKMemberTable<kQueryCommandRows>();
 constexpr auto kQueryProperties = TKMemberTable<kQueryPropertyRows>();
 
-// Class index 2 ("DataClassic") has no members here.
+constexpr auto kClassicCommands = TKMemberTable<kClassicCommandRows>();
+constexpr auto kConnectionCommands = TKMemberTable<kConnectionCommandRows>();
+constexpr auto kConnectionProperties = TKMemberTable<kConnectionPropertyRows>();
+
 const TKClassTable kClasses[] = {
     {kManagerCommands.data(), uint16_t(kManagerCommands.size()), kManagerProperties.data(),
      uint16_t(kManagerProperties.size()), nullptr, 0},
-    {nullptr, 0, nullptr, 0, nullptr, 0},
+    {kClassicCommands.data(), uint16_t(kClassicCommands.size()), nullptr, 0, nullptr, 0},
     {kQueryCommands.data(), uint16_t(kQueryCommands.size()), kQueryProperties.data(),
      uint16_t(kQueryProperties.size()), nullptr, 0},
+    {kConnectionCommands.data(), uint16_t(kConnectionCommands.size()), kConnectionProperties.data(),
+     uint16_t(kConnectionProperties.size()), nullptr, 0},
 };
-static_assert(TKClassSlot(kDQTraitDBMgr) == 0 && TKClassSlot(kDQTraitQuery) == 2);
+static_assert(TKClassSlot(kDQTraitDBMgr) == 0 && TKClassSlot(kDQTraitDataClassic) == 1 &&
+              TKClassSlot(kDQTraitQuery) == 2 && TKClassSlot(kDQTraitDBConnect) == 3);
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace

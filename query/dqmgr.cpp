@@ -2,6 +2,8 @@
 // "%DBMGR" trait's members by id.
 #include "query/dqtool.h"
 
+#include "query/dqclassic.h"
+
 #include "cellengine/cerange.h"
 #include "cellengine/cerangewatch.h"
 #include "core/cellmgr/cellmgr.h"
@@ -239,6 +241,7 @@ void DQcDBMgr::Query()
             }
         }
     }
+    if (DQcDataClassic* classic = DQClassicOf(this)) return classic->RunLast();
     TKBeep();
 }
 

@@ -3,6 +3,8 @@
 #include "query/dqtool.h"
 
 #include "query/dcl_internal.h"
+#include "query/dqclassic.h"
+#include "query/dqconnect.h"
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cerange.h"
@@ -105,6 +107,10 @@ TKcObject* DatabaseTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
     if (classId == kDQcQueryId) return new (kTKAllocTracked, kTKGeneralPool) DQcQuery(this, named, mode);
     if (classId == kDQcQryNameIndexId)
         return new (kTKAllocTracked, kTKGeneralPool) DQcQryNameIndex(named, mode);
+    if (classId == kDQcDataClassicId)
+        return new (kTKAllocTracked, kTKGeneralPool) DQcDataClassic(this, named, mode);
+    if (classId == kDQcDatabaseConnectionId)
+        return new (kTKAllocTracked, kTKGeneralPool) DQcDatabaseConnection(named, mode);
     return nullptr;
 }
 

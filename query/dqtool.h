@@ -197,7 +197,8 @@ public:
     DQcQuery* NewQuery(const char* name, const char* baseTable);
     void DeleteQuery(const char* name);  // kDCLErrNoQuery when there is none
     DQcQuery* Find(const char* name);  // case-blind, or null
-    // The query table under the cell pointer refreshed; a beep when there is none.
+    // The query table under the cell pointer refreshed; else the document's classic data query
+    // repeats its last operation; a beep when it has none.
     void Query();
     // CurrentQuery; the first setting listens for the application's next activation, which
     // clears it again.
@@ -243,7 +244,8 @@ public:
     // Opens the context and reads the options; the member tables are registered while it lives.
     DatabaseTool(uint32_t module, uint16_t mode);
     ~DatabaseTool() override;  // closing the context ends every criteria matrix
-    // kDQcDBMgrId, kDQcQueryId and kDQcQryNameIndexId owned by owner; null for any other id.
+    // kDQcDBMgrId, kDQcQueryId, kDQcQryNameIndexId, kDQcDataClassicId and
+    // kDQcDatabaseConnectionId owned by owner; null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 

@@ -9,6 +9,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkmenubar_internal.h"
+#include "framework/kernel/tktool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -65,12 +66,24 @@ private:
     Bounds bounds_;
 };
 
+// A tool of the registry that is not loaded yet knows its members only once it is: the tool
+// of a command is loaded before the command is looked up.
+void LoadToolOf(uint32_t id)
+{
+    TKToolRegistry* registry = TKAppToolRegistry();
+    const TKClassId toolId = TKToolIdOf(id);
+    for (uint16_t i = 0; registry && i < registry->toolCount; ++i)
+        if (registry->tools[i].toolId == toolId && !registry->tools[i].tool)
+            TKLoadTool(registry, &registry->tools[i]);
+}
+
 // 'F': the command with as many typed values as it takes: the given integers, then empty
 // ones; integers beyond its count are dropped.
 void CallCommand(uint32_t id, const std::vector<uint32_t>& given, uintptr_t argument)
 {
     TKcAppl* app = TKGetApp();
     if (!app) return;
+    LoadToolOf(id);
     uint32_t count = TKCommandArgCount(id);
     std::vector<TKValue> args(count ? count : 1);
     for (TKValue& v : args) TKValueInitRecord(&v);

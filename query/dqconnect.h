@@ -1,0 +1,78 @@
+// The database connection object (`DQcDatabaseConnection`, trait "DBConnect"): the texts of one
+// connection request and how far it got; through the driver layer's steps it makes an external
+// table known under a range name, drops one, sends a command or SQL text to a database and ends
+// the connections' pending work. Requests run on the driver layer's one selection, so two objects
+// share it. User-interface thread only.
+#pragma once
+
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkdset.h"
+
+#include <cstdint>
+#include <string>
+
+// X(name, code)  the connection object's refusals of its arguments
+#define DQ_CONNECT_ERROR_CODES(X) \
+    X(kDQErrConnectArgument, 0x800bc197) /* a required argument omitted, or one of a pair */ \
+    X(kDQErrNotExternalTable, 0x800dc10e) /* a range that stands for no external table */ \
+    X(kDQErrTableMissing, 0x800bc114) /* the table is not in the database */
+
+enum DQConnectErrorCode : uint32_t {
+#define DQ_CONNECT_ERROR_ENUM(name, code) name = code,
+    DQ_CONNECT_ERROR_CODES(DQ_CONNECT_ERROR_ENUM)
+#undef DQ_CONNECT_ERROR_ENUM
+};
+
+// Prompt states: how far the last request got.
+enum : uint32_t {
+    kDQPromptNone = 256,
+    kDQPromptDriverLoaded = 259,
+    kDQPromptConnected = 262,
+    kDQPromptTableFound = 263,
+};
+// Levels: what the next request is for.
+enum : uint32_t {
+    kDQLevelDeleteTable = 265,
+    kDQLevelSendCommand = 267,
+    kDQLevelConnectOnly = 268,
+};
+
+class DQcDatabaseConnection final : public TKcDSet {
+public:
+    DQcDatabaseConnection(TKcNRoot* owner, uint16_t mode);
+
+    void* CastTo(TKClassId id) override;  // the "DBConnect" part, then the data set's ids
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKcObject* GetNamedObject() override { return this; }
+    TKClassId GetClassId() override { return kDQcDatabaseConnectionId; }
+
+    // The connect text set and the steps run in order: the driver (with the driver
+    // credentials), the database (with its credentials), and when asked the table found; the
+    // first step that fails stops them, its code reported (the driver's message raised
+    // silently). The passwords are wiped once handed on.
+    void Steps(bool table);
+    void Connect(const TKValue* args, uint32_t count);
+    void DeleteTable(const TKValue* args, uint32_t count);
+    void SendCommand(const TKValue* args, uint32_t count);
+    void SendSQL(const TKValue* args, uint32_t count);
+    // Commit (true) or roll back the named connection's pending work, or every connection's.
+    void EndWork(const TKValue* args, uint32_t count, bool commit);
+
+    class Part final : public TKcMemberIface {
+    public:
+        explicit Part(DQcDatabaseConnection* connection) : connection_(connection) {}
+        void Invoke(TKMemberCall& call) override;
+
+    private:
+        DQcDatabaseConnection* connection_;
+    };
+
+    Part part{this};
+    std::string connectText;
+    std::string driverUser, driverPassword, databaseUser, databasePassword;
+    std::string rangeName;
+    std::string command;
+    uint32_t prompt = kDQPromptNone;
+    uint32_t level = 0;
+};
