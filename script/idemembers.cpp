@@ -30,6 +30,7 @@ const TKCommandRecord kDefine[] = {{0x400 | kTKMemberResultLast2, 3, kDefineArgs
 
 constexpr TKCommandRow kCommandRows[] = {
     {kTKCmdRunScript, {"RunScript", 0, kRun, uint8_t(std::size(kRun)), 0, 0}},
+    {kIDECmdImportScript, {"ImportScript", 0, kName, 1, 0, 0}},
     {kIDECmdCreateCustomAtFunction,
      {"CreateCustomAtFunction", 0, kAtFunction, uint8_t(std::size(kAtFunction)), 0, 0}},
     {kIDECmdCreateGlobalSub, {"CreateGlobalSub", 0, kDefine, uint8_t(std::size(kDefine)), kTKValShort, 0}},

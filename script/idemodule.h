@@ -178,6 +178,13 @@ void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument);
 // NextAvailableSubName: a sub name the module does not use yet, as the runtime gives it; false
 // when the runtime gives none.
 bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
+// ImportScript: the runtime imports the script file at the path into the module; its refusal is
+// reported as a script error.
+void IDEImportScript(IDEcMViewDSet* module, const char* path);
+// IDEShowHide: the runtime shows the module's scripts, or hides them again.
+void IDEShowHide(IDEcMViewDSet* module, bool show);
+// IDERuntimeSet: a recorded text handed to the runtime for the module.
+void IDERuntimeSet(IDEcMViewDSet* module, const char* text);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
 // The trait's member table, registered with the dispatcher at start-up.

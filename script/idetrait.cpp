@@ -1,6 +1,7 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure, checking an @function's text, defining a global sub,
-// the procedure the next global-sub statement applies to and a free procedure name.
+// dialogs reach by id: running a procedure, importing a script file, checking an @function's
+// text, defining a global sub, the procedure the next global-sub statement applies to and a free
+// procedure name; and the runtime's showing, hiding and recorded text for the module.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
@@ -130,6 +131,27 @@ bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name)
     return runtime->FreeName(IDEModuleWord(module), handle, handle, kSEFreeSubName, name) == 0;
 }
 
+void IDEImportScript(IDEcMViewDSet* module, const char* path)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    if (const uint16_t number = runtime->Import(IDEModuleWord(module), kSEImportScriptFile, path, 0))
+        WKVIReportScriptError(module->tool, number);
+}
+
+void IDEShowHide(IDEcMViewDSet* module, bool show)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    if (show)
+        runtime->Show(IDEModuleWord(module));
+    else
+        runtime->Hide(IDEModuleWord(module));
+}
+
+void IDERuntimeSet(IDEcMViewDSet* module, const char* text)
+{
+    AttachedRuntime(module)->Set(IDEModuleWord(module), text ? text : "");
+}
+
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
 
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
@@ -150,6 +172,9 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
+        break;
+    case kIDECmdImportScript:
+        IDEImportScript(this, TextArg(call, 0));
         break;
     case kIDECmdCreateCustomAtFunction:
         IDECreateCustomAtFunction(this, call.count && call.args ? &call.args[0] : nullptr);
