@@ -187,6 +187,18 @@ void IDEShowHide(IDEcMViewDSet* module, bool show);
 void IDERuntimeSet(IDEcMViewDSet* module, const char* text);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
+// IDEHandleIsSpare: a handle no one needs: not marked nor being removed, not the current one,
+// its object's attached-script holder without a script.
+bool IDEHandleIsSpare(const VHandle* handle, const VHandle* current);
+// The module's spare handles leave it (not undoably).
+void IDERemoveSpareHandles(IDEcMViewDSet* module, const VHandle* current);
+// IDESelectHandle: the handle of the module becomes the runtime's current object; a refusal is
+// warned of.
+void IDESelectHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDESetCurrentObject: while the editor shows the module, an object of its document that can
+// hold scripts gets the current mark, and becomes the editor's object when the one it showed had
+// no script; spare handles go. Nothing for another document's object or while calls are queued.
+void IDESetCurrentObject(IDEcMViewDSet* module, TKcObject* object);
 // The trait's member table, registered with the dispatcher at start-up.
 void IDERegisterMembers();
 void IDEWithdrawMembers();

@@ -151,6 +151,9 @@ public:
     virtual void Hide(uintptr_t module) = 0;
     // Hands the module a recorded text.
     virtual void Set(uintptr_t module, const char* text) = 0;
+    // The editor's state for the module: low byte non-zero while it shows the module, bit 0
+    // while it is also active.
+    virtual uint32_t State(uintptr_t module) = 0;
 
 protected:
     ~SERuntime() = default;

@@ -115,6 +115,7 @@ public:
     {
         calls.push_back("set " + std::to_string(module) + " " + text);
     }
+    uint32_t State(uintptr_t) override { return editorState; }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -130,6 +131,7 @@ public:
     uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
     std::string freeName = "Sub1";
     uint16_t importAnswer = 0;  // what Import answers
+    uint32_t editorState = 0;  // what State answers
     uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
     std::string errorText = "Type mismatch";
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
