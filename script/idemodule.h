@@ -178,6 +178,11 @@ void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument);
 // NextAvailableSubName: a sub name the module does not use yet, as the runtime gives it; false
 // when the runtime gives none.
 bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
+// ShowScriptEditor: the runtime's editor opens on an object chosen by the mode (1 the active
+// view's object, marked current, else the module's scripts with a warning; 2 the module's
+// scripts; 3, or an editor already showing the module, none), which then becomes its current
+// object. Refused for a sealed document; the runtime's refusal is reported as a script error.
+void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode);
 // ImportScript: the runtime imports the script file at the path into the module; its refusal is
 // reported as a script error.
 void IDEImportScript(IDEcMViewDSet* module, const char* path);

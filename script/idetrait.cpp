@@ -1,5 +1,5 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure, importing a script file, checking an @function's
+// dialogs reach by id: opening the script editor, running a procedure, importing a script file, checking an @function's
 // text, defining a global sub, the procedure the next global-sub statement applies to and a free
 // procedure name; and the runtime's showing, hiding and recorded text for the module.
 #include "framework/ids/ids.h"
@@ -10,14 +10,22 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwview.h"
 #include "script/idemodule.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrdscriptholder.h"
 
 #include <string>
 
 namespace {
+
+// The editor's modes: on the active view's object, on the module's own scripts, as it is.
+constexpr uint16_t kEditorOnModule = 2;
+constexpr uint16_t kEditorAsItIs = 3;
+constexpr uint32_t kEditorShowsModule = 0xFF;
 
 const char* TextArg(const TKMemberCall& call, uint32_t index)
 {
@@ -131,6 +139,34 @@ bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name)
     return runtime->FreeName(IDEModuleWord(module), handle, handle, kSEFreeSubName, name) == 0;
 }
 
+void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode)
+{
+    auto* document = TKCastTo<VRDcCNVardle>(VHGetTarget(module->documentHandle), kVRDcCNVardleId);
+    if (document && (document->flags & kVRDDocFlagFormatProtected)) TKThrow(kIDEErrScriptsLocked);
+    SERuntime* runtime = AttachedRuntime(module);
+    const uintptr_t word = IDEModuleWord(module);
+    // An editor already showing the module stays on its object.
+    VHandle* handle = nullptr;
+    const bool chooses = !(runtime->State(word) & kEditorShowsModule) && mode != kEditorAsItIs;
+    if (chooses && mode == kEditorOnModule) {
+        handle = module->moduleHandle;
+    } else if (chooses) {
+        TKcObject* view = TKGetActiveView();
+        TKcObject* named = view ? view->GetNamedObject() : nullptr;
+        if (named && named->CastTo(kCETraitScriptHolder)) handle = IDEMarkHandle(module, named, kVHCurrent);
+        if (!handle) {
+            TKReportError(kSCWarnNoScriptObject, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+            handle = module->moduleHandle;
+        }
+    }
+    // A data link that is hidden is not shown: the module's scripts are.
+    if (handle && (handle->kinds & (kVHDataLink | kVHHidden)) == (kVHDataLink | kVHHidden))
+        handle = module->moduleHandle;
+    if (const uint16_t number = runtime->ShowEditor(word, handle ? handle->serial : 0))
+        WKVIReportScriptError(module->tool, number);
+    if (TKcObject* target = handle ? VHGetTarget(handle) : nullptr) IDESetCurrentObject(module, target);
+}
+
 void IDEImportScript(IDEcMViewDSet* module, const char* path)
 {
     SERuntime* runtime = AttachedRuntime(module);
@@ -172,6 +208,9 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
+        break;
+    case kIDECmdShowScriptEditor:
+        IDEShowScriptEditor(this, uint16_t(WordArg(call, 0)));
         break;
     case kIDECmdImportScript:
         IDEImportScript(this, TextArg(call, 0));

@@ -154,6 +154,9 @@ public:
     // The editor's state for the module: low byte non-zero while it shows the module, bit 0
     // while it is also active.
     virtual uint32_t State(uintptr_t module) = 0;
+    // Opens the editor on the module, showing the handle's scripts (0: as it is); non-zero: the
+    // number of the script error that refused it.
+    virtual uint16_t ShowEditor(uintptr_t module, uintptr_t handle) = 0;
 
 protected:
     ~SERuntime() = default;

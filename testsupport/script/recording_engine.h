@@ -116,6 +116,13 @@ public:
         calls.push_back("set " + std::to_string(module) + " " + text);
     }
     uint32_t State(uintptr_t) override { return editorState; }
+    // An editor that opens shows the module.
+    uint16_t ShowEditor(uintptr_t module, uintptr_t handle) override
+    {
+        calls.push_back("show editor " + std::to_string(module) + " " + std::to_string(handle));
+        if (!showEditorAnswer) editorState = 1;
+        return showEditorAnswer;
+    }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -132,6 +139,7 @@ public:
     std::string freeName = "Sub1";
     uint16_t importAnswer = 0;  // what Import answers
     uint32_t editorState = 0;  // what State answers
+    uint16_t showEditorAnswer = 0;  // what ShowEditor answers
     uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
     std::string errorText = "Type mismatch";
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
