@@ -33,6 +33,7 @@ const TKCommandRecord kDefine[] = {{0x400 | kTKMemberResultLast2, 3, kDefineArgs
 constexpr TKCommandRow kCommandRows[] = {
     {kTKCmdRunScript, {"RunScript", 0, kRun, uint8_t(std::size(kRun)), 0, 0}},
     {kIDECmdShowScriptEditor, {"ShowScriptEditor", 0, kMode, 1, 0, 0}},
+    {kIDECmdCustomAtFunction, {"CustomAtFunction", 0, kNoArguments, 1, 0, 0}},
     {kIDECmdImportScript, {"ImportScript", 0, kName, 1, 0, 0}},
     {kIDECmdCreateCustomAtFunction,
      {"CreateCustomAtFunction", 0, kAtFunction, uint8_t(std::size(kAtFunction)), 0, 0}},

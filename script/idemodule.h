@@ -183,6 +183,9 @@ bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
 // scripts; 3, or an editor already showing the module, none), which then becomes its current
 // object. Refused for a sealed document; the runtime's refusal is reported as a script error.
 void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode);
+// CustomAtFunction: once the user accepts, the editor opens on the module's scripts and the
+// runtime defines the pending @function text, which is then dropped.
+void IDECustomAtFunction(IDEcMViewDSet* module);
 // ImportScript: the runtime imports the script file at the path into the module; its refusal is
 // reported as a script error.
 void IDEImportScript(IDEcMViewDSet* module, const char* path);

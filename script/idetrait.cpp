@@ -1,9 +1,10 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: opening the script editor, running a procedure, importing a script file, checking an @function's
+// dialogs reach by id: opening the script editor, defining the checked @function, running a procedure, importing a script file, checking an @function's
 // text, defining a global sub, the procedure the next global-sub statement applies to and a free
 // procedure name; and the runtime's showing, hiding and recorded text for the module.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
@@ -15,6 +16,7 @@
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdscriptholder.h"
 
@@ -26,6 +28,9 @@ namespace {
 constexpr uint16_t kEditorOnModule = 2;
 constexpr uint16_t kEditorAsItIs = 3;
 constexpr uint32_t kEditorShowsModule = 0xFF;
+// The dialog that asks whether the checked @function is to be defined, and its OK.
+constexpr uint32_t kIDEAtFunctionDialog = 11522;
+constexpr uint16_t kDialogAccepted = 1;
 
 const char* TextArg(const TKMemberCall& call, uint32_t index)
 {
@@ -167,6 +172,22 @@ void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode)
     if (TKcObject* target = handle ? VHGetTarget(handle) : nullptr) IDESetCurrentObject(module, target);
 }
 
+void IDECustomAtFunction(IDEcMViewDSet* module)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!app || app->OpenDialog(kIDEAtFunctionDialog, nullptr, 0) != kDialogAccepted) return;
+    TKcObject* document = VHGetTarget(module->documentHandle);
+    if (!document) return;
+    TKArgList args(1);
+    TKValueSet(&args[0], kEditorOnModule, kTKValShort);
+    TKExecuteCommand(document, nullptr, kIDECmdShowScriptEditor, args.Records(), 1, 0, 0);
+    SERuntime* runtime = AttachedRuntime(module);
+    const std::string text = std::move(module->pendingAtFunction);
+    module->pendingAtFunction.clear();
+    runtime->Define(IDEModuleWord(module), module->moduleHandle->serial, kSEDefineAtFunction, 0, text.c_str(),
+                    0, 0, 0);
+}
+
 void IDEImportScript(IDEcMViewDSet* module, const char* path)
 {
     SERuntime* runtime = AttachedRuntime(module);
@@ -211,6 +232,9 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
         break;
     case kIDECmdShowScriptEditor:
         IDEShowScriptEditor(this, uint16_t(WordArg(call, 0)));
+        break;
+    case kIDECmdCustomAtFunction:
+        IDECustomAtFunction(this);
         break;
     case kIDECmdImportScript:
         IDEImportScript(this, TextArg(call, 0));

@@ -177,6 +177,7 @@ inline constexpr uint32_t kSEDefineGlobalSub = 1;
 inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
 inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
 inline constexpr uint32_t kSEImportScriptFile = 128;  // Import's kind for a script file
+inline constexpr uint32_t kSEDefineAtFunction = 2;  // Define's kind for an @function
 inline constexpr uint16_t kSERefusedFirst = 1035;
 inline constexpr uint16_t kSERefusedSecond = 1036;
 inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";

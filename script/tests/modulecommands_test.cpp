@@ -266,8 +266,8 @@ TEST_F(ModuleCommandsTest, TheRuntimeShowsHidesAndTakesTheRecordedTextForTheModu
 
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
-    // The dialog editor, the @functions, the add-in and the global subs.
-    for (uint32_t number : {2u, 3u, 6u, 10u, 11u, 40u}) {
+    // The dialog editor, the add-in and the global subs.
+    for (uint32_t number : {2u, 6u, 10u, 11u, 40u}) {
         const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
         runtime->calls.clear();
         TKArgList args(1);

@@ -1,15 +1,19 @@
 // The script editor opened by id on a document's script module: the object the mode chooses, the
 // active view's object marked current, the warning when it holds no scripts, a sealed document
-// refused and the runtime's refusal reported as a script error.
+// refused and the runtime's refusal reported as a script error; and the checked @function
+// defined in it once the user accepts.
 #include "script/tests/module_fixture.h"
 
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tktask.h"
+#include "framework/windows/tkwdialog.h"
 #include "framework/windows/tkwview.h"
 #include "script/scerror.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdscriptholder.h"
+#include "shell/vrdsystemtool.h"
 
 #include <string>
 #include <vector>
@@ -125,6 +129,64 @@ TEST_F(ScriptEditorTest, TheRuntimesRefusalIsReportedAsAScriptErrorAndASealedDoc
     EXPECT_EQ(Show(2).code, kIDEErrScriptsLocked);
     EXPECT_TRUE(runtime->calls.empty());
     doc->flags &= ~kVRDDocFlagFormatProtected;
+}
+
+// The dialogs asked for, each ended by the user with the next code.
+std::vector<uint32_t> gDialogs;
+uint16_t gEndCode = 0;
+class EndDialog final : public TKcTask {
+public:
+    explicit EndDialog(UIMScDialog* dialog)
+        : TKcTask("EndDialog", nullptr, 200, 0, 1, kTKModeBase), dialog(dialog)
+    {
+        TKConstructed(this, 0);
+    }
+    void Run() override
+    {
+        dialog->iface.SetEndCode(gEndCode);
+        dialog->iface.EndModal();
+        TKTaskDestroy(this);
+    }
+    UIMScDialog* dialog;
+};
+UIMScDialog* AnsweredDialog(TKcWindow* parent, uint32_t id, TKcObject* owner, uintptr_t, uint32_t* hasClass)
+{
+    gDialogs.push_back(id);
+    *hasClass = 0;
+    auto* dialog =
+        new (kTKAllocUnmanaged, kTKGeneralPool) UIMScDialog(parent, owner, kTKDlgModal, kTKAllocUnmanaged);
+    new (kTKAllocUnmanaged, kTKGeneralPool) EndDialog(dialog);
+    return dialog;
+}
+
+TEST_F(ScriptEditorTest, TheCheckedAtFunctionIsDefinedInTheEditorOnlyWhenTheUserAccepts)
+{
+    DLGSetDialogFactory(AnsweredDialog);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    struct Case {
+        uint16_t endCode;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {2, {}},
+        {1, {"show editor " + word + " " + word, "define " + word + " " + word + " 2 0 @HALF(x)=x/2 0 0 0"}},
+    };
+    for (const Case& c : cases) {
+        gDialogs.clear();
+        gEndCode = c.endCode;
+        module->pendingAtFunction = "@HALF(x)=x/2";
+        runtime->calls.clear();
+        EXPECT_FALSE(TKCatch([&] {
+            TKExecuteCommand(doc, nullptr, kIDECmdCustomAtFunction, nullptr, 0, 0, 0);
+        })) << c.endCode;
+        EXPECT_EQ(gDialogs, std::vector<uint32_t>{11522}) << c.endCode;
+        std::vector<std::string> calls;
+        for (const std::string& call : runtime->calls)
+            if (call.rfind("show editor", 0) == 0 || call.rfind("define", 0) == 0) calls.push_back(call);
+        EXPECT_EQ(calls, c.calls) << c.endCode;
+        EXPECT_EQ(module->pendingAtFunction, c.endCode == 1 ? "" : "@HALF(x)=x/2") << c.endCode;
+    }
+    DLGSetDialogFactory(nullptr);
 }
 
 }  // namespace
