@@ -82,6 +82,7 @@ public:
     // The objects whose scripts were read while the document is read, each in a cell that the
     // object empties when it goes.
     std::list<TKPtrCell> pending;
+    VHandle* remembered = nullptr;  // the handle last forgotten undoably, out of the list
     VHandle* moduleHandle = nullptr;
     VHandle* applicationHandle = nullptr;
     VHandle* documentHandle = nullptr;
@@ -135,6 +136,12 @@ VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
 // IDERemoveHandle: the handle leaves the module and is deleted, once; an open runtime forgets
 // it (the module handle becoming its current object in its place) unless it is hidden.
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDEForgetObject: the object's handle leaves the module as IDERemoveHandle has it; undoably it
+// is kept aside (the one forgotten before it deleted), to come back by IDERestoreObject.
+void IDEForgetObject(IDEcMViewDSet* module, TKcObject* object, bool undoable);
+// IDERestoreObject: the handle kept aside for the object (another handle of it removed) is in
+// the module again and shown to an open runtime; nothing for another object.
+void IDERestoreObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEMarkHandle: the object's handle (made and shown to an open runtime when missing) takes the
 // bits, which every other handle of the module loses.
 VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits);
