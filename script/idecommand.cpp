@@ -182,22 +182,6 @@ void SwitchHook(IDEcMViewDSet* module, SERuntime* runtime, const IDEHookSwitch* 
     }
 }
 
-// A spare handle: an object whose holder has no script left and that no one marked.
-bool Spare(const VHandle* handle, const VHandle* current)
-{
-    if (handle == current || handle->kinds || !handle->target.object) return false;
-    auto* holder = static_cast<TKcScriptHolder*>(handle->target.object->CastTo(kCETraitScriptHolder));
-    return holder && !TKScriptHolderHasScript(holder);
-}
-
-void RemoveSpareHandles(IDEcMViewDSet* module)
-{
-    std::vector<uint32_t> spare;
-    for (VHandle* handle : module->handles.Handles())
-        if (Spare(handle, module->moduleHandle)) spare.push_back(handle->serial);
-    for (uint32_t serial : spare) IDERemoveHandle(module, module->handles.Find(serial));
-}
-
 // The file name of the module's document, or null when it has none.
 VRDFileName* FileNameOf(IDEcMViewDSet* module)
 {
@@ -318,7 +302,7 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
         return 0;
     case kIDEMsgCleanUp:
         if (module->closing) return kIDEFailed;
-        RemoveSpareHandles(module);
+        IDERemoveSpareHandles(module, module->moduleHandle);
         return 0;
     case kIDEMsgModuleObject:
         Describe(module, module->moduleHandle, out);

@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kText = TKTypeWord(1, 1);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
+constexpr uint32_t kLong = TKTypeWord(1, 2);
+constexpr uint32_t kShort = TKTypeWord(1, 3);
 
 // A run leaves no undo step of its own behind (kind 0x400): it opens the empty one it names.
 constexpr uint32_t kRunArgs[] = {kText, kBool | kTKTypeOptional, kBool | kTKTypeOptional};
@@ -18,18 +20,21 @@ const TKCommandRecord kRun[] = {{0x400, 3, kRunArgs}, {0x400, 2, kRunArgs}, {0x4
 constexpr uint32_t kNameArg[] = {kText};
 const TKCommandRecord kName[] = {{0x400, 1, kNameArg}};
 const TKCommandRecord kNoArguments[] = {{0x400, 0, nullptr}};
+constexpr uint32_t kModeArg[] = {kShort};
+const TKCommandRecord kMode[] = {{0x400, 1, kModeArg}};
 // CreateCustomAtFunction: the text; a missing one is the command's own refusal.
 constexpr uint32_t kAtFunctionArgs[] = {kText | kTKTypeOptional};
 const TKCommandRecord kAtFunction[] = {{0x400, 1, kAtFunctionArgs}, {0x400, 0, kAtFunctionArgs}};
 // CreateGlobalSub: the procedure name, its value, and the answer it gives back; defining changes
 // nothing of the document to undo.
-constexpr uint32_t kLong = TKTypeWord(1, 2);
-constexpr uint32_t kShort = TKTypeWord(1, 3);
 constexpr uint32_t kDefineArgs[] = {kText, kLong | kTKTypeOptional, kShort | kTKTypeOptional};
 const TKCommandRecord kDefine[] = {{0x400 | kTKMemberResultLast2, 3, kDefineArgs}, {0x400, 2, kDefineArgs}};
 
 constexpr TKCommandRow kCommandRows[] = {
     {kTKCmdRunScript, {"RunScript", 0, kRun, uint8_t(std::size(kRun)), 0, 0}},
+    {kIDECmdShowScriptEditor, {"ShowScriptEditor", 0, kMode, 1, 0, 0}},
+    {kIDECmdCustomAtFunction, {"CustomAtFunction", 0, kNoArguments, 1, 0, 0}},
+    {kIDECmdImportScript, {"ImportScript", 0, kName, 1, 0, 0}},
     {kIDECmdCreateCustomAtFunction,
      {"CreateCustomAtFunction", 0, kAtFunction, uint8_t(std::size(kAtFunction)), 0, 0}},
     {kIDECmdCreateGlobalSub, {"CreateGlobalSub", 0, kDefine, uint8_t(std::size(kDefine)), kTKValShort, 0}},

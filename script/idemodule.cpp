@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -82,6 +83,20 @@ void Renamed(IDEcMViewDSet* module)
     if (runtime->RefreshObject(IDEModuleWord(module), module->documentHandle->serial, 0)) ReportRefusal();
 }
 
+// Steps 1 to 3 of a removal: the handle is marked as going, and the runtime, when open, shows
+// the module's scripts in its place and forgets it unless it is hidden; true when it refused.
+bool Withdraw(IDEcMViewDSet* module, VHandle* handle)
+{
+    // Set first: what the runtime asks back meanwhile no longer finds the handle.
+    handle->kinds |= kVHRemoving;
+    SERuntime* runtime = RuntimeOf(module);
+    if (!runtime) return false;
+    const uintptr_t word = IDEModuleWord(module);
+    if (runtime->CurrentObject(word) == handle->serial)
+        runtime->SetCurrentObject(word, module->moduleHandle->serial);
+    return !(handle->kinds & kVHHidden) && runtime->RemoveObject(word, handle->serial);
+}
+
 }  // namespace
 
 IDEcScriptOwner::IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode) : TKcNRoot(module)
@@ -132,6 +147,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
+    delete remembered;
 }
 
 void* IDEcMViewDSet::CastTo(TKClassId id)
@@ -231,17 +247,36 @@ void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)
     if (handle == module->moduleHandle || handle == module->applicationHandle ||
         handle == module->documentHandle)
         return;
-    // Set first: what the runtime asks back meanwhile no longer finds the handle.
-    handle->kinds |= kVHRemoving;
-    uint16_t refused = 0;
-    if (SERuntime* runtime = RuntimeOf(module)) {
-        const uintptr_t word = IDEModuleWord(module);
-        if (runtime->CurrentObject(word) == handle->serial)
-            runtime->SetCurrentObject(word, module->moduleHandle->serial);
-        if (!(handle->kinds & kVHHidden)) refused = runtime->RemoveObject(word, handle->serial);
-    }
+    const bool refused = Withdraw(module, handle);
     delete handle;
     if (refused) ReportRefusal();
+}
+
+void IDEForgetObject(IDEcMViewDSet* module, TKcObject* object, bool undoable)
+{
+    VHandle* handle = object ? Find(module, object) : nullptr;
+    if (!handle || handle == module->documentHandle) return;
+    if (!undoable) {
+        IDERemoveHandle(module, handle);
+        return;
+    }
+    // Only the last forgotten handle can come back.
+    delete std::exchange(module->remembered, nullptr);
+    const bool refused = Withdraw(module, handle);
+    VHUnlink(handle);
+    module->remembered = handle;
+    if (refused) ReportRefusal();
+}
+
+void IDERestoreObject(IDEcMViewDSet* module, TKcObject* object)
+{
+    VHandle* handle = module->remembered;
+    if (!handle || !object || VHGetTarget(handle) != object) return;
+    module->remembered = nullptr;
+    if (VHandle* other = Find(module, object)) IDERemoveHandle(module, other);
+    handle->kinds &= ~kVHRemoving;
+    VHAppend(handle, &module->handles);
+    Announce(module, handle);
 }
 
 VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits)

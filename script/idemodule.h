@@ -82,6 +82,7 @@ public:
     // The objects whose scripts were read while the document is read, each in a cell that the
     // object empties when it goes.
     std::list<TKPtrCell> pending;
+    VHandle* remembered = nullptr;  // the handle last forgotten undoably, out of the list
     VHandle* moduleHandle = nullptr;
     VHandle* applicationHandle = nullptr;
     VHandle* documentHandle = nullptr;
@@ -135,6 +136,12 @@ VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object);
 // IDERemoveHandle: the handle leaves the module and is deleted, once; an open runtime forgets
 // it (the module handle becoming its current object in its place) unless it is hidden.
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDEForgetObject: the object's handle leaves the module as IDERemoveHandle has it; undoably it
+// is kept aside (the one forgotten before it deleted), to come back by IDERestoreObject.
+void IDEForgetObject(IDEcMViewDSet* module, TKcObject* object, bool undoable);
+// IDERestoreObject: the handle kept aside for the object (another handle of it removed) is in
+// the module again and shown to an open runtime; nothing for another object.
+void IDERestoreObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEMarkHandle: the object's handle (made and shown to an open runtime when missing) takes the
 // bits, which every other handle of the module loses.
 VHandle* IDEMarkHandle(IDEcMViewDSet* module, TKcObject* object, uint32_t bits);
@@ -178,8 +185,35 @@ void IDECreateCustomAtFunction(IDEcMViewDSet* module, TKValue* argument);
 // NextAvailableSubName: a sub name the module does not use yet, as the runtime gives it; false
 // when the runtime gives none.
 bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name);
+// ShowScriptEditor: the runtime's editor opens on an object chosen by the mode (1 the active
+// view's object, marked current, else the module's scripts with a warning; 2 the module's
+// scripts; 3, or an editor already showing the module, none), which then becomes its current
+// object. Refused for a sealed document; the runtime's refusal is reported as a script error.
+void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode);
+// CustomAtFunction: once the user accepts, the editor opens on the module's scripts and the
+// runtime defines the pending @function text, which is then dropped.
+void IDECustomAtFunction(IDEcMViewDSet* module);
+// ImportScript: the runtime imports the script file at the path into the module; its refusal is
+// reported as a script error.
+void IDEImportScript(IDEcMViewDSet* module, const char* path);
+// IDEShowHide: the runtime shows the module's scripts, or hides them again.
+void IDEShowHide(IDEcMViewDSet* module, bool show);
+// IDERuntimeSet: a recorded text handed to the runtime for the module.
+void IDERuntimeSet(IDEcMViewDSet* module, const char* text);
 // SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
+// IDEHandleIsSpare: a handle no one needs: not marked nor being removed, not the current one,
+// its object's attached-script holder without a script.
+bool IDEHandleIsSpare(const VHandle* handle, const VHandle* current);
+// The module's spare handles leave it (not undoably).
+void IDERemoveSpareHandles(IDEcMViewDSet* module, const VHandle* current);
+// IDESelectHandle: the handle of the module becomes the runtime's current object; a refusal is
+// warned of.
+void IDESelectHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDESetCurrentObject: while the editor shows the module, an object of its document that can
+// hold scripts gets the current mark, and becomes the editor's object when the one it showed had
+// no script; spare handles go. Nothing for another document's object or while calls are queued.
+void IDESetCurrentObject(IDEcMViewDSet* module, TKcObject* object);
 // The trait's member table, registered with the dispatcher at start-up.
 void IDERegisterMembers();
 void IDEWithdrawMembers();

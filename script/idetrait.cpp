@@ -1,22 +1,36 @@
 // The commands and properties of a document's script module (trait IDE) that scripts, menus and
-// dialogs reach by id: running a procedure, checking an @function's text, defining a global sub,
-// the procedure the next global-sub statement applies to and a free procedure name.
+// dialogs reach by id: opening the script editor, defining the checked @function, running a procedure, importing a script file, checking an @function's
+// text, defining a global sub, the procedure the next global-sub statement applies to and a free
+// procedure name; and the runtime's showing, hiding and recorded text for the module.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwview.h"
 #include "script/idemodule.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "shell/vrdappl.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrdscriptholder.h"
 
 #include <string>
 
 namespace {
+
+// The editor's modes: on the active view's object, on the module's own scripts, as it is.
+constexpr uint16_t kEditorOnModule = 2;
+constexpr uint16_t kEditorAsItIs = 3;
+constexpr uint32_t kEditorShowsModule = 0xFF;
+// The dialog that asks whether the checked @function is to be defined, and its OK.
+constexpr uint32_t kIDEAtFunctionDialog = 11522;
+constexpr uint16_t kDialogAccepted = 1;
 
 const char* TextArg(const TKMemberCall& call, uint32_t index)
 {
@@ -130,6 +144,71 @@ bool IDENextAvailableSubName(IDEcMViewDSet* module, std::string* name)
     return runtime->FreeName(IDEModuleWord(module), handle, handle, kSEFreeSubName, name) == 0;
 }
 
+void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode)
+{
+    auto* document = TKCastTo<VRDcCNVardle>(VHGetTarget(module->documentHandle), kVRDcCNVardleId);
+    if (document && (document->flags & kVRDDocFlagFormatProtected)) TKThrow(kIDEErrScriptsLocked);
+    SERuntime* runtime = AttachedRuntime(module);
+    const uintptr_t word = IDEModuleWord(module);
+    // An editor already showing the module stays on its object.
+    VHandle* handle = nullptr;
+    const bool chooses = !(runtime->State(word) & kEditorShowsModule) && mode != kEditorAsItIs;
+    if (chooses && mode == kEditorOnModule) {
+        handle = module->moduleHandle;
+    } else if (chooses) {
+        TKcObject* view = TKGetActiveView();
+        TKcObject* named = view ? view->GetNamedObject() : nullptr;
+        if (named && named->CastTo(kCETraitScriptHolder)) handle = IDEMarkHandle(module, named, kVHCurrent);
+        if (!handle) {
+            TKReportError(kSCWarnNoScriptObject, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+            handle = module->moduleHandle;
+        }
+    }
+    // A data link that is hidden is not shown: the module's scripts are.
+    if (handle && (handle->kinds & (kVHDataLink | kVHHidden)) == (kVHDataLink | kVHHidden))
+        handle = module->moduleHandle;
+    if (const uint16_t number = runtime->ShowEditor(word, handle ? handle->serial : 0))
+        WKVIReportScriptError(module->tool, number);
+    if (TKcObject* target = handle ? VHGetTarget(handle) : nullptr) IDESetCurrentObject(module, target);
+}
+
+void IDECustomAtFunction(IDEcMViewDSet* module)
+{
+    VRDcAppl* app = VRDGetApp();
+    if (!app || app->OpenDialog(kIDEAtFunctionDialog, nullptr, 0) != kDialogAccepted) return;
+    TKcObject* document = VHGetTarget(module->documentHandle);
+    if (!document) return;
+    TKArgList args(1);
+    TKValueSet(&args[0], kEditorOnModule, kTKValShort);
+    TKExecuteCommand(document, nullptr, kIDECmdShowScriptEditor, args.Records(), 1, 0, 0);
+    SERuntime* runtime = AttachedRuntime(module);
+    const std::string text = std::move(module->pendingAtFunction);
+    module->pendingAtFunction.clear();
+    runtime->Define(IDEModuleWord(module), module->moduleHandle->serial, kSEDefineAtFunction, 0, text.c_str(),
+                    0, 0, 0);
+}
+
+void IDEImportScript(IDEcMViewDSet* module, const char* path)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    if (const uint16_t number = runtime->Import(IDEModuleWord(module), kSEImportScriptFile, path, 0))
+        WKVIReportScriptError(module->tool, number);
+}
+
+void IDEShowHide(IDEcMViewDSet* module, bool show)
+{
+    SERuntime* runtime = AttachedRuntime(module);
+    if (show)
+        runtime->Show(IDEModuleWord(module));
+    else
+        runtime->Hide(IDEModuleWord(module));
+}
+
+void IDERuntimeSet(IDEcMViewDSet* module, const char* text)
+{
+    AttachedRuntime(module)->Set(IDEModuleWord(module), text ? text : "");
+}
+
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
 
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
@@ -150,6 +229,15 @@ void IDEcMViewDSet::Invoke(TKMemberCall& call)
     switch (call.id) {
     case kTKCmdRunScript:
         IDERunScript(this, TextArg(call, 0), FlagArg(call, 1), FlagArg(call, 2));
+        break;
+    case kIDECmdShowScriptEditor:
+        IDEShowScriptEditor(this, uint16_t(WordArg(call, 0)));
+        break;
+    case kIDECmdCustomAtFunction:
+        IDECustomAtFunction(this);
+        break;
+    case kIDECmdImportScript:
+        IDEImportScript(this, TextArg(call, 0));
         break;
     case kIDECmdCreateCustomAtFunction:
         IDECreateCustomAtFunction(this, call.count && call.args ? &call.args[0] : nullptr);

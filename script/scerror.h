@@ -9,6 +9,7 @@
     X(kSCErrScriptText, 0x400FC100) /* a script's run-time error: its text */ \
     X(kSCErrScriptNumber, 0x400FC101) /* a script's run-time error: its number */ \
     X(kSCWarnRuntimeRefused, 0x400FC102) /* the runtime refused a change of the module's objects */ \
+    X(kSCWarnNoScriptObject, 0x400FC103) /* the active view shows nothing that holds scripts */ \
     X(kSCErrNoRuntime, 0x800FC105) /* the script library refused to start */ \
     X(kSCErrRuntimeInterrupted, 0x800FC107) /* an error ended opening the runtime */ \
     X(kSCErrStartFailed, 0x800FC108) /* the script engine did not start */ \
@@ -26,6 +27,7 @@ inline constexpr uint32_t kIDEErrAtFunctionMissing = 0x8000C122;
 inline constexpr uint32_t kIDEErrAtFunctionSecond = 0x8000C123;  // the runtime's 1036
 inline constexpr uint32_t kIDEErrAtFunctionFirst = 0x8000C124;  // the runtime's 1035
 inline constexpr uint32_t kIDEErrAtFunctionOther = 0x8000C125;
+inline constexpr uint32_t kIDEErrScriptsLocked = 0x8000C13D;  // a sealed document's scripts
 
 enum SCErrorCode : uint32_t {
 #define SC_ERROR_ENUM(name, code) name = code,

@@ -141,6 +141,22 @@ public:
     // A name of the kind (1: a sub) that the module's object does not use yet; 0 when given.
     virtual uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                               std::string* name) = 0;
+    // Imports the script file at the path (kind 128) into the module; non-zero: the number of
+    // the script error that refused it.
+    virtual uint16_t Import(uintptr_t module, uint32_t kind, const char* path, uint32_t zero) = 0;
+    // The text of a script error's number; 0 when given.
+    virtual uint16_t ErrorText(uint32_t number, std::string* text) = 0;
+    // The module's scripts shown to the user, or hidden again.
+    virtual void Show(uintptr_t module) = 0;
+    virtual void Hide(uintptr_t module) = 0;
+    // Hands the module a recorded text.
+    virtual void Set(uintptr_t module, const char* text) = 0;
+    // The editor's state for the module: low byte non-zero while it shows the module, bit 0
+    // while it is also active.
+    virtual uint32_t State(uintptr_t module) = 0;
+    // Opens the editor on the module, showing the handle's scripts (0: as it is); non-zero: the
+    // number of the script error that refused it.
+    virtual uint16_t ShowEditor(uintptr_t module, uintptr_t handle) = 0;
 
 protected:
     ~SERuntime() = default;
@@ -160,6 +176,8 @@ using SECloseRuntimeFn = void (*)(SERuntime* runtime);
 inline constexpr uint32_t kSEDefineGlobalSub = 1;
 inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
 inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
+inline constexpr uint32_t kSEImportScriptFile = 128;  // Import's kind for a script file
+inline constexpr uint32_t kSEDefineAtFunction = 2;  // Define's kind for an @function
 inline constexpr uint16_t kSERefusedFirst = 1035;
 inline constexpr uint16_t kSERefusedSecond = 1036;
 inline constexpr const char* kSEScriptLibrary = "ZEPKUR6.DLL";

@@ -109,6 +109,21 @@ VHandle* VHandleList::Find(uint32_t serial) const
     return found == handles_.end() ? nullptr : *found;
 }
 
+void VHUnlink(VHandle* handle)
+{
+    if (!handle || !handle->owner) return;
+    std::erase(handle->owner->handles_, handle);
+    handle->owner = nullptr;
+}
+
+void VHAppend(VHandle* handle, VHandleList* list)
+{
+    if (!handle || !list || handle->owner == list) return;
+    VHUnlink(handle);
+    handle->owner = list;
+    list->handles_.push_back(handle);
+}
+
 VHandle* VHFromSerial(uint32_t serial)
 {
     auto found = Live().bySerial.find(serial);

@@ -98,9 +98,14 @@ public:
 
 private:
     friend class VHandle;
+    friend void VHUnlink(VHandle* handle);
+    friend void VHAppend(VHandle* handle, VHandleList* list);
     std::vector<VHandle*> handles_;
 };
 
+// The handle leaves its list, still live with its serial, or joins a list at its end.
+void VHUnlink(VHandle* handle);
+void VHAppend(VHandle* handle, VHandleList* list);
 // The live handle of a serial (of any list), or null.
 VHandle* VHFromSerial(uint32_t serial);
 

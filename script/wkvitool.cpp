@@ -9,6 +9,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
+#include "framework/kernel/tktext.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "script/idecallback.h"
@@ -26,6 +27,8 @@ constexpr uint32_t kGlobalHelpText = 0xF0703;
 constexpr uint32_t kGlobalFlags = 0x2E00;
 constexpr uint32_t kRuntimeFlags = 0x10;
 constexpr uint32_t kRuntimeOption = 8;
+constexpr size_t kErrorTextBytes = 128;  // a script error's text and its end
+constexpr TKCodePage kErrorTextCodePage = 1;
 
 WKVIcTool* gTool = nullptr;
 
@@ -159,6 +162,22 @@ void WKVIcTool::Initialise()
     for (const GlobalName& global : kGlobals)
         instance->RegisterGlobal(5, WKVIText(this, global.text).c_str(), global.typeWord, global.number,
                                  SCGetTypeLibrary(), help.c_str(), kGlobalFlags);
+}
+
+void WKVIReportScriptError(WKVIcTool* tool, uint16_t number)
+{
+    std::string text;
+    const bool named = tool && tool->runtime && tool->runtime->ErrorText(number, &text) == 0;
+    // The runtime's text is cut at a character to what the report holds.
+    char buffer[kErrorTextBytes] = {};
+    char* out = buffer;
+    const TKCopyTruncatedRecord copy{text.c_str(), -1, &out, uint32_t(sizeof buffer), 0, kErrorTextCodePage};
+    if (named) TKStrCopyTruncated(&copy);
+    const std::string insert = named ? std::string(buffer) : std::to_string(number);
+    TKCatch([&] {
+        TKReportError(named ? kSCErrScriptText : kSCErrScriptNumber, insert.c_str(), nullptr, nullptr, 0,
+                      kTKReportReturn);
+    });
 }
 
 TKcTool* WKVIToolCt(uint32_t module) { return new (kTKAllocTracked, kTKGeneralPool) WKVIcTool(module, 0); }

@@ -95,6 +95,9 @@ public:
     bool errorReported = false;  // a script's run-time error was reported
 };
 
+// WKVIReportScriptError: a script error reported with the runtime's text of its number (cut to
+// 127 bytes), or with the number when the runtime gives none; an error of the report is dropped.
+void WKVIReportScriptError(WKVIcTool* tool, uint16_t number);
 TKcTool* WKVIToolCt(uint32_t module);
 WKVIcTool* WKVITool();  // the tool, or null before it is made
 // A text of the tool's language module ("" when it has none).

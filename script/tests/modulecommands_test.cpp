@@ -10,6 +10,7 @@
 #include "framework/kernel/tkframe.h"
 #include "script/idemodule.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -202,10 +203,71 @@ TEST_F(ModuleCommandsTest, CreateCustomAtFunctionWithoutATextIsRefusedAndKeepsTh
     EXPECT_EQ(module->pendingAtFunction, "@ONE()=1");
 }
 
+// The reports of a test with their texts, "code text".
+std::vector<std::string>& Texts()
+{
+    static std::vector<std::string> texts;
+    return texts;
+}
+void CaptureText(uint8_t, uint32_t code, const char* text, uint16_t length, uint8_t)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", code);
+    Texts().push_back(std::string(hex) + " " + std::string(text ? text : "", text ? length : 0));
+}
+
+TEST_F(ModuleCommandsTest, ImportScriptByIdImportsTheFileAndReportsARefusalAsAScriptError)
+{
+    const std::string long200(200, 'x');
+    struct Case {
+        uint16_t importAnswer;
+        uint16_t errorTextAnswer;
+        std::string errorText;
+        std::vector<std::string> reported;
+    };
+    const Case cases[] = {
+        {0, 0, "unused", {}},
+        {17, 0, "Type mismatch", {"400FC100 Type mismatch"}},
+        {17, 1, "unused", {"400FC101 Script error 17."}},
+        {1024, 0, long200, {"400FC100 " + long200.substr(0, 127)}},
+    };
+    TKSetErrorReportHook(CaptureText);
+    for (const Case& c : cases) {
+        runtime->calls.clear();
+        Texts().clear();
+        runtime->importAnswer = c.importAnswer;
+        runtime->errorTextAnswer = c.errorTextAnswer;
+        runtime->errorText = c.errorText;
+        TKArgList args(1);
+        args.SetText(0, "/scripts/report.vbs");
+        EXPECT_FALSE(TKCatch([&] {
+            TKExecuteCommand(doc, nullptr, kIDECmdImportScript, args.Records(), 1, 0, 0);
+        })) << c.importAnswer
+            << " " << c.errorTextAnswer;
+        std::vector<std::string> expected{"import " + std::to_string(IDEModuleWord(module)) +
+                                          " 128 /scripts/report.vbs 0"};
+        if (c.importAnswer) expected.push_back("error text " + std::to_string(c.importAnswer));
+        EXPECT_EQ(runtime->calls, expected);
+        EXPECT_EQ(Texts(), c.reported);
+    }
+}
+
+TEST_F(ModuleCommandsTest, TheRuntimeShowsHidesAndTakesTheRecordedTextForTheModule)
+{
+    runtime->calls.clear();
+    IDEShowHide(module, true);
+    IDERuntimeSet(module, "Sub Recorded\r\nEnd Sub\r\n");
+    IDEShowHide(module, false);
+    const std::string word = std::to_string(IDEModuleWord(module));
+    EXPECT_EQ(runtime->calls,
+              (std::vector<std::string>{"show " + word, "set " + word + " Sub Recorded\r\nEnd Sub\r\n",
+                                        "hide " + word}));
+}
+
 TEST_F(ModuleCommandsTest, ACommandOfTheTraitThatIsNotServedIsRefusedAndRunsNothing)
 {
-    // The editor, the import, the dialogs, the @functions, the add-in and the global subs.
-    for (uint32_t number : {0u, 1u, 2u, 3u, 6u, 10u, 11u, 40u}) {
+    // The dialog editor, the add-in and the global subs.
+    for (uint32_t number : {2u, 6u, 10u, 11u, 40u}) {
         const uint32_t id = kTKIfaceDocScripts + 0x100 + number;
         runtime->calls.clear();
         TKArgList args(1);

@@ -201,4 +201,72 @@ TEST_F(ModuleObjectsTest, ShowingAnObjectRunsItsDefaultOnlyWhenItHasAHandle)
     EXPECT_EQ(runtime->calls, std::vector<std::string>{Call("default", handle) + " 2"});
 }
 
+TEST_F(ModuleObjectsTest, AnObjectForgottenUndoablyComesBackWithItsHandleAndOtherwiseGoes)
+{
+    struct Case {
+        const char* what;
+        bool undoable;
+        bool restoreSame;  // restored for the object it was forgotten for
+        bool back;
+    };
+    const Case cases[] = {
+        {"undoable", true, true, true},
+        {"undoable, another object restored", true, false, false},
+        {"not undoable", false, true, false},
+    };
+    for (const Case& c : cases) {
+        TKcObject* object = NewObject();
+        VHandle* handle = IDEHandleFor(module, object);
+        const uint32_t serial = handle->serial;
+        runtime->currentObject = serial;
+        runtime->calls.clear();
+        IDEForgetObject(module, object, c.undoable);
+        EXPECT_EQ(module->handles.Find(serial), nullptr) << c.what;
+        EXPECT_TRUE(Called("remove " + Word() + " " + std::to_string(serial))) << c.what;
+        EXPECT_EQ(runtime->currentObject, module->moduleHandle->serial) << c.what;
+        runtime->calls.clear();
+        IDERestoreObject(module, c.restoreSame ? object : NewObject());
+        VHandle* back = module->handles.Find(serial);
+        EXPECT_EQ(back != nullptr, c.back) << c.what;
+        if (back) {
+            EXPECT_EQ(VHGetTarget(back), object) << c.what;
+            EXPECT_FALSE(back->kinds & kVHRemoving) << c.what;
+            EXPECT_EQ(runtime->calls, std::vector<std::string>{Call("add", back)}) << c.what;
+            EXPECT_EQ(module->handles.Handles().back(), back) << c.what << ": appended";
+        } else {
+            EXPECT_TRUE(runtime->calls.empty()) << c.what;
+        }
+    }
+}
+
+TEST_F(ModuleObjectsTest, ARestoredHandleReplacesOneMadeMeanwhileAndComesBackOnce)
+{
+    TKcObject* object = NewObject();
+    const uint32_t serial = IDEHandleFor(module, object)->serial;
+    IDEForgetObject(module, object, true);
+    const uint32_t meanwhile = IDEHandleFor(module, object)->serial;
+    ASSERT_NE(meanwhile, serial);
+    IDERestoreObject(module, object);
+    EXPECT_NE(module->handles.Find(serial), nullptr);
+    EXPECT_EQ(module->handles.Find(meanwhile), nullptr);
+    runtime->calls.clear();
+    IDERestoreObject(module, object);
+    EXPECT_TRUE(runtime->calls.empty()) << "forgotten once restored";
+    // Forgetting again, then another object: only the last one kept aside can come back.
+    TKcObject* second = NewObject();
+    const uint32_t secondSerial = IDEHandleFor(module, second)->serial;
+    IDEForgetObject(module, object, true);
+    IDEForgetObject(module, second, true);
+    IDERestoreObject(module, object);
+    EXPECT_EQ(module->handles.Find(serial), nullptr);
+    EXPECT_EQ(VHFromSerial(serial), nullptr) << "the handle kept before is deleted";
+    IDERestoreObject(module, second);
+    EXPECT_NE(module->handles.Find(secondSerial), nullptr);
+    // The module's own and the document's handles are never forgotten.
+    IDEForgetObject(module, doc, true);
+    IDEForgetObject(module, VHGetTarget(module->moduleHandle), true);
+    EXPECT_NE(module->handles.Find(module->documentHandle->serial), nullptr);
+    EXPECT_NE(module->handles.Find(module->moduleHandle->serial), nullptr);
+}
+
 }  // namespace

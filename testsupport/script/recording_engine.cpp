@@ -299,6 +299,20 @@ uint16_t RecordingRuntime::FreeName(uintptr_t module, uintptr_t handle, uintptr_
     return freeNameAnswer;
 }
 
+uint16_t RecordingRuntime::Import(uintptr_t module, uint32_t kind, const char* path, uint32_t zero)
+{
+    calls.push_back("import " + std::to_string(module) + " " + std::to_string(kind) + " " + path + " " +
+                    std::to_string(zero));
+    return importAnswer;
+}
+
+uint16_t RecordingRuntime::ErrorText(uint32_t number, std::string* text)
+{
+    calls.push_back("error text " + std::to_string(number));
+    if (!errorTextAnswer) *text = errorText;
+    return errorTextAnswer;
+}
+
 RecordingRuntime* RecordingRuntimeLast() { return gRuntime.get(); }
 void RecordingRuntimeSetOpenStatus(uint16_t status) { gOpenStatus = status; }
 

@@ -107,6 +107,22 @@ public:
                    uint32_t zero2) override;
     uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                       std::string* name) override;
+    uint16_t Import(uintptr_t module, uint32_t kind, const char* path, uint32_t zero) override;
+    uint16_t ErrorText(uint32_t number, std::string* text) override;
+    void Show(uintptr_t module) override { calls.push_back("show " + std::to_string(module)); }
+    void Hide(uintptr_t module) override { calls.push_back("hide " + std::to_string(module)); }
+    void Set(uintptr_t module, const char* text) override
+    {
+        calls.push_back("set " + std::to_string(module) + " " + text);
+    }
+    uint32_t State(uintptr_t) override { return editorState; }
+    // An editor that opens shows the module.
+    uint16_t ShowEditor(uintptr_t module, uintptr_t handle) override
+    {
+        calls.push_back("show editor " + std::to_string(module) + " " + std::to_string(handle));
+        if (!showEditorAnswer) editorState = 1;
+        return showEditorAnswer;
+    }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -121,6 +137,11 @@ public:
     uint16_t checkAnswer = 0;  // what Check answers
     uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
     std::string freeName = "Sub1";
+    uint16_t importAnswer = 0;  // what Import answers
+    uint32_t editorState = 0;  // what State answers
+    uint16_t showEditorAnswer = 0;  // what ShowEditor answers
+    uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
+    std::string errorText = "Type mismatch";
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
     SERuntimeCallback callback = nullptr;
     uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)
