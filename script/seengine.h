@@ -39,6 +39,7 @@ inline constexpr uint16_t kSCForeign = 13;
 inline constexpr uint16_t kSCProduct = 32;
 
 class SEcInstance;
+struct VHObjectRecord;
 
 // The record the engine passes with every class-control message: the handle's serial (for
 // message 259 the bound handle's serial is written there) and its class identifier.
@@ -141,6 +142,9 @@ public:
     // A name of the kind (1: a sub) that the module's object does not use yet; 0 when given.
     virtual uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                               std::string* name) = 0;
+    // Opens a script file by name (mode 2) and describes its module's object into the record
+    // (left as it is when the runtime cannot).
+    virtual void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) = 0;
 
 protected:
     ~SERuntime() = default;

@@ -107,6 +107,7 @@ public:
                    uint32_t zero2) override;
     uint16_t FreeName(uintptr_t module, uintptr_t handle, uintptr_t object, uint32_t kind,
                       std::string* name) override;
+    void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) override;
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -121,6 +122,7 @@ public:
     uint16_t checkAnswer = 0;  // what Check answers
     uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
     std::string freeName = "Sub1";
+    uint32_t scriptFileHandle = 0;  // what OpenScriptFile describes, 0: nothing
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
     SERuntimeCallback callback = nullptr;
     uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)
