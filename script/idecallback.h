@@ -41,6 +41,7 @@ enum : uint32_t {
     kIDEMsgCloseStream = 16,
     kIDEMsgMayClose = 17,
     kIDEMsgDiscardEvents = 19,
+    kIDEMsgScriptMessage = 20,
     kIDEMsgPrintLines = 24,
     kIDEMsgRunStarts = 25,
     kIDEMsgTakesControl = 26,
@@ -51,6 +52,8 @@ enum : uint32_t {
     kIDEMsgReenterTwo = 41,
     kIDEMsgReenterOne = 42,
     kIDEMsgInsertTemplate = 43,
+    kIDEMsgToggleRecording = 44,
+    kIDEMsgRecordHere = 45,
     kIDEMsgRunModule = 46,
     kIDEMsgContinue = 47,
     kIDEMsgSaveDocument = 48,
@@ -58,6 +61,7 @@ enum : uint32_t {
     kIDEMsgModuleObject = 50,
     kIDEMsgFileName = 51,
     kIDEMsgTitle = 57,
+    kIDEMsgHelpFile = 58,
     kIDEMsgMessageHook = 59,
     kIDEMsgEditorOpens = 60,
 };
@@ -90,6 +94,16 @@ struct IDEPrintText {
 struct IDEEditorWindow {
     HWND parent = 0;  // the window the editor opens over
     uint32_t flags = 0;
+};
+struct IDEScriptMessage {
+    const char* text = nullptr;
+    const char* caption = nullptr;
+    uint32_t captionId = 0;
+};
+struct IDEHelpFile {
+    char* buffer = nullptr;  // receives the scripting help file's name
+    uint32_t context = 0;  // the help context the editor opens it with
+    uint32_t size = 0;  // the buffer's size
 };
 struct IDEHookSwitch {
     uint32_t reserved = 0;

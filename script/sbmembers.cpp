@@ -83,6 +83,9 @@ const TKCommandEntry kDateTimeMethods[] = {
     {"SetAnyDate", 0, kNoValue, 1, 0, 0},    {"SetAnyTime", 0, kNoValue, 1, 0, 0},
     {"SetNow", 0, kNoValue, 1, 0, 0},        {"TimeDifference", 0, kDifference, 1, kTKValLong, 0},
 };
+// A font's or background's RevertToStyle: the owner's style back to its default (an undoable change).
+const TKCommandRecord kRevertArguments[] = {{0, 1, kAnyArgument}, {0, 0, nullptr}};
+const TKCommandEntry kRevertMethods[] = {{"RevertToStyle", 0, kRevertArguments, 2, 0, 0}};
 const TKPropertyEntry kDates[] = {{"CreationDate", 0, kMember, 0}, {"ModifiedDate", 0, kMember, 0}};
 
 constexpr TKClassTable Members(const TKPropertyEntry* entries, uint16_t count)
@@ -115,6 +118,8 @@ constexpr Classes MakeClasses()
                                                    kDateTimeMembers, uint16_t(std::size(kDateTimeMembers)),
                                                    nullptr,          0};
     c.table[TKClassIndex(kVRDTraitHasDaTimeObj) - 1] = Members(kDates);
+    c.table[TKClassIndex(kSBTraitRevert) - 1] = {
+        kRevertMethods, uint16_t(std::size(kRevertMethods)), nullptr, 0, nullptr, 0};
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

@@ -3,6 +3,7 @@
 #include "script/sbobj.h"
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -54,13 +56,13 @@ constexpr SBIdMap kFontColorMap[] = {
 // The traits each class serves by id.
 struct ClassTraits {
     TKClassId classId;
-    TKClassId traits[3];
+    TKClassId traits[4];
 };
 constexpr ClassTraits kClassTraits[] = {
-    {kSBcFontId, {kSBTraitFont, kSBTraitHasFontColorProp}},
+    {kSBcFontId, {kSBTraitFont, kSBTraitHasFontColorProp, kSBTraitRevert}},
     {kSBcColorId, {kTKTraitColor}},
     {kSBcHsFontClrCollId, {kSBTraitFont}},
-    {kSBcBkgrndId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
+    {kSBcBkgrndId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle, kSBTraitRevert}},
     {kSBcHsBkGdCollId, {kSBTraitBackground, kSBTraitColorProp, kSBTraitQOIStyle}},
     {kSBcRngbdrId, {kSBTraitRangeBorder, kSBTraitColorProp}},
     {kSBcHsColorCollId, {kSBTraitRangeBorder, kSBTraitColorProp}},
@@ -69,6 +71,73 @@ constexpr ClassTraits kClassTraits[] = {
 enum : uint32_t { kTightness = 8, kFirstAlwaysFalse = 9, kLastAlwaysFalse = 14, kSize = 7 };
 constexpr bool IsFontFlag(uint32_t n) { return n <= 2 || n == 5 || n == 6 || n == 15 || n == 17; }
 constexpr uint32_t kUnhandled = 0x40;  // the value's flags: the member is not served here
+
+// The owners' OLE class tags by which a background goes back to its default.
+enum : uint32_t {
+    kRangeTag = 0x29130009,
+    kSheetTag = 0x2913000A,
+    kRectangleTag = 0x29130012,
+    kEllipseTag = 0x29130014,
+};
+// The fill a drawn shape goes back to: no pattern, black on the palette's entry 0.
+constexpr uint32_t kDefaultFillPattern = 0, kDefaultFillFG = 239, kDefaultFillBG = 0;
+// The parts of a range or sheet that its Clear command takes away: its styles.
+constexpr int32_t kClearStyles = 6;
+
+void SetLong(TKcObject* owner, uintptr_t source, uint32_t id, uint32_t number)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, number, kTKValLong);
+    TKSetById(owner, source, id, &value, kTKCallQuiet);
+    TKValueClear(&value);
+}
+
+// A font takes the desktop's default text style.
+void RevertFont(TKcObject* owner, uintptr_t source)
+{
+    TKcAppl* app = TKGetApp();
+    TKcObject* prefs = app ? static_cast<TKcObject*>(app->QueryIface(kPREFcDeskPrefsId)) : nullptr;
+    if (!prefs) return;
+    SetLong(owner, source, kCEFontOption, 1);
+    constexpr std::pair<uint32_t, uint32_t> kDefaults[] = {{kPREFPropDefaultFontName, kCEFontName},
+                                                           {kPREFPropDefaultFontSize, kCEFontSize},
+                                                           {kPREFPropDefaultTextColor, kSHPropTextFGColor}};
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKCaught caught = TKCatch([&] {
+        for (const auto& [from, to] : kDefaults) {
+            TKValueClear(&value);
+            TKInvokeById(prefs, 0, from, &value, 0);
+            TKSetById(owner, source, to, &value, kTKCallQuiet);
+        }
+    });
+    TKValueClear(&value);
+    if (caught) TKThrow(caught.code);
+}
+
+// A background goes back by its owner's kind: a range's or sheet's styles cleared, a drawn
+// shape's fill set to the default; any other owner keeps its fill.
+void RevertBackground(TKcObject* owner, uintptr_t source)
+{
+    switch (owner->GetOleClassTag()) {
+    case kRangeTag:
+    case kSheetTag: {
+        TKArgList args(1);
+        args.SetLong(0, kClearStyles);
+        TKExecuteCommand(owner, nullptr, kSHCmdClearParts, args.Records(), 1, 0, 0);
+        break;
+    }
+    case kRectangleTag:
+    case kEllipseTag:
+        SetLong(owner, source, kSHPropFillPattern, kDefaultFillPattern);
+        SetLong(owner, source, kSHPropFillFGColor, kDefaultFillFG);
+        SetLong(owner, source, kSHPropFillBGColor, kDefaultFillBG);
+        break;
+    default:
+        break;
+    }
+}
 
 // The OLE class tags: 0x29130000 plus the index of the script class in the object model's list.
 struct ClassTag {
@@ -210,7 +279,15 @@ void SBcSubObject::ColourMember(TKMemberCall& call)
 
 void SBcSubObject::ForwardMember(TKMemberCall& call)
 {
-    if (call.reason == kTKCallCommand) TKThrow(kTKErrBadCommand);
+    if (call.reason == kTKCallCommand) {
+        if (call.id != kSBCmdRevertToStyle || !owner_) TKThrow(kTKErrBadCommand);
+        if (classId_ == kSBcFontId)
+            RevertFont(owner_, call.argument);
+        else
+            RevertBackground(owner_, call.argument);
+        Refresh(0);
+        return;
+    }
     if ((call.id & ~0x1FFu) == kTKTraitColor) {
         ColourMember(call);
         return;

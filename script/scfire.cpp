@@ -191,6 +191,12 @@ bool WKVIRunDialogProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* han
     return true;
 }
 
+void WKVIEventCallback(uintptr_t data, uint32_t eventId, uint32_t count, SCValue* arguments, uint32_t flag)
+{
+    if (!arguments) count = 0;
+    RunNow(SCDialogEventTaskCtor(eventId, data, count, arguments, uint8_t(flag)));
+}
+
 void SCRunEventQueue() { RunQueue(AppQueue()); }
 
 void SCFreeGlobalLists()

@@ -4,7 +4,9 @@
 #include "script/sctask.h"
 
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
@@ -26,6 +28,9 @@ namespace {
 
 constexpr const char* kProcTaskName = "IDE Proc Task";
 constexpr const char* kEventTaskName = "IDE Event Task";
+constexpr const char* kDialogEventTaskName = "DLG Event Task";
+// What a dialog event with its flag set answers when the dialog has handled it.
+constexpr uint16_t kDialogEventHandled = 1040;
 // The events whose handlers run with the script call depth counted, as synchronous ones do.
 constexpr uint32_t kCountedEvents[] = {kTKRecordProperties, kTKRecordCommands};
 constexpr uint32_t kDefaultRunMode = 6;
@@ -63,8 +68,9 @@ void Drive(SCcScriptTask* task, WKVIcTool* tool, bool mayYield)
     const uintptr_t handleWord = handle ? handle->serial : 0;
     uint16_t state = kStateEnded;
     if (task->eventId) {
-        state = runtime->FireEvent(moduleWord, handleWord, 0, task->eventId, uint32_t(task->values.size()),
-                                   task->values.data(), 0, 0);
+        state = runtime->FireEvent(moduleWord, handleWord, task->data, task->eventId,
+                                   uint32_t(task->values.size()), task->values.data(), 0, task->flag);
+        if (task->dialogEvent && task->flag == 1 && state == kDialogEventHandled) state = kStateEnded;
     } else if (task->runMode == kSCRunDefault) {
         state = runtime->RunDefault(moduleWord, handleWord, kDefaultRunMode);
     } else if (!task->procedure.empty()) {
@@ -120,7 +126,16 @@ SCcScriptTask::SCcScriptTask(const char* name, IDEcMViewDSet* owningModule, VHan
 {
     WKVIcTool* tool = WKVITool();
     if (module && IDEModuleIsLive(tool, module) && !module->closing) IDEAttachRuntime(module);
+    if (TKcAppl* app = TKGetApp()) {
+        pump = TKNewEventTask(app, kTKPumpModal);
+        TKEventTaskSetMode(pump, 1);
+    }
     TKConstructed(this, 0);
+}
+
+SCcScriptTask::~SCcScriptTask()
+{
+    if (pump) TKTaskDestroy(pump);
 }
 
 void SCcScriptTask::Run()
@@ -172,6 +187,17 @@ SCcScriptTask* SCEventTaskCtor(IDEcMViewDSet* module, VHandle* handle, uint32_t 
     task->result = result;
     task->eventId = eventId;
     task->wantResult = wantResult;
+    return task;
+}
+
+SCcScriptTask* SCDialogEventTaskCtor(uint32_t eventId, uintptr_t data, uint32_t count, const SCValue* values,
+                                     uint8_t flag)
+{
+    SCcScriptTask* task = MakeTask(kDialogEventTaskName, nullptr, nullptr, count, values);
+    task->dialogEvent = true;
+    task->eventId = eventId;
+    task->data = data;
+    task->flag = flag;
     return task;
 }
 

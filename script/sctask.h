@@ -13,6 +13,7 @@
 #include <vector>
 
 class IDEcMViewDSet;
+class TKcEventTask;
 class VHandle;
 class WKVIcTool;
 
@@ -48,11 +49,18 @@ struct SCPendingCall {
 class SCcScriptTask final : public TKcTask {
 public:
     // SCScriptTaskInit: the module attached to the runtime when the tool still keeps it open.
+    // The task's own message pump, of the modal kind without keyboard and mouse, keeps the
+    // windows painted while the script runs; it goes with the task.
     SCcScriptTask(const char* name, IDEcMViewDSet* module, VHandle* handle);
+    ~SCcScriptTask() override;
     void Run() override;  // SCScriptTaskRun: one run, then the task destroys itself
 
+    TKcEventTask* pump = nullptr;
     IDEcMViewDSet* module;  // checked against the tool's modules before use
     uint32_t handle = 0;  // the serial of the handle the script is about, or 0
+    bool dialogEvent = false;  // an event the runtime raised for one of its dialogs
+    uintptr_t data = 0;  // a dialog event's data, handed back to the runtime with it
+    uint8_t flag = 0;  // a dialog event's flag
     std::string procedure;  // empty: no name
     std::vector<SCValue> values;
     uint32_t eventId = 0;  // 0: a procedure call
@@ -75,8 +83,15 @@ SCcScriptTask* SCProcTaskCtor2(IDEcMViewDSet* module, VHandle* handle, const cha
 // SCEventTaskCtor (ordinal 3013): the script event of an object.
 SCcScriptTask* SCEventTaskCtor(IDEcMViewDSet* module, VHandle* handle, uint32_t count, const SCValue* values,
                                TKArgRecord* result, uint32_t eventId, uint32_t wantResult);
+// SCDialogEventTaskCtor: an event that the runtime raised for one of its dialogs, with its data,
+// argument values and flag; it belongs to no module and no handle.
+SCcScriptTask* SCDialogEventTaskCtor(uint32_t eventId, uintptr_t data, uint32_t count, const SCValue* values,
+                                     uint8_t flag);
 void SCScriptTaskSetSync(SCcScriptTask* task, bool sync);
 bool SCScriptTaskIsSync(const SCcScriptTask* task);
+// WKVIEventCallback: the runtime's event of one of its dialogs runs as a "DLG Event Task",
+// waited for when the caller is a task that may wait.
+void WKVIEventCallback(uintptr_t data, uint32_t eventId, uint32_t count, SCValue* arguments, uint32_t flag);
 
 // WKVIFireEvent: runs or defers an event (kind 0) or the tool's pending procedure call (kind
 // 1), only while the tool's script events are on. args may be null.

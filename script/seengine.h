@@ -39,6 +39,7 @@ inline constexpr uint16_t kSCForeign = 13;
 inline constexpr uint16_t kSCProduct = 32;
 
 class SEcInstance;
+struct VHObjectRecord;
 
 // The record the engine passes with every class-control message: the handle's serial (for
 // message 259 the bound handle's serial is written there) and its class identifier.
@@ -157,6 +158,9 @@ public:
     // Opens the editor on the module, showing the handle's scripts (0: as it is); non-zero: the
     // number of the script error that refused it.
     virtual uint16_t ShowEditor(uintptr_t module, uintptr_t handle) = 0;
+    // Opens a script file by name (mode 2) and describes its module's object into the record
+    // (left as it is when the runtime cannot).
+    virtual void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) = 0;
 
 protected:
     ~SERuntime() = default;

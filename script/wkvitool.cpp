@@ -16,6 +16,7 @@
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
+#include "script/sctask.h"
 
 #include <iterator>
 
@@ -144,6 +145,7 @@ void WKVIcTool::OpenRuntime()
         TKThrow(caught.code);
     }
     if (status || !opened) Refuse();
+    instance->SetEventCallback(WKVIEventCallback);
     opened->SetOption(kRuntimeOption);
     runtime = opened;
 }

@@ -16,6 +16,7 @@
 #include "testsupport/range/range_fixture.h"
 
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -440,6 +441,70 @@ TEST_F(SubObjects, HeldColoursReadThePaletteAndWriteTheOwnersColour)
     // The frame-colour object reads its index by id.
     SBcSubObject* frame = Ask(r, kSBTraitHasFrameColorObj);
     EXPECT_EQ(GetLong(frame, kSBPropFrameColor), 239) << "no frame";
+}
+
+// An owner of a fill with the OLE class tag of a kind of drawn object, keeping what is set.
+class FillOwner final : public TKcSafeObj {
+public:
+    explicit FillOwner(uint32_t tag) : tag_(tag) { TKConstructed(this, 0); }
+    uint32_t GetOleClassTag() override { return tag_; }
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKIfaceObjects) return static_cast<TKcMemberIface*>(&part_);
+        return TKcSafeObj::CastTo(id);
+    }
+    std::map<uint32_t, uintptr_t> fill;
+
+private:
+    class Part final : public TKcMemberIface {
+    public:
+        explicit Part(FillOwner* owner) : owner_(owner) {}
+        void Invoke(TKMemberCall& call) override
+        {
+            if (call.reason == kTKCallSet) owner_->fill[call.id] = call.value->payload;
+            if (call.reason != kTKCallGet) return;
+            TKValueClear(call.value);
+            TKValueSet(call.value, owner_->fill[call.id], kTKValLong);
+        }
+
+    private:
+        FillOwner* owner_;
+    };
+    uint32_t tag_;
+    Part part_{this};
+};
+
+TEST_F(SubObjects, ABackgroundRevertsADrawnShapesFillOnly)
+{
+    struct Case {
+        const char* name;
+        uint32_t tag;
+        std::map<uint32_t, uintptr_t> after;
+    };
+    const std::map<uint32_t, uintptr_t> before = {
+        {kSHPropFillPattern, 3}, {kSHPropFillFGColor, 12}, {kSHPropFillBGColor, 88}};
+    const std::map<uint32_t, uintptr_t> reverted = {
+        {kSHPropFillPattern, 0}, {kSHPropFillFGColor, 239}, {kSHPropFillBGColor, 0}};
+    const Case cases[] = {
+        {"a rectangle", 0x29130012, reverted},
+        {"an ellipse", 0x29130014, reverted},
+        {"another kind", 0x29130011, before},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* owner = new (kTKAllocUnmanaged, kTKGeneralPool) FillOwner(c.tag);
+        owner->fill = before;
+        TKcObject* back = tool_->CreateObjectEx(kSBcBkgrndId, owner, nullptr, nullptr, kTKCreatePlain, 0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(
+            TKCatch([&] {
+                Command([&] { TKExecuteCommand(back, nullptr, kSBCmdRevertToStyle, nullptr, 0, 0, 0); });
+            }).code,
+            0u);
+        EXPECT_EQ(owner->fill, c.after);
+        delete back;
+        delete owner;
+    }
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/vrdappl.h"
 #include "shell/vrddocprops.h"
+#include "shell/vrdframeworktool.h"
+#include "shell/vrdopendoc.h"
 
 #include <string>
 #include <vector>
@@ -85,6 +89,55 @@ TEST_F(CallbackTest, ADocumentWithoutAFileHasNoPathAndTheUntitledTitle)
     EXPECT_STREQ(buffer, "");
     ASSERT_EQ(Ask(kIDEMsgTitle, 0, &text), 0u);
     EXPECT_STREQ(buffer, "(Untitled)");
+}
+
+TEST_F(CallbackTest, AModuleIsFoundByAnObjectsNameOrAnOpenFilesName)
+{
+    VRDContainerSetFileName(doc, VRDNewFileName("Budget.VYN"), false);
+    VRDAddToFileIndex(VRDGetApp(), doc, nullptr, false);
+    runtime->scriptFileHandle = 77;
+    struct Case {
+        const char* name;
+        bool fromModule;
+        uint32_t handle;  // 0: no answer
+        const char* runtimeCall;  // the call the runtime heard last, or ""
+    } cases[] = {
+        {"(Module)", true, module->moduleHandle->serial, ""},
+        {"(Module)", false, 0, ""},
+        {"Budget.VYN", false, module->moduleHandle->serial, ""},
+        {"budget.vyn", true, module->moduleHandle->serial, ""},
+        {"Budget", false, module->moduleHandle->serial, ""},
+        {"Other.VYN", false, 0, ""},
+        {"Budget.TXT", false, 0, ""},
+        {"Tools.VYS", false, 77, "open script Tools.VYS 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.fromModule ? " from the module" : ""));
+        runtime->calls.clear();
+        VHObjectRecord record;
+        record.handle = 5;
+        const uintptr_t word = c.fromModule ? IDEModuleWord(module) : 0;
+        ASSERT_EQ(runtime->Ask(word, kIDEMsgFindModule, reinterpret_cast<uintptr_t>(c.name), &record), 0u);
+        EXPECT_EQ(record.handle, c.handle);
+        if (c.handle == module->moduleHandle->serial) {
+            EXPECT_EQ(record.module, IDEModuleWord(module));
+        }
+        EXPECT_EQ(runtime->calls.empty() ? std::string() : runtime->calls.back(), c.runtimeCall);
+    }
+    VRDRemoveFromFileIndex(VRDGetApp(), doc);
+}
+
+TEST_F(CallbackTest, TheHelpFileIsTheScriptingOne)
+{
+    char buffer[64] = {};
+    IDEHelpFile help{buffer, 0, sizeof buffer};
+    ASSERT_EQ(Ask(kIDEMsgHelpFile, 0, &help), 0u);
+    EXPECT_STREQ(buffer, "VYNDLGEN.HLP");
+    EXPECT_EQ(help.context, 0x2400u);
+    IDEHelpFile small{buffer, 0, 4};
+    ASSERT_EQ(Ask(kIDEMsgHelpFile, 0, &small), 0u);
+    EXPECT_STREQ(buffer, "VYN") << "cut to the buffer";
+    EXPECT_EQ(runtime->Ask(0, kIDEMsgHelpFile, 0, &help), kIDEFailed) << "no module";
 }
 
 TEST_F(CallbackTest, ANameCursorNamesTheModuleOnceAndNotForItself)

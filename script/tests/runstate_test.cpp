@@ -3,16 +3,34 @@
 // has control, and everything back once the run has ended.
 #include "script/tests/module_fixture.h"
 
+#include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwframestate.h"
+#include "platform/win32/w32msgbox.h"
 #include "script/idecallback.h"
+#include "script/scerror.h"
 #include "script/sctask.h"
 
 #include <string>
 #include <vector>
 
 namespace {
+
+// What the hub hears of one code while it lives.
+class HubEar final : public TKcListenIface {
+public:
+    explicit HubEar(uint32_t code) : code(code) { TKAppListen(this, code); }
+    ~HubEar() override { TKAppUnlisten(this, code); }
+    uint32_t OnNotice(TKcLinkIface*, uint32_t heardCode, uintptr_t data) override
+    {
+        heard.push_back({heardCode, data});
+        return 0;
+    }
+    TKcObject* GetNamedObject() override { return nullptr; }
+    uint32_t code;
+    std::vector<std::pair<uint32_t, uintptr_t>> heard;
+};
 
 class RunStateTest : public ModuleTest {
 protected:
@@ -115,6 +133,61 @@ TEST_F(RunStateTest, ADialogsProcedureIsCalledAtOnceOrWaitsAsATaskWhileARunGoesO
     EXPECT_EQ(Fired(), std::vector<std::string>{call}) << "the task has run before the call returns";
     EXPECT_EQ(inTask, (std::vector<bool>{false, true}));
     ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+}
+
+TEST_F(RunStateTest, TheEndOfARunSwitchesTheBarsOnAndIsAnnounced)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSet(&value, 0, kTKValBool);
+    TKSetById(app, 0, kTKPropBarsSwitch, &value, 0);
+    HubEar ear(kIDENoticeRunEnded);
+    ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+    EXPECT_TRUE(ear.heard.empty());
+    ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+    EXPECT_EQ(ear.heard, (std::vector<std::pair<uint32_t, uintptr_t>>{{kIDENoticeRunEnded, 0}}));
+    TKInvokeById(app, 0, kTKPropBarsSwitch, &value, 0);
+    EXPECT_NE(value.payload, 0u);
+    TKValueClear(&value);
+}
+
+TEST_F(RunStateTest, OnlyARunTimeErrorsMessageIsShownByTheSpreadsheet)
+{
+    const std::string caption = WKVIText(tool, kSCErrorCaption);
+    ASSERT_FALSE(caption.empty());
+    struct Case {
+        const char* name;
+        const char* caption;
+        uint32_t captionId;
+        uintptr_t outWord;
+    } cases[] = {
+        {"the error caption and id", caption.c_str(), kSCErrorCaption, 0},
+        {"the error caption with another id", caption.c_str(), kSCErrorCaption + 1, 1},
+        {"another caption with the error id", "Script", kSCErrorCaption, 1},
+        {"no caption", nullptr, kSCErrorCaption, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.outWord == 0) W32QueueMessageBoxAnswer(IDOK, "Division by zero");
+        IDEScriptMessage message{"Division by zero", c.caption, c.captionId};
+        uintptr_t out = 7;
+        ASSERT_EQ(Ask(kIDEMsgScriptMessage, reinterpret_cast<uintptr_t>(&message), &out), 0u);
+        EXPECT_EQ(out, c.outWord);
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), c.outWord == 0 ? 1u : 0u);
+        TKViewState* state = TKActiveFrameState();
+        ASSERT_NE(state, nullptr);
+        EXPECT_FALSE(state->ModeCounted(kTKModeErrorBox));
+    }
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+}
+
+TEST_F(RunStateTest, WithoutARecorderItsMessagesFailAndNothingElseHappens)
+{
+    for (uint32_t code : {kIDEMsgToggleRecording, kIDEMsgRecordHere}) {
+        EXPECT_EQ(Ask(code), kIDEFailed) << code;
+        EXPECT_EQ(runtime->Ask(0, code, 0, nullptr), kIDEFailed) << code << " without a module";
+    }
+    EXPECT_EQ(tool->queueCalls, 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkreport.h"
@@ -140,6 +141,44 @@ TEST_F(TasksTest, AnEventWhoseModuleWentRunsNothing)
     }
     EXPECT_EQ(SCDeferredCount(), 0u);
     EXPECT_TRUE(Fired().empty());
+}
+
+TEST_F(TasksTest, TheRuntimesDialogEventRunsAsATaskOfItsOwn)
+{
+    SEEventCallback callback = RecordingEngineLast()->eventCallback;
+    ASSERT_NE(callback, nullptr) << "given to the engine as the runtime opened";
+    struct Case {
+        const char* name;
+        uint32_t flag;
+        std::vector<uint16_t> states;
+        bool error;
+    } cases[] = {
+        {"ended at once", 0, {0}, false},
+        {"handled by the dialog", 1, {1040}, false},
+        {"the same answer without the flag is an error", 0, {1040}, true},
+        {"running, then ended", 1, {1, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runtime->calls.clear();
+        runtime->states = c.states;
+        tool->errorReported = false;
+        Reported().clear();
+        std::vector<std::string> during;
+        runtime->onFire = [&] {
+            during.push_back(static_cast<SCcScriptTask*>(runtime->currentTask)->name);
+            EXPECT_NE(app->eventTask, nullptr);
+            EXPECT_EQ(app->eventTask, static_cast<SCcScriptTask*>(runtime->currentTask)->pump);
+        };
+        SCValue argument = RecordingEngineLast()->String("OK");
+        TKcEventTask* before = app->eventTask;
+        callback(42, 7, 1, &argument, c.flag);
+        EXPECT_EQ(Fired(), std::vector<std::string>{"fire 0 0 7 1 " + std::to_string(c.flag)});
+        EXPECT_EQ(during, std::vector<std::string>{"DLG Event Task"});
+        EXPECT_EQ(tool->errorReported, c.error);
+        EXPECT_EQ(app->eventTask, before) << "the task's message pump went with it";
+        EXPECT_EQ(runtime->currentTask, nullptr);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkcomponent.h"
 #include "platform/win32/w32module.h"
+#include "script/vhandle.h"
 
 #include <cstring>
 #include <iterator>
@@ -270,6 +271,12 @@ uint16_t RecordingRuntime::BindHandler(uintptr_t module, uintptr_t handle, uint3
     calls.push_back("bind " + std::to_string(module) + " " + std::to_string(handle) + " " +
                     std::to_string(eventId) + " " + name);
     return objectAnswer;
+}
+
+void RecordingRuntime::OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out)
+{
+    calls.push_back("open script " + std::string(name) + " " + std::to_string(mode));
+    if (scriptFileHandle) out->handle = scriptFileHandle;
 }
 
 uint16_t RecordingRuntime::Define(uintptr_t module, uintptr_t handle, uint32_t kind, uint32_t zero,

@@ -123,6 +123,7 @@ public:
         if (!showEditorAnswer) editorState = 1;
         return showEditorAnswer;
     }
+    void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) override;
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -142,6 +143,7 @@ public:
     uint16_t showEditorAnswer = 0;  // what ShowEditor answers
     uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
     std::string errorText = "Type mismatch";
+    uint32_t scriptFileHandle = 0;  // what OpenScriptFile describes, 0: nothing
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
     SERuntimeCallback callback = nullptr;
     uint32_t Ask(uintptr_t module, uint32_t code, uintptr_t in, void* out)
