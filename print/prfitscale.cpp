@@ -42,7 +42,8 @@ PRSize PRContentArea(PRPrintContext* context, const PRPageFrame& frame, uint16_t
 {
     *factors = {};
     if (*mode == kPRFitPercent && context->settings)
-        *factors = PercentFactors(context->base.layoutContext, std::max<int32_t>(context->settings->pages[kPRScale], 1));
+        *factors = PercentFactors(context->base.layoutContext,
+                                  std::max<int32_t>(context->settings->pages[kPRScale], 1));
     const PRSize printable = Printable(frame);
     if (printable.width <= frame.least || printable.height <= frame.least) return {};
     const PRSize scaled{Cut(printable.width * factors->x), Cut(printable.height * factors->y)};
@@ -62,7 +63,8 @@ PRSize PRContentArea(PRPrintContext* context, const PRPageFrame& frame, uint16_t
         return scaled;
     }
     *factors = {c, c};
-    return height ? PRSize{Cut(printable.width * c), area.height} : PRSize{area.width, Cut(printable.height * c)};
+    return height ? PRSize{Cut(printable.width * c), area.height}
+                  : PRSize{area.width, Cut(printable.height * c)};
 }
 
 void PRFitScale(uint16_t* mode, PRSize used, PRPageFrame* frame, PRFactors* factors)
