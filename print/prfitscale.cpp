@@ -41,6 +41,7 @@ uint16_t PRFitMode(const PRcSetObj* settings)
 PRSize PRContentArea(PRPrintContext* context, const PRPageFrame& frame, uint16_t* mode, PRFactors* factors)
 {
     *factors = {};
+    context->fitMode = *mode;
     if (*mode == kPRFitPercent && context->settings)
         *factors = PercentFactors(context->base.layoutContext,
                                   std::max<int32_t>(context->settings->pages[kPRScale], 1));
@@ -59,7 +60,7 @@ PRSize PRContentArea(PRPrintContext* context, const PRPageFrame& frame, uint16_t
     const bool height = *mode == kPRFitHeight;
     const double c = height ? double(used.height) / printable.height : double(used.width) / printable.width;
     if ((height ? factors->y : factors->x) > c) {
-        *mode = kPRFitNone;
+        *mode = context->fitMode = kPRFitNone;
         return scaled;
     }
     *factors = {c, c};

@@ -8,10 +8,6 @@
 
 #include <cstdint>
 
-// Fit modes: no fitting (100 percent), the whole content on one page, its height on one page,
-// its width on one page, the settings' percentage.
-inline constexpr uint16_t kPRFitWhole = 257, kPRFitHeight = 258, kPRFitWidth = 259, kPRFitPercent = 260;
-
 struct PRFactors {
     double x = 1, y = 1;
 };
@@ -30,7 +26,7 @@ uint16_t PRFitMode(const PRcSetObj* settings);
 
 // The content area of a page in *mode, with its factors: (0, 0) when the frame leaves its least
 // length or less across or down. Fitting one page's height or width divides the source once to measure it, and
-// falls back to 256 (*mode) when the content already fits.
+// falls back to 256 (*mode) when the content already fits. The context divides in that mode.
 PRSize PRContentArea(PRPrintContext* context, const PRPageFrame& frame, uint16_t* mode, PRFactors* factors);
 
 // After division into pages of the content area: fitting the whole content on one page takes

@@ -320,4 +320,48 @@ TEST_F(Paginate, TheFitModeAndTheLeastPrintableLength)
     }
 }
 
+// A source whose first part fills its page and limits the following pages' size; it notes
+// the room each later part is offered.
+class Limiting final : public PRcPrintable {
+public:
+    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject**) override
+    {
+        if (pageView) *pageView = nullptr;
+        if (request->flags & kPRRequestStop) return kPRResultFinished;
+        if (request->flags & kPRRequestFirst) {
+            request->used = {600, 400};
+            return kPRResultAgain | kPRResultPage | kPRResultLimits;
+        }
+        offered = request->available;
+        request->used = {100, 100};
+        return kPRResultFinished;
+    }
+    void StartWatching(TKcListenIface*) override {}
+    void StopWatching(TKcListenIface*) override {}
+    PRSize offered;
+};
+
+TEST_F(Paginate, AFittedPageLimitsTheRoomOfTheNext)
+{
+    const struct {
+        uint16_t mode;
+        PRSize least, room;
+    } cases[] = {
+        {kPRFitWhole, {}, {600, 400}},         {kPRFitWhole, {700, 500}, {700, 500}},
+        {kPRFitHeight, {700, 0}, {1000, 400}}, {kPRFitWidth, {0, 500}, {600, 1000}},
+        {kPRFitNone, {}, {1000, 1000}},        {kPRFitPercent, {}, {1000, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Limiting source;
+        PRPrintContext context;
+        context.source = &source;
+        context.fitMode = c.mode;
+        context.least = c.least;
+        EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), 2);
+        EXPECT_EQ(source.offered.width, c.room.width);
+        EXPECT_EQ(source.offered.height, c.room.height);
+    }
+}
+
 }  // namespace
