@@ -9,9 +9,14 @@
 #include "platform/win32/w32gdi.h"
 #include "platform/win32/w32print.h"
 #include "print/prdevjob.h"
+#include "print/prfitscale.h"
 #include "print/prhffields.h"
 #include "print/prpaginate.h"
 #include "sheet/views/shpageprint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -80,6 +85,8 @@ constexpr int32_t kLeastContent = 40;  // twips
 
 int32_t Dots(int32_t twips, int32_t dpi) { return int32_t(int64_t(twips) * dpi / 1440); }
 
+int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
+
 }  // namespace
 
 int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
@@ -92,12 +99,12 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     std::array<const char*, kPRTexts> texts{};
     const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
     const int32_t margin = printer.dpiY / 2;
-    const int32_t header = present & 0x01 ? Dots(settings->headerHeight, printer.dpiY) : 0;
-    const int32_t footer = present & 0x10 ? Dots(settings->footerHeight, printer.dpiY) : 0;
-    PRSize content{printer.width - 2 * margin, printer.height - 2 * margin - header - footer};
-    // 40 twips or less across or down is too small a page for anything.
-    const int32_t least = Dots(kLeastContent, printer.dpiY);
-    if (content.width <= least || content.height <= least) content = {};
+    PRPageFrame frame;
+    std::fill(std::begin(frame.margins), std::end(frame.margins), margin);
+    frame.header = present & 0x01 ? Dots(settings->headerHeight, printer.dpiY) : 0;
+    frame.footer = present & 0x10 ? Dots(settings->footerHeight, printer.dpiY) : 0;
+    frame.page = {printer.width, printer.height};
+    frame.least = Dots(kLeastContent, printer.dpiY);
 
     PRPrintContext division;
     division.source = source;
@@ -105,14 +112,23 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
     division.base.layoutContext = division.base.deviceContext = printer.context;
     division.base.settings = setup.settings;
     division.base.viewFactory = setup.viewFactory;
+    uint16_t mode = PRFitMode(settings);
+    PRFactors factors;
+    const PRSize content = PRContentArea(&division, frame, &mode, &factors);
     PRPageList records;
-    PRPaginate(&division, &records, content, nullptr);
+    PRSize used;
+    PRPaginate(&division, &records, content, &used);
+    PRFitScale(&mode, used, &frame, &factors);
+    // The parts are laid out in content units; the printer draws them at the fitted scale.
+    if (factors.x != 1 || factors.y != 1)
+        WGLSetGlobalScale(printer.context, Fixed(1 / factors.x), Fixed(1 / factors.y), nullptr, nullptr, 1);
 
     if (!PRDeviceStartDoc(setup.printer, setup.output, setup.title)) return SP_ERROR;
     PRHFTables tables;
     if (present) tables = PRHFPrepare(settings, {division.pageCount, setup.fileName ? setup.fileName : ""});
     const int32_t line = Dots(PRHFLineHeight(0, 1.0), printer.dpiY);
-    const int32_t body = margin + header;
+    const int32_t left = frame.margins[0], right = frame.page.width - frame.margins[2];
+    const int32_t top = frame.margins[1], body = top + frame.header;
     int32_t printed = 0;
     for (int32_t page = division.firstPage; page >= 1 && page <= division.lastPage; ++page) {
         if (!PRDeviceStartPage(setup.printer)) {
@@ -124,7 +140,7 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
             const PRPageRecord& record = records[i];
             if (i > first && (record.band.flags & kPRRequestPageStart)) break;
             if (!record.view) continue;
-            WGLRECT rect{margin + record.x, body + record.y, margin + record.x + record.band.used.width,
+            WGLRECT rect{left + record.x, body + record.y, left + record.x + record.band.used.width,
                          body + record.y + record.band.used.height};
             if (auto* text = dynamic_cast<DRcTextPageView*>(record.view.get()))
                 DrawLines(text, printer.context, rect.x1, rect.y1);
@@ -133,10 +149,9 @@ int32_t PRPrintJob(PRcPrintable* source, const PRJobSetup& setup)
         }
         if (present) {
             PRHFSetPage(&tables, page - division.firstPage + division.firstNumber);
-            DrawParts(&tables, false, printer.context, {margin, margin, printer.width - margin, body}, line);
-            const int32_t bottom = printer.height - margin;
-            DrawParts(&tables, true, printer.context,
-                      {margin, bottom - footer, printer.width - margin, bottom}, line);
+            DrawParts(&tables, false, printer.context, {left, top, right, body}, line);
+            const int32_t bottom = frame.page.height - frame.margins[3];
+            DrawParts(&tables, true, printer.context, {left, bottom - frame.footer, right, bottom}, line);
         }
         ++printed;
         if (!PRDeviceEndPage(setup.printer)) {

@@ -5,7 +5,9 @@
 // band below it, the row-title band beside it, the body where both end) and drawing it (a
 // listing's lines itself, a worksheet's page view through the views' page painter) half an
 // inch in from the edges of the printable area, below the header's height and above the
-// footer's when the settings have header or footer texts, whose fields it fills per page.
+// footer's when the settings have header or footer texts, whose fields it fills per page. A
+// source fitted to fewer pages (prfitscale.h) is divided in content units and drawn, with its
+// margins, header and footer, at the fitted scale.
 #pragma once
 
 #include "framework/kernel/tkprintable.h"

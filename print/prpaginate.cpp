@@ -114,6 +114,14 @@ int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, P
             extent.width = std::min(extent.width, left.width);
             extent.height = std::min(extent.height, left.height);
         }
+        const uint16_t mode = context->fitMode;
+        if ((result & kPRResultPage) && (result & kPRResultLimits) && mode != kPRFitNone &&
+            mode != kPRFitPercent) {
+            if (mode != kPRFitWidth)
+                room.height = std::max(content.height - extent.height, context->least.height);
+            if (mode != kPRFitHeight)
+                room.width = std::max(content.width - extent.width, context->least.width);
+        }
         flags = kPRRequestLater;
     }
     if (!done) StopSource(source, &request);

@@ -6,12 +6,11 @@
 
 #include "framework/kernel/tkprintable.h"
 #include "framework/kernel/tkviewdata.h"
+#include "print/prsetobj.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class PRcSetObj;
 
 struct PRPageRecord {
     PRPageRequest band;  // the request as the source left it
@@ -21,6 +20,10 @@ struct PRPageRecord {
 };
 using PRPageList = std::vector<PRPageRecord>;
 
+// Fit modes besides no fitting (kPRFitNone, 100 percent): the whole content on one page, its height on one page,
+// its width on one page, the settings' percentage.
+inline constexpr uint16_t kPRFitWhole = 257, kPRFitHeight = 258, kPRFitWidth = 259, kPRFitPercent = 260;
+
 // What a division reads and leaves: the source, the settings' page range, and the pages.
 struct PRPrintContext {
     PRcPrintable* source = nullptr;
@@ -29,6 +32,10 @@ struct PRPrintContext {
     int32_t pageCount = 0;
     int32_t firstPage = 1, lastPage = 0;  // of the page range, within the pages
     int32_t firstNumber = 1;  // the number the first printed page carries
+    // When fitting, a page full of a part whose used size limits the following pages leaves
+    // them the largest room used so far, but not less than the least size.
+    uint16_t fitMode = kPRFitNone;
+    PRSize least;
 };
 
 // Divides the source into pages of the content size: records into pages (or measures only

@@ -380,3 +380,36 @@ TEST_F(PrintedCells, CtrlPPrintsEveryPageWithItsNumberedFooter)
 }
 
 }  // namespace
+
+namespace {
+
+// The same sheet of three pages across and two down, set by id to fit on one page: Ctrl+P
+// prints one page that carries the cells of every corner and the footer's "Page 1 of 1".
+TEST_F(PrintedCells, ASheetSetToFitOnOnePagePrintsOnePage)
+{
+    constexpr int kAcross = 20, kDown = 60;
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("North");
+    for (int step = 0; step < kAcross; ++step) Stroke(VK_RIGHT);
+    Enter("East");
+    for (int step = 0; step < kDown; ++step) Stroke(VK_DOWN);
+    Enter("South");
+    for (int step = 0; step < kAcross; ++step) Stroke(VK_LEFT);
+    Enter("West");
+    SetText(doc, kPRPropFooterRight, "Page # of %");
+    SetNumber(doc, kPRPropFitToPage, 257);
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const std::string info = Output("pdfinfo '" + file + "'");
+    const size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    const std::string text = Output("pdftotext -layout '" + file + "' -");
+    for (const char* cell : {"North", "East", "South", "West", "Page 1 of 1"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+}
+
+}  // namespace

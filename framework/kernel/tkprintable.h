@@ -38,7 +38,7 @@ enum : uint16_t {
     kPRPartTitles = 0x700,
     kPRPartUncounted = 0x800,  // does not count toward the used size
 };
-// Results of print-page, the page division reading bits 0, 2, 3 and 4.
+// Results of print-page, the page division reading bits 0, 2, 3, 4 and 12.
 enum : uint16_t {
     kPRResultFinished = 0x0001,
     kPRResultAgain = 0x0002,
@@ -47,6 +47,7 @@ enum : uint16_t {
     kPRResultPage = 0x0010,  // the page is full after this part
     kPRResultListing = 0x0020,  // a listing page
     kPRResultNewBand = 0x0040,  // the next part starts a new band of columns
+    kPRResultLimits = 0x1000,  // a fitted page's used size limits the following pages
     kPRResultBelow = 0x4000,
 };
 

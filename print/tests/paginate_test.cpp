@@ -2,6 +2,7 @@
 // title parts that begin every page and the room they leave the body, the page range of the
 // settings, a source with nothing to print or that never finishes, and a page's records found
 // again.
+#include "print/prfitscale.h"
 #include "print/prmembers.h"
 #include "print/prpaginate.h"
 #include "print/prrangeprint.h"
@@ -229,6 +230,137 @@ TEST_F(Paginate, ASourceThatNeverFinishesIsStopped)
         context.source = &source;
         EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), part.width ? 10000 : 0);
         EXPECT_EQ(source.stops, 1);
+    }
+}
+
+// Scale to fit over ranges of pages of 3 columns by 10 rows: the pages at 100 percent and
+// after fitting, the mode left (256 when the content already fits) and the factor.
+TEST_F(Paginate, FittingShrinksTheContentOntoFewerPages)
+{
+    struct Case {
+        const char* name;
+        uint16_t columns, rows;  // of the range
+        uint16_t mode, percent;
+        int32_t before, after;
+        uint16_t modeAfter;
+        double least, most;  // the factors (a percentage's vertical one follows the text's height)
+    };
+    const Case cases[] = {
+        {"whole on one page", 6, 20, kPRFitWhole, 100, 4, 1, kPRFitWhole, 1.5, 2.5},
+        {"whole that fits", 2, 5, kPRFitWhole, 100, 1, 1, kPRFitNone, 1, 1},
+        {"height on one page", 3, 20, kPRFitHeight, 100, 2, 1, kPRFitHeight, 1.5, 2.5},
+        {"height that fits", 6, 5, kPRFitHeight, 100, 2, 2, kPRFitNone, 1, 1},
+        {"width on one page", 6, 10, kPRFitWidth, 100, 2, 1, kPRFitWidth, 1.5, 2.5},
+        {"width, then twice as high", 6, 40, kPRFitWidth, 100, 8, 2, kPRFitWidth, 1.5, 2.5},
+        {"width that fits", 2, 30, kPRFitWidth, 100, 3, 3, kPRFitNone, 1, 1},
+        {"half size", 6, 18, kPRFitPercent, 50, 4, 1, kPRFitPercent, 1.8, 2.2},
+        {"full size", 6, 20, kPRFitPercent, 100, 4, 4, kPRFitPercent, 1, 1},
+        {"double size", 2, 8, kPRFitPercent, 200, 1, 4, kPRFitPercent, 0.4, 0.6},
+    };
+    const PRSize page = Page(3, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::initializer_list<uint16_t> extent{0, 0, 0, uint16_t(c.columns - 1), uint16_t(c.rows - 1),
+                                                     0};
+        PRPageList pages;
+        EXPECT_EQ(Divide(extent, page, &pages), c.before);
+        settings_->fitToPage = c.mode;
+        settings_->pages[kPRScale] = c.percent;
+        uint16_t mode = PRFitMode(settings_);
+        ASSERT_EQ(mode, c.mode);
+        PRPageFrame frame;
+        frame.page = page;
+        PRFactors factors;
+        const PRSize content = PRContentArea(&context_, frame, &mode, &factors);
+        PRSize used;
+        EXPECT_EQ(PRPaginate(&context_, &pages, content, &used), c.after);
+        PRFitScale(&mode, used, &frame, &factors);
+        EXPECT_EQ(mode, c.modeAfter);
+        EXPECT_GE(factors.x, c.least);
+        EXPECT_LE(factors.x, c.most);
+        EXPECT_GE(factors.y, c.least);
+        EXPECT_LE(factors.y, c.most);
+        if (c.mode != kPRFitPercent) {
+            EXPECT_EQ(factors.x, factors.y) << "one scale both ways";
+        }
+        // The page grows by the factor: the parts drawn at the scale fill the paper.
+        EXPECT_EQ(frame.page.width, int32_t(page.width * factors.x));
+        for (const PRPageRecord& r : pages) {
+            EXPECT_LE(r.x + r.band.used.width, content.width);
+            EXPECT_LE(r.y + r.band.used.height, content.height);
+        }
+    }
+    settings_->fitToPage = kPRFitNone;
+    settings_->pages[kPRScale] = 100;
+}
+
+TEST_F(Paginate, TheFitModeAndTheLeastPrintableLength)
+{
+    settings_->fitToPage = 300;
+    EXPECT_EQ(PRFitMode(settings_), kPRFitNone) << "a code outside 256..260";
+    EXPECT_EQ(PRFitMode(nullptr), kPRFitNone);
+    settings_->fitToPage = kPRFitNone;
+    Divide({0, 0, 0, 1, 1, 0}, Page(3, 10), nullptr);
+    const struct {
+        int32_t width, height;
+        bool empty;
+    } frames[] = {{1000, 1000, false}, {1000, 40, true}, {40, 1000, true}, {41, 41, false}};
+    for (const auto& f : frames) {
+        for (uint16_t mode0 : {kPRFitNone, kPRFitWhole, kPRFitHeight}) {
+            SCOPED_TRACE(testing::Message() << f.width << "x" << f.height << " mode " << mode0);
+            PRPageFrame frame;
+            frame.margins[0] = frame.margins[2] = 100;
+            frame.header = 200;
+            frame.page = {f.width + 200, f.height + 200};
+            uint16_t mode = mode0;
+            PRFactors factors;
+            const PRSize area = PRContentArea(&context_, frame, &mode, &factors);
+            EXPECT_EQ(area.width == 0 && area.height == 0, f.empty);
+        }
+    }
+}
+
+// A source whose first part fills its page and limits the following pages' size; it notes
+// the room each later part is offered.
+class Limiting final : public PRcPrintable {
+public:
+    uint16_t PrintPage(PRPageRequest* request, TKcViewData** pageView, TKcObject**) override
+    {
+        if (pageView) *pageView = nullptr;
+        if (request->flags & kPRRequestStop) return kPRResultFinished;
+        if (request->flags & kPRRequestFirst) {
+            request->used = {600, 400};
+            return kPRResultAgain | kPRResultPage | kPRResultLimits;
+        }
+        offered = request->available;
+        request->used = {100, 100};
+        return kPRResultFinished;
+    }
+    void StartWatching(TKcListenIface*) override {}
+    void StopWatching(TKcListenIface*) override {}
+    PRSize offered;
+};
+
+TEST_F(Paginate, AFittedPageLimitsTheRoomOfTheNext)
+{
+    const struct {
+        uint16_t mode;
+        PRSize least, room;
+    } cases[] = {
+        {kPRFitWhole, {}, {600, 400}},         {kPRFitWhole, {700, 500}, {700, 500}},
+        {kPRFitHeight, {700, 0}, {1000, 400}}, {kPRFitWidth, {0, 500}, {600, 1000}},
+        {kPRFitNone, {}, {1000, 1000}},        {kPRFitPercent, {}, {1000, 1000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Limiting source;
+        PRPrintContext context;
+        context.source = &source;
+        context.fitMode = c.mode;
+        context.least = c.least;
+        EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), 2);
+        EXPECT_EQ(source.offered.width, c.room.width);
+        EXPECT_EQ(source.offered.height, c.room.height);
     }
 }
 
