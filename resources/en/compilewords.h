@@ -32,10 +32,9 @@ inline bool Number(const std::string& text, uint32_t& value)
     return true;
 }
 
-// An item's id: a number, or the name of a menu of the id registry.
+// An item's id: the name of a menu of the id registry, its one place; a bare number is refused.
 inline bool ItemId(const std::string& text, uint32_t& value)
 {
-    if (Number(text, value)) return true;
     for (const VYNIdName& row : kVYNIdNames)
         if (row.kind == VYNIdKind::Menu && text == row.name) {
             value = row.value;

@@ -2,7 +2,7 @@
 // id and its template) and resource 306 (the template data: the shortcut table, the entry
 // tables of the popups and the actions). Lines:
 //   @menus ID SLOTS      the resource id (the tool's group number + 1) and the item-slot count
-//   item ID WORDS...     one item; ID is its command id, a number or a menu of the id registry
+//   item ID WORDS...     one item; ID is its command id, a menu of the id registry by name
 // WORDS, in the order the template gets them:
 //   text=S help=S        the item's text and help text: string ids, or names of the .strings files
 //   entries=ID,ID,-,...  the entries of the popup the item opens (ids as the item's); - is a separator;
@@ -149,7 +149,8 @@ bool Word(const std::string& where, const std::string& word, uint32_t command,
         uint32_t n = 0;
         while (std::getline(list, part, ',')) {
             bool separator = part == "-";
-            if (!separator && !ItemId(part, v)) return Fail(where, "an entry is an item id or -");
+            if (!separator && !ItemId(part, v))
+                return Fail(where, "an entry is a menu of the id registry by name, or -");
             Put32(m.data, separator ? 0 : v);
             Put32(m.data, separator ? 1 : 0);
             ++n;
@@ -243,7 +244,8 @@ bool ReadMenuFile(const char* path, const std::map<std::string, uint32_t>& names
         }
         if (head != "item" || !(words >> text)) return Fail(where, "an item line or @menus");
         uint32_t command = 0;
-        if (!ItemId(text, command)) return Fail(where, "an item starts with its id");
+        if (!ItemId(text, command))
+            return Fail(where, "an item starts with its id, a menu of the id registry by name");
         auto [found, added] = m.at.try_emplace(command, m.items.size());
         if (added) m.items.push_back({command, {}});
         if (m.items.size() > 0xFFFF) return Fail(where, "too many items");

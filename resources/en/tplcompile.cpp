@@ -3,8 +3,8 @@
 //   @templates TOOL        the tool index: the high half of every handle
 //   template OFFSET STEPS  one template, placed at the offset its handle names
 // STEPS are enable=IDS disable=IDS check=IDS uncheck=IDS show=IDS hide=IDS run=HANDLES, in the
-// order they run; IDS is a comma-separated list of command ids (numbers, or menus of the id
-// registry), HANDLES of the handles of other templates of the file.
+// order they run; IDS is a comma-separated list of command ids (menus of the id registry by
+// name), HANDLES of the handles of other templates of the file (numbers).
 // Numbers are decimal or 0x hexadecimal; lines starting with # are comments.
 #include "resources/en/tplcompile.h"
 
@@ -73,8 +73,9 @@ bool ReadTemplateFile(const char* path, std::vector<W32ResourceBlob>& blobs)
             std::string part;
             uint32_t id = 0;
             while (std::getline(list, part, ','))
-                if (!ItemId(part, id))
-                    return Fail(where, "a command id is a number or a menu of the id registry");
+                if (op == 'r' ? !Number(part, id) : !ItemId(part, id))
+                    return Fail(where, op == 'r' ? "run= takes template handles"
+                                                 : "a command id is the name of a menu of the id registry");
                 else
                     steps.push_back({op, id});
         }
