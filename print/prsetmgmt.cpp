@@ -122,6 +122,7 @@ void* PRcSetMgmt::CastTo(TKClassId id)
     if (id == kVRDIfacePrint) return working->CastTo(id);
     if (id == kPRcSetMgmtId) return static_cast<TKcObject*>(this);
     if (id == kPRTraitPrintJob) return static_cast<TKcMemberIface*>(&managerPart);
+    if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     return TKcListDSet::CastTo(id);
 }
 

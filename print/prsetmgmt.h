@@ -8,6 +8,7 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkptrcell.h"
+#include "print/prsetfind.h"
 
 #include <cstdint>
 #include <string>
@@ -23,7 +24,8 @@ public:
     PRcSetMgmt(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
     ~PRcSetMgmt() override;  // the working settings, the named ones and the current cell
 
-    // %PrintSet: the working settings' part; %PrintSetMgmt: the manager's part.
+    // %PrintSet: the working settings' part; %PrintSetMgmt: the manager's part; the find and
+    // replace part, which hands each step to the working settings'.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kPRcSetMgmtId; }
@@ -76,6 +78,7 @@ public:
     TKcTool* tool;
     PRcSetObj* working;
     ManagerPart managerPart{this};
+    PRcSetMgmtFindPart findPart{this};
     TKPtrCell current;  // the named settings applied last
     uint32_t initialised = 0;  // 1 once the default-named settings exist
     PRcSetNameIndex* nameIndex = nullptr;
