@@ -10,6 +10,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
@@ -440,6 +441,35 @@ TEST_F(SettingsManager, ASearchThroughTheManagerCoversTheWorkingHeaderAndFooterT
     EXPECT_EQ(manager->working->Text(1), nullptr);
     EXPECT_TRUE(part->FindNextItem(kSPKindLabels)) << "the walk goes on past an emptied text";
     delete manager;
+}
+
+// An undoable delete takes the working settings with the manager; undo gives the same ones
+// back; after a delete that stays (the log frees them) new ones are made on first use.
+TEST_F(SettingsManager, AnUndoableDeleteTakesTheWorkingSettingsAndUndoGivesThemBack)
+{
+    for (bool undo : {true, false}) {
+        TKUndoCreate();
+        PRcSetMgmt* manager = New();
+        PRcSetObj* settings = manager->working;
+        settings->SetText(0, "Kept", 0);
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        manager->UndoableDelete();
+        TKUndoEndStep();
+        EXPECT_EQ(manager->working, nullptr);
+        EXPECT_EQ(manager->CastTo(kVRDIfacePrint), nullptr) << "no settings answer for a deleted manager";
+        EXPECT_EQ(manager->findPart.TKSpellTargetPrepare(kSPKindLabels), 0u);
+        if (undo) {
+            TKUndoPerform(nullptr);
+            ASSERT_EQ(manager->working, settings);
+            EXPECT_STREQ(settings->Text(0), "Kept");
+            EXPECT_NE(manager->CastTo(kVRDIfacePrint), nullptr);
+        }
+        TKUndoTerminate();
+        if (!undo) {
+            EXPECT_NE(manager->Working(0), nullptr) << "made again on first use";
+        }
+        delete manager;
+    }
 }
 
 }  // namespace
