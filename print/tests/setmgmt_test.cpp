@@ -444,7 +444,7 @@ TEST_F(SettingsManager, ASearchThroughTheManagerCoversTheWorkingHeaderAndFooterT
 }
 
 // An undoable delete takes the working settings with the manager; undo gives the same ones
-// back; after a delete that stays (the log frees them) new ones are made on first use.
+// back; after a delete that stays new ones are made on first use, and the log frees them all.
 TEST_F(SettingsManager, AnUndoableDeleteTakesTheWorkingSettingsAndUndoGivesThemBack)
 {
     for (bool undo : {true, false}) {
@@ -458,16 +458,16 @@ TEST_F(SettingsManager, AnUndoableDeleteTakesTheWorkingSettingsAndUndoGivesThemB
         EXPECT_EQ(manager->working, nullptr);
         EXPECT_EQ(manager->CastTo(kVRDIfacePrint), nullptr) << "no settings answer for a deleted manager";
         EXPECT_EQ(manager->findPart.TKSpellTargetPrepare(kSPKindLabels), 0u);
-        if (undo) {
-            TKUndoPerform(nullptr);
-            ASSERT_EQ(manager->working, settings);
-            EXPECT_STREQ(settings->Text(0), "Kept");
-            EXPECT_NE(manager->CastTo(kVRDIfacePrint), nullptr);
-        }
-        TKUndoTerminate();
         if (!undo) {
             EXPECT_NE(manager->Working(0), nullptr) << "made again on first use";
+            TKUndoTerminate();  // the log frees the manager and what it held
+            continue;
         }
+        TKUndoPerform(nullptr);
+        ASSERT_EQ(manager->working, settings);
+        EXPECT_STREQ(settings->Text(0), "Kept");
+        EXPECT_NE(manager->CastTo(kVRDIfacePrint), nullptr);
+        TKUndoTerminate();
         delete manager;
     }
 }
