@@ -10,8 +10,10 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkindexhost.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
 #include "print/prdevice.h"
@@ -101,13 +103,33 @@ PRcSetMgmt::PRcSetMgmt(TKcTool* owningTool, TKcNRoot* owner, uint16_t mode)
 {
     classTag = "PRSM";
     TKPtrCellInit(&current);
-    working = new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(owningTool, this, 0);
+    Working(0);
+    TKConstructed(this, mode);
+}
+
+PRcSetObj* PRcSetMgmt::Working(uint16_t undoMode)
+{
+    if (working) return working;
+    const uint16_t logged = PRUndoLogs(undoMode) ? kTKUndoMode : 0;
+    if (logged) TKUndoSaveWord(&working, logged);
+    auto* made = new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(tool, this, logged);
     // A document made before any print takes the paper from the printer on its first ask.
     PRcMgmtDSet* manager = PRGetManager();
     PRcDevice* device = manager ? manager->device : nullptr;
-    PRSettingsLoadDefaults(working, device && device->dcData ? device : nullptr);
-    working->kind = kPRKindWorking;
-    TKConstructed(this, mode);
+    PRSettingsLoadDefaults(made, device && device->dcData ? device : nullptr);
+    made->kind = kPRKindWorking;
+    working = made;
+    return working;
+}
+
+void PRcSetMgmt::UndoableDelete()
+{
+    TKcListDSet::UndoableDelete();
+    PRcSetObj* settings = working;
+    if (!settings) return;
+    TKUndoSaveWord(&working, kTKUndoMode);
+    working = nullptr;
+    TKObjectDelete(this, settings, kTKUndoMode);
 }
 
 PRcSetMgmt::~PRcSetMgmt()
@@ -119,9 +141,10 @@ PRcSetMgmt::~PRcSetMgmt()
 
 void* PRcSetMgmt::CastTo(TKClassId id)
 {
-    if (id == kVRDIfacePrint) return working->CastTo(id);
+    if (id == kVRDIfacePrint) return working ? working->CastTo(id) : nullptr;
     if (id == kPRcSetMgmtId) return static_cast<TKcObject*>(this);
     if (id == kPRTraitPrintJob) return static_cast<TKcMemberIface*>(&managerPart);
+    if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     return TKcListDSet::CastTo(id);
 }
 
@@ -171,7 +194,7 @@ void SetCurrentCell(TKPtrCell* cell, PRcSetObj* settings, uint16_t undoMode)
 PRcSetObj* PRcSetMgmt::EnsurePageSetup(uint16_t undoMode)
 {
     if (initialised) return Named(DefaultName().c_str());
-    const uint16_t printWhat = working->printWhat;
+    const uint16_t printWhat = working ? working->printWhat : kPRPrintWhatCurrent;
     auto* made = new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(tool, this, 0);
     made->kind = kPRKindNamed;
     made->SetName(DefaultName().c_str());
@@ -188,7 +211,7 @@ void PRcSetMgmt::MakeCurrent(PRcSetObj* named, bool ranges, uint16_t undoMode)
 {
     if (!named) return;
     SetCurrentCell(&current, named, undoMode);
-    PRSettingsCopy(working, named, ranges, true);
+    PRSettingsCopy(Working(undoMode), named, ranges, true);
     PRSetCheckRequest(working, kPRRefreshSource);
 }
 
@@ -202,7 +225,7 @@ PRcSetObj* PRcSetMgmt::NewNamed(const char* name, bool ranges, PRcSetObj* source
     made->kind = kPRKindNamed;
     made->SetName(name);
     AddChild(made, undoMode);
-    PRSettingsCopy(made, source ? source : working, ranges, true);
+    PRSettingsCopy(made, source ? source : Working(undoMode), ranges, true);
     MakeCurrent(made, ranges, undoMode);
     return made;
 }
@@ -244,7 +267,7 @@ void PRcSetMgmt::RedefineNamed(const char* name, bool ranges)
 {
     PRcSetObj* named = Named(name);
     if (!named) TKReportError(kTKErrNameTaken, name, nullptr, nullptr, 0, 0);
-    PRSettingsCopy(named, working, ranges, false);
+    PRSettingsCopy(named, Working(0), ranges, false);
     if (DefaultName() != name) return;
     PRcMgmtDSet* manager = PRGetManager();
     if (!manager) return;
@@ -256,7 +279,7 @@ void PRcSetMgmt::UpdateDefault()
 {
     PRcMgmtDSet* manager = PRGetManager();
     if (!manager) return;
-    PRSettingsCopy(PRManagerDefaultSettings(manager), working, false, true);
+    PRSettingsCopy(PRManagerDefaultSettings(manager), Working(0), false, true);
     PRSettingsSaveDefaults(manager);
 }
 
@@ -284,6 +307,14 @@ void PRcSetMgmt::Save(TKArchiveRecord* record)
     TKcDSet::Save(record);
     TKDSetSaveMembers(&members, record);
     TKArchiveBeginList(record);
+    if (working) SaveWorking(record);
+    TKArchiveEndList(record);
+    TKArchiveBeginList(record);  // classic sets
+    TKArchiveEndList(record);
+}
+
+void PRcSetMgmt::SaveWorking(TKArchiveRecord* record)
+{
     // The working settings carry the current named settings' name, which they give only while
     // they are not of the working kind.
     PRcSetObj* named = current.object ? TKCastTo<PRcSetObj>(current.object, kPRcSetObjId) : nullptr;
@@ -293,9 +324,6 @@ void PRcSetMgmt::Save(TKArchiveRecord* record)
     const TKCaught failed = TKCatch([&] { TKArchiveWriteObject(record, working); });
     working->kind = kPRKindWorking;
     if (failed) TKThrow(failed.code);
-    TKArchiveEndList(record);
-    TKArchiveBeginList(record);  // classic sets
-    TKArchiveEndList(record);
 }
 
 void PRcSetMgmt::Load(TKArchiveRecord* record)
@@ -322,7 +350,7 @@ void PRcSetMgmt::Load(TKArchiveRecord* record)
     while (TKArchiveListHasMore(record)) {
         // The settings take what they read only once it was whole: a refusal leaves them as
         // they were, and the document's cells still load.
-        if (ReadSettings(record, working)) {
+        if (ReadSettings(record, Working(0))) {
             loaded = true;
             name = working->name;
         }

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkdset.h"
 #include "framework/kernel/tknameindex.h"
 #include "framework/kernel/tkptrcell.h"
+#include "print/prsetfind.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,14 @@ public:
     // The working settings with the preference store's defaults.
     PRcSetMgmt(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
     ~PRcSetMgmt() override;  // the working settings, the named ones and the current cell
+    // The data set's, then the working settings' own with the cleared pointer logged; undo
+    // gives them back.
+    void UndoableDelete() override;
+    // The working settings, made again (undo-logged in the undo mode) when a delete took them.
+    PRcSetObj* Working(uint16_t undoMode);
 
-    // %PrintSet: the working settings' part; %PrintSetMgmt: the manager's part.
+    // %PrintSet: the working settings' part; %PrintSetMgmt: the manager's part; the find and
+    // replace part, which hands each step to the working settings'.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kPRcSetMgmtId; }
@@ -62,6 +69,7 @@ public:
     void Retrieve(const char* fileName, uint16_t undoMode);
     // The document's index of named settings (through the index host), or null.
     PRcSetNameIndex* NameIndex();
+    void SaveWorking(TKArchiveRecord* record);  // under the current named settings' name
 
     // The manager's commands and properties by id.
     class ManagerPart final : public TKcMemberIface {
@@ -74,8 +82,9 @@ public:
     };
 
     TKcTool* tool;
-    PRcSetObj* working;
+    PRcSetObj* working = nullptr;  // null only once an undoable delete took them
     ManagerPart managerPart{this};
+    PRcSetMgmtFindPart findPart{this};
     TKPtrCell current;  // the named settings applied last
     uint32_t initialised = 0;  // 1 once the default-named settings exist
     PRcSetNameIndex* nameIndex = nullptr;

@@ -111,7 +111,7 @@ void PRcSetMgmt::ManagerPart::Invoke(TKMemberCall& call)
     case kPRPropCurrentPrintSettings:
     case kPRPropNamedPrintSettings:
         m->EnsurePageSetup(undo);
-        if (get && call.id == kPRPropCurrentPrintSettings) return AnswerObject(value, m->working);
+        if (get && call.id == kPRPropCurrentPrintSettings) return AnswerObject(value, m->Working(undo));
         if (get) return AnswerObject(value, static_cast<TKcNRoot*>(m->NameIndex()));
         if (PRcSetObj* settings = SettingsArgument(value)) return m->MakeCurrent(settings, false, undo);
         TKReportError(kTKErrCannotConvert, nullptr, nullptr, nullptr, 0, 0);

@@ -151,6 +151,7 @@ PRcSetObj::~PRcSetObj()
 void* PRcSetObj::CastTo(TKClassId id)
 {
     if (id == kVRDIfacePrint) return static_cast<TKcMemberIface*>(&setPart);
+    if (id == kTKTraitSpellTarget) return static_cast<TKcSpellFindTarget*>(&findPart);
     if (id == kPRcSetObjId) return static_cast<TKcObject*>(this);
     return TKcNRoot::CastTo(id);
 }

@@ -9,6 +9,7 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkptrcell.h"
+#include "print/prsetfind.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -83,7 +84,7 @@ public:
     PRcSetObj(TKcTool* tool, TKcNRoot* owner, uint16_t mode);
     ~PRcSetObj() override;  // the texts, the paper name and every cell
 
-    // The settings part, the class and the named root's parts.
+    // The settings part, the find-and-replace part, the class and the named root's parts.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override { return kPRcSetObjId; }
@@ -116,6 +117,7 @@ public:
 
     TKcTool* tool;
     SetPart setPart{this};
+    PRcSetFindPart findPart{this};
     uint16_t pages[kPRPageNumbers] = {1, 1, 9999, 1, 100, 1};
     int32_t measures[kPRMeasures] = {720, 720, 720, 720};
     char* texts[kPRTexts] = {};  // general pool; null when empty

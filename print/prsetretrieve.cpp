@@ -130,7 +130,7 @@ void PRcSetMgmt::Retrieve(const char* fileName, uint16_t undoMode)
     const std::string settingsName = name->GetName();
     PRcSetObj* made = NewNamed(settingsName.c_str(), false, nullptr, undoMode);
     Apply(made, record, undoMode);
-    SetRange(working, kPRPropPrintRange, record.printRange, undoMode);
+    SetRange(Working(undoMode), kPRPropPrintRange, record.printRange, undoMode);
     MakeCurrent(made, false, undoMode);
     SetNumber(made, kPRPropSheetDataPrint, 1, undoMode);
     SetNumber(made, kPRPropCellCommentsPrint, 0, undoMode);

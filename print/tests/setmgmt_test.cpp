@@ -10,6 +10,7 @@
 #include "framework/kernel/tkmemstream.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32path.h"
@@ -21,6 +22,7 @@
 #include "print/prsetrecord.h"
 #include "sheet/range/shrangeerror.h"
 #include "shell/vrdlangchoice.h"
+#include "shell/vrdspellfind.h"
 #include "testsupport/scratchfolder.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +405,71 @@ TEST_F(SettingsManager, TheCurrentSettingsAndTheirNamesByIdApplyNamedSettings)
               uint32_t(kTKErrNameInvalid));
     TKValueClear(&v);
     delete manager;
+}
+
+// The manager's find-and-replace part walks the working settings' texts that are not empty,
+// as labels, and a replacement goes through the text's member.
+TEST_F(SettingsManager, ASearchThroughTheManagerCoversTheWorkingHeaderAndFooterTexts)
+{
+    PRcSetMgmt* manager = New();
+    auto* part = dynamic_cast<SPcTextFindable*>(
+        static_cast<TKcSpellFindTarget*>(manager->CastTo(kTKTraitSpellTarget)));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->GetNamedObject(), manager->GetNamedObject());
+    for (int i = 0; i < kPRTexts; ++i) manager->working->SetText(i, nullptr, 0);
+    EXPECT_EQ(part->TKSpellTargetPrepare(kSPKindLabels), 0u) << "no texts: nothing to search";
+    manager->working->SetText(1, "Page #", 0);
+    manager->working->SetText(5, "Total &", 0);
+    EXPECT_EQ(part->TKSpellTargetPrepare(kSPKindValues | kSPKindFormulas), 0u) << "the texts are labels only";
+    ASSERT_EQ(part->TKSpellTargetPrepare(kSPKindLabels), 1u);
+    EXPECT_EQ(part->TKSpellTargetIsReady(), 1u);
+    std::vector<std::string> walked;
+    do {
+        uint32_t length = 0;
+        EXPECT_FALSE(part->FindReadText(nullptr, 0, kSPKindValues, &length, true));
+        EXPECT_EQ(length, 0u);
+        part->FindReadText(nullptr, 0, kSPKindLabels, &length, true);
+        std::string text(length + 1, '\0');
+        EXPECT_TRUE(part->FindReadText(text.data(), length + 1, kSPKindLabels, &length, true));
+        walked.push_back(text.c_str());
+    } while (part->FindNextItem(kSPKindLabels));
+    EXPECT_EQ(walked, (std::vector<std::string>{"Page #", "Total &"}));
+    ASSERT_EQ(part->TKSpellTargetPrepare(kSPKindLabels), 1u);
+    ASSERT_TRUE(part->FindReplaceText(std::string(300, 'x').c_str()));
+    EXPECT_EQ(std::strlen(manager->working->Text(1)), size_t(kPRTextMost)) << "cut as the member cuts";
+    ASSERT_TRUE(part->FindReplaceText(""));
+    EXPECT_EQ(manager->working->Text(1), nullptr);
+    EXPECT_TRUE(part->FindNextItem(kSPKindLabels)) << "the walk goes on past an emptied text";
+    delete manager;
+}
+
+// An undoable delete takes the working settings with the manager; undo gives the same ones
+// back; after a delete that stays new ones are made on first use, and the log frees them all.
+TEST_F(SettingsManager, AnUndoableDeleteTakesTheWorkingSettingsAndUndoGivesThemBack)
+{
+    for (bool undo : {true, false}) {
+        TKUndoCreate();
+        PRcSetMgmt* manager = New();
+        PRcSetObj* settings = manager->working;
+        settings->SetText(0, "Kept", 0);
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        manager->UndoableDelete();
+        TKUndoEndStep();
+        EXPECT_EQ(manager->working, nullptr);
+        EXPECT_EQ(manager->CastTo(kVRDIfacePrint), nullptr) << "no settings answer for a deleted manager";
+        EXPECT_EQ(manager->findPart.TKSpellTargetPrepare(kSPKindLabels), 0u);
+        if (!undo) {
+            EXPECT_NE(manager->Working(0), nullptr) << "made again on first use";
+            TKUndoTerminate();  // the log frees the manager and what it held
+            continue;
+        }
+        TKUndoPerform(nullptr);
+        ASSERT_EQ(manager->working, settings);
+        EXPECT_STREQ(settings->Text(0), "Kept");
+        EXPECT_NE(manager->CastTo(kVRDIfacePrint), nullptr);
+        TKUndoTerminate();
+        delete manager;
+    }
 }
 
 }  // namespace
