@@ -11,6 +11,7 @@
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktext.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -97,6 +99,51 @@ bool Withdraw(IDEcMViewDSet* module, VHandle* handle)
     return !(handle->kinds & kVHHidden) && runtime->RemoveObject(word, handle->serial);
 }
 
+void HearChanged(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsChanged == on) return;
+    module->hearsChanged = on;
+    if (on)
+        TKAppListen(&module->listener, TKNoticeChanged);
+    else
+        TKAppUnlisten(&module->listener, TKNoticeChanged);
+}
+
+// The undo record of a handle that the module's undoable delete took out of its list.
+struct RequeueRecord {
+    IDEcMViewDSet* module;
+    VHandle* handle;
+};
+
+// IDEUndoRequeueHandle: the handle waits for the undo's end to join the list of a module that
+// the tool still keeps.
+void RequeueHandle(void* payload)
+{
+    auto* record = static_cast<RequeueRecord*>(payload);
+    if (!IDEModuleIsLive(WKVITool(), record->module)) return;
+    HearChanged(record->module, true);
+    record->module->pendingHandles.push_back(record->handle);
+}
+
+// The undo has ended: the handles it put back are in the list again, in the order they had (the
+// undo restores the newest first), and shown to the runtime; a module deleted undoably is open
+// again, after a roll-back as after the user's undo, so that its scripts run again.
+void Requeued(IDEcMViewDSet* module)
+{
+    HearChanged(module, false);
+    std::vector<VHandle*> back;
+    back.swap(module->pendingHandles);
+    for (VHandle* handle : std::views::reverse(back)) {
+        if (!handle->target.object && !(handle->kinds & kVHApplication)) continue;
+        handle->kinds &= ~kVHRemoving;
+        if (handle->owner != &module->handles) VHAppend(handle, &module->handles);
+        Announce(module, handle);
+    }
+    if (!module->closing) return;
+    module->closing = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) runtime->SetClosed(IDEModuleWord(module), 0);
+}
+
 }  // namespace
 
 IDEcScriptOwner::IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode) : TKcNRoot(module)
@@ -146,6 +193,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (tool) std::erase(tool->modules, this);
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
+    HearChanged(this, false);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
 }
@@ -158,6 +206,34 @@ void* IDEcMViewDSet::CastTo(TKClassId id)
 }
 
 TKClassId IDEcMViewDSet::GetClassId() { return kIDEcMViewDSetId; }
+
+void IDEcMViewDSet::UndoableDelete()
+{
+    HearChanged(this, true);
+    closing = 1;
+    SERuntime* runtime = RuntimeOf(this);
+    const uintptr_t word = IDEModuleWord(this);
+    if (runtime) runtime->ModuleDeleted(word);
+    IDEHearBreak(this, false);
+    // The editor has closed on the module; it is told of the dialogs again as it opens.
+    IDEHearDialogs(this, false);
+    if (runtime) runtime->SetClosed(word, 1);
+    // Without a log recording, a handle could not come back: the handles stay.
+    if (!TKUndoIsSuspended()) {
+        const std::vector<VHandle*> all = handles.Handles();
+        for (VHandle* handle : all) {
+            if (handle == moduleHandle) continue;
+            VHUnlink(handle);
+            handle->kinds |= kVHRemoving;  // a stale serial meanwhile finds a handle going
+            auto* record =
+                static_cast<RequeueRecord*>(TKUndoAlloc(RequeueHandle, nullptr, sizeof(RequeueRecord), true));
+            *record = {this, handle};
+            TKUndoCommit();
+            handle->UndoableDelete();
+        }
+    }
+    TKcDSet::UndoableDelete();
+}
 
 void IDEcMViewDSet::FireEvent(TKcObject* object, uint32_t id, uintptr_t argument)
 {
@@ -201,6 +277,7 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
     if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
         if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
     if (code == TKNoticeRenamed) Renamed(module);
+    if (code == TKNoticeChanged && module->hearsChanged) Requeued(module);
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;

@@ -157,6 +157,9 @@ public:
     // Opens the editor on the module, showing the handle's scripts (0: as it is); non-zero: the
     // number of the script error that refused it.
     virtual uint16_t ShowEditor(uintptr_t module, uintptr_t handle) = 0;
+    // The module was deleted undoably (its editor closes), and then closed (1) or back (0).
+    virtual void ModuleDeleted(uintptr_t module) = 0;
+    virtual void SetClosed(uintptr_t module, uint32_t closed) = 0;
 
 protected:
     ~SERuntime() = default;

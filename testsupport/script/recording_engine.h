@@ -123,6 +123,14 @@ public:
         if (!showEditorAnswer) editorState = 1;
         return showEditorAnswer;
     }
+    void ModuleDeleted(uintptr_t module) override
+    {
+        calls.push_back("module deleted " + std::to_string(module));
+    }
+    void SetClosed(uintptr_t module, uint32_t closed) override
+    {
+        calls.push_back("closed " + std::to_string(module) + " " + std::to_string(closed));
+    }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
