@@ -125,6 +125,32 @@ void RequeueHandle(void* payload)
     record->module->pendingHandles.push_back(record->handle);
 }
 
+// A handle leaves the list undoably: an undo record brings it back, and the log keeps it meanwhile.
+void PutAside(IDEcMViewDSet* module, VHandle* handle)
+{
+    VHUnlink(handle);
+    handle->kinds |= kVHRemoving;  // a stale serial meanwhile finds a handle going
+    auto* record =
+        static_cast<RequeueRecord*>(TKUndoAlloc(RequeueHandle, nullptr, sizeof(RequeueRecord), true));
+    *record = {module, handle};
+    TKUndoCommit();
+    handle->UndoableDelete();
+}
+
+// The object of a handle is deleted: its handle goes too, undoably along with an undoable delete.
+void Deleted(IDEcMViewDSet* module, TKcSafeObj* object, bool undoable)
+{
+    VHandle* handle = Find(module, object);
+    if (!handle || handle == module->documentHandle || handle == module->moduleHandle) return;
+    if (!undoable || TKUndoIsSuspended()) {
+        IDERemoveHandle(module, handle);
+        return;
+    }
+    const bool refused = Withdraw(module, handle);
+    PutAside(module, handle);
+    if (refused) ReportRefusal();
+}
+
 // The undo has ended: the handles it put back are in the list again, in the order they had (the
 // undo restores the newest first), and shown to the runtime; a module deleted undoably is open
 // again, after a roll-back as after the user's undo, so that its scripts run again.
@@ -222,14 +248,7 @@ void IDEcMViewDSet::UndoableDelete()
     if (!TKUndoIsSuspended()) {
         const std::vector<VHandle*> all = handles.Handles();
         for (VHandle* handle : all) {
-            if (handle == moduleHandle) continue;
-            VHUnlink(handle);
-            handle->kinds |= kVHRemoving;  // a stale serial meanwhile finds a handle going
-            auto* record =
-                static_cast<RequeueRecord*>(TKUndoAlloc(RequeueHandle, nullptr, sizeof(RequeueRecord), true));
-            *record = {this, handle};
-            TKUndoCommit();
-            handle->UndoableDelete();
+            if (handle != moduleHandle) PutAside(this, handle);
         }
     }
     TKcDSet::UndoableDelete();
@@ -270,7 +289,7 @@ void IDEcMViewDSet::QueueScripts(TKcObject* object)
     TKPtrAssign(&pending.back(), safe);
 }
 
-uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
+uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
 {
     if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
     // The runtime holding the frame itself keeps its own modal state.
@@ -278,6 +297,11 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
         if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
     if (code == TKNoticeRenamed) Renamed(module);
     if (code == TKNoticeChanged && module->hearsChanged) Requeued(module);
+    // Told through a handle's cell: the handle's object is being deleted.
+    if ((code == TKNoticeDeleted || code == TKNoticeDeletedUndoable) && !source) {
+        Deleted(module, reinterpret_cast<TKcSafeObj*>(data), code == TKNoticeDeletedUndoable);
+        return 0;
+    }
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;
@@ -315,7 +339,10 @@ VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
 {
     if (!object) return nullptr;
     if (VHandle* found = Known(module, object)) return found;
-    return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
+    auto* handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
+    // The module hears when the object is deleted, so that its handle goes with it.
+    TKPtrSetTarget(&handle->target, &module->listener);
+    return handle;
 }
 
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)

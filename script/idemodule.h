@@ -69,8 +69,8 @@ public:
         IDEcMViewDSet* module;
     };
 
-    // Hears the document's notice that its read has ended, and the application's user break
-    // and dialogs.
+    // Hears the document's notice that its read has ended, the application's user break, dialogs
+    // and ended undos, and the deletion of its handles' objects.
     class Listener final : public TKcListenIface {
     public:
         explicit Listener(IDEcMViewDSet* module) : module(module) {}

@@ -315,4 +315,33 @@ TEST_F(ModuleObjectsTest, AnUndoneDeleteBringsTheModuleBackWithItsHandlesInTheir
     }
 }
 
+TEST_F(ModuleObjectsTest, AHandleGoesWithItsObjectAndComesBackWithItsUndoneDelete)
+{
+    for (const bool undoable : {false, true}) {
+        TKcObject* object = NewObject();
+        VHandle* handle = IDEHandleFor(module, object);
+        const uint32_t serial = handle->serial;
+        runtime->calls.clear();
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        if (undoable) {
+            object->UndoableDelete();
+        } else {
+            std::erase(others, object);
+            delete object;
+        }
+        TKUndoEndStep();
+        EXPECT_EQ(module->handles.Find(serial), nullptr) << undoable;
+        EXPECT_EQ(runtime->calls, std::vector<std::string>{"remove " + Word() + " " + std::to_string(serial)})
+            << undoable;
+        EXPECT_EQ(VHFromSerial(serial) != nullptr, undoable) << "kept by the log only when undoable";
+        runtime->calls.clear();
+        TKUndoPerform(nullptr);
+        if (!undoable) continue;
+        ASSERT_EQ(module->handles.Find(serial), handle);
+        EXPECT_EQ(VHGetTarget(handle), object);
+        EXPECT_FALSE(handle->kinds & kVHRemoving);
+        EXPECT_EQ(runtime->calls, std::vector<std::string>{Call("add", handle)});
+    }
+}
+
 }  // namespace
