@@ -7,6 +7,7 @@
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
@@ -97,6 +98,12 @@ bool Withdraw(IDEcMViewDSet* module, VHandle* handle)
     if (runtime->CurrentObject(word) == handle->serial)
         runtime->SetCurrentObject(word, module->moduleHandle->serial);
     return !(handle->kinds & kVHHidden) && runtime->RemoveObject(word, handle->serial);
+}
+
+TKcFrameMgr* FrameManager()
+{
+    TKcAppl* app = TKGetApp();
+    return app ? app->frameMgr : nullptr;
 }
 
 void HearChanged(IDEcMViewDSet* module, bool on)
@@ -220,6 +227,8 @@ IDEcMViewDSet::~IDEcMViewDSet()
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
     HearChanged(this, false);
+    if (TKcFrameMgr* frames = FrameManager(); frames && runtimeAttached)
+        frames->RemoveLinksTo(&listener, kTKEventActivated, 0);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
 }
@@ -297,6 +306,11 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
         if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
     if (code == TKNoticeRenamed) Renamed(module);
     if (code == TKNoticeChanged && module->hearsChanged) Requeued(module);
+    if (code == kTKEventActivated && !TKUndoIsSuspended()) {
+        auto* object = reinterpret_cast<TKcObject*>(data);
+        IDESetCurrentObject(module, object ? object->GetNamedObject() : nullptr);
+        return 0;
+    }
     // Told through a handle's cell: the handle's object is being deleted.
     if ((code == TKNoticeDeleted || code == TKNoticeDeletedUndoable) && !source) {
         Deleted(module, reinterpret_cast<TKcSafeObj*>(data), code == TKNoticeDeletedUndoable);
@@ -326,7 +340,11 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
 {
     if (!module->tool) return;
     module->tool->OpenRuntime();
-    module->runtimeAttached = true;
+    if (!module->runtimeAttached) {
+        module->runtimeAttached = true;
+        // The editor follows the object the user activates.
+        if (TKcFrameMgr* frames = FrameManager()) frames->AddLink(&module->listener, kTKEventActivated, 0);
+    }
     std::vector<IDEcMViewDSet::QueuedBinding> queued;
     queued.swap(module->queuedBindings);
     for (const IDEcMViewDSet::QueuedBinding& binding : queued)
