@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ranges>
 #include <utility>
 
 namespace {
@@ -166,7 +165,8 @@ void Requeued(IDEcMViewDSet* module)
     HearChanged(module, false);
     std::vector<VHandle*> back;
     back.swap(module->pendingHandles);
-    for (VHandle* handle : std::views::reverse(back)) {
+    for (auto it = back.rbegin(); it != back.rend(); ++it) {
+        VHandle* handle = *it;
         if (!handle->target.object && !(handle->kinds & kVHApplication)) continue;
         handle->kinds &= ~kVHRemoving;
         if (handle->owner != &module->handles) VHAppend(handle, &module->handles);
