@@ -7,10 +7,12 @@
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktext.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
@@ -97,6 +99,84 @@ bool Withdraw(IDEcMViewDSet* module, VHandle* handle)
     return !(handle->kinds & kVHHidden) && runtime->RemoveObject(word, handle->serial);
 }
 
+TKcFrameMgr* FrameManager()
+{
+    TKcAppl* app = TKGetApp();
+    return app ? app->frameMgr : nullptr;
+}
+
+void HearChanged(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsChanged == on) return;
+    module->hearsChanged = on;
+    if (on)
+        TKAppListen(&module->listener, TKNoticeChanged);
+    else
+        TKAppUnlisten(&module->listener, TKNoticeChanged);
+}
+
+// The undo record of a handle that the module's undoable delete took out of its list.
+struct RequeueRecord {
+    IDEcMViewDSet* module;
+    VHandle* handle;
+};
+
+// IDEUndoRequeueHandle: the handle waits for the undo's end to join the list of a module that
+// the tool still keeps.
+void RequeueHandle(void* payload)
+{
+    auto* record = static_cast<RequeueRecord*>(payload);
+    if (!IDEModuleIsLive(WKVITool(), record->module)) return;
+    HearChanged(record->module, true);
+    record->module->pendingHandles.push_back(record->handle);
+}
+
+// A handle leaves the list undoably: an undo record brings it back, and the log keeps it meanwhile.
+void PutAside(IDEcMViewDSet* module, VHandle* handle)
+{
+    VHUnlink(handle);
+    handle->kinds |= kVHRemoving;  // a stale serial meanwhile finds a handle going
+    auto* record =
+        static_cast<RequeueRecord*>(TKUndoAlloc(RequeueHandle, nullptr, sizeof(RequeueRecord), true));
+    *record = {module, handle};
+    TKUndoCommit();
+    handle->UndoableDelete();
+}
+
+// The object of a handle is deleted: its handle goes too, undoably along with an undoable delete.
+void Deleted(IDEcMViewDSet* module, TKcSafeObj* object, bool undoable)
+{
+    VHandle* handle = Find(module, object);
+    if (!handle || handle == module->documentHandle || handle == module->moduleHandle) return;
+    if (!undoable || TKUndoIsSuspended()) {
+        IDERemoveHandle(module, handle);
+        return;
+    }
+    const bool refused = Withdraw(module, handle);
+    PutAside(module, handle);
+    if (refused) ReportRefusal();
+}
+
+// The undo has ended: the handles it put back are in the list again, in the order they had (the
+// undo restores the newest first), and shown to the runtime; a module deleted undoably is open
+// again, after a roll-back as after the user's undo, so that its scripts run again.
+void Requeued(IDEcMViewDSet* module)
+{
+    HearChanged(module, false);
+    std::vector<VHandle*> back;
+    back.swap(module->pendingHandles);
+    for (auto it = back.rbegin(); it != back.rend(); ++it) {
+        VHandle* handle = *it;
+        if (!handle->target.object && !(handle->kinds & kVHApplication)) continue;
+        handle->kinds &= ~kVHRemoving;
+        if (handle->owner != &module->handles) VHAppend(handle, &module->handles);
+        Announce(module, handle);
+    }
+    if (!module->closing) return;
+    module->closing = 0;
+    if (SERuntime* runtime = RuntimeOf(module)) runtime->SetClosed(IDEModuleWord(module), 0);
+}
+
 }  // namespace
 
 IDEcScriptOwner::IDEcScriptOwner(IDEcMViewDSet* module, uint16_t mode) : TKcNRoot(module)
@@ -146,6 +226,9 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (tool) std::erase(tool->modules, this);
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
+    HearChanged(this, false);
+    if (TKcFrameMgr* frames = FrameManager(); frames && runtimeAttached)
+        frames->RemoveLinksTo(&listener, kTKEventActivated, 0);
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
 }
@@ -158,6 +241,27 @@ void* IDEcMViewDSet::CastTo(TKClassId id)
 }
 
 TKClassId IDEcMViewDSet::GetClassId() { return kIDEcMViewDSetId; }
+
+void IDEcMViewDSet::UndoableDelete()
+{
+    HearChanged(this, true);
+    closing = 1;
+    SERuntime* runtime = RuntimeOf(this);
+    const uintptr_t word = IDEModuleWord(this);
+    if (runtime) runtime->ModuleDeleted(word);
+    IDEHearBreak(this, false);
+    // The editor has closed on the module; it is told of the dialogs again as it opens.
+    IDEHearDialogs(this, false);
+    if (runtime) runtime->SetClosed(word, 1);
+    // Without a log recording, a handle could not come back: the handles stay.
+    if (!TKUndoIsSuspended()) {
+        const std::vector<VHandle*> all = handles.Handles();
+        for (VHandle* handle : all) {
+            if (handle != moduleHandle) PutAside(this, handle);
+        }
+    }
+    TKcDSet::UndoableDelete();
+}
 
 void IDEcMViewDSet::FireEvent(TKcObject* object, uint32_t id, uintptr_t argument)
 {
@@ -194,13 +298,24 @@ void IDEcMViewDSet::QueueScripts(TKcObject* object)
     TKPtrAssign(&pending.back(), safe);
 }
 
-uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t)
+uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data)
 {
     if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
     // The runtime holding the frame itself keeps its own modal state.
     if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
         if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
     if (code == TKNoticeRenamed) Renamed(module);
+    if (code == TKNoticeChanged && module->hearsChanged) Requeued(module);
+    if (code == kTKEventActivated && !TKUndoIsSuspended()) {
+        auto* object = reinterpret_cast<TKcObject*>(data);
+        IDESetCurrentObject(module, object ? object->GetNamedObject() : nullptr);
+        return 0;
+    }
+    // Told through a handle's cell: the handle's object is being deleted.
+    if ((code == TKNoticeDeleted || code == TKNoticeDeletedUndoable) && !source) {
+        Deleted(module, reinterpret_cast<TKcSafeObj*>(data), code == TKNoticeDeletedUndoable);
+        return 0;
+    }
     if (code != kVRDNoticeDocMergeLoaded) return 0;
     source->RemoveLinksTo(this, kVRDNoticeDocMergeLoaded, 0);
     std::list<TKPtrCell> loaded;
@@ -225,7 +340,11 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
 {
     if (!module->tool) return;
     module->tool->OpenRuntime();
-    module->runtimeAttached = true;
+    if (!module->runtimeAttached) {
+        module->runtimeAttached = true;
+        // The editor follows the object the user activates.
+        if (TKcFrameMgr* frames = FrameManager()) frames->AddLink(&module->listener, kTKEventActivated, 0);
+    }
     std::vector<IDEcMViewDSet::QueuedBinding> queued;
     queued.swap(module->queuedBindings);
     for (const IDEcMViewDSet::QueuedBinding& binding : queued)
@@ -238,7 +357,10 @@ VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)
 {
     if (!object) return nullptr;
     if (VHandle* found = Known(module, object)) return found;
-    return new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
+    auto* handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(object, 0, &module->handles, 0);
+    // The module hears when the object is deleted, so that its handle goes with it.
+    TKPtrSetTarget(&handle->target, &module->listener);
+    return handle;
 }
 
 void IDERemoveHandle(IDEcMViewDSet* module, VHandle* handle)

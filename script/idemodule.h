@@ -46,6 +46,9 @@ public:
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     TKClassId GetClassId() override;
     uint32_t GetOleClassTag() override { return 0; }
+    // Deleted undoably: the module stays with the tool, closed to the runtime, and every handle
+    // but its own leaves the list, each coming back by the undo of its own record.
+    void UndoableDelete() override;
 
     // The document's script interface: an event of an object of the document is fired for its
     // handle (made when the object has none); dropping an object's scripts removes its handle;
@@ -66,8 +69,8 @@ public:
         IDEcMViewDSet* module;
     };
 
-    // Hears the document's notice that its read has ended, and the application's user break
-    // and dialogs.
+    // Hears the document's notice that its read has ended, the application's user break, dialogs
+    // and ended undos, and the deletion of its handles' objects.
     class Listener final : public TKcListenIface {
     public:
         explicit Listener(IDEcMViewDSet* module) : module(module) {}
@@ -83,6 +86,9 @@ public:
     // object empties when it goes.
     std::list<TKPtrCell> pending;
     VHandle* remembered = nullptr;  // the handle last forgotten undoably, out of the list
+    // Handles put back by an undo, appended and shown again once the undo has ended.
+    std::vector<VHandle*> pendingHandles;
+    bool hearsChanged = false;  // the application tells the module when an undo has ended
     VHandle* moduleHandle = nullptr;
     VHandle* applicationHandle = nullptr;
     VHandle* documentHandle = nullptr;

@@ -161,6 +161,9 @@ public:
     // Opens a script file by name (mode 2) and describes its module's object into the record
     // (left as it is when the runtime cannot).
     virtual void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) = 0;
+    // The module was deleted undoably (its editor closes), and then closed (1) or back (0).
+    virtual void ModuleDeleted(uintptr_t module) = 0;
+    virtual void SetClosed(uintptr_t module, uint32_t closed) = 0;
 
 protected:
     ~SERuntime() = default;

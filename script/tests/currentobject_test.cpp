@@ -3,6 +3,7 @@
 // and the spare handles go once another object is current.
 #include "script/tests/module_fixture.h"
 
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkstreamchunk.h"
 #include "script/scerror.h"
@@ -24,6 +25,8 @@ public:
     }
     void* QueryIface(TKClassId id) override { return CastTo(id); }
     void GiveScript() { holder.source = new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0); }
+    bool HasName() override { return named; }
+    bool named = false;  // activated, a named object is its own named part
     TKcScriptHolder holder{this};
 };
 
@@ -115,6 +118,21 @@ TEST_F(CurrentObjectTest, TheMarkFollowsOnlyAnObjectOfTheDocumentThatTheShowingE
         tool->queueCalls = 0;
     }
     IDESetCurrentObject(module, nullptr);
+}
+
+TEST_F(CurrentObjectTest, TheEditorFollowsTheObjectTheUserActivates)
+{
+    other = static_cast<VRDcCNVardle*>(
+        TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
+    IDEAttachRuntime(module);
+    ASSERT_NE(app->frameMgr, nullptr);
+    for (const bool ofDocument : {true, false}) {
+        Scripted* object = NewScripted(ofDocument ? static_cast<TKcNRoot*>(doc) : other);
+        object->named = true;
+        TKFrameMgrPostEvent(app->frameMgr, kTKEventActivated, object);
+        VHandle* handle = HandleOf(object);
+        EXPECT_EQ(handle != nullptr && (handle->kinds & kVHCurrent), ofDocument) << ofDocument;
+    }
 }
 
 TEST_F(CurrentObjectTest, TheEditorLeavesAnObjectOnlyWhenItShowedNoScriptOfIt)

@@ -3,6 +3,7 @@
 // runtime gives.
 #include "script/tests/module_fixture.h"
 
+#include "framework/kernel/tkundo.h"
 #include "script/scerror.h"
 
 #include <algorithm>
@@ -267,6 +268,80 @@ TEST_F(ModuleObjectsTest, ARestoredHandleReplacesOneMadeMeanwhileAndComesBackOnc
     IDEForgetObject(module, VHGetTarget(module->moduleHandle), true);
     EXPECT_NE(module->handles.Find(module->documentHandle->serial), nullptr);
     EXPECT_NE(module->handles.Find(module->moduleHandle->serial), nullptr);
+}
+
+TEST_F(ModuleObjectsTest, AnUndoneDeleteBringsTheModuleBackWithItsHandlesInTheirOrder)
+{
+    struct Case {
+        const char* what;
+        bool rollBack;  // the delete's command fails instead of being undone by the user
+    };
+    for (const Case c : {Case{"undo", false}, Case{"roll-back", true}}) {
+        IDEHandleFor(module, NewObject());
+        IDEHandleFor(module, NewObject());
+        const std::vector<VHandle*> before = module->handles.Handles();
+        runtime->calls.clear();
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        doc->DeleteChild(module, kTKUndoMode);
+        EXPECT_EQ(module->handles.Handles(), std::vector<VHandle*>{module->moduleHandle}) << c.what;
+        EXPECT_TRUE(module->closing) << c.what;
+        EXPECT_TRUE(IDEModuleIsLive(tool, module)) << c.what;
+        EXPECT_TRUE(before.back()->kinds & kVHRemoving) << c.what;
+        EXPECT_EQ(runtime->calls,
+                  (std::vector<std::string>{"module deleted " + Word(), "closed " + Word() + " 1"}))
+            << c.what;
+        runtime->calls.clear();
+        if (c.rollBack) {
+            TKUndoCancelStep(2);
+        } else {
+            TKUndoEndStep();
+            TKUndoPerform(nullptr);
+        }
+        EXPECT_EQ(module->handles.Handles(), before) << c.what;
+        std::vector<std::string> expected;
+        for (const VHandle* handle : before) {
+            EXPECT_FALSE(handle->kinds & kVHRemoving) << c.what;
+            if (handle != module->moduleHandle) expected.push_back(Call("add", handle));
+        }
+        expected.push_back("closed " + Word() + " 0");
+        EXPECT_EQ(runtime->calls, expected) << c.what;
+        EXPECT_FALSE(module->closing) << c.what;
+        // Once back, the module hears no further undo.
+        runtime->calls.clear();
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        TKUndoEndStep();
+        TKUndoPerform(nullptr);
+        EXPECT_TRUE(runtime->calls.empty()) << c.what;
+    }
+}
+
+TEST_F(ModuleObjectsTest, AHandleGoesWithItsObjectAndComesBackWithItsUndoneDelete)
+{
+    for (const bool undoable : {false, true}) {
+        TKcObject* object = NewObject();
+        VHandle* handle = IDEHandleFor(module, object);
+        const uint32_t serial = handle->serial;
+        runtime->calls.clear();
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        if (undoable) {
+            object->UndoableDelete();
+        } else {
+            std::erase(others, object);
+            delete object;
+        }
+        TKUndoEndStep();
+        EXPECT_EQ(module->handles.Find(serial), nullptr) << undoable;
+        EXPECT_EQ(runtime->calls, std::vector<std::string>{"remove " + Word() + " " + std::to_string(serial)})
+            << undoable;
+        EXPECT_EQ(VHFromSerial(serial) != nullptr, undoable) << "kept by the log only when undoable";
+        runtime->calls.clear();
+        TKUndoPerform(nullptr);
+        if (!undoable) continue;
+        ASSERT_EQ(module->handles.Find(serial), handle);
+        EXPECT_EQ(VHGetTarget(handle), object);
+        EXPECT_FALSE(handle->kinds & kVHRemoving);
+        EXPECT_EQ(runtime->calls, std::vector<std::string>{Call("add", handle)});
+    }
 }
 
 }  // namespace

@@ -124,6 +124,14 @@ public:
         return showEditorAnswer;
     }
     void OpenScriptFile(const char* name, uint32_t mode, VHObjectRecord* out) override;
+    void ModuleDeleted(uintptr_t module) override
+    {
+        calls.push_back("module deleted " + std::to_string(module));
+    }
+    void SetClosed(uintptr_t module, uint32_t closed) override
+    {
+        calls.push_back("closed " + std::to_string(module) + " " + std::to_string(closed));
+    }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
