@@ -5,6 +5,7 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkundo.h"
 #include "script/sbobj.h"
+#include "script/sbpool.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ public:
         classTag = "SCIt";
         TKConstructed(this, kTKAllocUnmanaged);
     }
+    using TKcObject::operator delete;
+    static void operator delete(void* block) { SBPoolFree(block); }
     void* CastTo(TKClassId id) override
     {
         if (id == kTKIterIfaceId) return static_cast<TKcIterIface*>(this);
@@ -43,7 +46,8 @@ private:
 
 }  // namespace
 
-VirtualColorList::VirtualColorList(TKcNRoot* owner, uint16_t mode) : TKcNRoot(owner)
+VirtualColorList::VirtualColorList(TKcNRoot* owner, TKPoolId pool, uint16_t mode)
+    : TKcNRoot(owner), pool_(pool)
 {
     classTag = "SCls";
     TKConstructed(this, mode);
@@ -62,6 +66,8 @@ void* VirtualColorList::CastTo(TKClassId id)
     return TKcNRoot::CastTo(id);
 }
 
+void VirtualColorList::operator delete(void* block) { SBPoolFree(block); }
+
 void VirtualColorList::LastRelease(uint16_t mode)
 {
     if (mode == kTKUndoMode)
@@ -75,7 +81,7 @@ TKcObject* VirtualColorList::Colour(uint32_t index)
     if (index >= kSBPaletteSize) return nullptr;
     TKPtrCell& cell = colours_[index];
     if (!cell.object) {
-        auto* colour = new (kTKAllocTracked, kTKGeneralPool) SBcSubObject(this, 0, kSBcColorId, nullptr, 0);
+        auto* colour = new (kTKAllocTracked, pool_) SBcSubObject(this, 0, kSBcColorId, nullptr, 0);
         colour->Detach(uint16_t(index));
         TKPtrSet(&cell, colour);
     }
@@ -84,7 +90,7 @@ TKcObject* VirtualColorList::Colour(uint32_t index)
 
 TKcIterIface* VirtualColorList::Items::NewIterator()
 {
-    return new (kTKAllocUnmanaged, kTKGeneralPool) ColourIter(list_);
+    return new (kTKAllocUnmanaged, list_->pool_) ColourIter(list_);
 }
 
 void VirtualColorList::Items::DeleteObject(TKcObject* object)

@@ -17,8 +17,11 @@ inline constexpr uint32_t kSBColorsOleTag = 0x29130066;
 
 class VirtualColorList final : public TKcNRoot {
 public:
-    VirtualColorList(TKcNRoot* owner, uint16_t mode);
+    // Its colours and walks are made from pool, the one it was made from.
+    VirtualColorList(TKcNRoot* owner, TKPoolId pool, uint16_t mode);
     ~VirtualColorList() override;  // the colours it made go with it
+    using TKcObject::operator delete;
+    static void operator delete(void* block);  // sbpool: its pool may go with it
     // Its collection part (0x01FC5000), its colour part (0x01009600), then the named root's.
     void* CastTo(TKClassId id) override;
     void* QueryIface(TKClassId id) override { return CastTo(id); }
@@ -50,6 +53,7 @@ private:
         uint16_t NearestIndex(uint32_t rgb) override { return SBNearestIndex(rgb); }
     };
 
+    TKPoolId pool_;
     Items items_{this};
     ColourPart colour_;
     TKPtrCell colours_[kSBPaletteSize]{};

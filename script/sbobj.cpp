@@ -12,6 +12,7 @@
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
 #include "script/sbpalette.h"
+#include "script/sbpool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,6 +179,8 @@ uint32_t SBcSubObject::GetOleClassTag()
         if (t.classId == classId_) return t.tag;
     return 0;
 }
+
+void SBcSubObject::operator delete(void* block) { SBPoolFree(block); }
 
 SBcSubObject::~SBcSubObject()
 {

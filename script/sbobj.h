@@ -30,6 +30,8 @@ public:
     // keeps it), its members forwarded through map (constant data, or null for none).
     SBcSubObject(TKcObject* owner, uint32_t memberId, TKClassId classId, const SBIdMap* map, uint16_t mode);
     ~SBcSubObject() override;  // the loaded values let go
+    using TKcObject::operator delete;
+    static void operator delete(void* block);  // sbpool: its pool may go with it
     // Its class, kSBcSubObject's own, the traits of its class (their part), then the safe object's.
     void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override { return classId_; }

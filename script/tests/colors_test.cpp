@@ -15,7 +15,8 @@ protected:
     void SetUp() override
     {
         KernelObjectTest::SetUp();
-        list = new (kTKAllocUnmanaged, kTKGeneralPool) VirtualColorList(nullptr, kTKAllocUnmanaged);
+        list = new (kTKAllocUnmanaged, kTKGeneralPool)
+            VirtualColorList(nullptr, kTKGeneralPool, kTKAllocUnmanaged);
         items = static_cast<TKcEnumIface*>(list->CastTo(kTKTraitEnumIface));
     }
     void TearDown() override

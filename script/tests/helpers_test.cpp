@@ -2,6 +2,8 @@
 // makes no object of, the id map an object is given, its OLE class tag, and a value's target.
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tknew.h"
+#include "platform/services/svcmemory.h"
+#include "script/sbcolors.h"
 #include "script/sbdattim.h"
 #include "script/sbobj.h"
 #include "script/sbtool.h"
@@ -131,6 +133,59 @@ TEST_F(Helpers, AValuesTargetIsItsRecordForNumbersAndItsPayloadOtherwise)
     EXPECT_EQ(TKCatch([&] { SCHandleTarget(&v); }).code, kTKErrCannotConvert);
     EXPECT_TRUE(v.flags & kTKValUnsupported);
     TKValueClear(&v);
+}
+
+// The helper objects come from the "Sbobj" pool, every colour list from one "Colors" pool made once.
+TEST_F(Helpers, HelperObjectsAndColourListsComeFromTheToolsTwoPools)
+{
+    auto* sbobj = static_cast<SBOBJTool*>(tool);
+    EXPECT_EQ(sbobj->HelperPool(), 0u);
+    sbobj->Initialise();
+    const TKPoolId helpers = sbobj->HelperPool();
+    EXPECT_STREQ(SvcMemoryService().PoolName(helpers), "Sbobj");
+    TKcObject* font = Make(kSBcFontId, kTKCreatePlain);
+    EXPECT_EQ(TKPoolBlocksInUse(helpers), 1u);
+
+    TKcObject* first = tool->CreateObject(kVRDColorsClass, nullptr, nullptr, kTKAllocUnmanaged);
+    const TKPoolId colours = sbobj->ColourPool();
+    TKcObject* second = tool->CreateObject(kVRDColorsClass, nullptr, nullptr, kTKAllocUnmanaged);
+    EXPECT_EQ(sbobj->ColourPool(), colours);
+    EXPECT_STREQ(SvcMemoryService().PoolName(colours), "Colors");
+    EXPECT_TRUE(static_cast<VirtualColorList*>(second)->Colour(3));
+    EXPECT_EQ(TKPoolBlocksInUse(colours), 3u);  // both lists and the colour asked for
+    delete first;
+    delete second;
+    delete font;
+    EXPECT_EQ(TKPoolBlocksInUse(colours), 0u);
+    EXPECT_EQ(sbobj->ColourPool(), colours);  // kept for the next list
+}
+
+// A helper object a script still holds outlives the tool's letting go of its pool, which goes
+// with the last object of it; a pool nothing holds goes with the tool.
+TEST_F(Helpers, APoolStaysWhileAnObjectOfItIsHeld)
+{
+    struct Row {
+        bool colourList;
+        bool held;
+    };
+    for (const Row row : {Row{false, true}, Row{true, true}, Row{false, false}, Row{true, false}}) {
+        SCOPED_TRACE(row.colourList * 2 + row.held);
+        if (!tool) tool = SBOBJToolCt(0);
+        auto* sbobj = static_cast<SBOBJTool*>(tool);
+        TKcObject* object = row.colourList
+                                ? tool->CreateObject(kVRDColorsClass, nullptr, nullptr, kTKAllocUnmanaged)
+                                : Make(kSBcFontId, kTKCreatePlain);
+        if (row.colourList) static_cast<VirtualColorList*>(object)->Colour(5);
+        const TKPoolId pool = row.colourList ? sbobj->ColourPool() : sbobj->HelperPool();
+        if (!row.held) delete object;
+        delete tool;
+        tool = nullptr;
+        EXPECT_EQ(SvcMemoryService().PoolExists(pool), row.held);
+        if (!row.held) continue;
+        EXPECT_EQ(object->GetOleClassTag(), row.colourList ? kSBColorsOleTag : 0x29130059u);
+        delete object;
+        EXPECT_FALSE(SvcMemoryService().PoolExists(pool));
+    }
 }
 
 }  // namespace
