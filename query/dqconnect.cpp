@@ -81,12 +81,29 @@ void Wipe(std::string& secret)
     secret.clear();
 }
 
+// A credential property set: a null value is ignored; the old text is wiped before the new one
+// takes its place, so that no copy of a password stays behind in freed memory.
+void Store(std::string& credential, const TKValue* value)
+{
+    if (value->type != kTKValText || (value->flags & (kTKValMissing | kTKValEmpty))) return;
+    Wipe(credential);
+    if (const char* text = TKValueText(value)) credential = text;
+}
+
+constexpr uint32_t kConnectTextRoom = 973;  // the selection's prefix fits in it
+
 }  // namespace
 
 DQcDatabaseConnection::DQcDatabaseConnection(TKcNRoot* owner, uint16_t mode) : TKcDSet(0, owner, kTKModeBase)
 {
     classTag = "DQCn";
     TKConstructed(this, mode);
+}
+
+DQcDatabaseConnection::~DQcDatabaseConnection()
+{
+    Wipe(driverPassword);
+    Wipe(databasePassword);
 }
 
 void* DQcDatabaseConnection::CastTo(TKClassId id)
@@ -215,6 +232,16 @@ void DQcDatabaseConnection::SendSQL(const TKValue* args, uint32_t count)
     if (rc && !native) Report(rc);
 }
 
+std::string DQcDatabaseConnection::ShownConnectText() const
+{
+    char prefix[kConnectTextRoom] = {};
+    if (prompt == kDQPromptNone || prompt == kDQPromptDriverLoaded || prompt == kDQPromptConnected) {
+        char* cursor = prefix;
+        DXAppendSelectionPrefix(0, &cursor, sizeof prefix, 0);
+    }
+    return prefix + connectText;
+}
+
 void DQcDatabaseConnection::EndWork(const TKValue* args, uint32_t count, bool commit)
 {
     const bool driver = Given(args, count, 0), database = Given(args, count, 1);
@@ -246,6 +273,15 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
             return answer(DXTableNameBuffer());
         case kDQConnPropRangeName:
             return answer(c->rangeName.c_str());
+        case kDQConnPropConnectString:
+            return answer(c->ShownConnectText().c_str());
+        case kDQConnPropDriverUserID:
+            return answer(DXDriverUserId());
+        case kDQConnPropDatabaseUserID:
+            return answer(DXDatabaseUserId());
+        case kDQConnPropDriverPasswd:
+        case kDQConnPropDatabasePasswd:
+            return answer("");  // a password is never given back
         case kDQConnPropPromptState:
             TKValueClear(call.value);
             TKValueSet(call.value, c->prompt, kTKValLong);
@@ -259,6 +295,10 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
             c->rangeName = TKValueText(call.value);
             if (c->rangeName.empty()) c->prompt = kDQPromptConnected;
         }
+        if (call.id == kDQConnPropDriverUserID) Store(c->driverUser, call.value);
+        if (call.id == kDQConnPropDriverPasswd) Store(c->driverPassword, call.value);
+        if (call.id == kDQConnPropDatabaseUserID) Store(c->databaseUser, call.value);
+        if (call.id == kDQConnPropDatabasePasswd) Store(c->databasePassword, call.value);
         if (call.id == kDQConnPropPromptState) {
             const uint32_t value = uint32_t(TKValueLong(call.value));
             if (value < kDQLevelDeleteTable) {
@@ -304,6 +344,10 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         return c->EndWork(call.args, call.count, true);
     case kDQConnMethodRollback:
         return c->EndWork(call.args, call.count, false);
+    case kDQConnMethodBuildConnectString:
+    case kDQConnMethodBackLevel:
+    case kDQConnMethodSetConnectString:
+        return;  // kept for scripts that call them; they have nothing to do
     default:
         return;
     }
