@@ -8,11 +8,13 @@
 #include "core/dbase/dbase.h"
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxmanager.h"
+#include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <string.h>
 #include <strings.h>
@@ -242,6 +244,23 @@ std::string DQcDatabaseConnection::ShownConnectText() const
     return prefix + connectText;
 }
 
+TKCollection* DQcDatabaseConnection::ConnectionList() const
+{
+    TKChunkList* items = TKFixedPoolCreate(kDXListItemSize, 16, 0);
+    const uint32_t rc = level == kDQLevelSendCommand ? DXListOpen(items) : DXListAvailable(items);
+    TKCollection* names = nullptr;
+    if (!rc) {
+        names = new TKCollection(0, 0);
+        TKChunkIter it;
+        DBChunkIterBegin(items, &it);
+        while (auto* item = static_cast<const char*>(DBChunkIterNext(&it)))
+            TKCollectionAdd(names, item, 0, kTKItemOwnsName, 0);
+    }
+    TKChunkListFree(items);
+    if (rc) Report(rc);
+    return names;
+}
+
 void DQcDatabaseConnection::EndWork(const TKValue* args, uint32_t count, bool commit)
 {
     const bool driver = Given(args, count, 0), database = Given(args, count, 1);
@@ -282,6 +301,13 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         case kDQConnPropDriverPasswd:
         case kDQConnPropDatabasePasswd:
             return answer("");  // a password is never given back
+        case kDQConnPropExtConnectionList: {
+            TKCollection* names = c->ConnectionList();
+            TKValueClear(call.value);
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(names),
+                       uint16_t(kTKValCollection | (kTKValOwned << 8)));
+            return;
+        }
         case kDQConnPropPromptState:
             TKValueClear(call.value);
             TKValueSet(call.value, c->prompt, kTKValLong);

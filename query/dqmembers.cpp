@@ -147,6 +147,7 @@ constexpr TKPropertyRow kConnectionPropertyRows[] = {
     {kDQConnPropDatabaseUserID, {"DatabaseUserID", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropDatabasePasswd, {"DatabasePasswd", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropPromptState, {"PromptState", 0, {kReadWrite, kLong}, 0}},
+    {kDQConnPropExtConnectionList, {"ExtConnectionList", 0, {kReadOnly, kList}, 0}},
 };
 
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();

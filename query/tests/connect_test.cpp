@@ -106,6 +106,12 @@ TEST_F(ConnectTest, PasswordsAreNeverReadBackAndTheConnectTextIs)
          {kDQConnMethodBuildConnectString, kDQConnMethodBackLevel, kDQConnMethodSetConnectString})
         EXPECT_EQ(Run(connection_, id), 0u) << id;
     EXPECT_EQ(get(kDQConnPropConnectString), "SQLITE shop Items");
+    // With a command to send, the list gives the open drivers.
+    ASSERT_EQ(Set(connection_, kDQConnPropPromptState, kDQLevelSendCommand, kTKValLong), 0u);
+    TKValue list;
+    TKValueInitRecord(&list);
+    TKGetById(connection_, 0, kDQConnPropExtConnectionList, &list);
+    EXPECT_EQ(TakeNames(&list), (std::vector<std::string>{"SQLITE"}));
 }
 
 TEST_F(ConnectTest, CommandsAreCommittedOrRolledBack)
