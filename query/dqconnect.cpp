@@ -8,11 +8,13 @@
 #include "core/dbase/dbase.h"
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxmanager.h"
+#include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 
 #include <string.h>
 #include <strings.h>
@@ -81,12 +83,29 @@ void Wipe(std::string& secret)
     secret.clear();
 }
 
+// A credential property set: a null value is ignored; the old text is wiped before the new one
+// takes its place, so that no copy of a password stays behind in freed memory.
+void Store(std::string& credential, const TKValue* value)
+{
+    if (value->type != kTKValText || (value->flags & (kTKValMissing | kTKValEmpty))) return;
+    Wipe(credential);
+    if (const char* text = TKValueText(value)) credential = text;
+}
+
+constexpr uint32_t kConnectTextRoom = 973;  // the selection's prefix fits in it
+
 }  // namespace
 
 DQcDatabaseConnection::DQcDatabaseConnection(TKcNRoot* owner, uint16_t mode) : TKcDSet(0, owner, kTKModeBase)
 {
     classTag = "DQCn";
     TKConstructed(this, mode);
+}
+
+DQcDatabaseConnection::~DQcDatabaseConnection()
+{
+    Wipe(driverPassword);
+    Wipe(databasePassword);
 }
 
 void* DQcDatabaseConnection::CastTo(TKClassId id)
@@ -215,6 +234,33 @@ void DQcDatabaseConnection::SendSQL(const TKValue* args, uint32_t count)
     if (rc && !native) Report(rc);
 }
 
+std::string DQcDatabaseConnection::ShownConnectText() const
+{
+    char prefix[kConnectTextRoom] = {};
+    if (prompt == kDQPromptNone || prompt == kDQPromptDriverLoaded || prompt == kDQPromptConnected) {
+        char* cursor = prefix;
+        DXAppendSelectionPrefix(0, &cursor, sizeof prefix, 0);
+    }
+    return prefix + connectText;
+}
+
+TKCollection* DQcDatabaseConnection::ConnectionList() const
+{
+    TKChunkList* items = TKFixedPoolCreate(kDXListItemSize, 16, 0);
+    const uint32_t rc = level == kDQLevelSendCommand ? DXListOpen(items) : DXListAvailable(items);
+    TKCollection* names = nullptr;
+    if (!rc) {
+        names = new TKCollection(0, 0);
+        TKChunkIter it;
+        DBChunkIterBegin(items, &it);
+        while (auto* item = static_cast<const char*>(DBChunkIterNext(&it)))
+            TKCollectionAdd(names, item, 0, kTKItemOwnsName, 0);
+    }
+    TKChunkListFree(items);
+    if (rc) Report(rc);
+    return names;
+}
+
 void DQcDatabaseConnection::EndWork(const TKValue* args, uint32_t count, bool commit)
 {
     const bool driver = Given(args, count, 0), database = Given(args, count, 1);
@@ -246,6 +292,22 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
             return answer(DXTableNameBuffer());
         case kDQConnPropRangeName:
             return answer(c->rangeName.c_str());
+        case kDQConnPropConnectString:
+            return answer(c->ShownConnectText().c_str());
+        case kDQConnPropDriverUserID:
+            return answer(DXDriverUserId());
+        case kDQConnPropDatabaseUserID:
+            return answer(DXDatabaseUserId());
+        case kDQConnPropDriverPasswd:
+        case kDQConnPropDatabasePasswd:
+            return answer("");  // a password is never given back
+        case kDQConnPropExtConnectionList: {
+            TKCollection* names = c->ConnectionList();
+            TKValueClear(call.value);
+            TKValueSet(call.value, reinterpret_cast<uintptr_t>(names),
+                       uint16_t(kTKValCollection | (kTKValOwned << 8)));
+            return;
+        }
         case kDQConnPropPromptState:
             TKValueClear(call.value);
             TKValueSet(call.value, c->prompt, kTKValLong);
@@ -259,6 +321,10 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
             c->rangeName = TKValueText(call.value);
             if (c->rangeName.empty()) c->prompt = kDQPromptConnected;
         }
+        if (call.id == kDQConnPropDriverUserID) Store(c->driverUser, call.value);
+        if (call.id == kDQConnPropDriverPasswd) Store(c->driverPassword, call.value);
+        if (call.id == kDQConnPropDatabaseUserID) Store(c->databaseUser, call.value);
+        if (call.id == kDQConnPropDatabasePasswd) Store(c->databasePassword, call.value);
         if (call.id == kDQConnPropPromptState) {
             const uint32_t value = uint32_t(TKValueLong(call.value));
             if (value < kDQLevelDeleteTable) {
@@ -304,6 +370,10 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         return c->EndWork(call.args, call.count, true);
     case kDQConnMethodRollback:
         return c->EndWork(call.args, call.count, false);
+    case kDQConnMethodBuildConnectString:
+    case kDQConnMethodBackLevel:
+    case kDQConnMethodSetConnectString:
+        return;  // kept for scripts that call them; they have nothing to do
     default:
         return;
     }

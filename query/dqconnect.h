@@ -38,9 +38,12 @@ enum : uint32_t {
     kDQLevelConnectOnly = 268,
 };
 
+class TKCollection;
+
 class DQcDatabaseConnection final : public TKcDSet {
 public:
     DQcDatabaseConnection(TKcNRoot* owner, uint16_t mode);
+    ~DQcDatabaseConnection() override;  // the passwords not yet handed on are wiped
 
     void* CastTo(TKClassId id) override;  // the "DBConnect" part, then the data set's ids
     void* QueryIface(TKClassId id) override { return CastTo(id); }
@@ -56,6 +59,12 @@ public:
     void DeleteTable(const TKValue* args, uint32_t count);
     void SendCommand(const TKValue* args, uint32_t count);
     void SendSQL(const TKValue* args, uint32_t count);
+    // The connect text as the property gives it: while nothing, the driver or the database is
+    // reached, the selection's words before its level come first.
+    std::string ShownConnectText() const;
+    // What the driver layer lists: the open drivers and connections when a command is to be
+    // sent, else what can be chosen at the selection's level. Owned by the caller.
+    TKCollection* ConnectionList() const;
     // Commit (true) or roll back the named connection's pending work, or every connection's.
     void EndWork(const TKValue* args, uint32_t count, bool commit);
 

@@ -135,13 +135,22 @@ constexpr TKCommandRow kConnectionCommandRows[] = {
     {kDQConnMethodSendSQL, {"SendSQL", 0, kSqlArgs, 3, 0, 0}},
     {kDQConnMethodCommit, {"Commit", 0, kPairOrNone, 3, 0, 0}},
     {kDQConnMethodRollback, {"Rollback", 0, kPairOrNone, 3, 0, 0}},
+    {kDQConnMethodBuildConnectString, {"BuildConnectString", 0, kNoArguments, 1, 0, 0}},
+    {kDQConnMethodBackLevel, {"BackLevel", 0, kNoArguments, 1, 0, 0}},
+    {kDQConnMethodSetConnectString, {"SetConnectString", 0, kNoArguments, 1, 0, 0}},
 };
 constexpr TKPropertyRow kConnectionPropertyRows[] = {
     {kDQConnPropDriverName, {"DriverName", 0, {kReadOnly, kText}, 0}},
     {kDQConnPropDatabaseName, {"DatabaseName", 0, {kReadOnly, kText}, 0}},
     {kDQConnPropTableName, {"TableName", 0, {kReadOnly, kText}, 0}},
     {kDQConnPropRangeName, {"RangeName", 0, {kReadWrite, kText}, 0}},
+    {kDQConnPropConnectString, {"ConnectString", 0, {kReadOnly, kText}, 0}},
+    {kDQConnPropDriverUserID, {"DriverUserID", 0, {kReadWrite, kText}, 0}},
+    {kDQConnPropDriverPasswd, {"DriverPasswd", 0, {kReadWrite, kText}, 0}},
+    {kDQConnPropDatabaseUserID, {"DatabaseUserID", 0, {kReadWrite, kText}, 0}},
+    {kDQConnPropDatabasePasswd, {"DatabasePasswd", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropPromptState, {"PromptState", 0, {kReadWrite, kLong}, 0}},
+    {kDQConnPropExtConnectionList, {"ExtConnectionList", 0, {kReadOnly, kList}, 0}},
 };
 
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();

@@ -79,6 +79,41 @@ TEST_F(ConnectTest, ConnectLinksTheTableToARangeName)
     EXPECT_EQ(CMNameLookup("NOPE", 5, 0), 0u);
 }
 
+TEST_F(ConnectTest, PasswordsAreNeverReadBackAndTheConnectTextIs)
+{
+    auto get = [&](uint32_t id) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(connection_, 0, id, &v);
+        std::string text = v.type == kTKValText && TKValueText(&v) ? TKValueText(&v) : "?";
+        TKValueClear(&v);
+        return text;
+    };
+    for (uint32_t id : {kDQConnPropDriverPasswd, kDQConnPropDatabasePasswd}) {
+        ASSERT_EQ(Set(connection_, id, "s3cret"), 0u);
+        EXPECT_EQ(get(id), "") << id;
+    }
+    ASSERT_EQ(Set(connection_, kDQConnPropDatabaseUserID, "ann"), 0u);
+    ASSERT_EQ(Run(connection_, kDQConnMethodConnect,
+                  {Arg("SQLITE"), Omitted(), Omitted(), Omitted(), Arg("shop"), Omitted(), Omitted(),
+                   Omitted(), Arg("Items")}),
+              0u);
+    EXPECT_EQ(connection_->driverPassword, "") << "wiped once handed on";
+    EXPECT_EQ(connection_->databasePassword, "") << "wiped once handed on";
+    EXPECT_EQ(connection_->databaseUser, "ann");
+    EXPECT_EQ(get(kDQConnPropConnectString), "SQLITE shop Items") << "the table found: no prefix";
+    for (uint32_t id :
+         {kDQConnMethodBuildConnectString, kDQConnMethodBackLevel, kDQConnMethodSetConnectString})
+        EXPECT_EQ(Run(connection_, id), 0u) << id;
+    EXPECT_EQ(get(kDQConnPropConnectString), "SQLITE shop Items");
+    // With a command to send, the list gives the open drivers.
+    ASSERT_EQ(Set(connection_, kDQConnPropPromptState, kDQLevelSendCommand, kTKValLong), 0u);
+    TKValue list;
+    TKValueInitRecord(&list);
+    TKGetById(connection_, 0, kDQConnPropExtConnectionList, &list);
+    EXPECT_EQ(TakeNames(&list), (std::vector<std::string>{"SQLITE"}));
+}
+
 TEST_F(ConnectTest, CommandsAreCommittedOrRolledBack)
 {
     ASSERT_EQ(Send("UPDATE Items SET Amount = 9 WHERE Name = 'pear'"), 0u);
