@@ -294,6 +294,29 @@ protected:
         EXPECT_TRUE(files[0].ends_with(".pdf")) << files[0];
         return files[0];
     }
+    // The pages of a printed file, as pdfinfo counts them; 0 (with a failure) when it cannot.
+    static int PageCount(const std::string& file)
+    {
+        const std::string info = Output("pdfinfo '" + file + "'");
+        const size_t pages = info.find("Pages:");
+        EXPECT_NE(pages, std::string::npos) << info;
+        return pages == std::string::npos ? 0 : std::stoi(info.substr(pages + 6));
+    }
+    // A sheet of three pages across and two down on letter paper: North in A1, East in U1,
+    // South in U61 and West in A61.
+    void TypeCorners()
+    {
+        constexpr int kAcross = 20, kDown = 60;
+        Click(MainWindow(), 300, 300);
+        Stroke(VK_HOME, false, true);
+        Enter("North");
+        for (int step = 0; step < kAcross; ++step) Stroke(VK_RIGHT);
+        Enter("East");
+        for (int step = 0; step < kDown; ++step) Stroke(VK_DOWN);
+        Enter("South");
+        for (int step = 0; step < kAcross; ++step) Stroke(VK_LEFT);
+        Enter("West");
+    }
 
     std::string printed_;
 };
@@ -304,10 +327,7 @@ TEST_F(PrintedCells, CtrlPPrintsTheTypedCellsOntoOnePdfPage)
     TypeCells();
     const std::string file = Print();
     ASSERT_FALSE(file.empty());
-    const std::string info = Output("pdfinfo '" + file + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    EXPECT_EQ(PageCount(file), 1);
     const std::string text = Output("pdftotext -layout '" + file + "' -");
     for (const auto& column : kTexts)
         for (const char* cell : column)
@@ -353,23 +373,13 @@ namespace {
 // "Page # of %" by id and presses Ctrl+P: six pages, each numbered among the six.
 TEST_F(PrintedCells, CtrlPPrintsEveryPageWithItsNumberedFooter)
 {
-    // A1 and U61 on letter paper: columns in three pages across, rows in two down.
-    constexpr int kAcross = 20, kDown = 60;
     ASSERT_TRUE(Start());
     TKcObject* doc = Documents()[0];
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("North");
-    for (int step = 0; step < kAcross; ++step) Stroke(VK_RIGHT);
-    for (int step = 0; step < kDown; ++step) Stroke(VK_DOWN);
-    Enter("South");
+    TypeCorners();
     SetText(doc, kPRPropFooterRight, "Page # of %");
     const std::string file = Print();
     ASSERT_FALSE(file.empty());
-    const std::string info = Output("pdfinfo '" + file + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 6) << info;
+    EXPECT_EQ(PageCount(file), 6);
     for (int page = 1; page <= 6; ++page) {
         const std::string n = std::to_string(page);
         const std::string text = Output("pdftotext -layout -f " + n + " -l " + n + " '" + file + "' -");
@@ -387,26 +397,14 @@ namespace {
 // prints one page that carries the cells of every corner and the footer's "Page 1 of 1".
 TEST_F(PrintedCells, ASheetSetToFitOnOnePagePrintsOnePage)
 {
-    constexpr int kAcross = 20, kDown = 60;
     ASSERT_TRUE(Start());
     TKcObject* doc = Documents()[0];
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("North");
-    for (int step = 0; step < kAcross; ++step) Stroke(VK_RIGHT);
-    Enter("East");
-    for (int step = 0; step < kDown; ++step) Stroke(VK_DOWN);
-    Enter("South");
-    for (int step = 0; step < kAcross; ++step) Stroke(VK_LEFT);
-    Enter("West");
+    TypeCorners();
     SetText(doc, kPRPropFooterRight, "Page # of %");
     SetNumber(doc, kPRPropFitToPage, 257);
     const std::string file = Print();
     ASSERT_FALSE(file.empty());
-    const std::string info = Output("pdfinfo '" + file + "'");
-    const size_t pages = info.find("Pages:");
-    ASSERT_NE(pages, std::string::npos) << info;
-    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    EXPECT_EQ(PageCount(file), 1);
     const std::string text = Output("pdftotext -layout '" + file + "' -");
     for (const char* cell : {"North", "East", "South", "West", "Page 1 of 1"})
         EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;

@@ -3,45 +3,16 @@
 // settings, a source with nothing to print or that never finishes, and a page's records found
 // again.
 #include "print/prfitscale.h"
-#include "print/prmembers.h"
 #include "print/prpaginate.h"
-#include "print/prrangeprint.h"
-#include "print/prsetobj.h"
-#include "print/prstartup.h"
-#include "testsupport/range/format_fixture.h"
+#include "print/tests/range_fixture.h"
 
 #include <string>
 #include <vector>
 
 namespace {
 
-class Paginate : public FormatTest {
+class Paginate : public PrintRangeTest {
 protected:
-    void SetUp() override
-    {
-        FormatTest::SetUp();
-        PRStartup();
-        PRRegisterMembers();
-        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
-        ctx_ = SHWorksheetContext(ws_);
-        rowHeight_ = SHRowHeight(ws_, ctx_, 0);
-        columnWidth_ = SHColumnWidth(ws_, ctx_, 0);
-        PRPageRequest probe;
-        probe.deviceContext = ctx_;
-        SHPrintMargins(&probe, &hMargin_, &vMargin_);
-    }
-    void TearDown() override
-    {
-        delete settings_;
-        PRUnregisterMembers();
-        PRShutdown();
-        FormatTest::TearDown();
-    }
-    // Room for the given columns and rows of default size on a page, without headings.
-    PRSize Page(int32_t columns, int32_t rows) const
-    {
-        return {columns * columnWidth_ + hMargin_, rows * rowHeight_ + 2 * vMargin_};
-    }
     int32_t Divide(std::initializer_list<uint16_t> extent, PRSize content, PRPageList* pages,
                    PRSize* used = nullptr)
     {
@@ -74,11 +45,7 @@ protected:
         return out;
     }
 
-    PRcSetObj* settings_ = nullptr;
-    SHcRange* range_ = nullptr;
     PRPrintContext context_;
-    WGLHCTX ctx_ = 0;
-    int32_t rowHeight_ = 0, columnWidth_ = 0, hMargin_ = 0, vMargin_ = 0;
 };
 
 TEST_F(Paginate, RangesAndSettingsGiveTheirPages)

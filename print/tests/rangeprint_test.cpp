@@ -4,11 +4,7 @@
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
 #include "draw/drtextpage.h"
-#include "print/prmembers.h"
-#include "print/prrangeprint.h"
-#include "print/prsetobj.h"
-#include "print/prstartup.h"
-#include "testsupport/range/format_fixture.h"
+#include "print/tests/range_fixture.h"
 
 #include <array>
 #include <string>
@@ -25,38 +21,17 @@ struct Call {
     int32_t top;  // the title height the call left: where a shared page's part goes
 };
 
-class RangePrint : public FormatTest {
+class RangePrint : public PrintRangeTest {
 protected:
-    void SetUp() override
-    {
-        FormatTest::SetUp();
-        PRStartup();
-        PRRegisterMembers();
-        settings_ = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
-        ctx_ = SHWorksheetContext(ws_);
-        rowHeight_ = SHRowHeight(ws_, ctx_, 0);
-        columnWidth_ = SHColumnWidth(ws_, ctx_, 0);
-        PRPageRequest probe;
-        probe.deviceContext = ctx_;
-        SHPrintMargins(&probe, &hMargin_, &vMargin_);
-    }
     void TearDown() override
     {
         delete set_;
-        delete settings_;
-        PRUnregisterMembers();
-        PRShutdown();
-        FormatTest::TearDown();
+        PrintRangeTest::TearDown();
     }
     void Option(uint32_t id, bool on)
     {
         int32_t bit = PROptionBit(id);
         settings_->options = on ? settings_->options | (1u << bit) : settings_->options & ~(1u << bit);
-    }
-    // A page that holds the given columns and rows of default size, without headings.
-    PRSize Page(int32_t columns, int32_t rows) const
-    {
-        return {columns * columnWidth_ + hMargin_, rows * rowHeight_ + 2 * vMargin_};
     }
     // Every call of a job on the printable, the request's sizes set again before each.
     std::vector<Call> Print(PRcPrintable* printable, PRSize page, uint32_t extra = 0)
@@ -140,11 +115,7 @@ protected:
         return out;
     }
 
-    PRcSetObj* settings_ = nullptr;
     TKcObject* set_ = nullptr;
-    SHcRange* range_ = nullptr;
-    WGLHCTX ctx_ = 0;
-    int32_t rowHeight_ = 0, columnWidth_ = 0, hMargin_ = 0, vMargin_ = 0;
 };
 
 TEST_F(RangePrint, PagesRunDownFirstThenAcross)

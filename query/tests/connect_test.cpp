@@ -2,30 +2,23 @@
 // folder: a table linked to a range name, commands sent and their work committed or rolled back,
 // a refused statement that changes nothing, attaching another database refused, SQL text taken
 // from label cells, and the arguments it refuses.
-#include "query/tests/table_fixture.h"
+#include "query/tests/sqlite_table_fixture.h"
 
 #include "query/dqconnect.h"
 
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmnames.h"
 #include "core/dbase/dxconnect.h"
-#include "testsupport/w32files/database_folder.h"
 
 #include <filesystem>
 
 namespace {
 
-class ConnectTest : public QueryTableTest, protected DatabaseFolder {
+class ConnectTest : public SqliteTableTest {
 protected:
     void SetUp() override
     {
-        MakeFolder("connect");
-        QueryTableTest::SetUp();
-        const std::string folder = Dos(root_);
-        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\Paths\\Personal", "", REG_SZ,
-                   folder.c_str(), DWORD(folder.size() + 1));
-        WriteConfig("DN=\"SQLITE\", DL=\"VYNSQL\", DD=\"SQLite databases\", DC=\"DIR=" + folder +
-                    "\", IL=CS,RR,RO,EX;\n");
+        SqliteTableTest::SetUp();
         Sql("shop.db",
             "CREATE TABLE Items (Name TEXT, Amount REAL);"
             "INSERT INTO Items VALUES ('apple',5),('pear',3),('plum',7);");
@@ -37,8 +30,7 @@ protected:
     {
         delete connection_;
         DBDisconnectAll();
-        QueryTableTest::TearDown();
-        RemoveFolder();
+        SqliteTableTest::TearDown();
     }
     uint32_t Send(const char* command)
     {

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkresource.h"
 #include "platform/win32/w32module.h"
 #include "query/qbbtree.h"
+#include "query/tests/criteria_matrix.h"
 #include "testsupport/formula/english_texts.h"
 
 namespace {
@@ -32,43 +33,6 @@ protected:
         DefinitionTest::TearDown();
     }
 
-    // A matrix with an entry "=" and the value text at each place (row, column, value).
-    struct Place {
-        uint32_t row, column;
-        const char* value;
-    };
-    uint32_t Matrix(std::initializer_list<Place> places, uint32_t rows, uint32_t columns)
-    {
-        uint32_t m = 0;
-        EXPECT_EQ(DQC_CreateMatrix(81, &m, rows, columns), 0u);
-        for (uint32_t r = 0; r < rows; ++r) DQC_AddRow(m, 0);
-        for (uint32_t k = 0; k < columns; ++k) DQC_AddColumn(m, 0);
-        for (const Place& p : places) {
-            DQACritEntry e{};
-            std::snprintf(e.op, sizeof e.op, "=");
-            e.rightKind = kDQATextOperand;
-            e.rightValue = reinterpret_cast<uintptr_t>(p.value);
-            EXPECT_EQ(DQC_SetDQACell(m, p.row, p.column, &e), 0u);
-        }
-        return m;
-    }
-    // The value texts of a matrix's entries, "row,column:value" in column order.
-    static std::vector<std::string> Cells(uint32_t m)
-    {
-        uint32_t tag, rows, columns, rowRoom, columnRoom;
-        DQC_GetMatrixInfo(m, &tag, &rows, &columns, &rowRoom, &columnRoom);
-        std::vector<std::string> out;
-        for (uint32_t c = 1; c <= columns; ++c)
-            for (uint32_t r = 1; r <= rows; ++r) {
-                DQACritEntry e{};
-                char value[64] = {};
-                if (DQC_GetDQACellInfo(m, r, c, &e) || e.rightKind != kDQATextOperand) continue;
-                e.rightValue = reinterpret_cast<uintptr_t>(value);
-                DQC_GetDQACell(m, r, c, &e);
-                out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + value);
-            }
-        return out;
-    }
     // The values of the nodes in walking order, each with its depth.
     std::vector<std::string> Nodes()
     {
@@ -99,7 +63,7 @@ protected:
 TEST_F(CriteriaTextTest, AMatrixLoadsAsATreeAndComesBackToTheSamePlaces)
 {
     struct Case {
-        std::initializer_list<Place> places;
+        std::initializer_list<CriteriaPlace> places;
         std::vector<std::string> nodes;  // depth and value, walking order
         std::vector<std::string> written;
     } cases[] = {
@@ -111,7 +75,7 @@ TEST_F(CriteriaTextTest, AMatrixLoadsAsATreeAndComesBackToTheSamePlaces)
     for (const Case& k : cases) {
         QbbDestroy(tree_);
         tree_ = QbbCreate();
-        uint32_t m = Matrix(k.places, 2, 2);
+        uint32_t m = CriteriaMatrix(k.places, 2, 2);
         ASSERT_EQ(QbbFromMatrix(tree_, m), 0u);
         EXPECT_EQ(Nodes(), k.nodes);
         uint32_t rows = 0, columns = 0;
@@ -119,7 +83,7 @@ TEST_F(CriteriaTextTest, AMatrixLoadsAsATreeAndComesBackToTheSamePlaces)
         uint32_t out = 0;
         ASSERT_EQ(DQC_CreateMatrix(81, &out, rows, columns), 0u);
         ASSERT_EQ(QbbToMatrix(tree_, out), 0u);
-        EXPECT_EQ(Cells(out), k.written);
+        EXPECT_EQ(CriteriaCells(out), k.written);
         DQC_DeleteMatrix(&out);
         DQC_DeleteMatrix(&m);
     }

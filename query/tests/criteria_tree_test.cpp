@@ -8,6 +8,7 @@
 #include "platform/win32/w32clock.h"
 #include "platform/win32/w32module.h"
 #include "query/qbbview.h"
+#include "query/tests/criteria_matrix.h"
 #include "testsupport/scene/displaytest.h"
 #include "testsupport/scratchfolder.h"
 #include "testsupport/windows/wintest.h"
@@ -71,42 +72,12 @@ protected:
         std::erase(trees_, t);
         QbbDestroy(t);
     }
-    struct Place {
-        uint32_t row, column;
-        const char* value;
-    };
-    uint32_t Matrix(std::initializer_list<Place> places, uint32_t rows, uint32_t columns)
+    // A matrix the fixture deletes.
+    uint32_t Matrix(std::initializer_list<CriteriaPlace> places, uint32_t rows, uint32_t columns)
     {
-        uint32_t m = 0;
-        EXPECT_EQ(DQC_CreateMatrix(81, &m, rows, columns), 0u);
+        uint32_t m = CriteriaMatrix(places, rows, columns);
         matrices_.push_back(m);
-        for (uint32_t r = 0; r < rows; ++r) DQC_AddRow(m, 0);
-        for (uint32_t k = 0; k < columns; ++k) DQC_AddColumn(m, 0);
-        for (const Place& p : places) {
-            DQACritEntry e{};
-            std::snprintf(e.op, sizeof e.op, "=");
-            e.rightKind = kDQATextOperand;
-            e.rightValue = reinterpret_cast<uintptr_t>(p.value);
-            EXPECT_EQ(DQC_SetDQACell(m, p.row, p.column, &e), 0u);
-        }
         return m;
-    }
-    // "row,column:value" of a matrix's entries, in column order.
-    static std::vector<std::string> Cells(uint32_t m)
-    {
-        uint32_t tag, rows, columns, rowRoom, columnRoom;
-        DQC_GetMatrixInfo(m, &tag, &rows, &columns, &rowRoom, &columnRoom);
-        std::vector<std::string> out;
-        for (uint32_t c = 1; c <= columns; ++c)
-            for (uint32_t r = 1; r <= rows; ++r) {
-                DQACritEntry e{};
-                char value[64] = {};
-                if (DQC_GetDQACellInfo(m, r, c, &e) || e.rightKind != kDQATextOperand) continue;
-                e.rightValue = reinterpret_cast<uintptr_t>(value);
-                DQC_GetDQACell(m, r, c, &e);
-                out.push_back(std::to_string(r) + "," + std::to_string(c) + ":" + value);
-            }
-        return out;
     }
     // Nodes with the texts of their entries: "Region=North".
     static void Name(QbbTree* t)
@@ -206,7 +177,7 @@ TEST_F(CriteriaTree, AMatrixBecomesATreeInItsWindowAndComesBack)
     ASSERT_EQ(DQC_CreateMatrix(81, &back, rows, columns), 0u);
     matrices_.push_back(back);
     EXPECT_EQ(QbbToMatrix(t, back), 0u);
-    EXPECT_EQ(Cells(back), Cells(matrices_[0]));
+    EXPECT_EQ(CriteriaCells(back), CriteriaCells(matrices_[0]));
     char text[256];
     EXPECT_EQ(QbbRenderText(t, 2, text, sizeof text), 0u);
     EXPECT_STREQ(text, "(((Region=A)AND((Region=B)OR(Region=C)))OR(Region=D))");

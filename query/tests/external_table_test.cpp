@@ -3,36 +3,23 @@
 // refreshed under an undo step that brings the earlier output back, a changed row shown at the
 // next refresh, and a table whose range name names nothing any more attached again from the
 // texts its definition keeps.
-#include "query/tests/table_fixture.h"
+#include "query/tests/sqlite_table_fixture.h"
 
 #include "core/cellmgr/cmnames.h"
 #include "core/dbase/dxconnect.h"
-#include "testsupport/w32files/database_folder.h"
 
 namespace {
 
-class ExternalTableTest : public QueryTableTest, protected DatabaseFolder {
+class ExternalTableTest : public SqliteTableTest {
 protected:
     void SetUp() override
     {
-        // The folder's settings outlive the registry that the query fixture makes inside them.
-        MakeFolder("querytable");
-        QueryTableTest::SetUp();
-        const std::string folder = Dos(root_);
-        W32RegSeed(HKEY_CURRENT_USER, "Software\\Tarvo\\Vyn\\98.0\\Paths\\Personal", "", REG_SZ,
-                   folder.c_str(), DWORD(folder.size() + 1));
-        WriteConfig("DN=\"SQLITE\", DL=\"VYNSQL\", DD=\"SQLite databases\", DC=\"DIR=" + folder +
-                    "\", IL=CS,RR,RO,EX;\n");
+        SqliteTableTest::SetUp();
         Sql("shop.db",
             "CREATE TABLE Items (Name TEXT, Region TEXT, Amount REAL);"
             "INSERT INTO Items VALUES ('apple','east',5),('pear','west',3),('plum','east',7),"
             "('fig','north',2),('kiwi','west',4);");
         ASSERT_EQ(DXOpenExternalTable("SQLITE", "shop", "Items", "ITEMS"), 0u);
-    }
-    void TearDown() override
-    {
-        QueryTableTest::TearDown();
-        RemoveFolder();
     }
     using QueryTableTest::Rows;
 

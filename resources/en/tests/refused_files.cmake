@@ -1,0 +1,27 @@
+# Compiles each case's file alone in the scratch folder and fails, naming the case, when one
+# compiles or its error does not name the file, the line and the expected message. Each case:
+# the file's name, its text (\n for new lines) and the message expected, split by bars.
+function(expect_refused_files)
+  file(REMOVE_RECURSE ${SCRATCH})
+  file(MAKE_DIRECTORY ${SCRATCH})
+  set(failed "")
+  foreach(c IN LISTS ARGN)
+    string(REPLACE "|" ";" parts "${c}")
+    list(GET parts 0 name)
+    list(GET parts 1 text)
+    list(GET parts 2 expected)
+    string(REPLACE "\\n" "\n" text "${text}")
+    file(WRITE ${SCRATCH}/${name} "${text}")
+    execute_process(COMMAND ${STRC} ${SCRATCH}/out.dll ${SCRATCH}/out.h ${SCRATCH}/${name}
+                    RESULT_VARIABLE result ERROR_VARIABLE errors OUTPUT_QUIET)
+    if(result EQUAL 0)
+      string(APPEND failed "${name}: compiled\n")
+    elseif(NOT errors MATCHES "${SCRATCH}/${expected}")
+      string(APPEND failed "${name}: said \"${errors}\"\n")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${SCRATCH})
+  if(failed)
+    message(FATAL_ERROR "${failed}")
+  endif()
+endfunction()
