@@ -47,6 +47,8 @@ public:
     void SetValue(uint32_t id, int32_t value, uint16_t zone) override;
     // The inner rectangle (transformed with the object): frames follow cells with their content.
     DRRect AnchoredRect() const override;
+    void SaveFields(DRStream* stream) override;  // the frame level after the bounds
+    void LoadFields(DRStream* stream, DRcDrawMViewDSet* model) override;
 
     int32_t borderStyle = 1;
     int32_t borderShown = 0;

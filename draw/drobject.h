@@ -18,6 +18,7 @@ class DRcDrawGroup;
 class DRcDrawMViewDSet;
 class DRcNameIndex;
 class DRcDrawProxy;
+struct DRStream;
 
 // What RegisterName tells the kind's name index.
 enum : uint32_t { kDRNameChanged = 1, kDRNameRemoved = 2, kDRNameFirst = 3 };
@@ -41,6 +42,11 @@ public:
     // A clone marked as a tracking copy (editable, not drawn, shown, not journaling, render bits
     // with 0x1088), or null for a protected object. The caller deletes it.
     virtual DRcDrawObject* MakeGhost();
+
+    // The kind's fields of its record, level by level after the root level (here the bounds);
+    // a reader checks each against its record and refuses the record that breaks it.
+    virtual void SaveFields(DRStream* stream);
+    virtual void LoadFields(DRStream* stream, DRcDrawMViewDSet* model);
 
     // --- Root level ---
     uint16_t UndoZone() const { return flags & kDRFlagJournals ? 0x2000 : 0; }  // DRGetUndoZone

@@ -2,6 +2,7 @@
 #include "draw/drrectangle.h"
 
 #include "draw/drgeometry.h"
+#include "draw/drstreamfields.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfxdraw.h"
 
@@ -84,4 +85,16 @@ void DRcRectangle::Paint(WGLHCTX ctx)
     const WGLRECT inner = AsRect(GetInnerRect());
     WGLRect(ctx, &inner, bits, GetStyleId());
     PaintFrame(ctx);
+}
+
+void DRcRectangle::SaveFields(DRStream* st)
+{
+    DRcFramedObject::SaveFields(st);
+    DRPutI16(st, rounded);
+}
+
+void DRcRectangle::LoadFields(DRStream* st, DRcDrawMViewDSet* model)
+{
+    DRcFramedObject::LoadFields(st, model);
+    rounded = DRGetI16(st) ? 1 : 0;
 }

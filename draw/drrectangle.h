@@ -21,6 +21,8 @@ public:
     void SetValue(uint32_t id, int32_t value, uint16_t zone) override;
     // The rounded outline of the bounds, first corner first, clockwise.
     const WGLPOINT* Outline();
+    void SaveFields(DRStream* stream) override;  // the frame level, then the rounded flag
+    void LoadFields(DRStream* stream, DRcDrawMViewDSet* model) override;
 
     int32_t rounded;
 

@@ -6,10 +6,12 @@
 #include "draw/drerror.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
+#include "draw/drkinds.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drproxy.h"
 #include "draw/drrectangle.h"
+#include "draw/drstreamfields.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -28,225 +30,7 @@
 
 namespace {
 
-// A stored name is read into a buffer as large as a name may be (849 characters and the
-// terminator), so that every name this drawing writes comes back whole; a longer one is cut.
-constexpr uint32_t kNameBytes = 850;
-constexpr uint32_t kLabelBytes = 850;
 constexpr uint32_t kMaxNesting = 64;  // groups within groups a stream may hold
-constexpr uint16_t kNoTextStyle = 0xFFFF;
-
-const struct {
-    uint16_t tag;
-    TKClassId kind;
-} kTags[] = {
-    {kDRTagGroup, kDRGroupKind},
-    {kDRTagRectangle, kDRRectangleKind},
-    {kDRTagDesigner, kDRDesignerKind},
-};
-
-// Reported and raised, as the archive does with the damage it finds itself.
-[[noreturn]] void Refuse(uint32_t code = kTKErrTruncateFailed)
-{
-    TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
-    TKThrow(code);
-}
-
-int16_t GetI16(DRStream* st) { return int16_t(st->s->GetU16()); }
-int32_t GetI32(DRStream* st) { return int32_t(st->s->GetU32()); }
-void PutI16(DRStream* st, int32_t v) { st->s->PutU16(uint16_t(v)); }
-void PutI32(DRStream* st, int32_t v) { st->s->PutU32(uint32_t(v)); }
-
-// A coordinate of the older format: x 128 / 10 in 64 bits, clipped to 32 bits with one
-// data-loss warning per stream.
-void PutCoord(DRStream* st, int32_t v)
-{
-    if (!st->WritesOld()) {
-        PutI32(st, v);
-        return;
-    }
-    int64_t w = int64_t(v) * 128 / 10;
-    constexpr int64_t high = std::numeric_limits<int32_t>::max();
-    if (w > high || w < -high) {
-        w = w > 0 ? high : -high;
-        if (!st->warned) {
-            st->warned = true;
-            TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
-        }
-    }
-    PutI32(st, int32_t(w));
-}
-
-// Beyond any drawing and the older format's clipped words, yet near enough that the span of
-// two coordinates, or one grown by a frame's band, still fits in 32 bits.
-constexpr int32_t kFarthestCoord = 1 << 30;
-
-int32_t GetCoord(DRStream* st)
-{
-    const int32_t v = GetI32(st);
-    const int32_t c = st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
-    if (c <= -kFarthestCoord || c >= kFarthestCoord) Refuse();
-    return c;
-}
-
-void PutPoint(DRStream* st, WGLPOINT p)
-{
-    PutCoord(st, p.x);
-    PutCoord(st, p.y);
-}
-
-WGLPOINT GetPoint(DRStream* st)
-{
-    int32_t x = GetCoord(st);
-    return {x, GetCoord(st)};
-}
-
-// A 16-bit length counting the terminator (0: none), then the bytes.
-void PutString(DRStream* st, const char* text)
-{
-    size_t n = text ? std::strlen(text) : 0;
-    if (n == 0 || n + 1 > size_t(std::numeric_limits<int16_t>::max())) {
-        PutI16(st, 0);
-        return;
-    }
-    PutI16(st, int16_t(n + 1));
-    st->s->PutBytes(text, uint32_t(n + 1));
-}
-
-// The stored text into buffer (size bytes, cut at a character); false when none is stored. The
-// length must be positive, lie within the record and end on the terminator.
-bool GetString(DRStream* st, char* buffer, uint32_t size)
-{
-    int16_t length = GetI16(st);
-    if (length == 0) return false;
-    TKcArchive* a = st->s->archive;
-    if (length < 0 || a->recordEnd - a->cursor < length || a->cursor[length - 1] != 0) Refuse();
-    uint8_t* end = a->cursor + length;
-    a->ReadText(buffer, size);
-    a->cursor = end;
-    return true;
-}
-
-uint16_t RecordTagOf(TKClassId kind)
-{
-    for (const auto& entry : kTags)
-        if (entry.kind == kind) return entry.tag;
-    return kDRTagUnknownKind;
-}
-
-// --- Field levels ---
-
-void SaveRoot(DRcDrawObject* o, DRStream* st)
-{
-    PutI32(st, o->nameNumber);
-    PutI32(st, int32_t(o->flags));
-    PutI16(st, o->style);
-    PutI32(st, int32_t(o->anchoring));
-    PutString(st, o->name);
-    st->s->PutDouble(o->scaleX);
-    st->s->PutDouble(o->scaleY);
-    PutI32(st, o->rotation);
-    PutPoint(st, o->rotationCentre);
-    PutPoint(st, o->scaleOrigin);
-    PutPoint(st, o->translation);
-    PutI32(st, int32_t(o->flipBits));
-}
-
-bool UsableScale(double v) { return std::isfinite(v) && v != 0.0 && std::fabs(v) < 1e9; }
-
-void LoadRoot(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
-{
-    o->nameNumber = GetI32(st);
-    // A stored object is no tracking copy; its kind, not the stored word, says whether it is a
-    // group, and the model, not the file, whether it journals.
-    constexpr uint32_t ours = kDRFlagGhost | kDRFlagGroup | kDRFlagJournals;
-    uint32_t stored = uint32_t(GetI32(st));
-    o->flags = (stored & ~ours) | (o->flags & ours);
-    if (st->s->date < kDRDateDisplayable) o->flags |= kDRFlagDisplayable;
-    o->style = GetI16(st);
-    if (o->style != kDRStyleDefault && model) WSMSubscribe(model->StyleManager(), o->style, 1);
-    int32_t placement = GetI32(st);
-    if (placement < int32_t(kDRMoveAndSize) || placement > int32_t(kDRFree)) Refuse();
-    o->anchoring = uint32_t(placement);
-    char name[kNameBytes] = {};
-    if (GetString(st, name, sizeof name) && name[0]) {
-        o->name = static_cast<char*>(TKMemAlloc(kTKGeneralPool, kNameBytes, kTKMemZeroFill, kTKCleanupKeep));
-        std::memcpy(o->name, name, sizeof name);
-    }
-    o->scaleX = st->s->GetDouble();
-    o->scaleY = st->s->GetDouble();
-    if (!UsableScale(o->scaleX) || !UsableScale(o->scaleY)) Refuse();
-    o->rotation = GetI32(st);
-    o->rotationCentre = GetPoint(st);
-    o->scaleOrigin = GetPoint(st);
-    o->translation = GetPoint(st);
-    o->flipBits = uint32_t(GetI32(st)) & 3;
-}
-
-void SaveRect(DRcDrawObject* o, DRStream* st)
-{
-    SaveRoot(o, st);
-    PutPoint(st, {o->bounds.left, o->bounds.top});
-    PutPoint(st, {o->bounds.right, o->bounds.bottom});
-}
-
-void LoadRect(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
-{
-    LoadRoot(o, st, model);
-    WGLPOINT a = GetPoint(st), b = GetPoint(st);
-    o->bounds = {a.x, a.y, b.x, b.y};
-}
-
-// The frame level: border style, colour, on, four insets, label, text style.
-void SaveFrame(DRcFramedObject* o, DRStream* st)
-{
-    SaveRect(o, st);
-    PutI32(st, o->borderStyle);
-    PutI16(st, o->borderColour);
-    PutI16(st, o->borderShown);
-    for (int32_t w : {o->insets.top, o->insets.left, o->insets.bottom, o->insets.right}) PutCoord(st, w);
-    PutString(st, o->label);
-    PutI16(st, o->textStyle);
-}
-
-// A width of the band: at least 0 and no wider than a drawing may be.
-int32_t GetInset(DRStream* st)
-{
-    const int32_t w = GetCoord(st);
-    if (w < 0 || w > kDRWholeExtent) Refuse();
-    return w;
-}
-
-void LoadFrame(DRcFramedObject* o, DRStream* st, DRcDrawMViewDSet* model)
-{
-    LoadRect(o, st, model);
-    // A style without a painter is kept as the one it is painted as.
-    const int32_t style = GetI32(st);
-    o->borderStyle = style < 0 || style > kDRFrameStyleCount ? 1 : style;
-    o->borderColour = uint16_t(GetI16(st));
-    o->borderShown = GetI16(st) ? 1 : 0;
-    o->insets.top = GetInset(st);
-    o->insets.left = GetInset(st);
-    o->insets.bottom = GetInset(st);
-    o->insets.right = GetInset(st);
-    char label[kLabelBytes] = {};
-    if (GetString(st, label, sizeof label) && label[0]) {
-        const size_t n = std::strlen(label) + 1;
-        o->label = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n), 0, kTKCleanupKeep));
-        std::memcpy(o->label, label, n);
-    }
-    o->textStyle = uint16_t(GetI16(st));
-    if (o->textStyle != kNoTextStyle && model) WSMSubscribe(model->StyleManager(), o->textStyle, 1);
-    // Designer frames written before they kept their band held the cells' rectangle as their
-    // bounds: the band grows out of it again.
-    const DRFrameInsets none{0, 0, 0, 0};
-    if (o->kind == kDRDesignerKind && o->borderShown && o->borderStyle &&
-        std::memcmp(&o->insets, &none, sizeof none) == 0) {
-        const DRRect inner = o->bounds;
-        o->insets = DRFrameStyleInsets(o->borderStyle);
-        o->bounds = {inner.left - o->insets.left, inner.top - o->insets.top, inner.right + o->insets.right,
-                     inner.bottom + o->insets.bottom};
-    }
-}
 
 struct ObjectDelete {
     void operator()(DRcDrawObject* o) const { delete o; }
@@ -259,7 +43,7 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
 void LoadGroupBody(DRcDrawGroup* g, DRcDrawMViewDSet* model, DRStream* st, DRcDrawGroup* into, uint32_t depth)
 {
     st->s->Begin(kDRTagGroup);
-    LoadRect(g, st, model);
+    DRLoadRectFields(g, st, model);
     st->s->End();
     LoadList(model, into, st, depth + 1);
     st->s->Begin(kDRTagGroupEnd);
@@ -269,7 +53,7 @@ void LoadGroupBody(DRcDrawGroup* g, DRcDrawMViewDSet* model, DRStream* st, DRcDr
 HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint32_t depth)
 {
     if (tag == kDRTagGroup) {
-        if (depth > kMaxNesting) Refuse();
+        if (depth > kMaxNesting) DRStreamRefuse();
         auto* g = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawGroup(0);
         HeldObject held(g);
         g->model = model;
@@ -277,16 +61,9 @@ HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint3
         g->RecomputeBounds();
         return held;
     }
-    DRcFramedObject* framed = nullptr;
-    DRcRectangle* rectangle = nullptr;
-    if (tag == kDRTagDesigner)
-        framed = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
-    else
-        framed = rectangle = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 0, 0}, false, 0);
-    HeldObject held(framed);
+    HeldObject held(DRStoredKindOfTag(tag)->make());
     st->s->Begin(tag);
-    LoadFrame(framed, st, model);
-    if (rectangle) rectangle->rounded = GetI16(st) ? 1 : 0;
+    held->LoadFields(st, model);
     st->s->End();
     return held;
 }
@@ -313,7 +90,7 @@ void SkipObjectRest(TKcArchive* a)
     uint32_t depth = 1;
     uint16_t tag = 0;
     while (depth) {
-        if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
+        if (!a->Peek(&tag, nullptr)) DRStreamRefuse(kTKErrReadFailed);
         if (tag == kTKTagObjectBegin) ++depth;
         if (tag == kTKTagObjectEnd) --depth;
         a->BeginRecord(tag);
@@ -344,7 +121,7 @@ DRcDrawProxy* LoadProxy(DRcDrawMViewDSet* model, DRStream* st)
     TKArchiveRecord record{0, 1, a, nullptr, nullptr, nullptr};
     if (id != kDRDrawProxyClass) {
         SkipObjectRest(a);
-        if (id != kDREmbedProxyClass) Refuse();
+        if (id != kDREmbedProxyClass) DRStreamRefuse();
         return nullptr;
     }
     HeldProxy proxy(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawProxy(model, nullptr, 0));
@@ -352,7 +129,7 @@ DRcDrawProxy* LoadProxy(DRcDrawMViewDSet* model, DRStream* st)
     a->BeginRecord(kTKTagObjectEnd);
     const TKClassId end = TKArchiveGetWord(a);
     a->EndRecord();
-    if (end != id) Refuse();
+    if (end != id) DRStreamRefuse();
     return proxy.release();
 }
 
@@ -366,9 +143,9 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
     HeldProxy pending;
     for (;;) {
         uint16_t tag = 0;
-        if (!a->Peek(&tag, nullptr)) Refuse(kTKErrReadFailed);
+        if (!a->Peek(&tag, nullptr)) DRStreamRefuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
-        if (tag == kDRTagGroup || tag == kDRTagRectangle || tag == kDRTagDesigner) {
+        if (DRStoredKindOfTag(tag)) {
             HeldObject o = LoadObject(tag, model, st, depth);
             if (pending) DRAttachProxy(o.get(), pending.release());
             DRcDrawObject* object = o.release();
@@ -384,7 +161,7 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
         } else if (StepsOver(tag)) {
             StepOverKind(tag, st);
         } else {
-            Refuse();
+            DRStreamRefuse();
         }
         // A proxy belongs to the record right after it; one whose object is not made here goes.
         pending.reset();
@@ -418,18 +195,14 @@ void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const voi
 bool DRStream::WritesOld() const { return s->version < kDRVersionCurrent; }
 bool DRStream::Converts() const { return s->version < kDRVersionCurrent || s->date < kDRDateUnconverted; }
 
-uint16_t DRRecordTag(TKClassId kind) { return RecordTagOf(kind); }
-
 void DRObjectSave(DRcDrawObject* o, DRStream* st)
 {
-    auto* framed = dynamic_cast<DRcFramedObject*>(o);
-    uint16_t tag = RecordTagOf(o->kind);
-    if (tag != kDRTagGroup && !framed) tag = kDRTagUnknownKind;
+    const uint16_t tag = DRRecordTag(o->kind);
     if (tag == kDRTagGroup) {
         auto* g = static_cast<DRcDrawGroup*>(o);
         g->RecomputeBounds();
         st->s->Begin(kDRTagGroup);
-        SaveRect(g, st);
+        DRSaveRectFields(g, st);
         st->s->End();
         SaveObjectList(
             st, g->Count(),
@@ -439,18 +212,15 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
         return;
     }
     st->s->Begin(tag);
-    if (tag != kDRTagUnknownKind) {
-        SaveFrame(framed, st);
-        if (tag == kDRTagRectangle) PutI16(st, static_cast<DRcRectangle*>(o)->rounded);
-    }
+    if (tag != kDRTagUnknownKind) o->SaveFields(st);
     st->s->End();
 }
 
 void DRDrawingSave(DRcDrawMViewDSet* model, DRStream* st)
 {
     st->s->Begin(kDRTagDrawing);
-    PutI16(st, model->layerFlag ? 1 : 0);
-    PutI32(st, int32_t(model->displayFlags));
+    DRPutI16(st, model->layerFlag ? 1 : 0);
+    DRPutI32(st, int32_t(model->displayFlags));
     st->s->End();
     DRcDrawGroup top(kTKModeNotNew);
     top.flags &= ~kDRFlagGroup;
@@ -462,7 +232,7 @@ void DRDrawingSave(DRcDrawMViewDSet* model, DRStream* st)
             DRUnionRect(b, &top.bounds);
     }
     st->s->Begin(kDRTagGroup);
-    SaveRect(&top, st);
+    DRSaveRectFields(&top, st);
     st->s->End();
     SaveObjectList(
         st, model->Count(),
@@ -481,8 +251,8 @@ void DRLoadObjectList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st
 void DRDrawingLoad(DRcDrawMViewDSet* model, DRStream* st)
 {
     st->s->Begin(kDRTagDrawing);
-    GetI16(st);
-    model->displayFlags = uint32_t(GetI32(st));
+    DRGetI16(st);
+    model->displayFlags = uint32_t(DRGetI32(st));
     st->s->End();
     DRcDrawGroup top(kTKModeNotNew);
     LoadGroupBody(&top, model, st, nullptr, 0);  // its members go into the model's collection

@@ -49,9 +49,6 @@ struct DRStream {
     bool Converts() const;  // on load: version below 4101 or date before 971022
 };
 
-// The record tag of a kind: kDRTagUnknownKind for kinds this drawing does not store.
-uint16_t DRRecordTag(TKClassId kind);
-
 void DRDrawingSave(DRcDrawMViewDSet* model, DRStream* stream);
 // Record 897 and the top collection into an empty model. A refused stream raises its error
 // with the model holding what was read before it.

@@ -1,0 +1,45 @@
+// The field primitives of the drawing's records and the levels every kind's record starts
+// with, shared by the kinds' own field writers and readers: every value read is checked against
+// its record and its limits, and a record that breaks them is reported and refused.
+#pragma once
+
+#include "draw/drtypes.h"
+#include "framework/kernel/tkerror.h"
+#include "platform/gfx/gfxtypes.h"
+
+#include <cstdint>
+
+class DRcDrawMViewDSet;
+class DRcDrawObject;
+class DRcFramedObject;
+struct DRStream;
+
+// Reported and raised, as the archive does with the damage it finds itself.
+[[noreturn]] void DRStreamRefuse(uint32_t code = kTKErrTruncateFailed);
+
+int16_t DRGetI16(DRStream* st);
+int32_t DRGetI32(DRStream* st);
+void DRPutI16(DRStream* st, int32_t v);
+void DRPutI32(DRStream* st, int32_t v);
+// A coordinate: in the older format x 128 / 10, clipped to 32 bits with one data-loss warning
+// per stream; read back converted and refused beyond any drawing.
+void DRPutCoord(DRStream* st, int32_t v);
+int32_t DRGetCoord(DRStream* st);
+void DRPutPoint(DRStream* st, WGLPOINT p);
+WGLPOINT DRGetPoint(DRStream* st);
+// A 16-bit length counting the terminator (0: none), then the bytes.
+void DRPutString(DRStream* st, const char* text);
+// The stored text into buffer (size bytes, cut at a character); false when none is stored. The
+// length must be positive, lie within the record and end on the terminator.
+bool DRGetString(DRStream* st, char* buffer, uint32_t size);
+
+// The root level: number, flags, style, placement, name, scales, rotation, centre, origin,
+// translation, flips.
+void DRSaveRootFields(DRcDrawObject* o, DRStream* st);
+void DRLoadRootFields(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model);
+// The root level and the bounds.
+void DRSaveRectFields(DRcDrawObject* o, DRStream* st);
+void DRLoadRectFields(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model);
+// The rectangle levels and the frame: border style, colour, on, four insets, label, text style.
+void DRSaveFrameFields(DRcFramedObject* o, DRStream* st);
+void DRLoadFrameFields(DRcFramedObject* o, DRStream* st, DRcDrawMViewDSet* model);
