@@ -1,6 +1,6 @@
 // The drawing's records: nested groups read back byte for byte, the older format's coordinates
 // and dates, and streams that are cut short or break their limits refused without harm.
-#include "draw/draw.h"
+#include "draw/tests/stream_fixture.h"
 
 #include "draw/drerror.h"
 #include "framework/kernel/tkarchive.h"
@@ -21,103 +21,6 @@
 #include <vector>
 
 namespace {
-
-using Bytes = std::vector<uint8_t>;
-
-// An archive over memory: written by one function, read by another.
-Bytes Write(const std::function<void(SHStream*)>& write, uint16_t version = kDRVersionCurrent)
-{
-    TKcMemoryStream stream(kTKModeNotNew);
-    TKcStreamArchive archive(kTKModeNotNew);
-    archive.Open(&stream, kTKArchiveWriting);
-    SHStream s{&archive};
-    s.version = version;
-    write(&s);
-    archive.Close();
-    Bytes bytes(size_t(stream.Size()));
-    stream.Seek(0, kTKSeekStart);
-    uint32_t got = 0;
-    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
-    return bytes;
-}
-
-TKCaught Read(const Bytes& bytes, const std::function<void(SHStream*)>& read,
-              uint16_t version = kDRVersionCurrent, uint32_t date = kDRDateWritten)
-{
-    TKcMemoryStream stream(kTKModeNotNew);
-    stream.Write(bytes.data(), uint32_t(bytes.size()));
-    stream.Seek(0, kTKSeekStart);
-    TKcStreamArchive archive(kTKModeNotNew);
-    archive.Open(&stream, kTKArchiveReading);
-    SHStream s{&archive};
-    s.version = version;
-    s.date = date;
-    TKQuietSection quiet;
-    return TKCatch([&] { read(&s); });
-}
-
-class StreamTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        TKMMInit();
-        TKUndoCreate();
-        tool_ = DRAWToolCt(0);
-    }
-    void TearDown() override
-    {
-        for (DRcDrawMViewDSet* m : models_) delete m;
-        delete tool_;
-        TKUndoTerminate();
-    }
-    DRcDrawMViewDSet* Model()
-    {
-        models_.push_back(
-            static_cast<DRcDrawMViewDSet*>(tool_->CreateObject(kDRDrawModelClass, nullptr, nullptr, 0)));
-        return models_.back();
-    }
-    static DRcDrawObject* Rect(DRRect r)
-    {
-        return new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(r, false, 0);
-    }
-    static DRcDrawGroup* Group(std::initializer_list<DRcDrawObject*> members)
-    {
-        auto* g = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawGroup(0);
-        for (DRcDrawObject* m : members) g->AddChild(m, nullptr, 0);
-        return g;
-    }
-    Bytes SaveDrawing(DRcDrawMViewDSet* m, uint16_t version = kDRVersionCurrent, bool* warned = nullptr)
-    {
-        return Write(
-            [&](SHStream* s) {
-                DRStream st{s};
-                DRDrawingSave(m, &st);
-                if (warned) *warned = st.warned;
-            },
-            version);
-    }
-    TKCaught LoadDrawing(DRcDrawMViewDSet* m, const Bytes& b, uint16_t version = kDRVersionCurrent,
-                         uint32_t date = kDRDateWritten)
-    {
-        return Read(
-            b,
-            [&](SHStream* s) {
-                DRStream st{s};
-                DRDrawingLoad(m, &st);
-            },
-            version, date);
-    }
-    // A drawing of one rectangle over the bounds.
-    Bytes OneRect(DRRect r, uint16_t version = kDRVersionCurrent, bool* warned = nullptr)
-    {
-        DRcDrawMViewDSet* m = Model();
-        m->AddObject(Rect(r), 0);
-        return SaveDrawing(m, version, warned);
-    }
-
-    DRcDrawTool* tool_ = nullptr;
-    std::vector<DRcDrawMViewDSet*> models_;
-};
 
 bool Same(const DRRect& a, const DRRect& b)
 {
