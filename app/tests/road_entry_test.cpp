@@ -2,10 +2,46 @@
 // language module, although the cell engine's own module holds none.
 #include "road_fixture.h"
 
+#include "cellengine/celabel.h"
+#include "core/cellmgr/cellmgr.h"
+#include "framework/kernel/tkcodepage.h"
 #include "framework/windows/tkwframestate.h"
 #include "platform/win32/w32process.h"
+#include "sheet/range/shcellformat.h"
+#include "sheet/range/shrange.h"
+
+#include <array>
+#include <string>
 
 namespace {
+
+// A text of the interface code page in the window system's, as the person sees it.
+std::string Seen(const char* text)
+{
+    char shown[256] = {};
+    uint32_t size = sizeof shown - 1;
+    if (TKCharConvert(text, -1, 1, shown, &size, 0, 6, nullptr) != kTKTextDone) return "(unconvertible)";
+    return std::string(shown, size);
+}
+
+// What cell A<row + 1> of the first sheet shows.
+std::string Shown(BKcMViewDSet* book, uint16_t row)
+{
+    const std::array<uint16_t, 6> extent{0, row, 0, 0, row, 0};
+    SHcRange* range = SHRangeOver(book->folder->record, extent.data(), 0);
+    char text[600] = {};
+    SHCellDisplayTextAt(range, 0, 0, row, text, sizeof text);
+    delete range;
+    return Seen(text);
+}
+
+// The label of cell A<row + 1>, its prefix included; "(none)" when it holds no label.
+std::string Label(BKcMViewDSet* book, uint16_t row)
+{
+    const CEDocument* doc = book->folder->record;
+    const char* label = CMLabelText(CMAddrMake(0, row, uint32_t(CMFileFirstSheet(uint32_t(doc->fileId)))));
+    return label ? Seen(label) : "(none)";
+}
 
 TEST_F(RoadTest, FormulasWithFunctionsAreStored)
 {
@@ -75,6 +111,59 @@ TEST_F(RoadTest, ARefusedFormulaSaysSoAndStaysAsTyped)
         Enter("7");
         EXPECT_EQ(CellNumber(book, 0, row), 7) << "typed after " << text;
         Stroke(VK_DOWN);
+    }
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// A text that is no number in the formats the person has is a label: a letter before a digit
+// is no currency sign; the signs of the currency formats, typed, give amounts shown with them.
+TEST_F(RoadTest, TextsThatAreNoNumbersOfTheFormatsAreLabels)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    const struct {
+        const char* typed;  // UTF-8, as committed
+        double value;  // -1: a label
+        const char* shown;  // in the window system's code page
+    } cases[] = {
+        {"n1", -1, "n1"},
+        {"N1", -1, "N1"},
+        {"\xC3\xB1"
+         "1",
+         -1,
+         "\xF1"
+         "1"},  // n with a tilde
+        {"e1", -1, "e1"},
+        {"x1", -1, "x1"},
+        {"1$", -1, "1$"},
+        {"1e3", 1000, "1.00E+003"},
+        {"$1", 1, "$1"},
+        {"\xC2\xA5"
+         "1",
+         1,
+         "\xA5"
+         "1"},  // the yen sign
+        {"\xC2\xA3"
+         "2.50",
+         2.5,
+         "\xA3"
+         "2.50"},  // the pound sign
+    };
+    for (const auto& c : cases) {
+        W32InputCommittedText(c.typed);
+        Turn();
+        Stroke(VK_DOWN);
+    }
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    for (uint16_t row = 0; row < std::size(cases); ++row) {
+        const auto& c = cases[row];
+        EXPECT_EQ(CellNumber(book, 0, row), c.value) << c.shown;
+        if (c.value < 0) {
+            EXPECT_EQ(Label(book, row), std::string("'") + c.shown);
+        }
+        EXPECT_EQ(Shown(book, row), c.shown);
     }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }

@@ -64,7 +64,7 @@ TEST_F(RoadTest, TheStatusBarShowsTheModeAndTheViewsStatusText)
     ASSERT_TRUE(Start());
     TKcStatusBar* bar = MainBar(*this);
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(Section(bar, kTKSectionModes), "Ready");
+    EXPECT_EQ(Section(bar, kVRDItemStatusModes), "Ready");
     auto* window = dynamic_cast<TKcAppView*>(app->mainFrame);
     ASSERT_NE(window, nullptr);
     TKAppViewSetStatusText(window, 0, "Creates a new workbook");
@@ -81,9 +81,9 @@ TEST_F(RoadTest, TheStatusBarFollowsTheEntryMode)
     ASSERT_NE(bar, nullptr);
     for (int key : {VK_ESCAPE, VK_RETURN}) {
         Type("Gr");
-        EXPECT_EQ(Section(bar, kTKSectionModes), "Label") << key;
+        EXPECT_EQ(Section(bar, kVRDItemStatusModes), "Label") << key;
         Stroke(key);
-        EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << key << ": the entry ended";
+        EXPECT_EQ(Section(bar, kVRDItemStatusModes), "Ready") << key << ": the entry ended";
     }
 }
 
@@ -97,7 +97,7 @@ TEST_F(RoadTest, TheStatusBarShowsTheHighlightedItemsHintWhileAMenuIsOpen)
     std::vector<std::string> seen;
     auto look = [&](int key, int times) {
         W32QueueModalAction([&, key, times](HWND) {
-            seen.push_back(Section(bar, kTKSectionModes) + ": " + Message(bar));
+            seen.push_back(Section(bar, kVRDItemStatusModes) + ": " + Message(bar));
             for (int i = 0; i < times; ++i) {
                 W32InputKey(key, true);
                 W32InputKey(key, false);
@@ -109,7 +109,7 @@ TEST_F(RoadTest, TheStatusBarShowsTheHighlightedItemsHintWhileAMenuIsOpen)
     Stroke('F', true);
     EXPECT_EQ(seen,
               (std::vector<std::string>{"Menu: Creates a new workbook", "Menu: Opens an existing file"}));
-    EXPECT_EQ(Section(bar, kTKSectionModes), "Ready");
+    EXPECT_EQ(Section(bar, kVRDItemStatusModes), "Ready");
     EXPECT_EQ(Message(bar), "");
 }
 
@@ -138,7 +138,7 @@ TEST_F(RoadTest, TheStatusBarIsReadyAgainAfterADialogOpenedFromAMenu)
         });
         W32QueueModalAction([&](HWND dialog) {
             title = WindowText(dialog);
-            during = Section(bar, kTKSectionModes) + ": " + Message(bar);
+            during = Section(bar, kVRDItemStatusModes) + ": " + Message(bar);
             SendDlgItemMessageA(dialog, IDCANCEL, BM_CLICK, 0, 0);
         });
         Stroke(c.menu, true);
@@ -146,7 +146,7 @@ TEST_F(RoadTest, TheStatusBarIsReadyAgainAfterADialogOpenedFromAMenu)
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{}) << c.dialog;
         EXPECT_EQ(title, c.dialog);
         EXPECT_EQ(during, std::string(c.mode) + ": ") << c.dialog;
-        EXPECT_EQ(Section(bar, kTKSectionModes), "Ready") << c.dialog;
+        EXPECT_EQ(Section(bar, kVRDItemStatusModes), "Ready") << c.dialog;
         EXPECT_EQ(Message(bar), "") << c.dialog;
         Stop();
     }

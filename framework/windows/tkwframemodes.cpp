@@ -3,37 +3,38 @@
 #include "framework/windows/tkwframemodes.h"
 
 #include "framework/ids/ids.h"
+#include "framework/windows/tkwstatusbar.h"
 
 namespace {
 
 // The frame modes: flags (bit 0 a status mode, bit 2 can be shown), indicator, name string,
 // property, property value.
 constexpr uint32_t kModes[25][5] = {
-    {5, 0x801E, 0x3F0317, 0, 0},
-    {1, 0x801E, 0x3F0316, 0, 0},
-    {5, 0x801E, 0x3F0319, 0, 0},
-    {5, 0x801E, 0x3F031B, 0, 0},
-    {5, 0x801E, 0x3F031A, 0, 0},
-    {5, 0x801E, 0x3F031C, 0, 0},
-    {5, 0x801E, 0x3F0318, 0, 0},
-    {5, 0x801E, 0x3F031D, 0, 0},
-    {5, 0x801E, 0x3F031E, 0, 0},
-    {5, 0x801E, 0x3F031F, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F0317, 0, 0},
+    {1, kVRDItemStatusModes, 0x3F0316, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F0319, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031B, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031A, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031C, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F0318, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031D, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031E, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031F, 0, 0},
     {5, 0, 0, 0, 0},
     {5, 0, 0, 0, 0},
     {2, 0, 0, 0, 0},
-    {5, 0x801E, 0x3F0320, 0, 0},
-    {2, 0x801D, 0x3F0313, 0, 0},
-    {2, 0x801D, 0x3F0310, 0, 0},
-    {0, 0x801D, 0x3F0312, kSHPropInGroup, 1},
-    {0, 0x801D, 0x3F0311, 0, 0},
-    {0, 0x802E, 0, 0, 0},
-    {0, 0x801C, 0, 0, 0},
-    {0, 0x802F, 0, 0, 0},
-    {0, 0x801D, 0x3F0315, kSHPropIsProtected, 1},
-    {0, 0x801D, 0x3F0314, kSHPropIsProtected, 0},
-    {5, 0x801E, 0x3F031B, 0, 0},
-    {5, 0x801E, 0x3F031B, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F0320, 0, 0},
+    {2, kTKSectionExtraAnchor, 0x3F0313, 0, 0},
+    {2, kTKSectionExtraAnchor, 0x3F0310, 0, 0},
+    {0, kTKSectionExtraAnchor, 0x3F0312, kSHPropInGroup, 1},
+    {0, kTKSectionExtraAnchor, 0x3F0311, 0, 0},
+    {0, kTKSectionMode18, 0, 0, 0},
+    {0, kTKSectionExtra, 0, 0, 0},
+    {0, kTKSectionMode20, 0, 0, 0},
+    {0, kTKSectionExtraAnchor, 0x3F0315, kSHPropIsProtected, 1},
+    {0, kTKSectionExtraAnchor, 0x3F0314, kSHPropIsProtected, 0},
+    {5, kVRDItemStatusModes, 0x3F031B, 0, 0},
+    {5, kVRDItemStatusModes, 0x3F031B, 0, 0},
 };
 
 struct ModeText {

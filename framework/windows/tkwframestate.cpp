@@ -24,14 +24,14 @@
 
 namespace {
 
-constexpr uint32_t kPrimaryIndicator = 0x801E;  // mode 1's indicator: at most one of its modes is set
 constexpr TKClassId kAttachingViewData[2] = {kTKcAppSDIViewDataId, kBKInPlaceViewDataClass};
 constexpr uint32_t kHubNotices[] = {TKNoticeChanged,   TKNoticePropertyChanged, kTKNoticeEnabled,
                                     kTKNoticeDisabled, kTKNoticeUpdatePending,  kTKNoticeColours};
 // The frame manager's selection events (the second: the selection changed).
 constexpr uint32_t kModelNotices[] = {kTKEventActivated, kTKEventDeactivated, kTKEventNoneLeft};
 
-bool Primary(uint32_t mode) { return TKModeIndicator(mode) == kPrimaryIndicator; }
+// Mode 1's indicator: at most one of its modes is set.
+bool Primary(uint32_t mode) { return TKModeIndicator(mode) == kVRDItemStatusModes; }
 
 std::vector<TKcFrameState*>* Registry()
 {

@@ -24,11 +24,11 @@ class TKcStatusSection;
 inline constexpr uint16_t kTKStatusComponent = 0;
 inline constexpr uint32_t kTKStatusBarCommand = 32953;
 inline constexpr uint32_t kTKMessageShareId = 0x3F0321;
-// Sections with a role of their own.
+// Sections with a role of their own; the indicator of modes 3, 24 and 1 is the registry's
+// kVRDItemStatusModes.
 enum : uint32_t {
     kTKSectionExtra = 0x801C,  // shown by mode 19
     kTKSectionExtraAnchor = 0x801D,
-    kTKSectionModes = 0x801E,  // the indicator of modes 3, 24 and 1
     kTKSectionMode18 = 0x802E,
     kTKSectionMode20 = 0x802F,
     kTKSectionWide = 0x8029,  // left out on narrow screens

@@ -340,14 +340,14 @@ void TKcIndicatorSection::SetMode(uint32_t mode, bool on, bool clear)
     stateFlags = 0;
     ShowText();
     // The indicator of the primary modes never stays empty: the default comes back.
-    if (!on && modes.empty() && property == kTKSectionModes) Update(true);
+    if (!on && modes.empty() && property == kVRDItemStatusModes) Update(true);
 }
 
 void TKcIndicatorSection::Update(bool)
 {
     TKcFrameState* state = StateOf(this);
     if (!state) return;
-    if (property == kTKSectionModes) {
+    if (property == kVRDItemStatusModes) {
         uint32_t shownMode = TKStateCountIsSet(state, kTKModeMessageBox) ? uint32_t(kTKModeMessageBox)
                              : TKStateCountIsSet(state, 24)              ? 24u
                                                                          : uint32_t(kTKModeReady);

@@ -46,8 +46,8 @@ TEST_F(UdfEngineTest, ValuesShowInDateTimeAndCurrencyFormats)
         {35430, Entry(116), "December 31, 1996"},
         {35430.958322, Entry(129), "31-Dec-96 22:59"},
         {1234.5, Entry(16, 2),
-         "\xA3"
-         "1,234.50"},
+         "\x9C"
+         "1,234.50"},  // the pound sign of the interface code page
         {1234.5, Entry(75, 1), "DEM 1,234.5"},
         {5, Entry(24, 2) | kCEFmtParentheses, "(5.00 F)"},
         {2958466, 0x72, ""},
@@ -89,6 +89,50 @@ TEST_F(UdfEngineTest, TypedDatesTimesAndAmountsAreReadAsValues)
     }
     for (const char* text : {"13/32/96", "$", "10:75 PM", "31-Dex-96"})
         EXPECT_EQ(Type(text).used, 0u) << text;
+}
+
+// Typed text is in the interface code page, as the catalogue's symbols are; a letter, accented
+// or not, is no currency symbol, so such a text is no value and the entry is a label.
+TEST_F(UdfEngineTest, OnlyTheCurrencySymbolsOfTheUsersFormatsMakeAnAmount)
+{
+    struct Case {
+        const char* text;
+        double value;  // 0: not a value
+        uint32_t word;
+    };
+    const Case cases[] = {
+        {"\xBE"
+         "1",
+         1, Entry(33)},  // the yen sign
+        {"\xBE"
+         "1,000",
+         1000, Entry(33)},
+        {"\x9C"
+         "2.50",
+         2.5, Entry(16, 2)},  // the pound sign
+        {"$1", 1, Entry(54)},
+        {"1e3", 1000, 0x12},
+        {"n1", 0, 0},
+        {"N1", 0, 0},
+        {"\xA5"
+         "1",
+         0, 0},  // a capital N with a tilde
+        {"\xA4"
+         "1",
+         0, 0},  // a small one
+        {"u1", 0, 0},
+        {"e1", 0, 0},
+        {"x1", 0, 0},
+        {"1$", 0, 0},
+        {"1n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Typed t = Type(c.text);
+        EXPECT_EQ(t.used, c.value != 0 ? std::strlen(c.text) : 0u) << c.text;
+        if (c.value == 0) continue;
+        EXPECT_NEAR(t.value, c.value, 1e-9) << c.text;
+        EXPECT_EQ(t.word, c.word) << c.text << " " << std::hex << t.word;
+    }
 }
 
 TEST_F(UdfEngineTest, TheCatalogueComesOnFirstUseOnceTheRegistryIsThereAndNotAfterARegistrationByHand)

@@ -72,7 +72,7 @@ protected:
         Store(MakeStatusItem("Format", 0, kFormatProperty), kFormat);
         Store(MakeStatusItem("Size", 0, kSizeProperty), kSize);
         Store(MakeStatusItem("Hidden", 0, kHiddenProperty), kHiddenValue);
-        Store(MakeStatusItem("Mode", 0x200, kTKSectionModes), kModes);
+        Store(MakeStatusItem("Mode", 0x200, kVRDItemStatusModes), kModes);
         auto* popup = MakeStatusItem("", 0, 0);
         uint32_t at = 0;
         for (uint32_t id : {kModes, kFormat, kSize, kHiddenValue})
