@@ -70,6 +70,17 @@ void SetAddinsFolder(VRDcAppl* app, const char* folder)
     TKValueClear(&value);
 }
 
+// Option D's folder as the session's current folder. A folder that is not there is said, and
+// the start goes on in the folder the preferences had.
+void SetCurrentFolder(PREFcDeskPrefs* prefs, const char* folder)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKValueSetString(&value, folder, 0);
+    TKCatch([&] { TKSetById(prefs, 0, kPREFPropCurrentDirectory, &value, 0); });
+    TKValueClear(&value);
+}
+
 // The registry's changes of a scope, written once when it ends; a scope left by an error
 // still writes them.
 class RegistryBatch {
@@ -454,6 +465,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
         if (error != 0 && error != ERROR_ACCESS_DENIED)
             TKReportError(kTKErrRegSetValue, nullptr, nullptr, nullptr, 0, 0);
     }
+    if (const char* folder = VRDGetOption(&options, kVRDOptD)) SetCurrentFolder(prefs, folder);
     VRDAutoSaveStart(this);
     VRDMakeDefaultStyles(styles, styleWords);
     VRDHelpAttach(this);

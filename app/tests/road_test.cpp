@@ -19,6 +19,7 @@
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shsheetview.h"
 #include "shell/base/vrdprefobject.h"
+#include "shell/vrddeskprefs.h"
 
 #include "road_xvfb.h"
 
@@ -359,6 +360,40 @@ TEST_F(RoadTest, OptionINamesTheAddinFolderAtStart)
         Turn();
         EXPECT_EQ(AddinsFolder(app), row.folder.empty() ? standard : row.folder);
         EXPECT_NE(Workbook(), nullptr);
+        EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
+        Stop();
+        DisplayStop();
+    }
+}
+
+// Option D names the folder the session works in; a folder that is not there is said, and the
+// start goes on in the folder the preferences had, with a workbook to type into.
+TEST_F(RoadTest, OptionDNamesTheCurrentFolderAtStart)
+{
+    W32SetDrive('D', root);
+    mkdir((root + "/WORK").c_str(), 0700);
+    ASSERT_TRUE(Start());
+    const std::string standard = PREFCurrentDirectory(app->prefs);
+    Stop();
+    DisplayStop();
+    struct Row {
+        std::string line;
+        std::string folder;  // empty: the one the preferences had
+        const char* said;  // the message's words, or null for none
+    };
+    const std::vector<Row> rows = {
+        {"/D D:\\WORK", "D:\\WORK\\", nullptr},
+        {"/DD:\\WORK", "D:\\WORK\\", nullptr},
+        {"/D D:\\NOWHERE", "", "does not exist"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.line);
+        if (row.said) W32QueueMessageBoxAnswer(IDOK, row.said);
+        ASSERT_TRUE(Start(row.line));
+        Turn();
+        EXPECT_EQ(PREFCurrentDirectory(app->prefs), row.folder.empty() ? standard : row.folder);
+        EXPECT_NE(Workbook(), nullptr);
+        EXPECT_EQ(W32TakeMessageBoxCalls().size(), row.said ? 1u : 0u);
         EXPECT_EQ(W32TakeUnexpectedPrompts(), std::vector<std::string>{});
         Stop();
         DisplayStop();
