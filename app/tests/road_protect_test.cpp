@@ -9,6 +9,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
 #include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32metrics.h"
 #include "platform/win32/w32path.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shinsertdelete.h"
@@ -19,6 +20,7 @@
 #include "shell/vrdmenustates.h"
 #include "shell/vrdprotection.h"
 
+#include <unistd.h>
 #include <array>
 
 namespace {
@@ -127,6 +129,39 @@ TEST_F(RoadTest, ASealedWorkbookGreysItsSheetCommandsAndRefusesToDeleteASheet)
     EXPECT_EQ(book->pageCount, 1u);
     W32TakeMessageBoxCalls();
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// A plain click on the current sheet's tab leaves sheets selected together for that one sheet,
+// in a sealed workbook as in an open one: the seal guards the sheets' layout, not which of them
+// is looked at. The click comes after the double-click time, so it is no request to rename.
+TEST_F(RoadTest, APlainClickOnTheCurrentTabEndsASelectionOfSheetsSealedOrNot)
+{
+    for (const bool sealed : {false, true}) {
+        SCOPED_TRACE(sealed ? "sealed" : "open");
+        ASSERT_TRUE(Start());
+        BKcMViewDSet* book = Workbook();
+        ASSERT_NE(book, nullptr);
+        Click(MainWindow(), 300, 300);
+        for (int i = 0; i < 2; ++i) PickFromMenu('S', 'I');
+        ASSERT_TRUE(ClickTab(book, 0));
+        W32InputKey(VK_SHIFT, true);
+        ASSERT_TRUE(ClickTab(book, 1));
+        W32InputKey(VK_SHIFT, false);
+        Turn();
+        BKPageSelection* selection = BKActivePageSelection();
+        ASSERT_NE(selection, nullptr);
+        ASSERT_EQ(selection->MemberCount(), 2);
+        if (sealed) {
+            ASSERT_EQ(Seal(Documents()[0], 1, "Owl"), 0u);
+        }
+        usleep(useconds_t(GetDoubleClickTime()) * 1000 + 100000);
+        ASSERT_TRUE(ClickTab(book, 1));
+        EXPECT_EQ(BKActivePageSelection(), nullptr);
+        EXPECT_EQ(BKPageIndex(book, BookGetCurrentSheet(book->currentView)), 1u);
+        EXPECT_EQ(book->pageCount, 3u);
+        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+        Stop();
+    }
 }
 
 // A template run that changes an item tells the application, so that the bars showing the
