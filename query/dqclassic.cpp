@@ -90,6 +90,13 @@ void NameRange(DatabaseTool* tool, CLcFolder* doc, uint32_t textId, const CMRefR
     CENameDefine(doc, name, &range);
 }
 
+// Undoing a modify extract drops the records it kept for the replace.
+void DropKept(void* payload)
+{
+    DQcDataClassic* classic = *static_cast<DQcDataClassic**>(payload);
+    if (classic->query.kept) DBQueryModifyCancel(&classic->query);
+}
+
 }  // namespace
 
 DQcDataClassic::DQcDataClassic(DatabaseTool* owningTool, TKcNRoot* owner, uint16_t mode)
@@ -190,6 +197,12 @@ void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
     if (operation == kDQClassicModifyExtract && query.output) {
         NameRange(tool, doc, kDQTextClassicOutputName, output_);
         last = kDQClassicNone;
+        if (!TKUndoIsSuspended())
+            if (auto* held =
+                    static_cast<DQcDataClassic**>(TKUndoAlloc(DropKept, nullptr, sizeof this, true))) {
+                *held = this;
+                TKUndoCommit();
+            }
     }
     if (operation != kDQClassicFind) return;
     // Find mode runs in the table the document names for it.
@@ -310,6 +323,7 @@ void DQcDataClassic::Reset()
     }
     if (query.kept) DBQueryModifyCancel(&query);
     DBQueryReset();
+    TKUndoSaveByte(&last, kTKUndoMode);
     last = kDQClassicNone;
 }
 

@@ -1,6 +1,7 @@
 // The classic data query over the fixture's table: its commands by id on the document's
 // reserved input, criteria and output ranges; the last operation run again, forgotten by the
-// reset, saved and read back in its list's place; find stepping through the matching records.
+// reset, saved and read back in its list's place; find stepping through the matching records;
+// the undo of the reset and of the modify extract.
 #include "query/tests/table_fixture.h"
 
 #include "query/dqclassic.h"
@@ -184,6 +185,37 @@ TEST_F(ClassicTest, SetRangeWantsASelectionAndAQueryRange)
         << "no active view, no selection";
     EXPECT_EQ(Run(classic_, kDQMethodQuerySetRange, {Arg(uint32_t(kDQPresetQueryFindRange))}),
               kTKErrBadArgument);
+}
+
+TEST_F(ClassicTest, ResetAndModifyExtractAreUndoneAsOneStepEach)
+{
+    Ranges("north");
+    ASSERT_EQ(Command(kDQMethodQueryExtract), 0u);
+    // Reset undone: the ranges and the last operation are back, and the repeat runs again.
+    ASSERT_EQ(Command(kDQMethodQueryReset), 0u);
+    ASSERT_EQ(classic_->last, kDQClassicNone);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(classic_->last, kDQClassicExtract);
+    for (uint32_t id : {kDQPresetQueryInputs, kDQPresetQueryCriteria, kDQPresetQueryOutput}) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(folder_, 0, id, &v);
+        EXPECT_NE(v.payload, 0u) << id;
+        TKValueClear(&v);
+    }
+    Number(2, 4, 0, 12);
+    ASSERT_EQ(TKCatch([&] { classic_->RunLast(); }).code, 0u);
+    EXPECT_EQ(Output(), (std::vector<std::string>{"'fig 12.000000"}));
+    // Modify extract undone: the output shows what it did before, and nothing is kept to write
+    // back.
+    Label(4, 1, "east");
+    ASSERT_EQ(Command(kDQMethodQueryModifyExtract), 0u);
+    ASSERT_EQ(Output(), (std::vector<std::string>{"'apple 5.000000", "'plum 7.000000"}));
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Output(), (std::vector<std::string>{"'fig 12.000000"}));
+    EXPECT_EQ(classic_->query.kept, nullptr);
+    EXPECT_EQ(Command(kDQMethodQueryModifyReplace), kDBErrNotKept);
+    EXPECT_EQ(Value(2, 1, 0), 5) << "the table unchanged";
 }
 
 }  // namespace
