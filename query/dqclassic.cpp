@@ -7,6 +7,7 @@
 #include "cellengine/cearchive.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cerange.h"
+#include "cellengine/cesheet.h"
 #include "core/dbase/extdb/dxmanager.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -234,6 +235,15 @@ void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
     SelectFound();
 }
 
+void DQcDataClassic::ShowOutput()
+{
+    if (!outputRange_) return;
+    uint16_t e[6];
+    if (outputRange_->holder.GetExtent(e, kRGFlagNormalised)) Report(kDQErrOutputNoSheet);
+    const CESheetServices* services = CEGetSheetServices();
+    if (services && services->resetSheets) services->resetSheets(outputRange_->Record(), e[2], e[5]);
+}
+
 void DQcDataClassic::SelectFound()
 {
     RGcRange* active = RGRangeOf(TKGetActiveView());
@@ -304,6 +314,7 @@ void DQcDataClassic::RunLast()
     TKCaught caught = TKCatch([&] {
         Prepare(doc, operation == kDQClassicModifyReplace);
         rc = Perform(operation);
+        if (operation != kDQClassicModifyReplace && operation != kDQClassicModifyInsert) ShowOutput();
         if (!rc) Finish(doc, operation);
     });
     LetGo();

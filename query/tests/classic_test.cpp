@@ -1,12 +1,13 @@
 // The classic data query over the fixture's table: its commands by id on the document's
 // reserved input, criteria and output ranges; the last operation run again, forgotten by the
 // reset, saved and read back in its list's place; find stepping through the matching records;
-// the undo of the reset and of the modify extract.
+// the undo of the reset and of the modify extract; the output's sheets shown again.
 #include "query/tests/table_fixture.h"
 
 #include "query/dqclassic.h"
 
 #include "cellengine/cenames.h"
+#include "cellengine/cesheet.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 namespace {
@@ -216,6 +217,33 @@ TEST_F(ClassicTest, ResetAndModifyExtractAreUndoneAsOneStepEach)
     EXPECT_EQ(classic_->query.kept, nullptr);
     EXPECT_EQ(Command(kDQMethodQueryModifyReplace), kDBErrNotKept);
     EXPECT_EQ(Value(2, 1, 0), 5) << "the table unchanged";
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> gShown;  // the sheets shown again
+
+TEST_F(ClassicTest, TheOutputsSheetsAreShownAgainAfterAnOperation)
+{
+    Ranges("east");
+    const CESheetServices* before = CEGetSheetServices();
+    CESheetServices services = before ? *before : CESheetServices{};
+    services.resetSheets = [](const CEDocument*, uint16_t first, uint16_t last) {
+        gShown.push_back({first, last});
+    };
+    CESetSheetServices(&services);
+    struct Case {
+        uint32_t command;
+        size_t shown;
+    } cases[] = {
+        {kDQMethodQueryExtract, 1},       {kDQMethodQueryUnique, 1},        {kDQMethodQueryFind, 1},
+        {kDQMethodQueryModifyExtract, 1}, {kDQMethodQueryModifyReplace, 0},
+    };
+    for (const Case& k : cases) {
+        gShown.clear();
+        EXPECT_EQ(Command(k.command), 0u) << k.command;
+        using Shown = std::vector<std::pair<uint16_t, uint16_t>>;
+        EXPECT_EQ(gShown, (k.shown ? Shown{{0, 0}} : Shown{})) << k.command;
+    }
+    CESetSheetServices(before);
 }
 
 }  // namespace
