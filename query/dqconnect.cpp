@@ -3,6 +3,8 @@
 // work committed or rolled back; its "DBConnect" members by id.
 #include "query/dqconnect.h"
 
+#include "query/dqtool.h"
+
 #include "cellengine/cecellvalue.h"
 #include "cellengine/cefolder.h"
 #include "cellengine/cerange.h"
@@ -17,7 +19,6 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
-#include "framework/windows/tkwview.h"
 
 #include <string.h>
 #include <strings.h>
@@ -52,15 +53,6 @@ RGcRange* RangeArg(const TKValue* args, uint32_t count, uint32_t at)
     if (at >= count) return nullptr;
     bool object = args[at].type == kTKValObject || args[at].type == kTKValIdentity;
     return object ? RGRangeOf(reinterpret_cast<TKcObject*>(args[at].payload)) : nullptr;
-}
-
-// The range name's own record of the external table a range stands for (the engine knows the
-// table by it), or null.
-CMRefRecord* ExternalTable(RGcRange* range)
-{
-    const CMRefRecord* target = range ? CERefHolderTarget(&range->holder) : nullptr;
-    const CMRefRecord* named = target ? CMRefDeref(target) : nullptr;
-    return named && CMRefKind(named) == kCMRefAnalysisName ? const_cast<CMRefRecord*>(named) : nullptr;
 }
 
 // The label cells of the range, joined in cell order (by rows, then columns, of each sheet).
@@ -116,28 +108,12 @@ void Replace(std::string& credential, const TKValue* args, uint32_t count, uint3
     credential = Text(args, count, at);
 }
 
-// The cells a range object stands for.
-bool Plain(RGcRange* range, CMRefRecord* out)
-{
-    const CMRefRecord* reference = range ? range->holder.Reference() : nullptr;
-    return reference && CMRefResolve(reference, out, 0) == 0;
-}
-
 // A table to describe: the external table's own record, else the range's cells (into cells);
 // null for neither.
 const CMRefRecord* SourceOf(RGcRange* range, CMRefRecord* cells)
 {
-    if (const CMRefRecord* table = ExternalTable(range)) return table;
-    return Plain(range, cells) ? cells : nullptr;
-}
-
-// The engine document of the active view, else the one that holds the object.
-CLcFolder* ActiveFolder(TKcNRoot* object)
-{
-    if (RGcRange* active = RGRangeOf(TKGetActiveView()); active && active->document) return active->document;
-    for (TKcNRoot* at = object; at; at = at->owner)
-        if (auto* folder = TKCastTo<CLcFolder>(at, kCLcFolderId)) return folder;
-    return nullptr;
+    if (const CMRefRecord* table = DQExternalTableOf(range)) return table;
+    return DQRangeCells(range, cells) ? cells : nullptr;
 }
 
 }  // namespace
@@ -272,9 +248,9 @@ void DQcDatabaseConnection::CreateDefinition(const TKValue* args, uint32_t count
     RGcRange* target = RangeArg(args, count, 1);
     CMRefRecord cells{}, into{};
     const CMRefRecord* from = SourceOf(source, &cells);
-    if (!from || !Plain(target, &into)) Report(kDXErrSourceNotRange);
+    if (!from || !DQRangeCells(target, &into)) Report(kDXErrSourceNotRange);
     Check(DXDescribeTable(from, &into));
-    CLcFolder* doc = ActiveFolder(this);
+    CLcFolder* doc = DQActiveFolder(this);
     if (!doc) return;
     TKSetById(doc, 0, kDQPresetExternalUseDef, const_cast<TKValue*>(&args[0]), kTKCallQuiet);
     TKSetById(doc, 0, kDQPresetExternalCreateDef, const_cast<TKValue*>(&args[1]), kTKCallQuiet);
@@ -328,7 +304,7 @@ void DQcDatabaseConnection::SetConnectText(const char* text)
 // SendSQL (external table, SQL text or range of label cells, output range, result cell).
 void DQcDatabaseConnection::SendSQL(const TKValue* args, uint32_t count)
 {
-    CMRefRecord* table = ExternalTable(RangeArg(args, count, 0));
+    CMRefRecord* table = DQExternalTableOf(RangeArg(args, count, 0));
     if (!table) Report(kDQErrNotExternalTable);
     std::string sql;
     if (Given(args, count, 1))
@@ -382,7 +358,7 @@ std::string DQcDatabaseConnection::ShownConnectText() const
 TKCollection* DQcDatabaseConnection::ExternalRangeNames() const
 {
     auto* names = new TKCollection(0, 0);
-    CLcFolder* doc = ActiveFolder(owner);
+    CLcFolder* doc = DQActiveFolder(owner);
     if (!doc) return names;
     CMNameWalkFile(
         doc->fileId,
@@ -519,7 +495,7 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         return c->DeleteTable(call.args, call.count);
     case kDQConnMethodDisconnect: {
         RGcRange* range = RangeArg(call.args, call.count, 0);
-        CMRefRecord* named = ExternalTable(range);
+        CMRefRecord* named = DQExternalTableOf(range);
         if (!named) TKThrow(kDQErrNotExternalTable);
         const CMRefRecord table = *named;
         const CMRefHandle name = range->holder.Shared();
