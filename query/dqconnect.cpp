@@ -137,7 +137,7 @@ void* DQcDatabaseConnection::CastTo(TKClassId id)
     return TKcDSet::CastTo(id);
 }
 
-bool DQcDatabaseConnection::Request(bool creating)
+bool DQcDatabaseConnection::Request(bool creating, DQRequestGoal goal)
 {
     prompt = kDQPromptNone;
     Check(DXSetConnectText(connectText.c_str()));
@@ -167,14 +167,14 @@ bool DQcDatabaseConnection::Request(bool creating)
     Wipe(databasePassword);
     Check(DXOpenDatabase());
     prompt = kDQPromptConnected;
-    if (level == kDQLevelSendCommand) return true;
+    if (goal == kDQGoalDatabase) return true;
     if (DXSelectTableLevel() == kDXAskUser) return false;
     uint32_t exists = 0;
     Check(DXTableExists(&exists));
     if (creating && exists) Report(kDQErrTableExists);
     if (!creating && !exists) Report(kDQErrTableMissing);
     prompt = kDQPromptTableFound;
-    if (level == kDQLevelConnectOnly || level == kDQLevelDeleteTable) return true;
+    if (goal == kDQGoalTable) return true;
     if (rangeName.empty()) {
         char proposed[16] = {};
         Check(DXProposeRangeName(proposed));
@@ -189,9 +189,9 @@ bool DQcDatabaseConnection::Request(bool creating)
     return true;
 }
 
-void DQcDatabaseConnection::Require(bool creating)
+void DQcDatabaseConnection::Require(bool creating, DQRequestGoal goal)
 {
-    if (!Request(creating)) Report(kDQErrConnectArgument);
+    if (!Request(creating, goal)) Report(kDQErrConnectArgument);
 }
 
 namespace {
@@ -219,7 +219,7 @@ void Build(DQcDatabaseConnection& c, const TKValue* args, uint32_t count, const 
 void DQcDatabaseConnection::Connect(const TKValue* args, uint32_t count)
 {
     Build(*this, args, count, kConnectPlaces, kDQErrConnectArgument);
-    Require(false);
+    Require(false, kDQGoalRangeName);
     Check(DXUseTable(rangeName.c_str()));
 }
 
@@ -234,7 +234,7 @@ void DQcDatabaseConnection::CreateTable(const TKValue* args, uint32_t count)
     CMRefRecord cells{};
     const CMRefRecord* source = SourceOf(RangeArg(args, count, 10), &cells);
     if (!source) Report(kDXErrSourceNotRange);
-    Require(true);  // the table's definition begun for its range name
+    Require(true, kDQGoalRangeName);  // the table's definition begun for its range name
     level = kDQLevelDefinitionUnderWay;
     if (!fromDefinition) Check(DXDescribeTable(source, nullptr));
     Check(DXCreateTable(fromDefinition ? source : nullptr));
@@ -263,7 +263,7 @@ void DQcDatabaseConnection::DeleteTable(const TKValue* args, uint32_t count)
     DXEndTableDefinition();
     Build(*this, args, count, kDeletePlaces, kDQErrConnectArgument);
     level = kDQLevelDeleteTable;
-    Require(false);
+    Require(false, kDQGoalTable);
     Check(DXDropTable());
 }
 
@@ -275,7 +275,7 @@ void DQcDatabaseConnection::SendCommand(const TKValue* args, uint32_t count)
     Build(*this, args, count, kCommandPlaces, kDQErrConnectArgument);
     command = Text(args, count, 7);
     level = kDQLevelSendCommand;
-    Require(false);
+    Require(false, kDQGoalDatabase);
     Check(DXExecute(command.c_str()));
 }
 
@@ -283,7 +283,11 @@ void DQcDatabaseConnection::SetConnectText(const char* text)
 {
     if (text && *text) {
         connectText = text;
-        Request(level == kDQLevelCreateFromDefinition);
+        const DQRequestGoal goal = level == kDQLevelSendCommand ? kDQGoalDatabase
+                                   : level == kDQLevelConnectOnly || level == kDQLevelDeleteTable
+                                       ? kDQGoalTable
+                                       : kDQGoalRangeName;
+        Request(level == kDQLevelCreateFromDefinition, goal);
         return;
     }
     Wipe(driverUser);

@@ -47,6 +47,9 @@ enum : uint32_t {
     kDQLevelDefinitionUnderWay = 269,
 };
 
+// How far a request goes: the database connected, the table found, or its range name settled.
+enum DQRequestGoal : uint8_t { kDQGoalDatabase, kDQGoalTable, kDQGoalRangeName };
+
 class TKCollection;
 
 class DQcDatabaseConnection final : public TKcDSet {
@@ -59,21 +62,21 @@ public:
     TKcObject* GetNamedObject() override { return this; }
     TKClassId GetClassId() override { return kDQcDatabaseConnectionId; }
 
-    // The connect text set and the steps run in order as far as the level asks: the driver
+    // The connect text set and the steps run in order as far as the goal: the driver
     // (with its credentials), the database (with its), the table found (free when creating),
     // the range name checked (a definition begun when creating) or proposed. A word or a
     // credential not given stops it quietly at the prompt state that asks for it (false); the
     // first step that fails stops it, its code reported (the driver's message raised silently).
     // The passwords are wiped once the driver or database is opened with them.
-    bool Request(bool creating);
+    bool Request(bool creating, DQRequestGoal goal);
     // A method's request: stopping short of its goal is a missing argument.
-    void Require(bool creating);
+    void Require(bool creating, DQRequestGoal goal);
     void Connect(const TKValue* args, uint32_t count);
     void CreateTable(const TKValue* args, uint32_t count);
     void CreateDefinition(const TKValue* args, uint32_t count);
     void DeleteTable(const TKValue* args, uint32_t count);
-    // The connect text given by the property: a request run on it; an empty one resets the
-    // credentials, texts and state.
+    // The connect text given by the property: a request run on it as far as the level asks; an
+    // empty one resets the credentials, texts and state.
     void SetConnectText(const char* text);
     void SendCommand(const TKValue* args, uint32_t count);
     void SendSQL(const TKValue* args, uint32_t count);

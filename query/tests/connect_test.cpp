@@ -243,6 +243,15 @@ TEST_F(ConnectTest, TablesAreMadeFromAModelTableOrAWrittenDefinition)
     EXPECT_EQ(Columns("Items"), "Name\nAmount\n");
     EXPECT_EQ(CMNameLookup("ITEMS2", 6, 0), 0u);
 
+    // A name with quotes and words of SQL is a name like any other.
+    const char* odd = "Odd\" (x); DROP TABLE Items --";
+    ASSERT_EQ(Run(connection_, kDQConnMethodCreateTable,
+                  {Arg("SQLITE"), Omitted(), Omitted(), Arg("shop"), Omitted(), Omitted(), Arg("main"),
+                   Arg(odd), Arg("ODD"), Omitted(), Object(Make({0, 0, 0, 2, 5, 0}))}),
+              0u);
+    EXPECT_EQ(Columns(odd), "Name\nRegion\nAmount\n") << "the table made under its own name";
+    EXPECT_EQ(Amounts(), "5.0\n3.0\n7.0\n");
+
     // The dialog's road: a definition begun for a new table, the external table's definition
     // written into K1, the table made from it.
     ASSERT_EQ(DXOpenExternalTable("SQLITE", "shop", "Items", "ITEMS"), 0u);
@@ -299,6 +308,11 @@ TEST_F(ConnectTest, TheConnectStringStepsThroughTheSelection)
         EXPECT_EQ(Get(kDQConnPropConnectString), k.shown) << k.text;
         EXPECT_EQ(Get(kDQConnPropRangeName), k.rangeName) << k.text;
     }
+    // At the level that connects without a range name, none is proposed.
+    ASSERT_EQ(Set(connection_, kDQConnPropPromptState, kDQLevelConnectOnly, kTKValLong), 0u);
+    ASSERT_EQ(Set(connection_, kDQConnPropConnectString, "SQLITE shop Items"), 0u);
+    EXPECT_EQ(Prompt(), kDQPromptTableFound);
+    EXPECT_EQ(Get(kDQConnPropRangeName), "");
     // A table the database lacks stops at the connected database.
     EXPECT_EQ(Set(connection_, kDQConnPropConnectString, "SQLITE shop Nope"), kDQErrTableMissing);
     EXPECT_EQ(Prompt(), kDQPromptConnected);
@@ -306,6 +320,18 @@ TEST_F(ConnectTest, TheConnectStringStepsThroughTheSelection)
     ASSERT_EQ(Send("SELECT 1"), 0u);
     EXPECT_EQ(Prompt(), kDQPromptConnected);
     EXPECT_EQ(Get(kDQConnPropConnectString), "SQLITE shop");
+    // Connect checks and links its table whatever level the command left.
+    ASSERT_EQ(connection_->level, kDQLevelSendCommand);
+    EXPECT_EQ(Run(connection_, kDQConnMethodConnect,
+                  {Arg("SQLITE"), Omitted(), Omitted(), Omitted(), Arg("shop"), Omitted(), Omitted(),
+                   Omitted(), Arg("Nope"), Arg("NOPE")}),
+              kDQErrTableMissing);
+    EXPECT_EQ(CMNameLookup("NOPE", 4, 0), 0u);
+    ASSERT_EQ(Run(connection_, kDQConnMethodConnect,
+                  {Arg("SQLITE"), Omitted(), Omitted(), Omitted(), Arg("shop"), Omitted(), Omitted(),
+                   Omitted(), Arg("Items"), Arg("LATER")}),
+              0u);
+    EXPECT_NE(CMNameLookup("LATER", 5, 0), 0u);
 }
 
 TEST_F(ConnectTest, MissingCredentialsAreAskedForInTurn)
