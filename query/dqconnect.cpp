@@ -148,11 +148,14 @@ bool DQcDatabaseConnection::Request(bool creating, DQRequestGoal goal)
     Check(DXLookUpDriver());
     // Scripts that make tables or send commands are not asked: the open itself then fails.
     const bool ask = level != kDQLevelCreateFromDefinition && level != kDQLevelSendCommand;
+    auto asks = [&](uint32_t state) {
+        prompt = state;
+        return false;
+    };
     if (!driverUser.empty()) Check(DXSetDriverUserId(driverUser.c_str()));
     if (!driverPassword.empty()) Check(DXSetDriverPassword(driverPassword.c_str()));
-    if (ask && DXDriverNeedsUserId() && driverUser.empty()) return prompt = kDQPromptDriverUserId, false;
-    if (ask && DXDriverNeedsPassword() && driverPassword.empty())
-        return prompt = kDQPromptDriverPassword, false;
+    if (ask && DXDriverNeedsUserId() && driverUser.empty()) return asks(kDQPromptDriverUserId);
+    if (ask && DXDriverNeedsPassword() && driverPassword.empty()) return asks(kDQPromptDriverPassword);
     Wipe(driverPassword);
     Check(DXOpenDriver());
     prompt = kDQPromptDriverLoaded;
@@ -160,10 +163,8 @@ bool DQcDatabaseConnection::Request(bool creating, DQRequestGoal goal)
     Check(DXLookUpDatabase());
     if (!databaseUser.empty()) Check(DXSetDatabaseUserId(databaseUser.c_str()));
     if (!databasePassword.empty()) Check(DXSetDatabasePassword(databasePassword.c_str()));
-    if (ask && DXDatabaseNeedsUserId() && databaseUser.empty())
-        return prompt = kDQPromptDatabaseUserId, false;
-    if (ask && DXDatabaseNeedsPassword() && databasePassword.empty())
-        return prompt = kDQPromptDatabasePassword, false;
+    if (ask && DXDatabaseNeedsUserId() && databaseUser.empty()) return asks(kDQPromptDatabaseUserId);
+    if (ask && DXDatabaseNeedsPassword() && databasePassword.empty()) return asks(kDQPromptDatabasePassword);
     Wipe(databasePassword);
     Check(DXOpenDatabase());
     prompt = kDQPromptConnected;
