@@ -43,6 +43,9 @@ struct CESheetServices {
     // (masked) in *code; else 0.
     uint32_t (*rangeFormatUniform)(const CEDocument* doc, const uint16_t extent[6], uint32_t mask,
                                    uint32_t* code) = nullptr;
+    // The display database of a document forgets what it cached of the sheets first .. last
+    // (counted in the document) and shows them again.
+    void (*resetSheets)(const CEDocument* doc, uint16_t firstSheet, uint16_t lastSheet) = nullptr;
 };
 void CESetSheetServices(const CESheetServices* services);  // the table stays the caller's
 const CESheetServices* CEGetSheetServices();

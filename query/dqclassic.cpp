@@ -7,6 +7,7 @@
 #include "cellengine/cearchive.h"
 #include "cellengine/cenames.h"
 #include "cellengine/cerange.h"
+#include "cellengine/cesheet.h"
 #include "core/dbase/extdb/dxmanager.h"
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tkerror.h"
@@ -48,22 +49,6 @@ RGcRange* RangeIn(const TKValue& v)
     return object ? RGRangeOf(reinterpret_cast<TKcObject*>(v.payload)) : nullptr;
 }
 
-// The range name's own record of the external table a range stands for (the engine knows the
-// table by it), or null.
-CMRefRecord* ExternalTable(RGcRange* range)
-{
-    const CMRefRecord* target = range ? CERefHolderTarget(&range->holder) : nullptr;
-    const CMRefRecord* named = target ? CMRefDeref(target) : nullptr;
-    return named && CMRefKind(named) == kCMRefAnalysisName ? const_cast<CMRefRecord*>(named) : nullptr;
-}
-
-// The cells a range object stands for, in global sheets.
-bool Plain(RGcRange* range, CMRefRecord* out)
-{
-    const CMRefRecord* reference = range ? range->holder.Reference() : nullptr;
-    return reference && CMRefResolve(reference, out, 0) == 0;
-}
-
 // A reserved range of the document into the value, which holds it; its range object or null.
 RGcRange* ReservedRange(CLcFolder* doc, uint32_t id, TKValue* held)
 {
@@ -88,6 +73,13 @@ void NameRange(DatabaseTool* tool, CLcFolder* doc, uint32_t textId, const CMRefR
     std::memcpy(name, text, length < sizeof name ? length : sizeof name - 1);
     TKResourceRelease(text);
     CENameDefine(doc, name, &range);
+}
+
+// Undoing a modify extract drops the records it kept for the replace.
+void DropKept(void* payload)
+{
+    DQcDataClassic* classic = *static_cast<DQcDataClassic**>(payload);
+    if (classic->query.kept) DBQueryModifyCancel(&classic->query);
 }
 
 }  // namespace
@@ -115,9 +107,7 @@ void* DQcDataClassic::CastTo(TKClassId id)
 
 CLcFolder* DQcDataClassic::Presets()
 {
-    if (RGcRange* active = RGRangeOf(TKGetActiveView()); active && active->document) return active->document;
-    for (TKcNRoot* at = this; at; at = at->owner)
-        if (auto* folder = TKCastTo<CLcFolder>(at, kCLcFolderId)) return folder;
+    if (CLcFolder* folder = DQActiveFolder(this)) return folder;
     TKReportError(kTKErrNoTarget, nullptr, nullptr, nullptr, 0, 0);
     return nullptr;
 }
@@ -141,17 +131,17 @@ void DQcDataClassic::Prepare(CLcFolder* doc, bool replacing)
     inputRefs_.assign(inputRanges_.size(), CMRefRecord{});
     inputList_.clear();
     for (size_t i = 0; i < inputRanges_.size(); ++i) {
-        if (CMRefRecord* table = ExternalTable(inputRanges_[i]))
+        if (CMRefRecord* table = DQExternalTableOf(inputRanges_[i]))
             inputList_.push_back(table);
-        else if (Plain(inputRanges_[i], &inputRefs_[i]))
+        else if (DQRangeCells(inputRanges_[i], &inputRefs_[i]))
             inputList_.push_back(&inputRefs_[i]);
     }
     inputList_.push_back(nullptr);
     query.inputs = inputList_.data();
     query.criteriaKind = kDBCriteriaRange;
-    query.criteriaRange = Plain(criteriaRange_, &criteria_) ? &criteria_ : nullptr;
+    query.criteriaRange = DQRangeCells(criteriaRange_, &criteria_) ? &criteria_ : nullptr;
     // Modify replace writes back the records of the output as the modify extract left it.
-    if (!(replacing && query.kept)) query.output = Plain(outputRange_, &output_) ? &output_ : nullptr;
+    if (!(replacing && query.kept)) query.output = DQRangeCells(outputRange_, &output_) ? &output_ : nullptr;
 }
 
 void DQcDataClassic::LetGo()
@@ -190,6 +180,12 @@ void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
     if (operation == kDQClassicModifyExtract && query.output) {
         NameRange(tool, doc, kDQTextClassicOutputName, output_);
         last = kDQClassicNone;
+        if (!TKUndoIsSuspended())
+            if (auto* held =
+                    static_cast<DQcDataClassic**>(TKUndoAlloc(DropKept, nullptr, sizeof this, true))) {
+                *held = this;
+                TKUndoCommit();
+            }
     }
     if (operation != kDQClassicFind) return;
     // Find mode runs in the table the document names for it.
@@ -205,7 +201,7 @@ void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
         code = kDBErrNotTable;
     else if (table->CastTo(kTKIfaceViewSetScript))  // a set of ranges, which find mode cannot walk
         code = kDBErrInputs;
-    else if (!Plain(table, &found))
+    else if (!DQRangeCells(table, &found))
         code = kDBErrFindInput;
     TKValueClear(&held);
     if (code) {
@@ -219,6 +215,15 @@ void DQcDataClassic::Finish(CLcFolder* doc, uint8_t operation)
         Report(rc);
     }
     SelectFound();
+}
+
+void DQcDataClassic::ShowOutput()
+{
+    if (!outputRange_) return;
+    uint16_t e[6];
+    if (outputRange_->holder.GetExtent(e, kRGFlagNormalised)) Report(kDQErrOutputNoSheet);
+    const CESheetServices* services = CEGetSheetServices();
+    if (services && services->resetSheets) services->resetSheets(outputRange_->Record(), e[2], e[5]);
 }
 
 void DQcDataClassic::SelectFound()
@@ -291,6 +296,7 @@ void DQcDataClassic::RunLast()
     TKCaught caught = TKCatch([&] {
         Prepare(doc, operation == kDQClassicModifyReplace);
         rc = Perform(operation);
+        if (operation != kDQClassicModifyReplace && operation != kDQClassicModifyInsert) ShowOutput();
         if (!rc) Finish(doc, operation);
     });
     LetGo();
@@ -310,6 +316,7 @@ void DQcDataClassic::Reset()
     }
     if (query.kept) DBQueryModifyCancel(&query);
     DBQueryReset();
+    TKUndoSaveByte(&last, kTKUndoMode);
     last = kDQClassicNone;
 }
 

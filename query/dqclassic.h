@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+inline constexpr uint32_t kDQErrOutputNoSheet = 0x800dc140;  // an output range on no sheet
+
 class DatabaseTool;
 class RGcRange;
 
@@ -77,6 +79,8 @@ private:
     void Finish(CLcFolder* doc, uint8_t operation);
     uint32_t FindNext();  // the next matching record of the current find, selected
     void SelectFound();
+    // The sheets of the output range shown again from their display data.
+    void ShowOutput();
 
     TKValue held_[3] = {};  // the reserved ranges' values: input, criteria, output
     std::vector<RGcRange*> inputRanges_;

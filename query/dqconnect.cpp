@@ -3,8 +3,12 @@
 // work committed or rolled back; its "DBConnect" members by id.
 #include "query/dqconnect.h"
 
+#include "query/dqtool.h"
+
 #include "cellengine/cecellvalue.h"
+#include "cellengine/cefolder.h"
 #include "cellengine/cerange.h"
+#include "core/cellmgr/cmnames.h"
 #include "core/dbase/dbase.h"
 #include "core/dbase/dxconnect.h"
 #include "core/dbase/extdb/dxmanager.h"
@@ -51,15 +55,6 @@ RGcRange* RangeArg(const TKValue* args, uint32_t count, uint32_t at)
     return object ? RGRangeOf(reinterpret_cast<TKcObject*>(args[at].payload)) : nullptr;
 }
 
-// The range name's own record of the external table a range stands for (the engine knows the
-// table by it), or null.
-CMRefRecord* ExternalTable(RGcRange* range)
-{
-    const CMRefRecord* target = range ? CERefHolderTarget(&range->holder) : nullptr;
-    const CMRefRecord* named = target ? CMRefDeref(target) : nullptr;
-    return named && CMRefKind(named) == kCMRefAnalysisName ? const_cast<CMRefRecord*>(named) : nullptr;
-}
-
 // The label cells of the range, joined in cell order (by rows, then columns, of each sheet).
 std::string LabelsOf(RGcRange* range)
 {
@@ -94,6 +89,33 @@ void Store(std::string& credential, const TKValue* value)
 
 constexpr uint32_t kConnectTextRoom = 973;  // the selection's prefix fits in it
 
+// The argument places of a request's texts, kNone where the method has none.
+constexpr uint32_t kNone = ~0u;
+struct Places {
+    uint32_t driver, driverUser, driverPassword, database, databaseUser, databasePassword, owner, table,
+        range;
+};
+constexpr Places kConnectPlaces{0, 1, 2, 4, 5, 6, 7, 8, 9};
+constexpr Places kTablePlaces{0, 1, 2, 3, 4, 5, 6, 7, 8};
+constexpr Places kDeletePlaces{0, 1, 2, 3, 4, 5, 6, 7, kNone};
+constexpr Places kCommandPlaces{0, 1, 2, 4, 5, 6, kNone, kNone, kNone};
+
+// A credential argument, when given, takes the stored one's place; the old text is wiped.
+void Replace(std::string& credential, const TKValue* args, uint32_t count, uint32_t at)
+{
+    if (!Given(args, count, at)) return;
+    Wipe(credential);
+    credential = Text(args, count, at);
+}
+
+// A table to describe: the external table's own record, else the range's cells (into cells);
+// null for neither.
+const CMRefRecord* SourceOf(RGcRange* range, CMRefRecord* cells)
+{
+    if (const CMRefRecord* table = DQExternalTableOf(range)) return table;
+    return DQRangeCells(range, cells) ? cells : nullptr;
+}
+
 }  // namespace
 
 DQcDatabaseConnection::DQcDatabaseConnection(TKcNRoot* owner, uint16_t mode) : TKcDSet(0, owner, kTKModeBase)
@@ -115,65 +137,134 @@ void* DQcDatabaseConnection::CastTo(TKClassId id)
     return TKcDSet::CastTo(id);
 }
 
-void DQcDatabaseConnection::Steps(bool table)
+bool DQcDatabaseConnection::Request(bool creating, DQRequestGoal goal)
 {
     prompt = kDQPromptNone;
     Check(DXSetConnectText(connectText.c_str()));
-    if (uint32_t rc = DXSelectDriver(); rc && rc != kDXAskUser) Report(rc);
+    if (uint32_t rc = DXSelectDriver(); rc == kDXAskUser)
+        return false;
+    else if (rc)
+        Report(kDQErrDriverUnknown);
     Check(DXLookUpDriver());
+    // Scripts that make tables or send commands are not asked: the open itself then fails.
+    const bool ask = level != kDQLevelCreateFromDefinition && level != kDQLevelSendCommand;
+    auto asks = [&](uint32_t state) {
+        prompt = state;
+        return false;
+    };
     if (!driverUser.empty()) Check(DXSetDriverUserId(driverUser.c_str()));
     if (!driverPassword.empty()) Check(DXSetDriverPassword(driverPassword.c_str()));
+    if (ask && DXDriverNeedsUserId() && driverUser.empty()) return asks(kDQPromptDriverUserId);
+    if (ask && DXDriverNeedsPassword() && driverPassword.empty()) return asks(kDQPromptDriverPassword);
     Wipe(driverPassword);
     Check(DXOpenDriver());
     prompt = kDQPromptDriverLoaded;
-    Check(DXSelectDatabase());
+    if (DXSelectDatabase() == kDXAskUser) return false;
     Check(DXLookUpDatabase());
     if (!databaseUser.empty()) Check(DXSetDatabaseUserId(databaseUser.c_str()));
     if (!databasePassword.empty()) Check(DXSetDatabasePassword(databasePassword.c_str()));
+    if (ask && DXDatabaseNeedsUserId() && databaseUser.empty()) return asks(kDQPromptDatabaseUserId);
+    if (ask && DXDatabaseNeedsPassword() && databasePassword.empty()) return asks(kDQPromptDatabasePassword);
     Wipe(databasePassword);
     Check(DXOpenDatabase());
     prompt = kDQPromptConnected;
-    if (!table) return;
-    Check(DXSelectTableLevel());
+    if (goal == kDQGoalDatabase) return true;
+    if (DXSelectTableLevel() == kDXAskUser) return false;
     uint32_t exists = 0;
     Check(DXTableExists(&exists));
-    if (!exists) Report(kDQErrTableMissing);
+    if (creating && exists) Report(kDQErrTableExists);
+    if (!creating && !exists) Report(kDQErrTableMissing);
     prompt = kDQPromptTableFound;
+    if (goal == kDQGoalTable) return true;
+    if (rangeName.empty()) {
+        char proposed[16] = {};
+        Check(DXProposeRangeName(proposed));
+        rangeName = proposed;
+        return true;
+    }
+    Check(DXCheckNewName(rangeName.c_str()));
+    if (creating) {
+        Check(DXBeginTableDefinition(rangeName.c_str(), ""));
+        prompt = kDQPromptDefinitionStarted;
+    }
+    return true;
 }
+
+void DQcDatabaseConnection::Require(bool creating, DQRequestGoal goal)
+{
+    if (!Request(creating, goal)) Report(kDQErrConnectArgument);
+}
+
+namespace {
+
+// The connect text, credentials and range name of a request from the method's arguments.
+void Build(DQcDatabaseConnection& c, const TKValue* args, uint32_t count, const Places& at, uint32_t missing)
+{
+    const std::string driver = Text(args, count, at.driver), database = Text(args, count, at.database),
+                      owner = Text(args, count, at.owner), table = Text(args, count, at.table);
+    if (driver.empty() || database.empty()) Report(kDQErrConnectArgument);
+    if (at.table != kNone && table.empty()) Report(missing);
+    c.connectText = driver + " " + database;
+    if (at.table != kNone) c.connectText += (owner.empty() ? "" : " " + owner) + " " + table;
+    Replace(c.driverUser, args, count, at.driverUser);
+    Replace(c.driverPassword, args, count, at.driverPassword);
+    Replace(c.databaseUser, args, count, at.databaseUser);
+    Replace(c.databasePassword, args, count, at.databasePassword);
+    if (at.range != kNone) c.rangeName = Given(args, count, at.range) ? Text(args, count, at.range) : table;
+}
+
+}  // namespace
 
 // Connect (driver, driver user, driver password, -, database, database user, database
 // password, owner, table, range name): the table known under the range name, else its own.
 void DQcDatabaseConnection::Connect(const TKValue* args, uint32_t count)
 {
-    const std::string driver = Text(args, count, 0), database = Text(args, count, 4),
-                      owner = Text(args, count, 7), table = Text(args, count, 8);
-    if (driver.empty() || database.empty() || table.empty()) Report(kDQErrConnectArgument);
-    connectText = driver + " " + database + (owner.empty() ? "" : " " + owner) + " " + table;
-    if (Given(args, count, 1)) driverUser = Text(args, count, 1);
-    if (Given(args, count, 2)) driverPassword = Text(args, count, 2);
-    if (Given(args, count, 5)) databaseUser = Text(args, count, 5);
-    if (Given(args, count, 6)) databasePassword = Text(args, count, 6);
-    rangeName = Given(args, count, 9) ? Text(args, count, 9) : table;
-    Steps(true);
-    Check(DXCheckNewName(rangeName.c_str()));
+    Build(*this, args, count, kConnectPlaces, kDQErrConnectArgument);
+    Require(false, kDQGoalRangeName);
     Check(DXUseTable(rangeName.c_str()));
+}
+
+// CreateTable (driver, driver user, driver password, database, database user, database
+// password, owner, table, range name, -, definition or model range): at the level that makes
+// tables from definitions the range is a definition, else a table whose fields are copied.
+void DQcDatabaseConnection::CreateTable(const TKValue* args, uint32_t count)
+{
+    const bool fromDefinition = level == kDQLevelCreateFromDefinition;
+    Build(*this, args, count, kTablePlaces,
+          fromDefinition ? uint32_t(kDXErrNoDefinition) : kDQErrConnectArgument);
+    CMRefRecord cells{};
+    const CMRefRecord* source = SourceOf(RangeArg(args, count, 10), &cells);
+    if (!source) Report(kDXErrSourceNotRange);
+    Require(true, kDQGoalRangeName);  // the table's definition begun for its range name
+    level = kDQLevelDefinitionUnderWay;
+    if (!fromDefinition) Check(DXDescribeTable(source, nullptr));
+    Check(DXCreateTable(fromDefinition ? source : nullptr));
+}
+
+// CreateDefinition (source range, target range): the definition of the source's table written
+// into the target, both then kept as the document's reserved definition ranges.
+void DQcDatabaseConnection::CreateDefinition(const TKValue* args, uint32_t count)
+{
+    RGcRange* source = RangeArg(args, count, 0);
+    RGcRange* target = RangeArg(args, count, 1);
+    CMRefRecord cells{}, into{};
+    const CMRefRecord* from = SourceOf(source, &cells);
+    if (!from || !DQRangeCells(target, &into)) Report(kDXErrSourceNotRange);
+    Check(DXDescribeTable(from, &into));
+    CLcFolder* doc = DQActiveFolder(this);
+    if (!doc) return;
+    TKSetById(doc, 0, kDQPresetExternalUseDef, const_cast<TKValue*>(&args[0]), kTKCallQuiet);
+    TKSetById(doc, 0, kDQPresetExternalCreateDef, const_cast<TKValue*>(&args[1]), kTKCallQuiet);
 }
 
 // DeleteTable (driver, driver user, driver password, database, database user, database
 // password, owner, table): the table found is dropped from its database.
 void DQcDatabaseConnection::DeleteTable(const TKValue* args, uint32_t count)
 {
-    const std::string driver = Text(args, count, 0), database = Text(args, count, 3),
-                      owner = Text(args, count, 6), table = Text(args, count, 7);
-    if (driver.empty() || database.empty() || table.empty()) Report(kDQErrConnectArgument);
     DXEndTableDefinition();
-    connectText = driver + " " + database + (owner.empty() ? "" : " " + owner) + " " + table;
-    if (Given(args, count, 1)) driverUser = Text(args, count, 1);
-    if (Given(args, count, 2)) driverPassword = Text(args, count, 2);
-    if (Given(args, count, 4)) databaseUser = Text(args, count, 4);
-    if (Given(args, count, 5)) databasePassword = Text(args, count, 5);
+    Build(*this, args, count, kDeletePlaces, kDQErrConnectArgument);
     level = kDQLevelDeleteTable;
-    Steps(true);
+    Require(false, kDQGoalTable);
     Check(DXDropTable());
 }
 
@@ -181,23 +272,44 @@ void DQcDatabaseConnection::DeleteTable(const TKValue* args, uint32_t count)
 // password, command text): the text goes to the database as the user gave it.
 void DQcDatabaseConnection::SendCommand(const TKValue* args, uint32_t count)
 {
-    const std::string driver = Text(args, count, 0), database = Text(args, count, 4);
-    if (driver.empty() || database.empty() || !Given(args, count, 7)) Report(kDQErrConnectArgument);
-    connectText = driver + " " + database;
-    if (Given(args, count, 1)) driverUser = Text(args, count, 1);
-    if (Given(args, count, 2)) driverPassword = Text(args, count, 2);
-    if (Given(args, count, 5)) databaseUser = Text(args, count, 5);
-    if (Given(args, count, 6)) databasePassword = Text(args, count, 6);
+    if (!Given(args, count, 7)) Report(kDQErrConnectArgument);
+    Build(*this, args, count, kCommandPlaces, kDQErrConnectArgument);
     command = Text(args, count, 7);
     level = kDQLevelSendCommand;
-    Steps(false);
+    Require(false, kDQGoalDatabase);
     Check(DXExecute(command.c_str()));
+}
+
+void DQcDatabaseConnection::SetConnectText(const char* text)
+{
+    if (text && *text) {
+        connectText = text;
+        const DQRequestGoal goal = level == kDQLevelSendCommand ? kDQGoalDatabase
+                                   : level == kDQLevelConnectOnly || level == kDQLevelDeleteTable
+                                       ? kDQGoalTable
+                                       : kDQGoalRangeName;
+        Request(level == kDQLevelCreateFromDefinition, goal);
+        return;
+    }
+    Wipe(driverUser);
+    Wipe(driverPassword);
+    Wipe(databaseUser);
+    Wipe(databasePassword);
+    connectText.clear();
+    rangeName.clear();
+    const uint32_t rc = DXCheckConfiguration();
+    char prefix[kConnectTextRoom] = {};
+    char* cursor = prefix;
+    DXAppendSelectionPrefix(0, &cursor, sizeof prefix, 0);
+    connectText = prefix;
+    if (rc) Report(rc);
+    prompt = kDQPromptNone;
 }
 
 // SendSQL (external table, SQL text or range of label cells, output range, result cell).
 void DQcDatabaseConnection::SendSQL(const TKValue* args, uint32_t count)
 {
-    CMRefRecord* table = ExternalTable(RangeArg(args, count, 0));
+    CMRefRecord* table = DQExternalTableOf(RangeArg(args, count, 0));
     if (!table) Report(kDQErrNotExternalTable);
     std::string sql;
     if (Given(args, count, 1))
@@ -241,7 +353,27 @@ std::string DQcDatabaseConnection::ShownConnectText() const
         char* cursor = prefix;
         DXAppendSelectionPrefix(0, &cursor, sizeof prefix, 0);
     }
+    // A request's own text names those words already: they are not read twice.
+    std::string words = prefix;
+    if (!words.empty() && words.back() == ' ') words.pop_back();
+    if (!words.empty() && (connectText == words || connectText.starts_with(words + ' '))) return connectText;
     return prefix + connectText;
+}
+
+TKCollection* DQcDatabaseConnection::ExternalRangeNames() const
+{
+    auto* names = new TKCollection(0, 0);
+    CLcFolder* doc = DQActiveFolder(owner);
+    if (!doc) return names;
+    CMNameWalkFile(
+        doc->fileId,
+        [](const char* text, const CMRefRecord* entry, void* user) {
+            if (entry && CMRefKind(entry) == kCMRefAnalysisName)
+                TKCollectionAdd(static_cast<TKCollection*>(user), text, 0, kTKItemOwnsName, 0);
+            return int32_t(0);
+        },
+        names);
+    return names;
 }
 
 TKCollection* DQcDatabaseConnection::ConnectionList() const
@@ -282,6 +414,24 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         TKValueClear(call.value);
         TKValueSetString(call.value, text ? text : "", 0);
     };
+    auto answerList = [&](TKCollection* names) {
+        TKValueClear(call.value);
+        TKValueSet(call.value, reinterpret_cast<uintptr_t>(names),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+    };
+    if (call.reason == kTKCallGet && (call.flags & kTKCallChoices)) {
+        switch (call.id) {
+        case kDQConnPropDriverName:
+        case kDQConnPropDatabaseName:
+        case kDQConnPropTableName:
+        case kDQConnPropConnectString:
+            return answerList(c->ConnectionList());
+        case kDQConnPropRangeName:
+            return answerList(c->ExternalRangeNames());
+        default:
+            return;
+        }
+    }
     if (call.reason == kTKCallGet) {
         switch (call.id) {
         case kDQConnPropDriverName:
@@ -301,13 +451,10 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         case kDQConnPropDriverPasswd:
         case kDQConnPropDatabasePasswd:
             return answer("");  // a password is never given back
-        case kDQConnPropExtConnectionList: {
-            TKCollection* names = c->ConnectionList();
-            TKValueClear(call.value);
-            TKValueSet(call.value, reinterpret_cast<uintptr_t>(names),
-                       uint16_t(kTKValCollection | (kTKValOwned << 8)));
-            return;
-        }
+        case kDQConnPropExtConnectionList:
+            return answerList(c->ConnectionList());
+        case kDQConnPropExtRangeNameList:
+            return answerList(c->ExternalRangeNames());
         case kDQConnPropPromptState:
             TKValueClear(call.value);
             TKValueSet(call.value, c->prompt, kTKValLong);
@@ -321,6 +468,8 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
             c->rangeName = TKValueText(call.value);
             if (c->rangeName.empty()) c->prompt = kDQPromptConnected;
         }
+        if (call.id == kDQConnPropConnectString && call.value->type == kTKValText)
+            c->SetConnectText(TKValueText(call.value));
         if (call.id == kDQConnPropDriverUserID) Store(c->driverUser, call.value);
         if (call.id == kDQConnPropDriverPasswd) Store(c->driverPassword, call.value);
         if (call.id == kDQConnPropDatabaseUserID) Store(c->databaseUser, call.value);
@@ -343,11 +492,15 @@ void DQcDatabaseConnection::Part::Invoke(TKMemberCall& call)
         return c->Connect(call.args, call.count);
     case kDQConnMethodClassicConnect:
         return Check(DXUseTable(c->rangeName.c_str()));
+    case kDQConnMethodCreateTable:
+        return c->CreateTable(call.args, call.count);
+    case kDQConnMethodCreateDefinition:
+        return c->CreateDefinition(call.args, call.count);
     case kDQConnMethodDeleteTable:
         return c->DeleteTable(call.args, call.count);
     case kDQConnMethodDisconnect: {
         RGcRange* range = RangeArg(call.args, call.count, 0);
-        CMRefRecord* named = ExternalTable(range);
+        CMRefRecord* named = DQExternalTableOf(range);
         if (!named) TKThrow(kDQErrNotExternalTable);
         const CMRefRecord table = *named;
         const CMRefHandle name = range->holder.Shared();

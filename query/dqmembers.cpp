@@ -126,11 +126,27 @@ const TKCommandRecord kEightTexts[] = {{0, 8, kConnTexts}, {0, 7, kConnTexts}};
 const TKCommandRecord kPairOrNone[] = {{0, 0, nullptr}, {0, 1, kConnTexts}, {0, 2, kConnTexts}};
 const TKCommandRecord kOneRange[] = {{0, 1, kConnAny}};
 const TKCommandRecord kSqlArgs[] = {{0, 4, kConnAny}, {0, 3, kConnAny}, {0, 2, kConnAny}};
+const TKCommandRecord kTwoRanges[] = {{0, 2, kConnAny}};
+// CreateTable: nine texts, one argument it does not read, the definition or model range.
+constexpr uint32_t kCreateTexts[] = {kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kText | kTKTypeOptional,
+                                     kAny | kTKTypeOptional,
+                                     kAny};
+const TKCommandRecord kCreateArgs[] = {{0, 11, kCreateTexts}};
 constexpr TKCommandRow kConnectionCommandRows[] = {
     {kDQConnMethodConnect, {"Connect", 0, kConnectArgs, 2, 0, 0}},
     {kDQConnMethodClassicConnect, {"ClassicConnect", 0, kNoArguments, 1, 0, 0}},
+    {kDQConnMethodCreateTable, {"CreateTable", 0, kCreateArgs, 1, 0, 0}},
     {kDQConnMethodDeleteTable, {"DeleteTable", 0, kEightTexts, 2, 0, 0}},
     {kDQConnMethodDisconnect, {"Disconnect", 0, kOneRange, 1, 0, 0}},
+    {kDQConnMethodCreateDefinition, {"CreateDefinition", 0, kTwoRanges, 1, 0, 0}},
     {kDQConnMethodSendCommand, {"SendCommand", 0, kEightTexts, 1, 0, 0}},
     {kDQConnMethodSendSQL, {"SendSQL", 0, kSqlArgs, 3, 0, 0}},
     {kDQConnMethodCommit, {"Commit", 0, kPairOrNone, 3, 0, 0}},
@@ -144,13 +160,14 @@ constexpr TKPropertyRow kConnectionPropertyRows[] = {
     {kDQConnPropDatabaseName, {"DatabaseName", 0, {kReadOnly, kText}, 0}},
     {kDQConnPropTableName, {"TableName", 0, {kReadOnly, kText}, 0}},
     {kDQConnPropRangeName, {"RangeName", 0, {kReadWrite, kText}, 0}},
-    {kDQConnPropConnectString, {"ConnectString", 0, {kReadOnly, kText}, 0}},
+    {kDQConnPropConnectString, {"ConnectString", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropDriverUserID, {"DriverUserID", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropDriverPasswd, {"DriverPasswd", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropDatabaseUserID, {"DatabaseUserID", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropDatabasePasswd, {"DatabasePasswd", 0, {kReadWrite, kText}, 0}},
     {kDQConnPropPromptState, {"PromptState", 0, {kReadWrite, kLong}, 0}},
     {kDQConnPropExtConnectionList, {"ExtConnectionList", 0, {kReadOnly, kList}, 0}},
+    {kDQConnPropExtRangeNameList, {"ExtRangeNameList", 0, {kReadOnly, kList}, 0}},
 };
 
 constexpr auto kManagerCommands = TKMemberTable<kManagerCommandRows>();

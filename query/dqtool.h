@@ -271,6 +271,13 @@ uint32_t DQAdoptDefinitions(DQcDBMgr* manager, TKcStream* stream);
 // A new range object on the block of the active view's current range, or null when the active
 // view has none.
 RGcRange* DQActiveRangeObject();
+// The engine document of the active view, else the one that holds the object; null for none.
+CLcFolder* DQActiveFolder(TKcNRoot* object);
+// The cells a range object stands for; false when it stands for none.
+bool DQRangeCells(RGcRange* range, CMRefRecord* out);
+// The range name's own record of the external table a range stands for (the engine knows the
+// table by it), or null.
+CMRefRecord* DQExternalTableOf(RGcRange* range);
 
 // The tool's entry, exported by name as DATABASEToolCt: the new tool, or null.
 TKcTool* DATABASEToolCt(uint32_t module);

@@ -2,7 +2,8 @@
 // Input Range, selects criteria and picks Criteria Range, selects headings and picks Output
 // Range, then Extract; the matching rows appear under the headings. After a matching row is
 // edited, Refresh repeats the extract; after Reset, Refresh beeps. Find selects the matching
-// records one after the other.
+// records one after the other. Undo takes back a reset (the ranges and the operation come back)
+// and a modify extract (the output shows what it did before).
 #include "road_fixture.h"
 
 #include "cellengine/cerange.h"
@@ -145,6 +146,39 @@ TEST_F(RoadClassicQueryTest, FindSelectsTheMatchingRecordsInTurn)
         range->LastRelease(0);
     }
     EXPECT_EQ(rows, (std::vector<uint16_t>{1, 5, 9}));
+}
+
+TEST_F(RoadClassicQueryTest, UndoTakesBackAResetAndAModifyExtract)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    TypeTable();
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    SetRanges();
+    PickQuery("e");
+    const std::vector<std::string> north = {Name(1), Name(5), Name(9), Name(13), Name(17)};
+    ASSERT_EQ(Names(book, 6), north);
+
+    // The reset undone: Refresh repeats the extract on the ranges that came back.
+    PickQuery("t");
+    Stroke('Z', false, true);
+    GoTo(2, 9);
+    Enter("90");
+    GoTo(10, 10);
+    W32TakeBeeps();
+    PickQuery("r");
+    EXPECT_TRUE(W32TakeBeeps().empty()) << "nothing to repeat";
+    EXPECT_EQ(CellNumber(book, 8, 3), 90) << "the extract was not repeated";
+
+    // The South rows copied for editing, then undone: the North rows are back.
+    GoTo(4, 1);
+    Enter("South");
+    PickQuery("me");
+    ASSERT_EQ(CellText(book, 7, 1), "South");
+    Stroke('Z', false, true);
+    EXPECT_EQ(Names(book, 6), north);
+    EXPECT_EQ(CellText(book, 7, 1), "North");
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // The classic data query over the fixture's table: its commands by id on the document's
 // reserved input, criteria and output ranges; the last operation run again, forgotten by the
-// reset, saved and read back in its list's place; find stepping through the matching records.
+// reset, saved and read back in its list's place; find stepping through the matching records;
+// the undo of the reset and of the modify extract; the output's sheets shown again.
 #include "query/tests/table_fixture.h"
 
 #include "query/dqclassic.h"
 
 #include "cellengine/cenames.h"
+#include "cellengine/cesheet.h"
 #include "testsupport/kernel/archive_fixture.h"
 
 namespace {
@@ -184,6 +186,64 @@ TEST_F(ClassicTest, SetRangeWantsASelectionAndAQueryRange)
         << "no active view, no selection";
     EXPECT_EQ(Run(classic_, kDQMethodQuerySetRange, {Arg(uint32_t(kDQPresetQueryFindRange))}),
               kTKErrBadArgument);
+}
+
+TEST_F(ClassicTest, ResetAndModifyExtractAreUndoneAsOneStepEach)
+{
+    Ranges("north");
+    ASSERT_EQ(Command(kDQMethodQueryExtract), 0u);
+    // Reset undone: the ranges and the last operation are back, and the repeat runs again.
+    ASSERT_EQ(Command(kDQMethodQueryReset), 0u);
+    ASSERT_EQ(classic_->last, kDQClassicNone);
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(classic_->last, kDQClassicExtract);
+    for (uint32_t id : {kDQPresetQueryInputs, kDQPresetQueryCriteria, kDQPresetQueryOutput}) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKGetById(folder_, 0, id, &v);
+        EXPECT_NE(v.payload, 0u) << id;
+        TKValueClear(&v);
+    }
+    Number(2, 4, 0, 12);
+    ASSERT_EQ(TKCatch([&] { classic_->RunLast(); }).code, 0u);
+    EXPECT_EQ(Output(), (std::vector<std::string>{"'fig 12.000000"}));
+    // Modify extract undone: the output shows what it did before, and nothing is kept to write
+    // back.
+    Label(4, 1, "east");
+    ASSERT_EQ(Command(kDQMethodQueryModifyExtract), 0u);
+    ASSERT_EQ(Output(), (std::vector<std::string>{"'apple 5.000000", "'plum 7.000000"}));
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(Output(), (std::vector<std::string>{"'fig 12.000000"}));
+    EXPECT_EQ(classic_->query.kept, nullptr);
+    EXPECT_EQ(Command(kDQMethodQueryModifyReplace), kDBErrNotKept);
+    EXPECT_EQ(Value(2, 1, 0), 5) << "the table unchanged";
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> gShown;  // the sheets shown again
+
+TEST_F(ClassicTest, TheOutputsSheetsAreShownAgainAfterAnOperation)
+{
+    Ranges("east");
+    const CESheetServices* before = CEGetSheetServices();
+    CESheetServices services = before ? *before : CESheetServices{};
+    services.resetSheets = [](const CEDocument*, uint16_t first, uint16_t last) {
+        gShown.push_back({first, last});
+    };
+    CESetSheetServices(&services);
+    struct Case {
+        uint32_t command;
+        size_t shown;
+    } cases[] = {
+        {kDQMethodQueryExtract, 1},       {kDQMethodQueryUnique, 1},        {kDQMethodQueryFind, 1},
+        {kDQMethodQueryModifyExtract, 1}, {kDQMethodQueryModifyReplace, 0},
+    };
+    for (const Case& k : cases) {
+        gShown.clear();
+        EXPECT_EQ(Command(k.command), 0u) << k.command;
+        using Shown = std::vector<std::pair<uint16_t, uint16_t>>;
+        EXPECT_EQ(gShown, (k.shown ? Shown{{0, 0}} : Shown{})) << k.command;
+    }
+    CESetSheetServices(before);
 }
 
 }  // namespace

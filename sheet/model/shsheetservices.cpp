@@ -174,6 +174,11 @@ void EnterText(const CEDocument* doc, const CEFileCellAddr& cell, const char* te
     gEnterText(doc, cell, text);
 }
 
+void ResetSheets(const CEDocument* doc, uint16_t firstSheet, uint16_t lastSheet)
+{
+    if (SHcCADB* c = DatabaseOf(doc); c && firstSheet <= lastSheet) c->RefreshSheets(firstSheet, lastSheet);
+}
+
 CESheetServices MakeServices()
 {
     CESheetServices s;
@@ -189,6 +194,7 @@ CESheetServices MakeServices()
     s.enterText = EnterText;
     s.viewVisibleRows = ViewVisibleRows;
     s.repaintRow = RepaintRow;
+    s.resetSheets = ResetSheets;
     return s;
 }
 

@@ -404,6 +404,19 @@ TEST_F(Worksheet, TheServicesSetFormatsAndAlignmentsAndCopyACellsFormatsWithUndo
     EXPECT_EQ(bits, 0u);
 }
 
+TEST_F(Worksheet, TheServicesShowSheetsAgainFromTheirDisplayData)
+{
+    const CESheetServices* s = CEGetSheetServices();
+    ASSERT_NE(s, nullptr);
+    const int32_t width = cadb_->columnList->DefaultSize(1);
+    SHGetSheetInfo(cadb_->displayContext, 1)->columnWidth = width + 100;
+    ASSERT_EQ(cadb_->columnList->DefaultSize(1), width) << "the sheet's default is cached";
+    s->resetSheets(doc_, 2, 1);  // no sheets
+    EXPECT_EQ(cadb_->columnList->DefaultSize(1), width);
+    s->resetSheets(doc_, 0, 1);
+    EXPECT_EQ(cadb_->columnList->DefaultSize(1), width + 100);
+}
+
 TEST_F(Worksheet, TheWorksheetsAnswerTheCellEnginesSheetServices)
 {
     ASSERT_NE(CEGetSheetServices(), nullptr);
