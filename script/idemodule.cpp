@@ -201,6 +201,39 @@ void Deleted(IDEcMViewDSet* module, TKcSafeObj* object, bool undoable)
     if (refused) ReportRefusal();
 }
 
+// The undo record of a handle made as the document's read ended: the undo of the read removes it.
+struct MadeRecord {
+    IDEcMViewDSet* module;
+    uint32_t serial;
+};
+
+void RemoveMade(void* payload)
+{
+    auto* record = static_cast<MadeRecord*>(payload);
+    if (IDEModuleIsLive(WKVITool(), record->module))
+        IDERemoveHandle(record->module, record->module->handles.Find(record->serial));
+}
+
+// An object whose scripts were read with the document: its handle, new ones shown to an editor
+// showing the module and going again with the read's undo, and its events linked.
+void Loaded(IDEcMViewDSet* module, TKcObject* object)
+{
+    const bool known = Known(module, object) != nullptr;
+    VHandle* handle = IDEHandleFor(module, object);
+    if (!handle) return;
+    if (!known) {
+        SERuntime* runtime = RuntimeOf(module);
+        if (runtime && (runtime->State(IDEModuleWord(module)) & kEditorShowsModule)) Announce(module, handle);
+        if (!TKUndoIsSuspended()) {
+            auto* record =
+                static_cast<MadeRecord*>(TKUndoAlloc(RemoveMade, nullptr, sizeof(MadeRecord), true));
+            *record = {module, handle->serial};
+            TKUndoCommit();
+        }
+    }
+    module->RegisterScripts(object);
+}
+
 // The undo has ended: the handles it put back are in the list again, in the order they had (the
 // undo restores the newest first), and shown to the runtime; a module deleted undoably is open
 // again, after a roll-back as after the user's undo, so that its scripts run again.
@@ -378,7 +411,7 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
     std::list<TKPtrCell> loaded;
     loaded.splice(loaded.end(), module->pending);
     for (TKPtrCell& cell : loaded) {
-        if (cell.object) module->RegisterScripts(static_cast<TKcObject*>(cell.object));
+        if (cell.object) Loaded(module, static_cast<TKcObject*>(cell.object));
         TKPtrHolderDtor(&cell, 0);
     }
     return 0;
