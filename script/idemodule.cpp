@@ -110,6 +110,8 @@ constexpr uint32_t kRunHeldToo = 3;
 
 void HearDocument(IDEcMViewDSet* module, bool on)
 {
+    if (module->hearsDocument == on) return;
+    module->hearsDocument = on;
     TKcLinkIface* links = DocumentLinks(module);
     if (!links) return;
     for (uint32_t code : kDocumentNotices) {
@@ -251,6 +253,7 @@ void Requeued(IDEcMViewDSet* module)
     }
     if (!module->closing) return;
     module->closing = 0;
+    if (module->runtimeAttached) HearDocument(module, true);
     if (SERuntime* runtime = RuntimeOf(module)) runtime->SetClosed(IDEModuleWord(module), 0);
 }
 
@@ -306,7 +309,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     HearChanged(this, false);
     if (TKcFrameMgr* frames = FrameManager(); frames && runtimeAttached)
         frames->RemoveLinksTo(&listener, kTKEventActivated, 0);
-    if (runtimeAttached) HearDocument(this, false);
+    HearDocument(this, false);
     if (SERuntime* runtime = RuntimeOf(this)) runtime->ForgetModule(IDEModuleWord(this));
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
@@ -329,8 +332,10 @@ void IDEcMViewDSet::UndoableDelete()
     const uintptr_t word = IDEModuleWord(this);
     if (runtime) runtime->ModuleDeleted(word);
     IDEHearBreak(this, false);
-    // The editor has closed on the module; it is told of the dialogs again as it opens.
+    // The editor has closed on the module; it is told of the dialogs again as it opens. The
+    // document is heard again once the module is back.
     IDEHearDialogs(this, false);
+    HearDocument(this, false);
     if (runtime) runtime->SetClosed(word, 1);
     // Without a log recording, a handle could not come back: the handles stay.
     if (!TKUndoIsSuspended()) {

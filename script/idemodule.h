@@ -97,6 +97,7 @@ public:
     bool runtimeAttached = false;
     bool hearsBreak = false;  // while a run goes on, a user break stops it
     bool hearsDialogs = false;  // while the editor is open, the runtime follows the dialogs
+    bool hearsDocument = false;  // once the runtime attaches, while the module is not deleted
 
     // The runtime's name cursors and open script streams, which it knows by number.
     struct NameCursor {

@@ -5,6 +5,7 @@
 
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tktask.h"
+#include "framework/kernel/tkundo.h"
 
 #include <string>
 #include <vector>
@@ -102,6 +103,22 @@ TEST_F(DocumentNoticesTest, TheSealAndTheHostsHidingShowTheModuleAnewWhileTheEdi
             << c.what;
     }
     tool->queueCalls = 0;
+}
+
+TEST_F(DocumentNoticesTest, AModuleDeletedUndoablyHearsItsDocumentAgainOnceItsDeleteIsUndone)
+{
+    IDEAttachRuntime(module);
+    runtime->editorState = 1;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    doc->DeleteChild(module, kTKUndoMode);
+    TKUndoEndStep();
+    runtime->calls.clear();
+    links->PostNotice(kVRDNoticeSealed, 1);
+    EXPECT_TRUE(runtime->calls.empty()) << "not while it is deleted";
+    TKUndoPerform(nullptr);
+    runtime->calls.clear();
+    links->PostNotice(kVRDNoticeSealed, 1);
+    EXPECT_EQ(runtime->calls, std::vector<std::string>{Update()});
 }
 
 TEST_F(DocumentNoticesTest, AModuleThatGoesIsForgottenByTheRuntimeAndHearsTheDocumentNoMore)

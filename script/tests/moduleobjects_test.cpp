@@ -346,6 +346,7 @@ TEST_F(ModuleObjectsTest, AHandleGoesWithItsObjectAndComesBackWithItsUndoneDelet
 
 TEST_F(ModuleObjectsTest, AModuleDeletedUndoablyGoesOnceWhenItsUndoIsDiscarded)
 {
+    IDEAttachRuntime(module);  // it hears its document
     const uint32_t serial = IDEHandleFor(module, NewObject())->serial;
     TKUndoBeginStep(0, kTKStepUndoable, true);
     doc->DeleteChild(module, kTKUndoMode);
