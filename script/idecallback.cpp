@@ -19,6 +19,7 @@
 #include "shell/base/vrdappmode.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
+#include "shell/vrddocprops.h"
 #include "shell/vrdfilecommand.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdhelp.h"
@@ -70,6 +71,12 @@ void RunEnded(WKVIcTool* tool, IDEcMViewDSet* module)
     TKValueClear(&on);
     if (module) IDEHearBreak(module, false);
     TKNoticeHub()->PostNotice(kIDENoticeRunEnded, 0);
+    // The editor shows the module anew when the run ended on a sealed document.
+    SERuntime* runtime = tool->runtime;
+    if (!module || !runtime || !runtime->State(IDEModuleWord(module))) return;
+    VRDcAppl* app = VRDGetApp();
+    auto* active = TKCastTo<VRDcCNVardle>(app ? TKAppGetActiveDocument(app) : nullptr, kVRDcCNVardleId);
+    if (active && (active->flags & kVRDDocFlagFormatProtected)) runtime->Update(IDEModuleWord(module));
 }
 
 // A minimised frame child is restored before the runtime takes it over.

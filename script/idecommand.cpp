@@ -17,6 +17,7 @@
 #include "script/wkvitool.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstdio>
@@ -28,6 +29,15 @@ namespace {
 constexpr uint32_t kSourcePart = 1;
 constexpr uint32_t kWriteMode = 1;
 constexpr uint32_t kEditorFlags = 8;  // how the editor's window opens
+constexpr uint32_t kEditorProtected = 0x10;  // its window opens protected
+// The document's states in which its editor opens protected.
+constexpr uint32_t kProtectedStates = 0x08000000 | 0x04000000;
+
+uint32_t EditorFlags(IDEcMViewDSet* module)
+{
+    auto* document = TKCastTo<VRDcCNVardle>(VHGetTarget(module->documentHandle), kVRDcCNVardleId);
+    return kEditorFlags | (document && (document->state & kProtectedStates) ? kEditorProtected : 0);
+}
 
 uintptr_t* OutWord(void* out) { return static_cast<uintptr_t*>(out); }
 
@@ -312,7 +322,8 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
         DocumentName(module, code, static_cast<IDEText*>(out));
         return 0;
     case kIDEMsgEditorOpens:
-        if (auto* window = static_cast<IDEEditorWindow*>(out)) *window = {IDEParentWindow(), kEditorFlags};
+        if (auto* window = static_cast<IDEEditorWindow*>(out))
+            *window = {IDEParentWindow(), EditorFlags(module)};
         IDEHearDialogs(module, true);
         return 0;
     case kIDEMsgEditorCloses:

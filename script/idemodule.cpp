@@ -11,12 +11,14 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktask.h"
 #include "framework/kernel/tktext.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwactiveframe.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwtop.h"
+#include "framework/windows/tkwview.h"
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
@@ -99,6 +101,50 @@ bool Withdraw(IDEcMViewDSet* module, VHandle* handle)
     return !(handle->kinds & kVHHidden) && runtime->RemoveObject(word, handle->serial);
 }
 
+// The document's notices the module hears once the runtime is attached.
+constexpr uint32_t kDocumentNotices[] = {kVRDNoticeClosing, kVRDNoticeSealed, kTKNoticeHostHide};
+constexpr uint32_t kEditorShowsModule = 0xFF;  // the runtime's state: the editor shows the module
+constexpr uint32_t kEditorActive = 1;  // and it is active
+constexpr uint32_t kRunHeld = 2;  // run states of a run held
+constexpr uint32_t kRunHeldToo = 3;
+
+void HearDocument(IDEcMViewDSet* module, bool on)
+{
+    if (module->hearsDocument == on) return;
+    module->hearsDocument = on;
+    TKcLinkIface* links = DocumentLinks(module);
+    if (!links) return;
+    for (uint32_t code : kDocumentNotices) {
+        if (on)
+            links->AddLink(&module->listener, code, 0);
+        else
+            links->RemoveLinksTo(&module->listener, code, 0);
+    }
+}
+
+// The document is being closed: a run of the module is ended and its task stopped.
+void Closing(IDEcMViewDSet* module)
+{
+    SERuntime* runtime = RuntimeOf(module);
+    const uintptr_t word = IDEModuleWord(module);
+    if (!runtime || !runtime->RunningTest(word)) return;
+    if (const uint32_t state = runtime->RunState(word); state == kRunHeld || state == kRunHeldToo)
+        runtime->EndRun(word);
+    if (void* task = runtime->CurrentTask()) {
+        TKTaskSetPriority(static_cast<TKcTask*>(task), 0);
+        module->tool->stopFlag = 1;
+    }
+}
+
+// The editor shows the module anew when its state has one of the bits (and, for the seal, no
+// procedure calls are queued).
+void UpdateEditor(IDEcMViewDSet* module, uint32_t bits)
+{
+    SERuntime* runtime = RuntimeOf(module);
+    const uintptr_t word = IDEModuleWord(module);
+    if (runtime && (runtime->State(word) & bits)) runtime->Update(word);
+}
+
 TKcFrameMgr* FrameManager()
 {
     TKcAppl* app = TKGetApp();
@@ -157,6 +203,39 @@ void Deleted(IDEcMViewDSet* module, TKcSafeObj* object, bool undoable)
     if (refused) ReportRefusal();
 }
 
+// The undo record of a handle made as the document's read ended: the undo of the read removes it.
+struct MadeRecord {
+    IDEcMViewDSet* module;
+    uint32_t serial;
+};
+
+void RemoveMade(void* payload)
+{
+    auto* record = static_cast<MadeRecord*>(payload);
+    if (IDEModuleIsLive(WKVITool(), record->module))
+        IDERemoveHandle(record->module, record->module->handles.Find(record->serial));
+}
+
+// An object whose scripts were read with the document: its handle, new ones shown to an editor
+// showing the module and going again with the read's undo, and its events linked.
+void Loaded(IDEcMViewDSet* module, TKcObject* object)
+{
+    const bool known = Known(module, object) != nullptr;
+    VHandle* handle = IDEHandleFor(module, object);
+    if (!handle) return;
+    if (!known) {
+        SERuntime* runtime = RuntimeOf(module);
+        if (runtime && (runtime->State(IDEModuleWord(module)) & kEditorShowsModule)) Announce(module, handle);
+        if (!TKUndoIsSuspended()) {
+            auto* record =
+                static_cast<MadeRecord*>(TKUndoAlloc(RemoveMade, nullptr, sizeof(MadeRecord), true));
+            *record = {module, handle->serial};
+            TKUndoCommit();
+        }
+    }
+    module->RegisterScripts(object);
+}
+
 // The undo has ended: the handles it put back are in the list again, in the order they had (the
 // undo restores the newest first), and shown to the runtime; a module deleted undoably is open
 // again, after a roll-back as after the user's undo, so that its scripts run again.
@@ -174,6 +253,7 @@ void Requeued(IDEcMViewDSet* module)
     }
     if (!module->closing) return;
     module->closing = 0;
+    if (module->runtimeAttached) HearDocument(module, true);
     if (SERuntime* runtime = RuntimeOf(module)) runtime->SetClosed(IDEModuleWord(module), 0);
 }
 
@@ -229,6 +309,8 @@ IDEcMViewDSet::~IDEcMViewDSet()
     HearChanged(this, false);
     if (TKcFrameMgr* frames = FrameManager(); frames && runtimeAttached)
         frames->RemoveLinksTo(&listener, kTKEventActivated, 0);
+    HearDocument(this, false);
+    if (SERuntime* runtime = RuntimeOf(this)) runtime->ForgetModule(IDEModuleWord(this));
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
 }
@@ -250,8 +332,10 @@ void IDEcMViewDSet::UndoableDelete()
     const uintptr_t word = IDEModuleWord(this);
     if (runtime) runtime->ModuleDeleted(word);
     IDEHearBreak(this, false);
-    // The editor has closed on the module; it is told of the dialogs again as it opens.
+    // The editor has closed on the module; it is told of the dialogs again as it opens. The
+    // document is heard again once the module is back.
     IDEHearDialogs(this, false);
+    HearDocument(this, false);
     if (runtime) runtime->SetClosed(word, 1);
     // Without a log recording, a handle could not come back: the handles stay.
     if (!TKUndoIsSuspended()) {
@@ -302,9 +386,20 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
 {
     if (code == kTKNoticeUserBreak && module->tool) module->tool->stopFlag = 1;
     // The runtime holding the frame itself keeps its own modal state.
-    if ((code == kTKNoticeHostsDisable || code == kTKNoticeHostsEnable) && !IDEEditorFrameTaken())
-        if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(code == kTKNoticeHostsEnable ? 1 : 0);
+    const bool modalOff = code == kTKNoticeHostsDisable || code == kTKNoticeNotReady;
+    const bool modalOn = code == kTKNoticeHostsEnable || code == kTKNoticeReady;
+    if ((modalOff || modalOn) && !IDEEditorFrameTaken())
+        if (SERuntime* runtime = RuntimeOf(module)) runtime->Modal(modalOn ? 1 : 0);
     if (code == TKNoticeRenamed) Renamed(module);
+    if (code == kVRDNoticeClosing) Closing(module);
+    if (code == kVRDNoticeSealed && data == 1 && !(module->tool && module->tool->queueCalls))
+        UpdateEditor(module, kEditorShowsModule);
+    if (code == kTKNoticeHostHide) UpdateEditor(module, kEditorActive);
+    if (code == kIDENoticeRunEnded && !TKUndoIsSuspended()) {
+        TKcObject* view = TKGetActiveView();
+        IDESetCurrentObject(module, view ? view->GetNamedObject() : nullptr);
+        return 0;
+    }
     if (code == TKNoticeChanged && module->hearsChanged) Requeued(module);
     if (code == kTKEventActivated && !TKUndoIsSuspended()) {
         auto* object = reinterpret_cast<TKcObject*>(data);
@@ -321,7 +416,7 @@ uint32_t IDEcMViewDSet::Listener::OnNotice(TKcLinkIface* source, uint32_t code, 
     std::list<TKPtrCell> loaded;
     loaded.splice(loaded.end(), module->pending);
     for (TKPtrCell& cell : loaded) {
-        if (cell.object) module->RegisterScripts(static_cast<TKcObject*>(cell.object));
+        if (cell.object) Loaded(module, static_cast<TKcObject*>(cell.object));
         TKPtrHolderDtor(&cell, 0);
     }
     return 0;
@@ -342,8 +437,9 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
     module->tool->OpenRuntime();
     if (!module->runtimeAttached) {
         module->runtimeAttached = true;
-        // The editor follows the object the user activates.
+        // The editor follows the object the user activates, and the document's closing and seal.
         if (TKcFrameMgr* frames = FrameManager()) frames->AddLink(&module->listener, kTKEventActivated, 0);
+        HearDocument(module, true);
     }
     std::vector<IDEcMViewDSet::QueuedBinding> queued;
     queued.swap(module->queuedBindings);
@@ -487,7 +583,8 @@ void IDEHearDialogs(IDEcMViewDSet* module, bool on)
 {
     if (module->hearsDialogs == on) return;
     module->hearsDialogs = on;
-    for (uint32_t code : {kTKNoticeHostsDisable, kTKNoticeHostsEnable}) {
+    for (uint32_t code : {kTKNoticeHostsDisable, kTKNoticeHostsEnable, kTKNoticeNotReady, kTKNoticeReady,
+                          kIDENoticeRunEnded}) {
         if (on)
             TKAppListen(&module->listener, code);
         else

@@ -97,6 +97,7 @@ public:
     bool runtimeAttached = false;
     bool hearsBreak = false;  // while a run goes on, a user break stops it
     bool hearsDialogs = false;  // while the editor is open, the runtime follows the dialogs
+    bool hearsDocument = false;  // once the runtime attaches, while the module is not deleted
 
     // The runtime's name cursors and open script streams, which it knows by number.
     struct NameCursor {
@@ -134,7 +135,9 @@ public:
 // The word the runtime knows the module by: its module handle's serial.
 uintptr_t IDEModuleWord(const IDEcMViewDSet* module);
 // IDEAttachRuntime: the module takes the tool's runtime, opening it on first need, and binds
-// the handlers queued while there was none.
+// the handlers queued while there was none. Attached, it hears the document's closing (a run
+// held ends, the task that drives the runtime stops), seal and hiding of its hosts (the editor
+// shows the module anew).
 void IDEAttachRuntime(IDEcMViewDSet* module);
 // The module's handle of an object (made, kind 0, when there is none); its script owner's is the
 // module handle.
@@ -169,7 +172,8 @@ void IDEHearBreak(IDEcMViewDSet* module, bool on);
 // IDEParentWindow: the system window of the active frame child, or none.
 HWND IDEParentWindow();
 // The editor opens or closes: while it is open the runtime is told of the spreadsheet's dialogs
-// and of the document's renaming.
+// and the frame's edit modes, of the document's renaming, and the end of a run makes the object
+// shown current.
 void IDEHearDialogs(IDEcMViewDSet* module, bool on);
 // IDEShowObject: the runtime shows the object's script (nothing for an object without a handle).
 void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);

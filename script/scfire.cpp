@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -124,6 +125,20 @@ std::vector<SCValue> Convert(WKVIcTool* tool, const SCEventArgs& args)
     return values;
 }
 
+// The speech channel's events: the fourth argument names the channel, the third the command.
+constexpr uint32_t kSpeechArguments = 4;
+constexpr uint32_t kSpeechChannelArg = 3;
+constexpr uint32_t kSpeechCommandArg = 2;
+constexpr std::string_view kSpeechChannel = "SPEECHCHANNEL";
+constexpr std::string_view kSpeechUndo = ".EditUndo";
+
+bool Begins(const SCValue& value, std::string_view prefix)
+{
+    WKVIcTool* tool = WKVITool();
+    if ((value.type & kSCTypeMask) != kSCString || !tool || !tool->bridge) return false;
+    return tool->bridge->instance->TextOfString(uint32_t(value.payload)).starts_with(prefix);
+}
+
 }  // namespace
 
 void WKVIFireEvent(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, uint32_t eventId,
@@ -194,7 +209,16 @@ bool WKVIRunDialogProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* han
 void WKVIEventCallback(uintptr_t data, uint32_t eventId, uint32_t count, SCValue* arguments, uint32_t flag)
 {
     if (!arguments) count = 0;
-    RunNow(SCDialogEventTaskCtor(eventId, data, count, arguments, uint8_t(flag)));
+    // The speech channel's commands: its undo command undoes the last step and runs no script;
+    // any other runs its script as one undoable step. Only arguments given are read.
+    const bool speech = count >= kSpeechArguments && Begins(arguments[kSpeechChannelArg], kSpeechChannel);
+    if (speech && Begins(arguments[kSpeechCommandArg], kSpeechUndo)) {
+        TKUndoPerform(nullptr);
+        return;
+    }
+    SCcScriptTask* task = SCDialogEventTaskCtor(eventId, data, count, arguments, uint8_t(flag));
+    task->undoable = speech;
+    RunNow(task);
 }
 
 void SCRunEventQueue() { RunQueue(AppQueue()); }

@@ -10,7 +10,6 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
-#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkscript.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkwait.h"
@@ -19,9 +18,11 @@
 #include "script/scerror.h"
 #include "script/wkvitool.h"
 
+#include "platform/win32/w32dialog.h"
+#include "platform/win32/w32message.h"
+
 #include <atomic>
 #include <cstring>
-#include <string>
 #include <utility>
 
 namespace {
@@ -50,8 +51,7 @@ bool Counted(const SCcScriptTask* task)
 void ReportScriptError(WKVIcTool* tool, uint16_t number)
 {
     tool->errorReported = true;
-    const std::string text = std::to_string(number);
-    TKReportError(kSCErrScriptNumber, text.c_str(), nullptr, nullptr, 0, kTKReportReturn);
+    WKVIReportScriptError(tool, number);
 }
 
 // Steps 2 to 9 of a run: the first state, the states until the script ends, the handle's
@@ -86,10 +86,15 @@ void Drive(SCcScriptTask* task, WKVIcTool* tool, bool mayYield)
             break;
         }
         // Running or waiting for a message: other tasks and the message pump go on meanwhile.
+        TKcAppl* app = TKGetApp();
+        if (state == kStateWaiting && app && app->eventTask) TKEventTaskSetWait(app->eventTask);
         if (state == kStateRunning || state == kStateWaiting)
             if (mayYield) TKTaskWaitFor(task, nullptr, 0);
+        // Only a user can send the message a script waits for: headless the runtime is asked again.
+        if (state == kStateWaiting && W32InteractiveInput()) WaitMessage();
         if (task->resumePending) {
             task->resumePending = false;
+            if (app && app->eventTask) TKEventTaskSetMode(app->eventTask, 1);
             state = runtime->Resume(std::exchange(task->resumeValue, 0), task->resumeKind);
         } else {
             state = runtime->Step();
@@ -143,7 +148,7 @@ void SCcScriptTask::Run()
     done = false;
     resumePending = false;
     resumeValue = 0;
-    TKUndoBeginStep(0, kTKStepNone | kTKStepNewCommand, true);
+    TKUndoBeginStep(0, undoable ? kTKStepUndoable : kTKStepNone | kTKStepNewCommand, true);
     std::atomic<uint32_t> wake{0};
     const bool mayYield = TKTaskSetBarrier(this, &wake) != 0;
     WKVIcTool* tool = WKVITool();
@@ -162,7 +167,10 @@ void SCcScriptTask::Run()
         Drive(this, tool, mayYield);
     });
     done = true;
-    TKUndoFlush();
+    if (undoable)
+        TKUndoEndStep();
+    else
+        TKUndoFlush();
     TKTaskSetBarrier(this, nullptr);
     if (runtime) runtime->SetCurrentTask(previous);
     if (counted) TKScriptCallLeave();

@@ -74,6 +74,7 @@ public:
     bool resumePending = false;
     bool done = false;
     bool sync = false;  // runs at once, its script call depth counted
+    bool undoable = false;  // its script runs inside one undoable step, which stays in the log
 };
 
 // SCProcTaskCtor2 (ordinal 3012): a procedure call; the name is kept only when the run mode

@@ -164,6 +164,12 @@ public:
     // The module was deleted undoably (its editor closes), and then closed (1) or back (0).
     virtual void ModuleDeleted(uintptr_t module) = 0;
     virtual void SetClosed(uintptr_t module, uint32_t closed) = 0;
+    virtual void ForgetModule(uintptr_t module) = 0;  // the module is gone for good
+    virtual void Update(uintptr_t module) = 0;  // the editor shows the module anew
+    // Non-zero while the module runs; the state of a run held (2 or 3), which EndRun ends.
+    virtual uint32_t RunningTest(uintptr_t module) = 0;
+    virtual uint32_t RunState(uintptr_t module) = 0;
+    virtual void EndRun(uintptr_t module) = 0;
 
 protected:
     ~SERuntime() = default;

@@ -179,8 +179,6 @@ void VRDcCNVardle::ClosePart::Invoke(TKMemberCall& call)
     if (call.id == kTKCmdFrameActivated) VRDDocShow(doc_);
 }
 
-void VRDcCNVardle::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
-
 uint32_t VRDcCNVardle::NextNumber(uint32_t key, uint32_t start)
 {
     for (uint16_t i = 0; i < counterCount; ++i)

@@ -73,8 +73,6 @@ public:
     // demand (none while the native content is read).
     void* QueryIface(TKClassId id) override;
     TKClassId GetViewDataClass(TKcObject* object) override;  // the container's view data
-    // Removes a child view: deleted in the mode.
-    void DeleteChild(TKcObject* child, uint16_t mode) override;
     // The container's own part of its stream: record 266 (its protection states and its
     // counters), its views with their window records, the items of its collection, then its
     // content as the group of its class.

@@ -124,6 +124,18 @@ TKcObject* TKObjListRemoveById(TKcCollectionIface* collection, TKClassId id, uin
     return object;
 }
 
+bool TKCollectionIfaceRemove(TKcCollectionIface* collection, TKcObject* object, uint16_t mode)
+{
+    if (!collection->items || !object || (mode != 0 && mode != kTKUndoMode)) return false;
+    TKcObjList* list = collection->items;
+    for (TKListLink* link = list->First(); link != &list->sentinel; link = link->next) {
+        if (link->object != object) continue;
+        TKDropNode(list, ItemOf(link), mode, false);
+        return true;
+    }
+    return false;
+}
+
 void* TKGetAggregateIface(TKcCollectionIface* collection, TKClassId iface, bool create)
 {
     const TKClassId id = collection->ClassForIface(iface);

@@ -57,6 +57,9 @@ TKcObject* TKFindChildById(TKcCollectionIface* collection, TKClassId id);
 // Takes the first item added under the id out of the collection (its link goes in the mode);
 // the item, which the caller now owns, or null.
 TKcObject* TKObjListRemoveById(TKcCollectionIface* collection, TKClassId id, uint16_t mode);
+// Takes the object's item link out of the collection in the mode (0 or 0x2000, whose undo links
+// it again); false when the object is no item of it.
+bool TKCollectionIfaceRemove(TKcCollectionIface* collection, TKcObject* object, uint16_t mode);
 // The interface as an aggregated item answers it: the item of the class that serves it, made
 // by the owner's NewChild when missing and create is set; null when no item serves it.
 void* TKGetAggregateIface(TKcCollectionIface* collection, TKClassId iface, bool create);

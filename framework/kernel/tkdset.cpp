@@ -1,6 +1,7 @@
 // The data-set contract: cached owner answers, named owner, separators, children by tool.
 #include "framework/kernel/tkdset.h"
 
+#include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkdset_internal.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkundo.h"
@@ -51,7 +52,13 @@ TKcObject* TKcDSet::NewChild(TKClassId classId, const char* name, TKcObject* att
     return TKCreateObject(this, classId, name, attachObject, cleanupMode, attachFlag);
 }
 
-void TKcDSet::DeleteChild(TKcObject* child, uint16_t mode) { TKObjectDelete(this, child, mode); }
+void TKcDSet::DeleteChild(TKcObject* child, uint16_t mode)
+{
+    // An item left in the collection would be deleted again with the data set.
+    if (auto* items = static_cast<TKcCollectionIface*>(CastTo(kTKTraitCollectionIface)))
+        TKCollectionIfaceRemove(items, child, mode);
+    TKObjectDelete(this, child, mode);
+}
 TKcObject* TKcDSet::DetachChild(TKcObject*, uint16_t) { return nullptr; }
 TKcObjNode* TKcDSet::AddChild(TKcObject*, uint16_t) { return nullptr; }
 

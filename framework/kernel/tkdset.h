@@ -51,7 +51,9 @@ public:
     // modes of TKToolCreateObject), or null for a class no tool makes.
     virtual TKcObject* NewChild(TKClassId classId, const char* name, TKcObject* attachObject,
                                 uint16_t cleanupMode, bool attachFlag);
-    virtual void DeleteChild(TKcObject* child, uint16_t mode);  // TKObjectDelete
+    // The child leaves the data set's collection of aggregated items in the mode, when it is
+    // one of them, then TKObjectDelete.
+    virtual void DeleteChild(TKcObject* child, uint16_t mode);
     virtual TKcObject* DetachChild(TKcObject* child, uint16_t mode);  // null: keeps no children
     virtual TKcObjNode* AddChild(TKcObject* child, uint16_t mode);  // null: keeps no children
 

@@ -195,6 +195,12 @@ void TKEventTaskSetMode(TKcEventTask* task, uint32_t periodic)
     }
 }
 
+void TKEventTaskSetWait(TKcEventTask* task)
+{
+    task->pumpFlags &= ~(kTKPumpNoKeyboard | kTKPumpNoMouse);
+    if (task->app->flags & kTKApplPeriodicPaint) TKSetPeriodicPaint(task->app, 0);
+}
+
 uint32_t TKEventTaskPoll(TKcTask* task)
 {
     MSG m;

@@ -44,6 +44,9 @@ TKcEventTask* TKNewEventTask(TKcAppl* app, uint8_t mode);
 // Restricts the pump to neither keyboard nor mouse; periodic also shows the wait cursor on
 // mouse moves and (for the application's current task) switches periodic painting on.
 void TKEventTaskSetMode(TKcEventTask* task, uint32_t periodic);
+// Waiting mode, while a script waits for the user: the pump takes keys and clicks again, and
+// periodic painting, when it was on, goes off.
+void TKEventTaskSetWait(TKcEventTask* task);
 // While the application waits (documents closing): a nested event task that pumps until the
 // queue is empty runs at priority 61, then the keys and clicks typed meanwhile are dropped.
 // Nothing without a current event task.

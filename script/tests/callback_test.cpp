@@ -341,19 +341,30 @@ TEST_F(CallbackTest, WhileTheEditorIsOpenTheRuntimeFollowsTheDialogs)
     ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, &window), 0u);
     EXPECT_EQ(window.flags, 8u);
     EXPECT_EQ(window.parent, IDEParentWindow());
-    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u) << "opened twice, followed once";
+    // A document in a protected state opens its editor protected.
+    for (const uint32_t state : {0x08000000u, 0x04000000u}) {
+        doc->state |= state;
+        ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, &window), 0u);
+        EXPECT_EQ(window.flags, 0x18u) << state;
+        doc->state &= ~state;
+    }
+    ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u) << "opened more than once, followed once";
+    // The dialogs that take the application, and the frame's edit modes that are not ready.
     TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
     TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
-    EXPECT_EQ(ModalCalls(runtime), (std::vector<std::string>{"modal 0", "modal 1"}));
+    TKNoticeHub()->PostNotice(kTKNoticeNotReady, 0);
+    TKNoticeHub()->PostNotice(kTKNoticeReady, 0);
+    EXPECT_EQ(ModalCalls(runtime), (std::vector<std::string>{"modal 0", "modal 1", "modal 0", "modal 1"}));
     ASSERT_EQ(Ask(kIDEMsgEditorCloses, 0, nullptr), 0u);
     TKNoticeHub()->PostNotice(kTKNoticeHostsDisable, 0);
-    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
+    TKNoticeHub()->PostNotice(kTKNoticeNotReady, 0);
+    EXPECT_EQ(ModalCalls(runtime).size(), 4u);
     // A module that goes with its editor open is no longer told.
     ASSERT_EQ(Ask(kIDEMsgEditorOpens, 0, nullptr), 0u);
     delete doc;
     doc = nullptr;
     TKNoticeHub()->PostNotice(kTKNoticeHostsEnable, 0);
-    EXPECT_EQ(ModalCalls(runtime).size(), 2u);
+    EXPECT_EQ(ModalCalls(runtime).size(), 4u);
 }
 
 }  // namespace

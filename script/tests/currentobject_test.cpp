@@ -1,11 +1,16 @@
 // The editor's current object: it follows the user's selection within the module's document
 // only while the editor shows the module, leaves an object only when it showed no script of it,
-// and the spare handles go once another object is current.
+// and the spare handles go once another object is current; while the editor is open, the end of
+// a run makes the object shown current.
 #include "script/tests/module_fixture.h"
 
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkstreamchunk.h"
+#include "framework/kernel/tkundo.h"
+#include "framework/windows/tkwview.h"
+#include "script/idecallback.h"
 #include "script/scerror.h"
 #include "shell/vrdscriptholder.h"
 
@@ -133,6 +138,43 @@ TEST_F(CurrentObjectTest, TheEditorFollowsTheObjectTheUserActivates)
         VHandle* handle = HandleOf(object);
         EXPECT_EQ(handle != nullptr && (handle->kinds & kVHCurrent), ofDocument) << ofDocument;
     }
+}
+
+TEST_F(CurrentObjectTest, WhileTheEditorIsOpenTheEndOfARunMakesTheShownObjectCurrent)
+{
+    Scripted* object = NewScripted(doc);
+    object->named = true;
+    TKSetActiveView(object);
+    struct Case {
+        const char* what;
+        bool editorOpen;
+        bool replaying;  // the undo log replays meanwhile
+        bool current;
+    };
+    const Case cases[] = {
+        {"the editor closed", false, false, false},
+        {"while an undo replays", true, true, false},
+        {"the editor open", true, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.editorOpen) {
+            ASSERT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgEditorOpens, 0, nullptr), 0u);
+        }
+        if (c.replaying) {
+            // Heard from an undo record's restore.
+            TKUndoBeginStep(0, kTKStepUndoable, true);
+            TKUndoAlloc([](void*) { TKNoticeHub()->PostNotice(kIDENoticeRunEnded, 0); }, nullptr, 1, true);
+            TKUndoCommit();
+            TKUndoEndStep();
+            TKUndoPerform(nullptr);
+        } else {
+            TKNoticeHub()->PostNotice(kIDENoticeRunEnded, 0);
+        }
+        VHandle* handle = HandleOf(object);
+        EXPECT_EQ(handle != nullptr && (handle->kinds & kVHCurrent), c.current) << c.what;
+        ASSERT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgEditorCloses, 0, nullptr), 0u);
+    }
+    TKSetActiveView(nullptr);
 }
 
 TEST_F(CurrentObjectTest, TheEditorLeavesAnObjectOnlyWhenItShowedNoScriptOfIt)

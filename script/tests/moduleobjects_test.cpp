@@ -344,4 +344,24 @@ TEST_F(ModuleObjectsTest, AHandleGoesWithItsObjectAndComesBackWithItsUndoneDelet
     }
 }
 
+TEST_F(ModuleObjectsTest, AModuleDeletedUndoablyGoesOnceWhenItsUndoIsDiscarded)
+{
+    IDEAttachRuntime(module);  // it hears its document
+    const uint32_t serial = IDEHandleFor(module, NewObject())->serial;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    doc->DeleteChild(module, kTKUndoMode);
+    TKUndoEndStep();
+    EXPECT_EQ(TKFindChildById(&doc->collection, kIDEcMViewDSetId), nullptr)
+        << "out of the document's items while its undo waits";
+    TKUndoFlush();
+    EXPECT_FALSE(IDEModuleIsLive(tool, module)) << "gone with its discarded undo";
+    EXPECT_EQ(VHFromSerial(serial), nullptr);
+    // The document, asked again, makes a new module, which goes with the document once.
+    auto* again =
+        static_cast<IDEcMViewDSet*>(static_cast<TKcDocScripts*>(doc->QueryIface(kTKIfaceDocScripts)));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(IDEModuleIsLive(tool, again));
+    EXPECT_EQ(TKFindChildById(&doc->collection, kIDEcMViewDSetId), static_cast<TKcObject*>(again));
+}
+
 }  // namespace

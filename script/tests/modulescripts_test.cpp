@@ -10,6 +10,7 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkpersist.h"
+#include "framework/kernel/tkundo.h"
 #include "script/idecallback.h"
 #include "script/idemodule.h"
 #include "shell/vrdarchive.h"
@@ -199,6 +200,39 @@ TEST_F(ModuleScriptsTest, EventsReadWhileTheDocumentIsReadAreLinkedOnceTheReadHa
     link->PostNotice(kVRDNoticeDocMergeLoaded, 0);
     EXPECT_EQ(module->handles.Handles().size(), handles) << "heard once";
     delete loaded;
+}
+
+TEST_F(ModuleScriptsTest, AHandleMadeAsTheReadEndsIsShownToTheEditorAndGoesWithTheReadsUndo)
+{
+    auto* saved = new (kTKAllocUnmanaged, kTKGeneralPool) Scripted(doc);
+    TKScriptHolderSetEvent(&saved->holder, kVRDCmdDocSave, 1);
+    Write(module, 1, "Sub Main\r\nEnd Sub");
+    std::swap(saved->holder.source, Holder(module)->source);
+    Save(saved);
+    delete saved;
+    auto* link = static_cast<TKcLinkIface*>(doc->CastTo(kTKTraitLinkIface));
+    for (const uint32_t editorState : {1u, 0u}) {
+        runtime->editorState = editorState;
+        auto* loaded = new (kTKAllocUnmanaged, kTKGeneralPool) Scripted(doc);
+        doc->state |= kVRDStateLoading;
+        ASSERT_EQ(Load(loaded), 0u);
+        doc->state &= ~kVRDStateLoading;
+        runtime->calls.clear();
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        link->PostNotice(kVRDNoticeDocMergeLoaded, 0);
+        TKUndoEndStep();
+        VHandle* handle = HandleOf(module, loaded);
+        ASSERT_NE(handle, nullptr) << editorState;
+        const uint32_t serial = handle->serial;
+        const std::string add = "add " + std::to_string(IDEModuleWord(module)) + " " + std::to_string(serial);
+        EXPECT_EQ(runtime->calls, editorState ? std::vector<std::string>{add} : std::vector<std::string>{})
+            << "shown only to an editor showing the module";
+        TKUndoPerform(nullptr);
+        EXPECT_EQ(module->handles.Find(serial), nullptr) << editorState;
+        EXPECT_NE(HandleOf(module, doc), nullptr) << "the document's own handle stays";
+        delete loaded;
+    }
+    runtime->editorState = 0;
 }
 
 TEST_F(ModuleScriptsTest, TheModulesOwnScriptsReadWithTheDocumentKeepTheModuleHandle)

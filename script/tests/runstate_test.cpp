@@ -1,6 +1,7 @@
 // What a run shows through the runtime's callback: the frames busy and procedure calls queued
 // while it goes on, a user break meanwhile stopping it, script events held while the runtime
-// has control, and everything back once the run has ended.
+// has control, and everything back once the run has ended (the editor showing the module anew
+// after a run on a sealed document).
 #include "script/tests/module_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"
@@ -11,6 +12,8 @@
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrdmenus.h"
 
 #include <string>
 #include <vector>
@@ -149,6 +152,37 @@ TEST_F(RunStateTest, TheEndOfARunSwitchesTheBarsOnAndIsAnnounced)
     TKInvokeById(app, 0, kTKPropBarsSwitch, &value, 0);
     EXPECT_NE(value.payload, 0u);
     TKValueClear(&value);
+}
+
+TEST_F(RunStateTest, ARunEndedOnASealedDocumentShowsTheModuleAnewInTheEditor)
+{
+    struct Case {
+        const char* what;
+        uint32_t editorState;
+        bool sealed;  // the active document
+        bool update;
+    };
+    const Case cases[] = {
+        {"the editor open on a sealed document", 1, true, true},
+        {"the editor closed", 0, true, false},
+        {"a document not sealed", 1, false, false},
+    };
+    VRDPinDocument(app, doc);
+    for (const Case& c : cases) {
+        runtime->editorState = c.editorState;
+        if (c.sealed)
+            doc->flags |= kVRDDocFlagFormatProtected;
+        else
+            doc->flags &= ~kVRDDocFlagFormatProtected;
+        ASSERT_EQ(Ask(kIDEMsgRunStarts), 0u);
+        runtime->calls.clear();
+        ASSERT_EQ(Ask(kIDEMsgRunEnded), 0u);
+        const std::string update = "update " + std::to_string(IDEModuleWord(module));
+        EXPECT_EQ(runtime->calls, c.update ? std::vector<std::string>{update} : std::vector<std::string>{})
+            << c.what;
+    }
+    doc->flags &= ~kVRDDocFlagFormatProtected;
+    VRDPinDocument(app, nullptr);
 }
 
 TEST_F(RunStateTest, OnlyARunTimeErrorsMessageIsShownByTheSpreadsheet)

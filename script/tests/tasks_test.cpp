@@ -106,26 +106,58 @@ TEST_F(TasksTest, ARunGoesOnUntilItEndsAndAnErrorIsReportedOnce)
     struct Case {
         std::vector<uint16_t> states;
         size_t steps;
-        bool error;
+        uint16_t textAnswer;  // the runtime's answer when asked for the error's text
+        std::vector<uint32_t> reported;
     };
     const Case cases[] = {
-        {{1, 1, 0}, 2, false},  // running, running, ended
-        {{2, 3}, 1, false},  // waiting for a message, then stopped
-        {{1, 9}, 1, true},  // a script error of number 9
+        {{1, 1, 0}, 2, 0, {}},  // running, running, ended
+        {{2, 3}, 1, 0, {}},  // waiting for a message, then stopped
+        {{1, 9}, 1, 0, {kSCErrScriptText}},  // a script error of number 9, with the runtime's text
+        {{1, 9}, 1, 1, {kSCErrScriptNumber}},  // the same without a text: its number
     };
     for (const Case& c : cases) {
         runtime->calls.clear();
         runtime->states = c.states;
+        runtime->errorTextAnswer = c.textAnswer;
         tool->errorReported = false;
         Reported().clear();
         scripts->FireEvent(doc, kVRDCmdDocLock, 0);
         size_t steps = 0;
-        for (const std::string& call : runtime->calls) steps += call == "step";
+        size_t textAsked = 0;
+        for (const std::string& call : runtime->calls) {
+            steps += call == "step";
+            textAsked += call == "error text 9";
+        }
         EXPECT_EQ(steps, c.steps) << c.states.size();
-        EXPECT_EQ(tool->errorReported, c.error);
-        EXPECT_EQ(Reported(), c.error ? std::vector<uint32_t>{kSCErrScriptNumber} : std::vector<uint32_t>{});
+        EXPECT_EQ(tool->errorReported, !c.reported.empty());
+        EXPECT_EQ(textAsked, c.reported.size()) << "the runtime is asked for the text of the number";
+        EXPECT_EQ(Reported(), c.reported);
         EXPECT_EQ(TKScriptCallDepth(), 0u);
     }
+}
+
+TEST_F(TasksTest, AScriptWaitingForAMessageLetsThePumpTakeInputUntilItIsResumed)
+{
+    runtime->states = {2, 2, 0};  // waiting, still waiting, then ended once resumed
+    std::vector<uint16_t> flags;
+    runtime->onStep = [&] {
+        flags.push_back(app->eventTask->pumpFlags);
+        if (flags.size() > 1) return;
+        auto* task = static_cast<SCcScriptTask*>(runtime->currentTask);
+        task->resumePending = true;
+        task->resumeValue = 5;
+        task->resumeKind = 1;
+    };
+    runtime->calls.clear();
+    scripts->FireEvent(doc, kVRDCmdDocLock, 0);
+    runtime->onStep = nullptr;
+    EXPECT_EQ(flags, (std::vector<uint16_t>{kTKPumpWaitCursor,
+                                            kTKPumpNoKeyboard | kTKPumpNoMouse | kTKPumpWaitCursor}))
+        << "keys and clicks while it waits, none once it goes on";
+    std::vector<std::string> steps;
+    for (const std::string& call : runtime->calls)
+        if (call == "step" || call.rfind("resume", 0) == 0) steps.push_back(call);
+    EXPECT_EQ(steps, (std::vector<std::string>{"step", "resume 5 1"}));
 }
 
 TEST_F(TasksTest, AnEventWhoseModuleWentRunsNothing)
@@ -178,6 +210,56 @@ TEST_F(TasksTest, TheRuntimesDialogEventRunsAsATaskOfItsOwn)
         EXPECT_EQ(tool->errorReported, c.error);
         EXPECT_EQ(app->eventTask, before) << "the task's message pump went with it";
         EXPECT_EQ(runtime->currentTask, nullptr);
+    }
+}
+
+TEST_F(TasksTest, TheSpeechChannelsUndoUndoesTheLastStepAndItsOtherCommandsRunAsOneUndoableStep)
+{
+    SEEventCallback callback = RecordingEngineLast()->eventCallback;
+    ASSERT_NE(callback, nullptr);
+    struct Case {
+        const char* what;
+        std::vector<const char*> arguments;
+        bool undone;  // the step made before is undone
+        bool fired;
+        bool undoableRun;  // what the script did is one step the user can undo
+    };
+    const Case cases[] = {
+        {"the channel's undo", {"a", "b", ".EditUndo", "SPEECHCHANNEL"}, true, false, false},
+        {"the channel's undo, longer texts",
+         {"a", "b", ".EditUndoAll", "SPEECHCHANNEL 2"},
+         true,
+         false,
+         false},
+        {"another command of the channel", {"a", "b", ".EditCopy", "SPEECHCHANNEL"}, false, true, true},
+        {"another channel", {"a", "b", ".EditUndo", "SPEECH"}, false, true, false},
+        {"three arguments: no fourth is read", {"a", "b", ".EditUndo"}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t word = 0;
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        TKUndoSaveWord(&word, kTKUndoMode);
+        word = 1;
+        TKUndoEndStep();
+        uint32_t changed = 0;
+        runtime->onFire = [&] {
+            TKUndoSaveWord(&changed, kTKUndoMode);
+            changed = 1;
+        };
+        runtime->calls.clear();
+        std::vector<SCValue> arguments;
+        for (const char* text : c.arguments) arguments.push_back(RecordingEngineLast()->String(text));
+        callback(42, 7, uint32_t(arguments.size()), arguments.data(), 0);
+        EXPECT_EQ(word, c.undone ? 0u : 1u);
+        EXPECT_EQ(Fired().size(), c.fired ? 1u : 0u);
+        if (c.fired) {
+            EXPECT_EQ(changed, 1u);
+            TKUndoPerform(nullptr);
+            EXPECT_EQ(changed, c.undoableRun ? 0u : 1u);
+        }
+        runtime->onFire = nullptr;
+        TKUndoFlush();
     }
 }
 

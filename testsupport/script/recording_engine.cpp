@@ -232,12 +232,14 @@ uint16_t RecordingRuntime::EndOfDefault(uintptr_t module, uintptr_t handle)
 uint16_t RecordingRuntime::Step()
 {
     calls.push_back("step");
+    if (onStep) onStep();
     return NextState(states);
 }
 
 uint16_t RecordingRuntime::Resume(uintptr_t value, uint8_t kind)
 {
     calls.push_back("resume " + std::to_string(value) + " " + std::to_string(kind));
+    if (onStep) onStep();
     return NextState(states);
 }
 

@@ -132,6 +132,11 @@ public:
     {
         calls.push_back("closed " + std::to_string(module) + " " + std::to_string(closed));
     }
+    void ForgetModule(uintptr_t module) override { calls.push_back("forget " + std::to_string(module)); }
+    void Update(uintptr_t module) override { calls.push_back("update " + std::to_string(module)); }
+    uint32_t RunningTest(uintptr_t) override { return running; }
+    uint32_t RunState(uintptr_t) override { return runState; }
+    void EndRun(uintptr_t module) override { calls.push_back("end run " + std::to_string(module)); }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -139,6 +144,7 @@ public:
     std::vector<std::string> calls;
     std::function<void(const char* name, uint32_t count, const SCValue* values)> onCall;
     std::function<void()> onFire;  // as an event's handler runs
+    std::function<void()> onStep;  // as a run goes on a step or is resumed
     uint32_t messages = 0;  // messages taken through the message hook
     uintptr_t currentObject = 0;  // set by SetCurrentObject unless refused
     uint16_t objectAnswer = 0;  // what the object operations and BindHandler answer
@@ -148,6 +154,8 @@ public:
     std::string freeName = "Sub1";
     uint16_t importAnswer = 0;  // what Import answers
     uint32_t editorState = 0;  // what State answers
+    uint32_t running = 0;  // what RunningTest answers
+    uint32_t runState = 0;  // what RunState answers
     uint16_t showEditorAnswer = 0;  // what ShowEditor answers
     uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
     std::string errorText = "Type mismatch";

@@ -1,5 +1,6 @@
 // The collection interface: its items saved and loaded as a list of objects, found by name,
-// walked with the child filter and deleted undoably; a damaged list lets its items go.
+// walked with the child filter and deleted undoably; a damaged list lets its items go; an item
+// its data set deletes leaves the collection.
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkdset.h"
@@ -77,6 +78,18 @@ public:
         TKClassId GetOwnerKind() override { return 0; }
     };
     Items items{this};
+};
+
+// A plain data set that answers its collection, as a document does.
+class Holder : public TKcDSet {
+public:
+    Holder() : TKcDSet(0, nullptr, kTKModeBase) { TKConstructed(this, 0); }
+    void* CastTo(TKClassId id) override
+    {
+        if (id == kTKTraitCollectionIface) return static_cast<TKcCollectionIface*>(&items);
+        return TKcDSet::CastTo(id);
+    }
+    Owner::Items items{this};
 };
 
 class Tool final : public TKcTool {
@@ -269,6 +282,45 @@ TEST_F(CollectionTest, AnUndoableDeleteTakesEveryItemAndUndoBringsThemBack)
     Owner::Items none(owner);
     Step([&] { none.UndoableDelete(); });  // no list: nothing
     EXPECT_EQ(none.items, nullptr);
+}
+
+TEST_F(CollectionTest, AnItemItsDataSetDeletesLeavesTheCollectionAndAnUndoPutsItBack)
+{
+    enum class Then { nothing, undo, discard };
+    struct Case {
+        const char* what;
+        uint16_t mode;
+        Then then;
+        std::vector<uint32_t> left;  // the values of the items left once the case ends
+    };
+    const Case cases[] = {
+        {"deleted", 0, Then::nothing, {1, 3}},
+        {"undoably, undone", kTKUndoMode, Then::undo, {1, 2, 3}},
+        {"undoably, the undo discarded", kTKUndoMode, Then::discard, {1, 3}},
+        {"a mode that deletes nothing", 1, Then::nothing, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        auto* holder = new (kTKAllocUnmanaged, kTKGeneralPool) Holder;
+        std::vector<Item*> made;
+        for (uint32_t value : {1u, 2u, 3u}) {
+            auto* item = new (kTKAllocUnmanaged, kTKGeneralPool) Item(Item::kId, holder, 0);
+            item->value = value;
+            TKCollectionIfaceAdd(&holder->items, item, Item::kId, 0);
+            made.push_back(item);
+        }
+        if (c.mode == kTKUndoMode)
+            Step([&] { holder->DeleteChild(made[1], c.mode); });
+        else
+            holder->DeleteChild(made[1], c.mode);
+        if (c.then == Then::undo) TKUndoPerform(nullptr);
+        if (c.then == Then::discard) TKUndoFlush();
+        std::vector<uint32_t> left;
+        for (const auto& [id, value] : Items(&holder->items)) left.push_back(value);
+        EXPECT_EQ(left, c.left) << c.what;
+        // The data set goes with what its collection holds: each item once.
+        delete holder;
+        TKUndoFlush();
+    }
 }
 
 }  // namespace

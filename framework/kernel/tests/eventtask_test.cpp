@@ -1,5 +1,6 @@
 // The event task and the message pump: the classes of messages a restricted pump takes and
-// their order, what it drops, and how quitting ends nested pumps and the main loop.
+// their order, what it drops, how quitting ends nested pumps and the main loop, and the pump's
+// waiting mode.
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tkperiodicpaint.h"
@@ -193,6 +194,32 @@ TEST_F(PumpTest, PeriodicModeSwitchesPaintingOnlyForTheCurrentTask)
     EXPECT_EQ(nested->pumpFlags, kTKPumpNoKeyboard | kTKPumpNoMouse);
     TKSetPeriodicPaint(app, 0);
     TKTaskDestroy(nested);
+    main->pumpFlags = 0;
+    app->scheduler->idle = nullptr;
+}
+
+TEST_F(PumpTest, WaitingModeTakesKeysAndClicksAgainAndEndsPeriodicPainting)
+{
+    app->Init(0);
+    TKcEventTask* main = app->eventTask;
+    struct Case {
+        const char* what;
+        uint32_t periodic;  // the mode set before
+        uint16_t flags;  // the pump's flags once waiting
+    };
+    const Case cases[] = {
+        {"periodic", 1, kTKPumpWaitCursor},
+        {"restricted", 0, 0},
+    };
+    for (const Case& c : cases) {
+        TKEventTaskSetMode(main, c.periodic);
+        EXPECT_EQ((app->flags & kTKApplPeriodicPaint) != 0, c.periodic == 1) << c.what;
+        TKEventTaskSetWait(main);
+        EXPECT_EQ(main->pumpFlags, c.flags) << c.what;
+        EXPECT_FALSE(app->flags & kTKApplPeriodicPaint) << c.what;
+    }
+    PostMessageA(window, WM_KEYDOWN, 0, 0);
+    EXPECT_EQ(Taken(main->pumpFlags), std::vector<UINT>{WM_KEYDOWN}) << "keys reach the waiting pump";
     main->pumpFlags = 0;
     app->scheduler->idle = nullptr;
 }
