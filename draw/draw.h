@@ -33,3 +33,7 @@
 #include "draw/drtransfer.h"
 #include "draw/drtypes.h"
 #include "draw/drview.h"
+// Point-list shapes, lines and arrows, ellipses and arcs.
+#include "draw/drellipse.h"
+#include "draw/drline.h"
+#include "draw/drpointline.h"

@@ -2,12 +2,19 @@
 #include "draw/drkinds.h"
 
 #include "draw/drdesigner.h"
+#include "draw/drellipse.h"
 #include "draw/drgroup.h"
+#include "draw/drline.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
+
+DRcDrawObject* NewLine(TKClassId kind)
+{
+    return new (kTKAllocUnmanaged, kTKObjectsPool) DRcLineShape(kind, 0, kDRStyleDefault, 0);
+}
 
 const DRStoredKind kKinds[] = {
     {kDRTagGroup, kDRGroupKind, nullptr},
@@ -18,6 +25,19 @@ const DRStoredKind kKinds[] = {
     {kDRTagDesigner, kDRDesignerKind,
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
+     }},
+    // Point-list shapes, ellipses and arcs.
+    {kDRTagPolyline, kDRPolylineKind, []() -> DRcDrawObject* { return NewLine(kDRPolylineKind); }},
+    {kDRTagLine, kDRLineKind, []() -> DRcDrawObject* { return NewLine(kDRLineKind); }},
+    {kDRTagPolygon, kDRPolygonKind, []() -> DRcDrawObject* { return NewLine(kDRPolygonKind); }},
+    {kDRTagFreehand, kDRFreehandKind, []() -> DRcDrawObject* { return NewLine(kDRFreehandKind); }},
+    {kDRTagEllipse, kDREllipseKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool) DRcEllipse({0, 0, 0, 0}, 0);
+     }},
+    {kDRTagArc, kDRArcKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool) DRcArc({0, 0, 0, 0}, 0);
      }},
 };
 

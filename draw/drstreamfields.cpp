@@ -57,12 +57,9 @@ void DRPutI32(DRStream* st, int32_t v) { st->s->PutU32(uint32_t(v)); }
 
 // A coordinate of the older format: x 128 / 10 in 64 bits, clipped to 32 bits with one
 // data-loss warning per stream.
-void DRPutCoord(DRStream* st, int32_t v)
+int32_t DRStoredCoord(DRStream* st, int32_t v)
 {
-    if (!st->WritesOld()) {
-        DRPutI32(st, v);
-        return;
-    }
+    if (!st->WritesOld()) return v;
     int64_t w = int64_t(v) * 128 / 10;
     constexpr int64_t high = std::numeric_limits<int32_t>::max();
     if (w > high || w < -high) {
@@ -72,16 +69,19 @@ void DRPutCoord(DRStream* st, int32_t v)
             TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
         }
     }
-    DRPutI32(st, int32_t(w));
+    return int32_t(w);
 }
 
-int32_t DRGetCoord(DRStream* st)
+int32_t DRLoadedCoord(DRStream* st, int32_t v, bool convert)
 {
-    const int32_t v = DRGetI32(st);
-    const int32_t c = st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
+    const int32_t c = convert && st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
     if (c <= -kFarthestCoord || c >= kFarthestCoord) DRStreamRefuse();
     return c;
 }
+
+void DRPutCoord(DRStream* st, int32_t v) { DRPutI32(st, DRStoredCoord(st, v)); }
+
+int32_t DRGetCoord(DRStream* st) { return DRLoadedCoord(st, DRGetI32(st), true); }
 
 void DRPutPoint(DRStream* st, WGLPOINT p)
 {

@@ -25,6 +25,10 @@ void DRPutI32(DRStream* st, int32_t v);
 // per stream; read back converted and refused beyond any drawing.
 void DRPutCoord(DRStream* st, int32_t v);
 int32_t DRGetCoord(DRStream* st);
+// The same for a coordinate that goes through a block: the value to store, and a stored value
+// as read (converted only when asked), refused beyond any drawing.
+int32_t DRStoredCoord(DRStream* st, int32_t v);
+int32_t DRLoadedCoord(DRStream* st, int32_t v, bool convert);
 void DRPutPoint(DRStream* st, WGLPOINT p);
 WGLPOINT DRGetPoint(DRStream* st);
 // A 16-bit length counting the terminator (0: none), then the bytes.

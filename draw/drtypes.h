@@ -62,6 +62,17 @@ inline constexpr TKClassId kDRChartKind = 0x29130056;
 inline constexpr TKClassId kDREmbedKind = 0x29130024;
 inline constexpr TKClassId kDREmbedLinkKind = 0x29130027;
 
+// Shapes drawn from a list of points, and the curves computed from a rectangle.
+inline constexpr TKClassId kDRFreehandKind = 0x29130017;
+inline constexpr TKClassId kDRLineKind = 0x29130018;  // also arrows and double arrows
+inline constexpr TKClassId kDRPolylineKind = 0x2913001C;
+inline constexpr TKClassId kDRPolygonKind = 0x2913001D;
+inline constexpr TKClassId kDREllipseKind = 0x29130014;
+inline constexpr TKClassId kDRArcKind = 0x29130013;
+// The arrowheads of lines and arcs (style element 83): at the last point, the first, both.
+enum : uint32_t { kDRArrowLast = 1, kDRArrowFirst = 2, kDRArrowBoth = 3 };
+inline constexpr uint16_t kDRElemArrowheads = 83;
+
 // Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
 enum : uint32_t {
     kDRAnchorFirstMoveSize = 3,  // top and left edge, moving and sizing with the cells

@@ -13,6 +13,16 @@ struct KindCase {
     void (*fill)(DRcDrawObject* object);  // fields that differ from a new object's
 };
 
+// Points, the points edited, scaled, and the arrowheads.
+void FillLine(DRcDrawObject* o, uint8_t arrowheads)
+{
+    auto* l = static_cast<DRcLineShape*>(o);
+    for (WGLPOINT p : {WGLPOINT{10, 20}, WGLPOINT{900, -40}, WGLPOINT{450, 700}}) l->Append(p, false);
+    l->SetEditPoints(true);
+    l->Scale(2.0, 0.5);
+    l->SetStyleProperty(kDRElemArrowheads, arrowheads);
+}
+
 const KindCase kCases[] = {
     {"rectangle", kDRRectangleKind, kDRTagRectangle,
      [](DRcDrawObject* o) {
@@ -26,6 +36,26 @@ const KindCase kCases[] = {
          auto* f = static_cast<DRcFramedObject*>(o);
          f->bounds = {0, 0, 2880, 1440};
          f->SetValue(kDRValueFrameShown, 1, 0);
+     }},
+    // Point-list shapes (points in a block, then the arrowheads), ellipses and arcs.
+    {"polyline", kDRPolylineKind, kDRTagPolyline, [](DRcDrawObject* o) { FillLine(o, 0); }},
+    {"line", kDRLineKind, kDRTagLine, [](DRcDrawObject* o) { FillLine(o, kDRArrowLast); }},
+    {"polygon", kDRPolygonKind, kDRTagPolygon, [](DRcDrawObject* o) { FillLine(o, 0); }},
+    {"freehand line", kDRFreehandKind, kDRTagFreehand, [](DRcDrawObject* o) { FillLine(o, kDRArrowBoth); }},
+    {"freehand line of 300 points", kDRFreehandKind, kDRTagFreehand,
+     [](DRcDrawObject* o) {
+         auto* l = static_cast<DRcLineShape*>(o);
+         for (int32_t i = 0; i < 300; ++i) l->Append({i * 7, (i * 13) % 101 - 50}, false);
+     }},
+    {"ellipse", kDREllipseKind, kDRTagEllipse,
+     [](DRcDrawObject* o) {
+         o->bounds = {50, 60, 1050, 560};
+     }},
+    {"arc", kDRArcKind, kDRTagArc,
+     [](DRcDrawObject* o) {
+         auto* a = static_cast<DRcArc*>(o);
+         a->bounds = {1000, 0, 0, 500};
+         a->SetStyleProperty(kDRElemArrowheads, kDRArrowFirst);
      }},
 };
 
