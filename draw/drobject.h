@@ -124,7 +124,7 @@ public:
     WGLPOINT GetCorner() const;  // the second
     // DRBoundedMoveTo: the origin to the point; then the anchors follow.
     void MoveTo(int32_t x, int32_t y, uint16_t zone);
-    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
+    virtual void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
     DRRect GetBounds(bool normalise) const;  // a ghost's as they are
     uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
     // One point per set bit (bit 8 takes an entry this level leaves unwritten); answers the count.
@@ -132,7 +132,7 @@ public:
     uint32_t HandleOfIndex(uint32_t n) const;  // the n-th shown handle, 9 when none
     // Moves one handle to the point (only when its points are editable) and answers the handle
     // it became.
-    uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
+    virtual uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
     uint32_t ResizeByHandle(uint32_t handle, WGLPOINT point, uint16_t zone);  // DRResizeByHandle
     // DRUpdateAnchors: new anchors at the corners of its bounds, as its mode asks (mode 0 both
     // corners, 1 the first, 2 none); nothing for an object whose anchors are lost, a ghost, one
