@@ -19,6 +19,7 @@
 #include "draw/drmodel.h"
 #include "draw/drnameindex.h"
 #include "draw/drobject.h"
+#include "draw/drpicture.h"
 #include "draw/drproxy.h"
 #include "draw/drrectangle.h"
 #include "draw/drselection.h"

@@ -3,6 +3,7 @@
 
 #include "draw/drdesigner.h"
 #include "draw/drgroup.h"
+#include "draw/drpicture.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "framework/kernel/tkmemory.h"
@@ -19,6 +20,8 @@ const DRStoredKind kKinds[] = {
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
      }},
+    {kDRTagPicture, kDRPictureKind,
+     []() -> DRcDrawObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcPicture(nullptr, 0, 0); }},
 };
 
 }  // namespace

@@ -62,7 +62,7 @@ public:
     bool IsSelectableAlone() const;
     void SetCellPlacement(uint32_t placement);  // logged, then the anchors follow it
 
-    uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
+    virtual uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
     uint16_t GetStyleId();  // 0xFFFF is replaced by the default and stored
     void SetStyleId(uint16_t id);  // only when editable; subscribed in the model's manager
     // The element of its style; the line width (16) is stored plus one.

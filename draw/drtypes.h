@@ -34,6 +34,7 @@ enum : uint32_t {
     kDRFlagShown = 1u << 13,
     kDRFlagJournals = 1u << 14,  // changes are logged for undo
     kDRFlagInRectAlways = 1u << 17,  // taken by a rectangle selection even when not selectable
+    kDRFlagHot = kDRFlagInRectAlways,  // the same bit in run mode: under the mouse, acting on a click
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
@@ -62,6 +63,7 @@ inline constexpr TKClassId kDRMapKind = 0x2913001A;
 inline constexpr TKClassId kDRChartKind = 0x29130056;
 inline constexpr TKClassId kDREmbedKind = 0x29130024;
 inline constexpr TKClassId kDREmbedLinkKind = 0x29130027;
+inline constexpr TKClassId kDRPictureKind = 0x2913001B;
 
 // Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
 enum : uint32_t {
