@@ -5,6 +5,7 @@
 #include "draw/drellipse.h"
 #include "draw/drgroup.h"
 #include "draw/drline.h"
+#include "draw/drpicture.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "framework/kernel/tkmemory.h"
@@ -39,6 +40,8 @@ const DRStoredKind kKinds[] = {
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool) DRcArc({0, 0, 0, 0}, 0);
      }},
+    {kDRTagPicture, kDRPictureKind,
+     []() -> DRcDrawObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcPicture(nullptr, 0, 0); }},
 };
 
 }  // namespace

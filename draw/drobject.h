@@ -62,7 +62,7 @@ public:
     bool IsSelectableAlone() const;
     void SetCellPlacement(uint32_t placement);  // logged, then the anchors follow it
 
-    uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
+    virtual uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
     uint16_t GetStyleId();  // 0xFFFF is replaced by the default and stored
     void SetStyleId(uint16_t id);  // only when editable; subscribed in the model's manager
     // The element of its style; the line width (16) is stored plus one.
@@ -124,7 +124,7 @@ public:
     WGLPOINT GetCorner() const;  // the second
     // DRBoundedMoveTo: the origin to the point; then the anchors follow.
     void MoveTo(int32_t x, int32_t y, uint16_t zone);
-    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
+    virtual void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
     DRRect GetBounds(bool normalise) const;  // a ghost's as they are
     virtual uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
     // One point per set bit (bit 8 takes an entry this level leaves unwritten); answers the count.

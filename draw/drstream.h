@@ -26,6 +26,7 @@ enum : uint16_t {
     kDRTagGroup = 901,
     kDRTagGroupEnd = 902,
     kDRTagRectangle = 907,
+    kDRTagPicture = 910,
     kDRTagDesigner = 916,
     kDRTagContinuation = 917,
     kDRTagTransfer = 918,

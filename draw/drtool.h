@@ -48,6 +48,7 @@ enum : uint32_t {
     kDRCursorMove = 0x803F0006,
     kDRCursorCopy = 0x803F0007,
     kDRCursorPolygon = 0x803F0012,
+    kDRCursorPointing = kDRCursorPolygon,  // over buttons and pictures that act in run mode
     kDRCursorFrame = 0x803F0014,
 };
 

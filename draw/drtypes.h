@@ -34,12 +34,14 @@ enum : uint32_t {
     kDRFlagShown = 1u << 13,
     kDRFlagJournals = 1u << 14,  // changes are logged for undo
     kDRFlagInRectAlways = 1u << 17,  // taken by a rectangle selection even when not selectable
+    kDRFlagHot = kDRFlagInRectAlways,  // the same bit in run mode: under the mouse, acting on a click
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
     kDRFlagNamed = 1u << 23,  // takes part in the name indexes
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
+    kDRFlagHyperlink = 1u << 29,  // carries a hyperlink, saved right after its record
 };
 // The flags of a new object: drawn, editable, persistent, selectable, points editable, shown,
 // the lock pair, displayable and named; journaling is added by the constructor.
@@ -61,6 +63,7 @@ inline constexpr TKClassId kDRMapKind = 0x2913001A;
 inline constexpr TKClassId kDRChartKind = 0x29130056;
 inline constexpr TKClassId kDREmbedKind = 0x29130024;
 inline constexpr TKClassId kDREmbedLinkKind = 0x29130027;
+inline constexpr TKClassId kDRPictureKind = 0x2913001B;
 
 // Shapes drawn from a list of points, and the curves computed from a rectangle.
 inline constexpr TKClassId kDRFreehandKind = 0x29130017;

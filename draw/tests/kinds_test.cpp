@@ -2,6 +2,8 @@
 // back as the same kind and written again to the same bytes.
 #include "draw/tests/stream_fixture.h"
 
+#include "platform/gfx/gfxmetafile.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,6 +58,24 @@ const KindCase kCases[] = {
          auto* a = static_cast<DRcArc*>(o);
          a->bounds = {1000, 0, 0, 500};
          a->SetStyleProperty(kDRElemArrowheads, kDRArrowFirst);
+    {"picture", kDRPictureKind, kDRTagPicture,
+     [](DRcDrawObject* o) {
+         auto* p = static_cast<DRcPicture*>(o);
+         p->bounds = {300, 300, 1740, 1020};
+         p->Load("D:\\logo.png", 24);  // a type no file is opened for
+         p->pictureType = 27;
+         const uint8_t saved[] = {'V',  'Y',  'N', 'M', 'E',  'T',  'A', '1', 1, 0,    0, 0,
+                                  0x10, 0x27, 0,   0,   0x88, 0x13, 0,   0,   1, 0,    0, 0,
+                                  1,    0,    0,   0,   1,    0,    0,   0,   0, 0xFF, 0, 0xFF};
+         p->picture = WGLSetMetafileBits(sizeof saved, saved);
+         TKValue v;
+         TKValueInitRecord(&v);
+         TKValueSet(&v, kVRDLinkWeb, kTKValShort);
+         p->link.TypeAccess(&v, 32);
+         TKValueClear(&v);
+         TKValueSetString(&v, "https://example.org/", 0);
+         p->link.DestinationAccess(&v, 32);
+         TKValueClear(&v);
      }},
 };
 
