@@ -10,6 +10,7 @@
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwpaint.h"
+#include "framework/windows/tkwshow.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxrect.h"
 
@@ -126,13 +127,13 @@ void DRcHostingFrame::RemoveMembers(DRcDrawView* source, uint16_t zone)
             ++i;
             continue;
         }
-        auto* view = static_cast<TKcWindow*>(views_.RemoveRange(int32_t(i), 1, zone));
-        sources_.RemoveRange(int32_t(i), 1, zone);
         // A frame that refuses its members still lets their windows go.
         if (MemberFilter())
-            DiscardMemberView(view, zone);
+            DiscardMemberView(MemberView(i), zone);
         else
-            DRcHostingFrame::DiscardMemberView(view, zone);
+            DRcHostingFrame::DiscardMemberView(MemberView(i), zone);
+        views_.RemoveRange(int32_t(i), 1, zone);
+        sources_.RemoveRange(int32_t(i), 1, zone);
         i = 0;
     }
 }
@@ -170,10 +171,7 @@ void DRcHostingFrame::MakeMemberView(DRcDrawView*) {}
 
 void DRcHostingFrame::DiscardMemberView(TKcWindow* view, uint16_t zone)
 {
-    if (zone == kTKUndoMode)
-        view->UndoableDelete();
-    else
-        delete view;
+    TKWindowDestroy(view, zone == kTKUndoMode ? kTKUndoMode : 0);
 }
 
 bool DRcHostingFrame::MemberFilter() { return true; }

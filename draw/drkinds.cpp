@@ -2,12 +2,20 @@
 #include "draw/drkinds.h"
 
 #include "draw/drdesigner.h"
+#include "draw/drdocframe.h"
 #include "draw/drgroup.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
+
+// A document frame of the kind, without a document until one is read or given.
+template <TKClassId kind>
+DRcDrawObject* MakeDocumentFrame()
+{
+    return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(nullptr, kind, nullptr, 1, nullptr, 0);
+}
 
 const DRStoredKind kKinds[] = {
     {kDRTagGroup, kDRGroupKind, nullptr},
@@ -19,6 +27,10 @@ const DRStoredKind kKinds[] = {
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
      }},
+    {kDRTagMapFrame, kDRMapKind, MakeDocumentFrame<kDRMapKind>},
+    {kDRTagChartFrame, kDRChartKind, MakeDocumentFrame<kDRChartKind>},
+    {kDRTagEmbedFrame, kDREmbedKind, MakeDocumentFrame<kDREmbedKind>},
+    {kDRTagEmbedLinkFrame, kDREmbedLinkKind, MakeDocumentFrame<kDREmbedLinkKind>},
 };
 
 }  // namespace

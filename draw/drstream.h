@@ -27,6 +27,10 @@ enum : uint16_t {
     kDRTagGroupEnd = 902,
     kDRTagRectangle = 907,
     kDRTagDesigner = 916,
+    kDRTagMapFrame = 921,  // document frames: a map, a chart, two kinds of embedded object
+    kDRTagChartFrame = 922,
+    kDRTagEmbedFrame = 923,
+    kDRTagEmbedLinkFrame = 924,
     kDRTagContinuation = 917,
     kDRTagTransfer = 918,
 };

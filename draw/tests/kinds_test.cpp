@@ -13,6 +13,14 @@ struct KindCase {
     void (*fill)(DRcDrawObject* object);  // fields that differ from a new object's
 };
 
+void FillDocumentFrame(DRcDrawObject* o)
+{
+    auto* f = static_cast<DRcDocumentFrame*>(o);
+    f->bounds = {300, 400, 3180, 2560};
+    f->viewFlag = 7;
+    f->SetLabel("Doc");
+}
+
 const KindCase kCases[] = {
     {"rectangle", kDRRectangleKind, kDRTagRectangle,
      [](DRcDrawObject* o) {
@@ -27,6 +35,10 @@ const KindCase kCases[] = {
          f->bounds = {0, 0, 2880, 1440};
          f->SetValue(kDRValueFrameShown, 1, 0);
      }},
+    {"map frame", kDRMapKind, kDRTagMapFrame, FillDocumentFrame},
+    {"chart frame", kDRChartKind, kDRTagChartFrame, FillDocumentFrame},
+    {"embedded frame", kDREmbedKind, kDRTagEmbedFrame, FillDocumentFrame},
+    {"second embedded frame", kDREmbedLinkKind, kDRTagEmbedLinkFrame, FillDocumentFrame},
 };
 
 class KindsTest : public StreamTest, public ::testing::WithParamInterface<KindCase> {};
