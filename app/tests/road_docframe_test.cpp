@@ -4,6 +4,7 @@
 // inside it gets no member again; its view record and window go with the frame.
 #include "road_fixture.h"
 
+#include "book/bkview.h"
 #include "draw/draw.h"
 #include "framework/kernel/tkmvdset.h"
 #include "sheet/range/shcellformat.h"
@@ -28,6 +29,15 @@ std::vector<DRcDrawView*> ViewsOf(DRcDrawMViewDSet* model)
         model, [](DRcDrawView* v, void* out) { static_cast<std::vector<DRcDrawView*>*>(out)->push_back(v); },
         &views);
     return views;
+}
+
+// The menu's item of the key, once the menu opens.
+void ChooseInMenu(char key)
+{
+    W32QueueModalAction([key](HWND) {
+        W32InputKey(key, true);
+        W32InputKey(key, false);
+    });
 }
 
 bool Inside(const TKcWindow* w, const TKcWindow* ancestor)
@@ -106,6 +116,60 @@ TEST_F(RoadTest, ADocumentFrameShowsAWorksheetViewOfItsRange)
     model->RemoveObject(frame, 0);
     delete frame;
     ws->DeleteChild(range, 0);
+}
+
+// Split four ways, the drawing shows in four views: one view record and one member view each;
+// the split removed, the views that close take theirs with them once the undo log lets them go.
+TEST_F(RoadTest, ADocumentFrameHasOneViewRecordAndMemberPerView)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    SHcMVDS* ws = FirstSheet(book);
+    ASSERT_NE(ws, nullptr);
+    Click(MainWindow(), 300, 300);
+    DRcDrawMViewDSet* model = SHGetSheetDrawModel(ws);
+    ASSERT_NE(model, nullptr);
+    DRRect at{};
+    SHCellOffset(ws, &at.left, &at.top, 1, 1, 1, 0);
+    SHCellOffset(ws, &at.right, &at.bottom, 3, 4, 0, 0);
+    auto* frame =
+        new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(ws, kDRChartKind, nullptr, 1, &at, 0);
+    frame->SetJournaling(false);
+    model->AddObject(frame, 0);
+    Turn();
+    // The views of the drawing that are not inside the frame's own members.
+    const auto outer = [&] {
+        size_t n = 0;
+        for (DRcDrawView* v : ViewsOf(model)) {
+            bool inner = false;
+            for (uint32_t i = 0; i < frame->MemberCount(); ++i)
+                inner = inner || Inside(v, frame->MemberView(i));
+            n += inner ? 0 : 1;
+        }
+        return n;
+    };
+    ASSERT_EQ(frame->MemberCount(), 1u);
+    EXPECT_EQ(frame->ViewRecordCount(), 1u);
+
+    ChooseInMenu('W');
+    Stroke('S', true);
+    ASSERT_EQ(book->currentView->splitMode, kBKSplitFour);
+    EXPECT_EQ(outer(), 4u);
+    EXPECT_EQ(frame->MemberCount(), 4u);
+    EXPECT_EQ(frame->ViewRecordCount(), 4u);
+    for (uint32_t i = 0; i < frame->MemberCount(); ++i)
+        EXPECT_EQ(frame->MemberView(i)->parent, frame->MemberSource(i));
+
+    ChooseInMenu('R');
+    Stroke('S', true);
+    ASSERT_EQ(book->currentView->splitMode, kBKSplitNone);
+    // The closed panes stay with the undo log until it lets them go.
+    TKUndoResetAndFlush();
+    Turn();
+    EXPECT_EQ(outer(), 1u);
+    EXPECT_EQ(frame->MemberCount(), 1u);
+    EXPECT_EQ(frame->ViewRecordCount(), 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
 }  // namespace
