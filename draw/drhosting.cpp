@@ -39,6 +39,7 @@ DRcDrawObject* DRcHostingObject::MakeGhost()
         DRcRectangle(DRNormalizeRect(GetTransformedBounds(true)), false, 0);
     ghost->parent = parent;
     DRMarkGhost(ghost, this);
+    ghost->flags &= ~kDRFlagTransformed;  // it lies on the transformed bounds already
     return ghost;
 }
 

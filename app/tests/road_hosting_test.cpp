@@ -7,6 +7,8 @@
 #include "draw/drhosting.h"
 #include "draw/drview.h"
 #include "framework/kernel/tknew.h"
+#include "framework/windows/tkwcontrol.h"
+#include "framework/windows/tkwedit.h"
 #include "sheet/range/shcellformat.h"
 
 #include <vector>
@@ -191,6 +193,61 @@ TEST_F(HostingFrame, MembersGoWithTheFrame)
     model_->RemoveObject(frame, 0);
     delete frame;
     EXPECT_FALSE(IsChildOf(views[0], w)) << "the frame's window outlived it";
+}
+
+// A control whose members are control windows, or edit windows while it edits text.
+class CaptionControl final : public DRcControlObject {
+public:
+    CaptionControl(const DRRect& inner, bool edits) : DRcControlObject(kDRButtonKind, inner, 0)
+    {
+        if (edits) flags |= kDRFlagEditsText;
+    }
+    void MakeMemberView(DRcDrawView* view) override
+    {
+        if (FindMember(view) >= 0) return;
+        TKcWindow* w = nullptr;
+        if (flags & kDRFlagEditsText)
+            w = new (kTKAllocUnmanaged, kTKGeneralPool)
+                TKcEdit(kTKStyleVisible, 0, view, view, nullptr, 0, 0, 0, 10, 10, kTKAllocUnmanaged);
+        else
+            w = new (kTKAllocUnmanaged, kTKGeneralPool) TKcControlWindow(
+                kTKStyleVisible, view, view, nullptr, 0, 0, 0, 10, 10, 0, nullptr, kTKAllocUnmanaged);
+        AddMember(w, view);
+    }
+};
+
+TEST_F(HostingFrame, TheCaptionAndItsStyleGoIntoEveryMemberWindow)
+{
+    ASSERT_TRUE(Start());
+    ws_ = FirstSheet(Workbook());
+    model_ = ws_ ? SHGetSheetDrawModel(ws_) : nullptr;
+    ASSERT_NE(model_, nullptr);
+    for (const bool edits : {false, true}) {
+        SCOPED_TRACE(edits ? "edit windows" : "control windows");
+        auto* control = new (kTKAllocUnmanaged, kTKObjectsPool) CaptionControl({0, 0, 2880, 720}, edits);
+        control->SetJournaling(false);
+        model_->AddObject(control, 0);
+        ASSERT_GT(control->MemberCount(), 0u);
+        control->SetLabel("Total");
+        control->SetTextStyle(0);
+        control->ApplyCaption();
+        control->ApplyStyle();
+        for (uint32_t i = 0; i < control->MemberCount(); ++i) {
+            auto* w = dynamic_cast<TKcControlWindow*>(control->MemberView(i));
+            ASSERT_NE(w, nullptr);
+            if (edits) {
+                char text[16] = {};
+                TKEditGetText(static_cast<TKcEdit*>(w), text, sizeof text);
+                EXPECT_STREQ(text, "Total");
+                EXPECT_EQ(w->faceStyle, control->GetStyleId());
+            } else {
+                EXPECT_STREQ(w->text, "Total");
+            }
+            EXPECT_EQ(w->textStyle, 0);
+        }
+        model_->RemoveObject(control, 0);
+        delete control;
+    }
 }
 
 }  // namespace
