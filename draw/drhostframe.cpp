@@ -210,10 +210,13 @@ void DRcHostingFrame::MoveSecondCorner(WGLPOINT point)
 
 void DRcHostingFrame::Paint(WGLHCTX ctx)
 {
+    // Without a member in the view being painted (printing, a document that is gone) only the
+    // border shows where the frame is.
     DRcDrawView* painted = DRViewBeingPainted();
-    if (!painted || painted->Model() != model || !MemberFilter()) return;
-    const int32_t at = FindMember(painted);
-    if (at < 0) return;
+    if (!painted || painted->Model() != model || FindMember(painted) < 0) {
+        PaintFrame(ctx);
+        return;
+    }
     PaintUpright(ctx, [](DRcHostingObject* self, WGLHCTX c) {
         auto* frame = static_cast<DRcHostingFrame*>(self);
         const DRRect r = frame->UprightInnerRect();

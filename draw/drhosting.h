@@ -115,7 +115,8 @@ public:
     virtual void Deactivate();
 
 protected:
-    // Fill, the member of the view being painted painted into the context, edge, border.
+    // Fill, the member of the view being painted painted into the context, edge, border; only
+    // the border without a member in that view.
     void Paint(WGLHCTX ctx) override;
 
 private:

@@ -1,8 +1,11 @@
 // Document frames without the tools of their documents: the watched reference empties when
-// the document goes, a frame without its document has no members, a record whose document
+// the document goes, a frame without its document has no members and paints its border only, a record whose document
 // cannot be had loads as an empty frame with the rest of the drawing, and a reference list
 // longer than its record is refused.
 #include "draw/tests/stream_fixture.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxdraw.h"
+#include "platform/gfx/gfxmapping.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +36,34 @@ protected:
         return std::string::npos;
     }
 };
+
+TEST_F(DocumentFrameTest, WithoutItsDocumentOnlyTheBorderIsPainted)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDocumentFrame* f = Frame(nullptr);
+    m->AddObject(f, 0);
+    f->SetValue(kDRValueFrameShown, 1, 0);
+    f->SetValue(kDRValueFrameStyle, 3, 0);
+    WGLHCTX hit = DRGetHitTestContext(tool_, 0);
+    WGLSetStyleMgr(hit, m->StyleManager());
+    // Whether the frame draws a pixel within two of the point (a drawing unit is a pixel here).
+    const auto painted = [&](WGLPOINT p) {
+        WGLMAPPING map{};
+        WGLGetMapping(hit, &map, 0);
+        map.logOrgX = p.x - 3;
+        map.logOrgY = p.y - 3;
+        WGLSetMapping(hit, &map, nullptr, 2);
+        WGLSetMemPixmapBits(hit, nullptr);
+        WGLBeginRender(hit);
+        f->Draw(hit);
+        WGLEndRender(hit);
+        return WGLHitTest(hit) <= 2;
+    };
+    const DRRect b = f->GetBounds(true), i = f->GetInnerRect();
+    ASSERT_LT(b.left, i.left);
+    EXPECT_TRUE(painted({(b.left + i.left) / 2, (i.top + i.bottom) / 2})) << "the border";
+    EXPECT_FALSE(painted({(i.left + i.right) / 2, (i.top + i.bottom) / 2})) << "the inside";
+}
 
 TEST_F(DocumentFrameTest, TheReferenceEmptiesWhenTheDocumentGoes)
 {
