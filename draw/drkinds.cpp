@@ -2,6 +2,7 @@
 #include "draw/drkinds.h"
 
 #include "draw/drdesigner.h"
+#include "draw/drdocframe.h"
 #include "draw/drellipse.h"
 #include "draw/drgroup.h"
 #include "draw/drline.h"
@@ -15,6 +16,13 @@ namespace {
 DRcDrawObject* NewLine(TKClassId kind)
 {
     return new (kTKAllocUnmanaged, kTKObjectsPool) DRcLineShape(kind, 0, kDRStyleDefault, 0);
+}
+
+// A document frame of the kind, without a document until one is read or given.
+template <TKClassId kind>
+DRcDrawObject* MakeDocumentFrame()
+{
+    return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(nullptr, kind, nullptr, 1, nullptr, 0);
 }
 
 const DRStoredKind kKinds[] = {
@@ -42,6 +50,10 @@ const DRStoredKind kKinds[] = {
      }},
     {kDRTagPicture, kDRPictureKind,
      []() -> DRcDrawObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcPicture(nullptr, 0, 0); }},
+    {kDRTagMapFrame, kDRMapKind, MakeDocumentFrame<kDRMapKind>},
+    {kDRTagChartFrame, kDRChartKind, MakeDocumentFrame<kDRChartKind>},
+    {kDRTagEmbedFrame, kDREmbedKind, MakeDocumentFrame<kDREmbedKind>},
+    {kDRTagEmbedLinkFrame, kDREmbedLinkKind, MakeDocumentFrame<kDREmbedLinkKind>},
 };
 
 }  // namespace

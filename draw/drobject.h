@@ -55,8 +55,8 @@ public:
     // model does not hide.
     bool IsVisible() const;
     uint32_t GetDisplayClass() const;  // by kind: 1 ordinary, 2 version, 4 designer, 16 data frames
-    void SetDisplayable(bool on);
-    void Show(bool on);  // only when editable
+    virtual void SetDisplayable(bool on);
+    virtual void Show(bool on);  // only when editable
     void Lock(bool on);  // clears (true) or sets the editable bit and its pair
     bool IsProtected() const;  // not editable, or its model refuses the change
     bool IsSelectableAlone() const;
@@ -100,10 +100,10 @@ public:
     DRRect TransformRectKeepSize(const DRRect& r, bool parents) const;
     virtual DRRect GetTransformedBounds(bool parents) const;
     bool IsTransformed() const { return flags & kDRFlagTransformed; }
-    void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
-    void Scale(double sx, double sy);  // keeps the origin in place
-    void Flip(bool horizontal, bool vertical);
-    void Offset(int32_t dx, int32_t dy);  // adds to the translation
+    virtual void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
+    virtual void Scale(double sx, double sy);  // keeps the origin in place
+    virtual void Flip(bool horizontal, bool vertical);
+    virtual void Offset(int32_t dx, int32_t dy);  // adds to the translation
     void SetScaleOrigin();
     void SetRotationCentre();
     void ResetTransform();
@@ -123,7 +123,7 @@ public:
     WGLPOINT GetOrigin() const;  // the first corner of the transformed bounds
     WGLPOINT GetCorner() const;  // the second
     // DRBoundedMoveTo: the origin to the point; then the anchors follow.
-    void MoveTo(int32_t x, int32_t y, uint16_t zone);
+    virtual void MoveTo(int32_t x, int32_t y, uint16_t zone);
     virtual void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
     DRRect GetBounds(bool normalise) const;  // a ghost's as they are
     virtual uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask

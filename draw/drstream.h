@@ -28,6 +28,10 @@ enum : uint16_t {
     kDRTagRectangle = 907,
     kDRTagPicture = 910,
     kDRTagDesigner = 916,
+    kDRTagMapFrame = 921,  // document frames: a map, a chart, two kinds of embedded object
+    kDRTagChartFrame = 922,
+    kDRTagEmbedFrame = 923,
+    kDRTagEmbedLinkFrame = 924,
     kDRTagContinuation = 917,
     kDRTagTransfer = 918,
 };

@@ -25,6 +25,14 @@ void FillLine(DRcDrawObject* o, uint8_t arrowheads)
     l->SetStyleProperty(kDRElemArrowheads, arrowheads);
 }
 
+void FillDocumentFrame(DRcDrawObject* o)
+{
+    auto* f = static_cast<DRcDocumentFrame*>(o);
+    f->bounds = {300, 400, 3180, 2560};
+    f->viewFlag = 7;
+    f->SetLabel("Doc");
+}
+
 const KindCase kCases[] = {
     {"rectangle", kDRRectangleKind, kDRTagRectangle,
      [](DRcDrawObject* o) {
@@ -77,6 +85,10 @@ const KindCase kCases[] = {
          p->link.DestinationAccess(&v, 32);
          TKValueClear(&v);
      }},
+    {"map frame", kDRMapKind, kDRTagMapFrame, FillDocumentFrame},
+    {"chart frame", kDRChartKind, kDRTagChartFrame, FillDocumentFrame},
+    {"embedded frame", kDREmbedKind, kDRTagEmbedFrame, FillDocumentFrame},
+    {"second embedded frame", kDREmbedLinkKind, kDRTagEmbedLinkFrame, FillDocumentFrame},
 };
 
 class KindsTest : public StreamTest, public ::testing::WithParamInterface<KindCase> {};
