@@ -6,6 +6,7 @@
 #pragma once
 
 #include "framework/windows/tkwedit.h"
+#include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
 
@@ -24,5 +25,9 @@ public:
     uint32_t editorStyle;
 };
 
+// Where the editor of a text control goes: its box (device units of the parent) at least 16
+// by 16, then cut to the parent's visible area (from origin, of size); a one-line text keeps
+// its box.
+WGLBBOX DRTextEditorBox(WGLBBOX box, WGLPOINT origin, WGLPOINT size, bool oneLine);
 // Commit (data 1) or cancel (0), sent to the editor's owner.
 void DRTextEditorSendEnd(DRcTextEditWindow* editor, bool commit);

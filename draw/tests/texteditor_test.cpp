@@ -95,4 +95,34 @@ TEST_F(TextEditorTest, LosingTheFocusToAnotherWindowCommits)
     EXPECT_FALSE(editor->editStyle & kTKEditMultiLine);
 }
 
+TEST(TextEditorBox, SmallBoxesGrowAndTheVisibleAreaCutsThem)
+{
+    struct {
+        const char* what;
+        WGLBBOX box;
+        bool oneLine;
+        WGLBBOX want;
+    } cases[] = {
+        {"inside", {10, 20, 100, 50}, false, {10, 20, 100, 50}},
+        {"small: 16 by 16", {10, 20, 5, 3}, false, {10, 20, 16, 16}},
+        {"one-line texts keep their box", {-10, 20, 5, 3}, true, {-10, 20, 5, 3}},
+        {"scrolled out at the left and top", {-30, -10, 100, 50}, false, {0, 0, 70, 40}},
+        {"past the right and bottom", {350, 250, 100, 100}, false, {350, 250, 50, 50}},
+        {"wholly before the area", {-200, 10, 100, 50}, false, {0, 10, 0, 50}},
+        {"wholly past the area", {500, 10, 100, 50}, false, {500, 10, 0, 50}},
+    };
+    for (const auto& c : cases) {
+        const WGLBBOX got = DRTextEditorBox(c.box, {0, 0}, {400, 300}, c.oneLine);
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+        EXPECT_EQ(got.width, c.want.width) << c.what;
+        EXPECT_EQ(got.height, c.want.height) << c.what;
+    }
+    const WGLBBOX scrolled = DRTextEditorBox({90, 40, 100, 50}, {100, 50}, {400, 300}, false);
+    EXPECT_EQ(scrolled.x, 100);
+    EXPECT_EQ(scrolled.width, 90);
+    EXPECT_EQ(scrolled.y, 50);
+    EXPECT_EQ(scrolled.height, 40);
+}
+
 }  // namespace
