@@ -55,8 +55,8 @@ public:
     // model does not hide.
     bool IsVisible() const;
     uint32_t GetDisplayClass() const;  // by kind: 1 ordinary, 2 version, 4 designer, 16 data frames
-    void SetDisplayable(bool on);
-    void Show(bool on);  // only when editable
+    virtual void SetDisplayable(bool on);
+    virtual void Show(bool on);  // only when editable
     void Lock(bool on);  // clears (true) or sets the editable bit and its pair
     bool IsProtected() const;  // not editable, or its model refuses the change
     bool IsSelectableAlone() const;
@@ -100,10 +100,10 @@ public:
     DRRect TransformRectKeepSize(const DRRect& r, bool parents) const;
     DRRect GetTransformedBounds(bool parents) const;
     bool IsTransformed() const { return flags & kDRFlagTransformed; }
-    void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
-    void Scale(double sx, double sy);  // keeps the origin in place
-    void Flip(bool horizontal, bool vertical);
-    void Offset(int32_t dx, int32_t dy);  // adds to the translation
+    virtual void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
+    virtual void Scale(double sx, double sy);  // keeps the origin in place
+    virtual void Flip(bool horizontal, bool vertical);
+    virtual void Offset(int32_t dx, int32_t dy);  // adds to the translation
     void SetScaleOrigin();
     void SetRotationCentre();
     void ResetTransform();
@@ -123,8 +123,8 @@ public:
     WGLPOINT GetOrigin() const;  // the first corner of the transformed bounds
     WGLPOINT GetCorner() const;  // the second
     // DRBoundedMoveTo: the origin to the point; then the anchors follow.
-    void MoveTo(int32_t x, int32_t y, uint16_t zone);
-    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
+    virtual void MoveTo(int32_t x, int32_t y, uint16_t zone);
+    virtual void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
     DRRect GetBounds(bool normalise) const;  // a ghost's as they are
     uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
     // One point per set bit (bit 8 takes an entry this level leaves unwritten); answers the count.
@@ -132,7 +132,7 @@ public:
     uint32_t HandleOfIndex(uint32_t n) const;  // the n-th shown handle, 9 when none
     // Moves one handle to the point (only when its points are editable) and answers the handle
     // it became.
-    uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
+    virtual uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
     uint32_t ResizeByHandle(uint32_t handle, WGLPOINT point, uint16_t zone);  // DRResizeByHandle
     // DRUpdateAnchors: new anchors at the corners of its bounds, as its mode asks (mode 0 both
     // corners, 1 the first, 2 none); nothing for an object whose anchors are lost, a ghost, one

@@ -24,6 +24,7 @@ enum : uint32_t {
     kDRFlagDrawn = 1u << 0,  // drawn in a view: changes repaint it
     kDRFlagGeometryDirty = 1u << 1,  // cached outlines and bounds must be rebuilt
     kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
+    kDRFlagLiveParts = 1u << 3,  // windows of the views show its content (hosting objects)
     kDRFlagGroup = 1u << 4,  // a group of objects (the top collection has it clear)
     kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
     kDRFlagFilled = 1u << 7,  // style element 21 is not 0
@@ -33,11 +34,14 @@ enum : uint32_t {
     kDRFlagPointsEditable = 1u << 11,
     kDRFlagShown = 1u << 13,
     kDRFlagJournals = 1u << 14,  // changes are logged for undo
+    kDRFlagMembersActive = 1u << 15,  // a hosting object's windows are enabled
+    kDRFlagActiveInPlace = 1u << 16,  // a hosted document is active in its frame
     kDRFlagInRectAlways = 1u << 17,  // taken by a rectangle selection even when not selectable
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
     kDRFlagNamed = 1u << 23,  // takes part in the name indexes
+    kDRFlagEditsText = 1u << 24,  // a control whose member windows are edit windows
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
 };
