@@ -14,6 +14,7 @@
 #include "draw/drframed.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
+#include "draw/drhyperlink.h"
 #include "draw/drkinds.h"
 #include "draw/drmodel.h"
 #include "draw/drnameindex.h"

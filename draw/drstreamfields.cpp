@@ -55,6 +55,13 @@ int32_t DRGetI32(DRStream* st) { return int32_t(st->s->GetU32()); }
 void DRPutI16(DRStream* st, int32_t v) { st->s->PutU16(uint16_t(v)); }
 void DRPutI32(DRStream* st, int32_t v) { st->s->PutU32(uint32_t(v)); }
 
+void DRStreamWarnLoss(DRStream* st)
+{
+    if (st->warned) return;
+    st->warned = true;
+    TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+}
+
 // A coordinate of the older format: x 128 / 10 in 64 bits, clipped to 32 bits with one
 // data-loss warning per stream.
 void DRPutCoord(DRStream* st, int32_t v)
@@ -67,10 +74,7 @@ void DRPutCoord(DRStream* st, int32_t v)
     constexpr int64_t high = std::numeric_limits<int32_t>::max();
     if (w > high || w < -high) {
         w = w > 0 ? high : -high;
-        if (!st->warned) {
-            st->warned = true;
-            TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
-        }
+        DRStreamWarnLoss(st);
     }
     DRPutI32(st, int32_t(w));
 }

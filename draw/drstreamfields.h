@@ -17,6 +17,9 @@ struct DRStream;
 // Reported and raised, as the archive does with the damage it finds itself.
 [[noreturn]] void DRStreamRefuse(uint32_t code = kTKErrTruncateFailed);
 
+// The stream's data-loss warning (0x4000C148), given once per stream.
+void DRStreamWarnLoss(DRStream* st);
+
 int16_t DRGetI16(DRStream* st);
 int32_t DRGetI32(DRStream* st);
 void DRPutI16(DRStream* st, int32_t v);
