@@ -34,3 +34,10 @@
 #include "draw/drtransfer.h"
 #include "draw/drtypes.h"
 #include "draw/drview.h"
+// Controls, text objects and buttons.
+#include "draw/drbutton.h"
+#include "draw/drbuttonface.h"
+#include "draw/drcredits.h"
+#include "draw/drtextbearing.h"
+#include "draw/drtexteditor.h"
+#include "draw/drtextobject.h"

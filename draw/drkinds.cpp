@@ -1,10 +1,12 @@
 // The stored kinds of drawn objects: one row each, with its record tag and maker.
 #include "draw/drkinds.h"
 
+#include "draw/drbutton.h"
 #include "draw/drdesigner.h"
 #include "draw/drgroup.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
+#include "draw/drtextobject.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
@@ -18,6 +20,20 @@ const DRStoredKind kKinds[] = {
     {kDRTagDesigner, kDRDesignerKind,
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDesignerFrame({0, 0, 0, 0}, 0);
+     }},
+    {kDRTagText, kDRTextKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool)
+             DRcTextObject(nullptr, {0, 0, 0, 0}, kDRStyleDefault, kDRStyleDefault, kDRTextKind, 0);
+     }},
+    {kDRTagPageText, kDRPageTextKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool)
+             DRcTextObject(nullptr, {0, 0, 0, 0}, kDRStyleDefault, kDRStyleDefault, kDRPageTextKind, 0);
+     }},
+    {kDRTagButton, kDRButtonKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool) DRcButton(nullptr, {0, 0, 0, 0}, 0);
      }},
 };
 

@@ -2,6 +2,8 @@
 // back as the same kind and written again to the same bytes.
 #include "draw/tests/stream_fixture.h"
 
+#include "platform/gfx/wsm.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,28 @@ const KindCase kCases[] = {
          auto* f = static_cast<DRcFramedObject*>(o);
          f->bounds = {0, 0, 2880, 1440};
          f->SetValue(kDRValueFrameShown, 1, 0);
+     }},
+    {"text control", kDRTextKind, kDRTagText,
+     [](DRcDrawObject* o) {
+         auto* t = static_cast<DRcTextObject*>(o);
+         t->bounds = {300, 300, 3180, 1740};
+         t->SetLabel("Two\tcolumns");
+         t->SetStyleValue(kWsmAlign, 3);
+     }},
+    {"page text", kDRPageTextKind, kDRTagPageText,
+     [](DRcDrawObject* o) {
+         auto* t = static_cast<DRcTextObject*>(o);
+         t->bounds = {0, 0, 4680, 300};
+         t->SetLabel("Page 1");
+     }},
+    {"button", kDRButtonKind, kDRTagButton,
+     [](DRcDrawObject* o) {
+         auto* b = static_cast<DRcButton*>(o);
+         b->bounds = {1440, 720, 2880, 1440};
+         b->SetLabel("Go");
+         b->SetSecondText("Opens the page");
+         VRDHyperlinkSet(&b->link.data, kVRDLinkWeb, "https://example.org/");
+         b->flags |= kDRFlagHyperlink;
      }},
 };
 
