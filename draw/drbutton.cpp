@@ -20,7 +20,6 @@
 namespace {
 
 constexpr uint32_t kDateCaptionStored = 961001;
-constexpr uint32_t kPressIface = 0x01200400;
 
 // A copy in the general pool, logged so that undo frees it again.
 char* Copy(const char* text, size_t n, uint16_t zone)
@@ -84,7 +83,7 @@ void DRcButton::UndoableDelete()
 
 void* DRcButton::CastTo(TKClassId id)
 {
-    if (id == kPressIface) return link.CastTo(id);
+    if (id == kDRTraitDrawEvents) return link.CastTo(id);
     if (void* answer = DRcTextBearing::CastTo(id)) return answer;
     return link.CastTo(id);
 }

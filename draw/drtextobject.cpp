@@ -187,8 +187,9 @@ void DRcTextObject::SetEditing(bool on)
 
 void DRcTextObject::EditorEvent(const TKEventRecord* e)
 {
+    // The focus the end of editing moves away commits nothing more.
     const bool end = e->notice.value == kTKNoticeControlKey && e->notice.classBit == kTKNoticeEnd;
-    if (!end) return;
+    if (!end || !IsEditing()) return;
     DRcTextEditWindow* editor = Editor();
     if (e->notice.data && editor) {
         char* edited = TKEditGetTextBlock(editor, kTKEditDataText);
