@@ -3,6 +3,7 @@
 #include "draw/drcredits.h"
 
 #include "framework/kernel/tkmemory.h"
+#include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -125,6 +126,9 @@ DRcCreditsTask::DRcCreditsTask(TKcWindow* window, DRcCreditsTask** slot)
       slot(slot)
 {
     *slot = this;
+    // Any key or click ends the screen: the window takes them all while it runs.
+    previousCapture = TKSetCaptureWindow(window);
+    TKSetFocus(window, 0);
     PixelContext ctx(window);
     if (ctx.Get()) Begin(ctx.Get());
 }
@@ -132,6 +136,7 @@ DRcCreditsTask::DRcCreditsTask(TKcWindow* window, DRcCreditsTask** slot)
 DRcCreditsTask::~DRcCreditsTask()
 {
     if (*slot == this) *slot = nullptr;
+    if (TKGetCaptureWindow() == window) TKSetCaptureWindow(previousCapture);
     window->InvalidateRect(nullptr, kTKInvalidateErase);
 }
 

@@ -15,8 +15,9 @@ bool DRCreditsTriggered(const char* label, uint16_t linkKind, const char* destin
 
 class DRcCreditsTask : public TKcTask {
 public:
-    // Over the window (its own context, device pixels): the pattern and the title are drawn at
-    // once; *slot holds the task until it ends and is cleared then.
+    // Over the window (its own context, device pixels), which takes the mouse and the keys: the
+    // pattern and the title are drawn at once; *slot holds the task until it ends and is
+    // cleared then.
     DRcCreditsTask(TKcWindow* window, DRcCreditsTask** slot);
     // The window painted again as it was.
     ~DRcCreditsTask() override;
@@ -29,6 +30,7 @@ public:
     int32_t line = 0;  // the credit line being scrolled in
     int32_t scrolled = 0;  // pixels of it scrolled so far
     int32_t lineHeight = 0;
+    TKcWindow* previousCapture = nullptr;
 
 private:
     void Begin(WGLHCTX ctx);

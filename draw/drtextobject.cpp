@@ -31,6 +31,7 @@ constexpr int32_t kLeastBlock = 32;
 constexpr uint32_t kTextBytes = 0x7FFF;  // a stored text is at most a record long
 constexpr uint32_t kPageTextFormat = DT_EXPANDTABS;
 constexpr uint32_t kTextFormat = DT_EXPANDTABS | DT_WORDBREAK;
+constexpr uint16_t kCharBackspace = 8, kCharTab = 9;
 
 WGLRECT AsRect(const DRRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -243,11 +244,23 @@ DRcTextObject* DRTextToEdit(DRcDrawMViewDSet* model)
     return object;
 }
 
-bool DRBeginTextEditing(DRcDrawView* view)
+DRcTextObject* DRBeginTextEditing(DRcDrawView* view)
 {
     DRcTextObject* object = view ? DRTextToEdit(view->Model()) : nullptr;
-    if (!object) return false;
+    if (!object) return nullptr;
     object->CreateEditor(view);
     object->SetEditing(true);
-    return object->IsEditing();
+    return object->IsEditing() ? object : nullptr;
+}
+
+bool DRTextTypeInto(DRcDrawView* view, const TKEventRecord* e)
+{
+    if (!(e->key.flags & kTKKeyHasChar)) return false;
+    const uint16_t c = e->key.character;
+    if (c == kCharBackspace || c == kCharTab) return false;
+    DRcTextObject* object = DRBeginTextEditing(view);
+    if (!object) return false;
+    const char typed[3] = {char(c & 0xFF), char(c >> 8), '\0'};
+    TKEditInsertText(object->Editor(), typed);
+    return true;
 }

@@ -61,5 +61,8 @@ private:
 // The text object that would be edited in place in the model: the one selected object, when
 // it takes text, is not protected and is not being edited already; null otherwise.
 DRcTextObject* DRTextToEdit(DRcDrawMViewDSet* model);
-// Starts editing that object in the view; false when there is none.
-bool DRBeginTextEditing(DRcDrawView* view);
+// Starts editing that object in the view: the object, null when there is none.
+DRcTextObject* DRBeginTextEditing(DRcDrawView* view);
+// A character typed in the view (not Backspace or Tab) starts editing that object and is its
+// first typing; false when nothing takes it.
+bool DRTextTypeInto(DRcDrawView* view, const TKEventRecord* event);

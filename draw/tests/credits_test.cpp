@@ -70,6 +70,7 @@ TEST_F(CreditsTest, TheScreenScrollsAStepARunAndEndsByItself)
 {
     new (kTKAllocUnmanaged, kTKGeneralPool) DRcCreditsTask(host, &credits);
     ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(TKGetCaptureWindow(), host) << "every click comes to the screen";
     EXPECT_EQ(MarksInBand(), 0) << "the band starts empty";
     EXPECT_EQ(credits->period, 6620u / 200 + 1);
     credits->Run();
@@ -85,6 +86,7 @@ TEST_F(CreditsTest, TheScreenScrollsAStepARunAndEndsByItself)
         ++steps;
     }
     EXPECT_EQ(credits, nullptr) << "it ends after its last line";
+    EXPECT_EQ(TKGetCaptureWindow(), nullptr) << "and gives the mouse back";
     EXPECT_LT(steps, 100000);
 }
 

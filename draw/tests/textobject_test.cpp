@@ -96,7 +96,7 @@ TEST_F(TextObjectTest, EditingStartsOnlyOnOneUnprotectedTextSelected)
     a->flags |= kDRFlagActiveInPlace;
     EXPECT_EQ(DRTextToEdit(model_), nullptr) << "a text edited already";
     a->flags &= ~kDRFlagActiveInPlace;
-    EXPECT_FALSE(DRBeginTextEditing(nullptr));
+    EXPECT_EQ(DRBeginTextEditing(nullptr), nullptr);
 }
 
 // The editor's end notices, given to the text as its member window reports them.
