@@ -120,23 +120,28 @@ WGLBBOX DRcTextObject::DeviceRect(DRcDrawView* view, bool modelUnits)
 
 void DRcTextObject::Paint(WGLHCTX ctx)
 {
+    PaintUpright(ctx,
+                 [](DRcHostingObject* self, WGLHCTX c) { static_cast<DRcTextObject*>(self)->PaintText(c); });
+    PaintFrame(ctx);
+}
+
+void DRcTextObject::PaintText(WGLHCTX ctx)
+{
     const WGLRECT inner = AsRect(UprightInnerRect());
     WGLRect(ctx, &inner, uint32_t(uint16_t(renderBits)), GetStyleId());
-    if (text && *text) {
-        WGLRECT area = inner;
-        if (!OneLine()) {
-            const int32_t points = 2 * (model ? int32_t(model->unitsPerPoint) : 20);
-            area = {inner.x1 + points, inner.y1 + points, inner.x2 - points, inner.y2 - points};
-        }
-        WGLHRGN old = WGLGetClipRgn(ctx);
-        WGLHRGN clip = WGLCreateRgn(ctx, &area);
-        if (old) WGLCombineRgn(clip, clip, old, 1);
-        WGLSetClipRgn(ctx, clip);
-        WGLDrawText(ctx, text, -1, &area, OneLine() ? kPageTextFormat : kTextFormat, BearingStyle());
-        WGLSetClipRgn(ctx, old);
-        WGLDestroyRgn(clip);
+    if (!text || !*text) return;
+    WGLRECT area = inner;
+    if (!OneLine()) {
+        const int32_t points = 2 * (model ? int32_t(model->unitsPerPoint) : 20);
+        area = {inner.x1 + points, inner.y1 + points, inner.x2 - points, inner.y2 - points};
     }
-    PaintFrame(ctx);
+    WGLHRGN old = WGLGetClipRgn(ctx);
+    WGLHRGN clip = WGLCreateRgn(ctx, &area);
+    if (old) WGLCombineRgn(clip, clip, old, 1);
+    WGLSetClipRgn(ctx, clip);
+    WGLDrawText(ctx, text, -1, &area, OneLine() ? kPageTextFormat : kTextFormat, BearingStyle());
+    WGLSetClipRgn(ctx, old);
+    WGLDestroyRgn(clip);
 }
 
 DRcTextEditWindow* DRcTextObject::Editor() const
@@ -229,8 +234,8 @@ void DRcTextObject::LoadFields(DRStream* st, DRcDrawMViewDSet* model)
     char* read = buffer.data();
     if (DRGetString(st, read, kTextBytes)) {
         const size_t n = std::strlen(read) + 1;
-        capacity = std::max(int32_t(n), kLeastBlock);
-        text = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(capacity), 0, kTKCleanupKeep));
+        capacity = int32_t(n);
+        text = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n), 0, kTKCleanupKeep));
         std::memcpy(text, read, n);
     }
 }

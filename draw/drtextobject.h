@@ -47,13 +47,14 @@ public:
     void LoadFields(DRStream* stream, DRcDrawMViewDSet* model) override;
 
     char* text = nullptr;  // general pool
-    int32_t capacity = 0;  // of the text's block; at least 32 once a text was set
+    int32_t capacity = 0;  // of the text's block; at least 32 once set, the text's size once read
 
 protected:
     // The inner rectangle in the drawing bits and style, the text clipped to it, the border.
     void Paint(WGLHCTX ctx) override;
 
 private:
+    void PaintText(WGLHCTX ctx);  // upright
     void Reserve(int32_t size);
     bool OneLine() const { return kind == kDRPageTextKind; }
 };
