@@ -42,3 +42,10 @@
 #include "draw/drellipse.h"
 #include "draw/drline.h"
 #include "draw/drpointline.h"
+// Controls, text objects and buttons.
+#include "draw/drbutton.h"
+#include "draw/drbuttonface.h"
+#include "draw/drcredits.h"
+#include "draw/drtextbearing.h"
+#include "draw/drtexteditor.h"
+#include "draw/drtextobject.h"

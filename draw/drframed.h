@@ -27,10 +27,10 @@ public:
     DRcDrawObject* MakeGhost() override;
 
     DRRect GetInnerRect() const;  // the bounds, shrunk by the insets while the border is shown
-    const char* GetLabel() const { return label; }  // null when none
+    virtual const char* GetLabel() const { return label; }  // null when none
     // Only when editable: a copy of the text (none for null or empty), the old one through the
     // undo log.
-    void SetLabel(const char* text);
+    virtual void SetLabel(const char* text);
     DRFrameInsets GetInsets() const { return insets; }
     // Only when editable: the bounds become the inner rectangle grown by the insets (while the
     // border is hidden, only the insets are kept, so that the bounds stay the inner rectangle).

@@ -1,6 +1,7 @@
 // The stored kinds of drawn objects: one row each, with its record tag and maker.
 #include "draw/drkinds.h"
 
+#include "draw/drbutton.h"
 #include "draw/drdesigner.h"
 #include "draw/drdocframe.h"
 #include "draw/drellipse.h"
@@ -9,6 +10,7 @@
 #include "draw/drpicture.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
+#include "draw/drtextobject.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
@@ -54,6 +56,20 @@ const DRStoredKind kKinds[] = {
     {kDRTagChartFrame, kDRChartKind, MakeDocumentFrame<kDRChartKind>},
     {kDRTagEmbedFrame, kDREmbedKind, MakeDocumentFrame<kDREmbedKind>},
     {kDRTagEmbedLinkFrame, kDREmbedLinkKind, MakeDocumentFrame<kDREmbedLinkKind>},
+    {kDRTagText, kDRTextKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool)
+             DRcTextObject(nullptr, {0, 0, 0, 0}, kDRStyleDefault, kDRStyleDefault, kDRTextKind, 0);
+     }},
+    {kDRTagPageText, kDRPageTextKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool)
+             DRcTextObject(nullptr, {0, 0, 0, 0}, kDRStyleDefault, kDRStyleDefault, kDRPageTextKind, 0);
+     }},
+    {kDRTagButton, kDRButtonKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool) DRcButton(nullptr, {0, 0, 0, 0}, 0);
+     }},
 };
 
 }  // namespace

@@ -27,6 +27,9 @@ enum : uint16_t {
     kDRTagGroupEnd = 902,
     kDRTagRectangle = 907,
     kDRTagPicture = 910,
+    kDRTagText = 912,
+    kDRTagButton = 914,
+    kDRTagPageText = 1677,
     kDRTagDesigner = 916,
     kDRTagMapFrame = 921,  // document frames: a map, a chart, two kinds of embedded object
     kDRTagChartFrame = 922,

@@ -32,6 +32,7 @@ enum : uint32_t {
     kDRFlagHitsInside = 1u << 9,  // a point inside a filled object hits it at distance 0
     kDRFlagSelectable = 1u << 10,  // selectable on its own
     kDRFlagPointsEditable = 1u << 11,
+    kDRFlagHearsParts = 1u << 12,  // told what its group tells the live parts of its members
     kDRFlagShown = 1u << 13,
     kDRFlagJournals = 1u << 14,  // changes are logged for undo
     kDRFlagMembersActive = 1u << 15,  // a hosting object's windows are enabled
@@ -79,6 +80,9 @@ inline constexpr TKClassId kDRArcKind = 0x29130013;
 // The arrowheads of lines and arcs (style element 83): at the last point, the first, both.
 enum : uint32_t { kDRArrowLast = 1, kDRArrowFirst = 2, kDRArrowBoth = 3 };
 inline constexpr uint16_t kDRElemArrowheads = 83;
+// Text controls of a drawing and the one-line texts the print layout places on pages.
+inline constexpr TKClassId kDRTextKind = 0x29130016;
+inline constexpr TKClassId kDRPageTextKind = 0x29130023;
 
 // Anchor flags the drawing asks of the anchor service: which edges an anchor carries.
 enum : uint32_t {

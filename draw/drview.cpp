@@ -6,6 +6,7 @@
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drsheetmodel.h"
+#include "draw/drtextobject.h"
 #include "draw/drtool.h"
 #include "draw/drtracker.h"
 #include "framework/kernel/tkframe.h"
@@ -213,7 +214,8 @@ uint32_t DRcDrawView::OnKey(TKEventRecord* event)
         if (before && (TKKeyEventCtrlLetter(event) || !handled)) TKSetFocus(before, 0);
         return handled;
     }
-    if (!virtualKey) return PassOn(event);
+    // A character typed over one selected text begins editing it.
+    if (!virtualKey) return DRTextTypeInto(this, event) ? 1 : PassOn(event);
     if (key == VK_BACK || key == VK_TAB || key == VK_SPACE || (key >= VK_PRIOR && key <= VK_DOWN)) {
         DRTrackCancel(this);
         return PassOn(event);

@@ -3,6 +3,7 @@
 #include "draw/tests/stream_fixture.h"
 
 #include "platform/gfx/gfxmetafile.h"
+#include "platform/gfx/wsm.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,7 @@ const KindCase kCases[] = {
          auto* a = static_cast<DRcArc*>(o);
          a->bounds = {1000, 0, 0, 500};
          a->SetStyleProperty(kDRElemArrowheads, kDRArrowFirst);
+     }},
     {"picture", kDRPictureKind, kDRTagPicture,
      [](DRcDrawObject* o) {
          auto* p = static_cast<DRcPicture*>(o);
@@ -89,6 +91,28 @@ const KindCase kCases[] = {
     {"chart frame", kDRChartKind, kDRTagChartFrame, FillDocumentFrame},
     {"embedded frame", kDREmbedKind, kDRTagEmbedFrame, FillDocumentFrame},
     {"second embedded frame", kDREmbedLinkKind, kDRTagEmbedLinkFrame, FillDocumentFrame},
+    {"text control", kDRTextKind, kDRTagText,
+     [](DRcDrawObject* o) {
+         auto* t = static_cast<DRcTextObject*>(o);
+         t->bounds = {300, 300, 3180, 1740};
+         t->SetLabel("Two\tcolumns");
+         t->SetStyleValue(kWsmAlign, 3);
+     }},
+    {"page text", kDRPageTextKind, kDRTagPageText,
+     [](DRcDrawObject* o) {
+         auto* t = static_cast<DRcTextObject*>(o);
+         t->bounds = {0, 0, 4680, 300};
+         t->SetLabel("Page 1");
+     }},
+    {"button", kDRButtonKind, kDRTagButton,
+     [](DRcDrawObject* o) {
+         auto* b = static_cast<DRcButton*>(o);
+         b->bounds = {1440, 720, 2880, 1440};
+         b->SetLabel("Go");
+         b->SetSecondText("Opens the page");
+         VRDHyperlinkSet(&b->link.data, kVRDLinkWeb, "https://example.org/");
+         b->flags |= kDRFlagHyperlink;
+     }},
 };
 
 class KindsTest : public StreamTest, public ::testing::WithParamInterface<KindCase> {};
