@@ -43,11 +43,13 @@ int32_t DRArrowheadSize(const DRcDrawObject* o)
 
 void DRPaintArrowhead(DRcDrawObject* o, WGLHCTX ctx, const DRArrowhead& head)
 {
-    uint32_t mode = uint32_t(uint16_t(o->renderBits));
+    // A ghost's head is its outline in the ghost's own bits and its style's edge, whatever fill
+    // and edge the context was left with.
+    uint32_t mode = uint32_t(uint16_t(o->renderBits)) & ~WGL_FILL;
+    WGLSetStyle(ctx, o->GetStyleId());
     if (!(mode & kGhostBits)) {
         // The automatic colour as lines take it, not as fills do.
         const uint32_t colour = WGLTranslateColor(ctx, uint32_t(o->GetStyleProperty(kWsmLineColor)));
-        WGLSetStyle(ctx, o->GetStyleId());
         WGLSetFillPattern(ctx, 1);
         WGLSetFillFGColor(ctx, colour);
         WGLSetEdgeWidth(ctx, 0);

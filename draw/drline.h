@@ -21,8 +21,8 @@ DRArrowhead DRArrowheadTriangle(WGLPOINT tip, WGLPOINT neighbour, int32_t size);
 // (2 x line width + 9) x the model's units per point (20 without a model), from the width
 // cached from its style.
 int32_t DRArrowheadSize(const DRcDrawObject* object);
-// A solid head in the line colour (style element 18) without an edge, or for a ghost in its
-// own render bits; the points are already transformed, so the context draws it untransformed.
+// A solid head in the line colour (style element 18) without an edge, or for a ghost its
+// outline in its own render bits; the points are already transformed, so the context draws it untransformed.
 void DRPaintArrowhead(DRcDrawObject* object, WGLHCTX ctx, const DRArrowhead& head);
 // The rectangle grown to take in the head's points.
 void DRTakeInArrowhead(const DRArrowhead& head, DRRect* r);

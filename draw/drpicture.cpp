@@ -5,6 +5,7 @@
 #include "draw/drerror.h"
 #include "draw/drgeometry.h"
 #include "draw/drmodel.h"
+#include "draw/drproxy.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "draw/drstreamfields.h"
@@ -17,6 +18,7 @@
 #include "framework/kernel/tkstring.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwtip.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmatrix.h"
 #include "platform/gfx/gfxmetafile.h"
@@ -286,10 +288,19 @@ void DRcPicture::RunButtonUp(DRcDrawView* view, bool right, WGLPOINT point)
     SetPressed(view, false);
 }
 
-uint32_t DRcPicture::RunHover(DRcDrawView*, WGLPOINT point, uint32_t keys)
+uint32_t DRcPicture::RunHover(DRcDrawView* view, WGLPOINT point, uint32_t keys)
 {
-    if (!DRPointInRect(point, PictureRect())) return 0;
-    const bool hot = link.data.kind != kVRDLinkScript && !(keys & kNoButtonOrModifier);
+    const DRRect r = PictureRect();
+    if (!DRPointInRect(point, r)) return 0;
+    const bool linked = link.data.kind != kVRDLinkScript;
+    DRcDrawTool* tool = DRGetTool();
+    if (linked && tool) {
+        const WGLPOINT a = view ? view->ToWindow({r.left, r.top}) : WGLPOINT{r.left, r.top};
+        const WGLPOINT b = view ? view->ToWindow({r.right, r.bottom}) : WGLPOINT{r.right, r.bottom};
+        const int32_t over[4] = {a.x, a.y, b.x, b.y};
+        TKTipShowText(tool->tip, VRDHyperlinkText(&link.data), DRGetProxy(this), over);
+    }
+    const bool hot = linked && !(keys & kNoButtonOrModifier);
     if (hot)
         flags |= kDRFlagHot;
     else

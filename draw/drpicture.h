@@ -74,8 +74,9 @@ public:
     // A primary release inside a pressed picture clicks it (its hyperlink is followed); the
     // highlight goes.
     void RunButtonUp(DRcDrawView* view, bool right, WGLPOINT point);
-    // Over the picture: with a link, its destination as the tip and, with no button or modifier
-    // down (key bits 0 and 2), the pointing cursor with the hot bit (17) set; else 0.
+    // Over the picture: with a link, its destination as the DRAW tool's hint over it and, with no
+    // button or modifier down (key bits 0 and 2), the pointing cursor with the hot bit (17) set;
+    // else 0.
     uint32_t RunHover(DRcDrawView* view, WGLPOINT point, uint32_t keys);
     // DRPictureSetPressed: the inverting highlight over the inner rectangle in the view.
     void SetPressed(DRcDrawView* view, bool on);

@@ -152,6 +152,14 @@ TEST_F(ArrowheadTest, AnArcsHeadsLieOnItsCornersAlongItsTangents)
     EXPECT_LE(r.top, -90);
     EXPECT_TRUE(Hits(arc, {1000, 570}));
     EXPECT_TRUE(Hits(arc, {-80, 0}));
+    // A tracking copy draws its heads as outlines only.
+    const WGLPOINT insideHead{1000, 450}, onItsBase{1000, 410};
+    EXPECT_TRUE(Hits(arc, insideHead));
+    DRcDrawObject* ghost = arc->MakeGhost();
+    ASSERT_NE(ghost, nullptr);
+    EXPECT_FALSE(Hits(ghost, insideHead));
+    EXPECT_TRUE(Hits(ghost, onItsBase));
+    delete ghost;
     arc->Lock(true);
     EXPECT_EQ(arc->SetStyleProperty(kDRElemArrowheads, 0), 0);
     EXPECT_EQ(arc->GetStyleProperty(kDRElemArrowheads), kDRArrowBoth);
