@@ -208,22 +208,43 @@ bool DRcPushButtonWindow::ForView() const
     return view->CanEdit() && button->model && button->model->selection.Contains(button);
 }
 
-uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, uint32_t (TKcButton::*base)(TKEventRecord*))
+template <typename Own>
+uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, Own own)
 {
     if (button->credits) {
         DRCreditsStop(button->credits);
         return 1;
     }
     if (ForView()) return TKWindowDispatchEvent(static_cast<TKcWindow*>(view), e);
-    return (this->*base)(e);
+    return own();
 }
 
-uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e) { return Route(e, &TKcButton::OnMouseDown); }
-uint32_t DRcPushButtonWindow::OnMouseUp(TKEventRecord* e) { return Route(e, &TKcButton::OnMouseUp); }
-uint32_t DRcPushButtonWindow::OnDoubleClick(TKEventRecord* e) { return Route(e, &TKcButton::OnDoubleClick); }
-uint32_t DRcPushButtonWindow::OnKeyDown(TKEventRecord* e) { return Route(e, &TKcButton::OnKeyDown); }
-uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e) { return Route(e, &TKcButton::OnKeyUp); }
-uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e) { return Route(e, &TKcButton::OnKey); }
+// The push button's own handlers are called by their qualified names: through a pointer to the
+// member the call would be dispatched back here.
+uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnMouseDown(e); });
+}
+uint32_t DRcPushButtonWindow::OnMouseUp(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnMouseUp(e); });
+}
+uint32_t DRcPushButtonWindow::OnDoubleClick(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnDoubleClick(e); });
+}
+uint32_t DRcPushButtonWindow::OnKeyDown(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnKeyDown(e); });
+}
+uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnKeyUp(e); });
+}
+uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e)
+{
+    return Route(e, [&] { return TKcButton::OnKey(e); });
+}
 
 uint32_t DRcPushButtonWindow::OnMouseMove(TKEventRecord* e)
 {

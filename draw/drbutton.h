@@ -39,7 +39,9 @@ public:
 
 private:
     bool ForView() const;  // the button is selected in an editable view
-    uint32_t Route(TKEventRecord* event, uint32_t (TKcButton::*base)(TKEventRecord*));
+    // The credits screen ends on the event, the view takes it while ForView, else own() does.
+    template <typename Own>
+    uint32_t Route(TKEventRecord* event, Own own);
 };
 
 class DRcButton : public DRcTextBearing {
