@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kRecordsCapacity = 10, kRecordsMaximum = 0x7FFFFFFF, kRecordsGrowth = 4;
 // A reference in a record is one 32-bit word.
 constexpr uint32_t kReferenceBytes = 4;
+// A document frame is never sized below this, in drawing units, so that its view stays usable.
+constexpr int32_t kLeastSide = 32;
 // Records from this date on carry the list of references after the view flag.
 constexpr uint32_t kDateReferenceList = 961002;
 
@@ -67,6 +69,7 @@ DRcDocumentFrame::DRcDocumentFrame(TKcSafeObj* doc, TKClassId kind, TKcSafeObj* 
     TKPtrAssign(&document, doc);
     TKPtrAssign(&alternate, alt);
     renderBits = 3;
+    minWidth = minHeight = kLeastSide;
 }
 
 DRcDocumentFrame::~DRcDocumentFrame()
