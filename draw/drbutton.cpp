@@ -208,22 +208,41 @@ bool DRcPushButtonWindow::ForView() const
     return view->CanEdit() && button->model && button->model->selection.Contains(button);
 }
 
-uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, uint32_t (TKcButton::*base)(TKEventRecord*))
+uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, BaseHandler base)
 {
     if (button->credits) {
         DRCreditsStop(button->credits);
         return 1;
     }
     if (ForView()) return TKWindowDispatchEvent(static_cast<TKcWindow*>(view), e);
-    return (this->*base)(e);
+    return base(this, e);
 }
 
-uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e) { return Route(e, &TKcButton::OnMouseDown); }
-uint32_t DRcPushButtonWindow::OnMouseUp(TKEventRecord* e) { return Route(e, &TKcButton::OnMouseUp); }
-uint32_t DRcPushButtonWindow::OnDoubleClick(TKEventRecord* e) { return Route(e, &TKcButton::OnDoubleClick); }
-uint32_t DRcPushButtonWindow::OnKeyDown(TKEventRecord* e) { return Route(e, &TKcButton::OnKeyDown); }
-uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e) { return Route(e, &TKcButton::OnKeyUp); }
-uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e) { return Route(e, &TKcButton::OnKey); }
+uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e)
+{
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnMouseDown(ev); });
+}
+uint32_t DRcPushButtonWindow::OnMouseUp(TKEventRecord* e)
+{
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnMouseUp(ev); });
+}
+uint32_t DRcPushButtonWindow::OnDoubleClick(TKEventRecord* e)
+{
+    return Route(e,
+                 [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnDoubleClick(ev); });
+}
+uint32_t DRcPushButtonWindow::OnKeyDown(TKEventRecord* e)
+{
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKeyDown(ev); });
+}
+uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e)
+{
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKeyUp(ev); });
+}
+uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e)
+{
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKey(ev); });
+}
 
 uint32_t DRcPushButtonWindow::OnMouseMove(TKEventRecord* e)
 {

@@ -39,7 +39,9 @@ public:
 
 private:
     bool ForView() const;  // the button is selected in an editable view
-    uint32_t Route(TKEventRecord* event, uint32_t (TKcButton::*base)(TKEventRecord*));
+    // The push button's own handling, called past this class's overrides.
+    using BaseHandler = uint32_t (*)(DRcPushButtonWindow* window, TKEventRecord* event);
+    uint32_t Route(TKEventRecord* event, BaseHandler base);
 };
 
 class DRcButton : public DRcTextBearing {
