@@ -208,42 +208,40 @@ bool DRcPushButtonWindow::ForView() const
     return view->CanEdit() && button->model && button->model->selection.Contains(button);
 }
 
-template <typename Own>
-uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, Own own)
+uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, BaseHandler base)
 {
     if (button->credits) {
         DRCreditsStop(button->credits);
         return 1;
     }
     if (ForView()) return TKWindowDispatchEvent(static_cast<TKcWindow*>(view), e);
-    return own();
+    return base(this, e);
 }
 
-// The push button's own handlers are called by their qualified names: through a pointer to the
-// member the call would be dispatched back here.
 uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnMouseDown(e); });
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnMouseDown(ev); });
 }
 uint32_t DRcPushButtonWindow::OnMouseUp(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnMouseUp(e); });
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnMouseUp(ev); });
 }
 uint32_t DRcPushButtonWindow::OnDoubleClick(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnDoubleClick(e); });
+    return Route(e,
+                 [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnDoubleClick(ev); });
 }
 uint32_t DRcPushButtonWindow::OnKeyDown(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnKeyDown(e); });
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKeyDown(ev); });
 }
 uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnKeyUp(e); });
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKeyUp(ev); });
 }
 uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e)
 {
-    return Route(e, [&] { return TKcButton::OnKey(e); });
+    return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKey(ev); });
 }
 
 uint32_t DRcPushButtonWindow::OnMouseMove(TKEventRecord* e)

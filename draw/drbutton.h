@@ -39,9 +39,9 @@ public:
 
 private:
     bool ForView() const;  // the button is selected in an editable view
-    // The credits screen ends on the event, the view takes it while ForView, else own() does.
-    template <typename Own>
-    uint32_t Route(TKEventRecord* event, Own own);
+    // The push button's own handling, called past this class's overrides.
+    using BaseHandler = uint32_t (*)(DRcPushButtonWindow* window, TKEventRecord* event);
+    uint32_t Route(TKEventRecord* event, BaseHandler base);
 };
 
 class DRcButton : public DRcTextBearing {
