@@ -32,8 +32,9 @@ DRRect Grown(const DRRect& r, const DRFrameInsets& w)
 }  // namespace
 
 DRcFramedObject::DRcFramedObject(TKClassId kind, const DRRect& inner, const DRFrameInsets* widths,
-                                 uint16_t textStyle, uint16_t mode)
-    : DRcDrawObject(kind, inner, mode), textStyle(textStyle)
+                                 uint16_t textStyle, uint16_t mode, uint16_t style, uint16_t minWidth,
+                                 uint16_t minHeight)
+    : DRcMinSizeObject(kind, inner, mode, style, minWidth, minHeight), textStyle(textStyle)
 {
     flags |= kDRFlagHitsInside;
     if (widths) {
@@ -58,6 +59,8 @@ void DRcFramedObject::UndoableDelete()
 void DRcFramedObject::CopyFramedTo(DRcFramedObject* copy) const
 {
     CopyLevelsTo(copy);
+    copy->minWidth = minWidth;
+    copy->minHeight = minHeight;
     copy->borderStyle = borderStyle;
     copy->borderShown = borderShown;
     copy->borderColour = borderColour;

@@ -2,21 +2,23 @@
 // rectangle and, while its border is shown, a band between the two that one of the sixteen
 // border styles paints in the border colour. The band's widths (insets: top, left, bottom,
 // right) move the bounds, never the inner rectangle; cells anchor the inner rectangle. It also
-// carries a label text and a text style. Rectangles, designer frames and every hosting frame
-// build on it.
+// carries a label text and a text style. It sits on the minimum-size level; rectangles, designer
+// frames, pictures and every hosting frame build on it.
 #pragma once
 
 #include "draw/drframepaint.h"
-#include "draw/drobject.h"
+#include "draw/drminsize.h"
 
 #include <cstdint>
 
-class DRcFramedObject : public DRcDrawObject {
+class DRcFramedObject : public DRcMinSizeObject {
 public:
     // Over the inner rectangle; with insets the border is shown and the bounds grow outward by
-    // them, else the bounds are the rectangle. Border style 1, no colour style yet.
+    // them, else the bounds are the rectangle. Border style 1, no colour style yet. The style and
+    // the minimum size go to the levels below.
     DRcFramedObject(TKClassId kind, const DRRect& inner, const DRFrameInsets* insets, uint16_t textStyle,
-                    uint16_t mode);
+                    uint16_t mode, uint16_t style = kDRStyleDefault, uint16_t minWidth = 0,
+                    uint16_t minHeight = 0);
     ~DRcFramedObject() override;  // the label goes with it
 
     void UndoableDelete() override;  // the label through the undo log, then the object's
@@ -25,10 +27,10 @@ public:
     DRcDrawObject* MakeGhost() override;
 
     DRRect GetInnerRect() const;  // the bounds, shrunk by the insets while the border is shown
-    const char* GetLabel() const { return label; }  // null when none
+    virtual const char* GetLabel() const { return label; }  // null when none
     // Only when editable: a copy of the text (none for null or empty), the old one through the
     // undo log.
-    void SetLabel(const char* text);
+    virtual void SetLabel(const char* text);
     DRFrameInsets GetInsets() const { return insets; }
     // Only when editable: the bounds become the inner rectangle grown by the insets (while the
     // border is hidden, only the insets are kept, so that the bounds stay the inner rectangle).

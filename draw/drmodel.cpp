@@ -3,6 +3,7 @@
 #include "draw/drmodel.h"
 
 #include "draw/drgroup.h"
+#include "draw/drhosting.h"
 #include "draw/drnameindex.h"
 #include "draw/drobject.h"
 #include "draw/drtool.h"
@@ -98,6 +99,7 @@ void DRcDrawMViewDSet::AddObject(DRcDrawObject* object, uint16_t zone)
     if (auto* group = dynamic_cast<DRcDrawGroup*>(object)) group->ModelChanged();
     // A named object (loaded, or back by undo) is found by its name again.
     if (object->name) object->RegisterName(kDRNameFirst, zone);
+    DRHostAttachFrame(object);  // its windows in the views that show the drawing
 }
 
 void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)

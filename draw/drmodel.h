@@ -78,6 +78,7 @@ public:
     uint16_t unitsPerPoint = 20;
     uint16_t shapeStyle = kDRStyleNone;
     uint16_t textStyle = 0;  // the default text style of labels: the plain text style
+    uint16_t controlStyle = kDRStyleNone;  // the default style of pictures and controls
     DRRect extent{0, 0, kDRWholeExtent, kDRWholeExtent};
     int32_t journaling = 1;
     // Hide bits by display class: 1 ordinary objects, 2 versions, 4 designer frames, 8 tables,

@@ -55,21 +55,21 @@ public:
     // model does not hide.
     bool IsVisible() const;
     uint32_t GetDisplayClass() const;  // by kind: 1 ordinary, 2 version, 4 designer, 16 data frames
-    void SetDisplayable(bool on);
-    void Show(bool on);  // only when editable
+    virtual void SetDisplayable(bool on);
+    virtual void Show(bool on);  // only when editable
     void Lock(bool on);  // clears (true) or sets the editable bit and its pair
     bool IsProtected() const;  // not editable, or its model refuses the change
     bool IsSelectableAlone() const;
     void SetCellPlacement(uint32_t placement);  // logged, then the anchors follow it
 
-    uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
+    virtual uint16_t GetDefaultStyleId() const;  // the model's shape style; 0x4000 without a model
     uint16_t GetStyleId();  // 0xFFFF is replaced by the default and stored
     void SetStyleId(uint16_t id);  // only when editable; subscribed in the model's manager
     // The element of its style; the line width (16) is stored plus one.
-    intptr_t GetStyleProperty(uint16_t element);
+    virtual intptr_t GetStyleProperty(uint16_t element);
     // Sets the element (the line width stored plus one) and answers the old value; only when
     // editable and in a model.
-    intptr_t SetStyleProperty(uint16_t element, intptr_t value);
+    virtual intptr_t SetStyleProperty(uint16_t element, intptr_t value);
     void RefreshStyleCache();  // DRRefreshStyleCache: the line width and the filled bit
 
     // The name; the default one is made first when it has none.
@@ -98,19 +98,19 @@ public:
     DRRect TransformPoints(WGLPOINT* points, int32_t count, bool parents) const;  // answers their box
     DRRect TransformRect(const DRRect& r, bool parents) const;
     DRRect TransformRectKeepSize(const DRRect& r, bool parents) const;
-    DRRect GetTransformedBounds(bool parents) const;
+    virtual DRRect GetTransformedBounds(bool parents) const;
     bool IsTransformed() const { return flags & kDRFlagTransformed; }
-    void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
-    void Scale(double sx, double sy);  // keeps the origin in place
-    void Flip(bool horizontal, bool vertical);
-    void Offset(int32_t dx, int32_t dy);  // adds to the translation
+    virtual void Rotate(int32_t tenths);  // keeps the centre of the transformed bounds in place
+    virtual void Scale(double sx, double sy);  // keeps the origin in place
+    virtual void Flip(bool horizontal, bool vertical);
+    virtual void Offset(int32_t dx, int32_t dy);  // adds to the translation
     void SetScaleOrigin();
     void SetRotationCentre();
     void ResetTransform();
     void ApplyTransform(bool horizontal, bool vertical, int32_t rotation, double sx, double sy,
                         WGLPOINT offset);
     WGLPOINT GetHandlePoint(uint32_t handle) const;  // on the transformed bounds; 8 and above the centre
-    DRRect InflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
+    virtual DRRect InflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
     DRRect DeflateByLineWidth(WGLHCTX ctx, const DRRect& r) const;
     // Itself when the point lies within 3 points of what it draws (*distance gets the distance),
     // else null. The hit context is the DRAW tool's; view gives the device units.
@@ -123,16 +123,16 @@ public:
     WGLPOINT GetOrigin() const;  // the first corner of the transformed bounds
     WGLPOINT GetCorner() const;  // the second
     // DRBoundedMoveTo: the origin to the point; then the anchors follow.
-    void MoveTo(int32_t x, int32_t y, uint16_t zone);
-    void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
+    virtual void MoveTo(int32_t x, int32_t y, uint16_t zone);
+    virtual void SetCorner(int32_t x, int32_t y, uint16_t zone);  // the far corner (handle 3) to the point
     DRRect GetBounds(bool normalise) const;  // a ghost's as they are
-    uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
+    virtual uint32_t GetHandleCount() const;  // the set bits 0 to 8 of the handle mask
     // One point per set bit (bit 8 takes an entry this level leaves unwritten); answers the count.
-    uint32_t GetHandlePoints(WGLPOINT* out, bool transformed) const;
-    uint32_t HandleOfIndex(uint32_t n) const;  // the n-th shown handle, 9 when none
+    virtual uint32_t GetHandlePoints(WGLPOINT* out, bool transformed) const;
+    virtual uint32_t HandleOfIndex(uint32_t n) const;  // the n-th shown handle, 9 when none
     // Moves one handle to the point (only when its points are editable) and answers the handle
     // it became.
-    uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
+    virtual uint32_t MoveHandle(uint32_t handle, WGLPOINT point, uint16_t zone);
     uint32_t ResizeByHandle(uint32_t handle, WGLPOINT point, uint16_t zone);  // DRResizeByHandle
     // DRUpdateAnchors: new anchors at the corners of its bounds, as its mode asks (mode 0 both
     // corners, 1 the first, 2 none); nothing for an object whose anchors are lost, a ghost, one

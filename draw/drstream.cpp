@@ -6,6 +6,7 @@
 #include "draw/drerror.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
+#include "draw/drhyperlink.h"
 #include "draw/drkinds.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
@@ -50,6 +51,13 @@ void LoadGroupBody(DRcDrawGroup* g, DRcDrawMViewDSet* model, DRStream* st, DRcDr
     st->s->End();
 }
 
+// The hyperlink part of an object that carries a link (flag bit 29), or null.
+DRcHyperlinkPart* LinkOf(DRcDrawObject* o)
+{
+    if (!(o->flags & kDRFlagHyperlink)) return nullptr;
+    return static_cast<DRcHyperlinkPart*>(o->CastTo(kVRDIfaceHyperlinkable));
+}
+
 HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint32_t depth)
 {
     if (tag == kDRTagGroup) {
@@ -65,6 +73,7 @@ HeldObject LoadObject(uint16_t tag, DRcDrawMViewDSet* model, DRStream* st, uint3
     st->s->Begin(tag);
     held->LoadFields(st, model);
     st->s->End();
+    if (DRcHyperlinkPart* link = LinkOf(held.get())) link->Load(st);
     return held;
 }
 
@@ -214,6 +223,7 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
     st->s->Begin(tag);
     if (tag != kDRTagUnknownKind) o->SaveFields(st);
     st->s->End();
+    if (DRcHyperlinkPart* link = tag != kDRTagUnknownKind ? LinkOf(o) : nullptr) link->Save(st);
 }
 
 void DRDrawingSave(DRcDrawMViewDSet* model, DRStream* st)

@@ -26,9 +26,26 @@ enum : uint16_t {
     kDRTagGroup = 901,
     kDRTagGroupEnd = 902,
     kDRTagRectangle = 907,
+    kDRTagPicture = 910,
+    kDRTagText = 912,
+    kDRTagButton = 914,
+    kDRTagPageText = 1677,
     kDRTagDesigner = 916,
+    kDRTagMapFrame = 921,  // document frames: a map, a chart, two kinds of embedded object
+    kDRTagChartFrame = 922,
+    kDRTagEmbedFrame = 923,
+    kDRTagEmbedLinkFrame = 924,
     kDRTagContinuation = 917,
     kDRTagTransfer = 918,
+};
+// Records of the point-list shapes, ellipses and arcs.
+enum : uint16_t {
+    kDRTagPolyline = 903,
+    kDRTagLine = 904,
+    kDRTagPolygon = 905,
+    kDRTagFreehand = 906,
+    kDRTagEllipse = 908,
+    kDRTagArc = 909,
 };
 
 // Format versions and date stamps the layout depends on.
@@ -36,6 +53,7 @@ inline constexpr uint16_t kDRVersionCurrent = 4101;
 inline constexpr uint32_t kDRDateDisplayable = 960813;  // earlier: every object is made displayable
 inline constexpr uint32_t kDRDateUnconverted = 971022;  // earlier: coordinates are converted on load
 inline constexpr uint32_t kDRDateWritten = 990408;
+inline constexpr uint32_t kDRDatePointsInline = 961201;  // up to it: points inline, no block
 
 // What one save or load of a drawing keeps: the stream with its version and date, and whether
 // the data-loss warning was given already.

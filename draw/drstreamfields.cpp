@@ -55,33 +55,37 @@ int32_t DRGetI32(DRStream* st) { return int32_t(st->s->GetU32()); }
 void DRPutI16(DRStream* st, int32_t v) { st->s->PutU16(uint16_t(v)); }
 void DRPutI32(DRStream* st, int32_t v) { st->s->PutU32(uint32_t(v)); }
 
+void DRStreamWarnLoss(DRStream* st)
+{
+    if (st->warned) return;
+    st->warned = true;
+    TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+}
+
 // A coordinate of the older format: x 128 / 10 in 64 bits, clipped to 32 bits with one
 // data-loss warning per stream.
-void DRPutCoord(DRStream* st, int32_t v)
+int32_t DRStoredCoord(DRStream* st, int32_t v)
 {
-    if (!st->WritesOld()) {
-        DRPutI32(st, v);
-        return;
-    }
+    if (!st->WritesOld()) return v;
     int64_t w = int64_t(v) * 128 / 10;
     constexpr int64_t high = std::numeric_limits<int32_t>::max();
     if (w > high || w < -high) {
         w = w > 0 ? high : -high;
-        if (!st->warned) {
-            st->warned = true;
-            TKReportError(kVRDInfoRecordLeftOut, nullptr, nullptr, nullptr, 0, kTKReportReturn);
-        }
+        DRStreamWarnLoss(st);
     }
-    DRPutI32(st, int32_t(w));
+    return int32_t(w);
 }
 
-int32_t DRGetCoord(DRStream* st)
+int32_t DRLoadedCoord(DRStream* st, int32_t v, bool convert)
 {
-    const int32_t v = DRGetI32(st);
-    const int32_t c = st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
+    const int32_t c = convert && st->Converts() ? int32_t((int64_t(v) * 10 + 64) / 128) : v;
     if (c <= -kFarthestCoord || c >= kFarthestCoord) DRStreamRefuse();
     return c;
 }
+
+void DRPutCoord(DRStream* st, int32_t v) { DRPutI32(st, DRStoredCoord(st, v)); }
+
+int32_t DRGetCoord(DRStream* st) { return DRLoadedCoord(st, DRGetI32(st), true); }
 
 void DRPutPoint(DRStream* st, WGLPOINT p)
 {

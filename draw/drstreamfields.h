@@ -17,6 +17,9 @@ struct DRStream;
 // Reported and raised, as the archive does with the damage it finds itself.
 [[noreturn]] void DRStreamRefuse(uint32_t code = kTKErrTruncateFailed);
 
+// The stream's data-loss warning (0x4000C148), given once per stream.
+void DRStreamWarnLoss(DRStream* st);
+
 int16_t DRGetI16(DRStream* st);
 int32_t DRGetI32(DRStream* st);
 void DRPutI16(DRStream* st, int32_t v);
@@ -25,6 +28,10 @@ void DRPutI32(DRStream* st, int32_t v);
 // per stream; read back converted and refused beyond any drawing.
 void DRPutCoord(DRStream* st, int32_t v);
 int32_t DRGetCoord(DRStream* st);
+// The same for a coordinate that goes through a block: the value to store, and a stored value
+// as read (converted only when asked), refused beyond any drawing.
+int32_t DRStoredCoord(DRStream* st, int32_t v);
+int32_t DRLoadedCoord(DRStream* st, int32_t v, bool convert);
 void DRPutPoint(DRStream* st, WGLPOINT p);
 WGLPOINT DRGetPoint(DRStream* st);
 // A 16-bit length counting the terminator (0: none), then the bytes.

@@ -6,6 +6,7 @@
 #include "draw/drproxy.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tktask.h"
+#include "framework/windows/tkwtip.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxpixmap.h"
 #include "platform/win32/w32cursor.h"
@@ -28,6 +29,7 @@ constexpr uint32_t kHitDeviceType = 0x802;  // a memory pixmap
 DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBase)
 {
     classTag = "DRTl";
+    tip = new (kTKAllocUnmanaged, kTKGeneralPool) TKcTipTask(kTKAllocUnmanaged);
     g_tool = this;
     TKConstructed(this, zone);
 }
@@ -37,6 +39,7 @@ DRcDrawTool::~DRcDrawTool()
     if (tracking.scrollTask) TKTaskDestroy(tracking.scrollTask);
     delete machine;
     if (hitContext) WGLDestroyContext(hitContext);
+    delete tip;
     if (g_tool == this) g_tool = nullptr;
 }
 

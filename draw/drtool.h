@@ -12,10 +12,13 @@
 
 #include <cstdint>
 
+class TKcTipTask;
+
 class DRcDrawTool final : public TKcTool {
 public:
     DRcDrawTool(uint32_t module, uint16_t zone);
-    // DRDrawToolDtor: the state machine and the hit-test context go; the cursor set stays.
+    // DRDrawToolDtor: the state machine, the hit-test context and the hint go; the cursor set
+    // stays.
     ~DRcDrawTool() override;
 
     // kDRDrawModelClass, kDRDrawLayoutClass and kDRListingClass, and the seven name indexes
@@ -33,6 +36,7 @@ public:
     WGLHCTX hitContext = 0;
     uint16_t unitsPerPoint = 20;  // of the drawing being tracked
     DRTrackingContext tracking;
+    TKcTipTask* tip;  // the hint of what lies under the pointer in run mode (a link's destination)
 };
 
 // The framework tool's cursors that the drawing's trackers show.
@@ -48,6 +52,7 @@ enum : uint32_t {
     kDRCursorMove = 0x803F0006,
     kDRCursorCopy = 0x803F0007,
     kDRCursorPolygon = 0x803F0012,
+    kDRCursorPointing = kDRCursorPolygon,  // over buttons and pictures that act in run mode
     kDRCursorFrame = 0x803F0014,
 };
 

@@ -2,9 +2,11 @@
 // fed to the tracker or passed to the pane.
 #include "draw/drview.h"
 
+#include "draw/drhosting.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drsheetmodel.h"
+#include "draw/drtextobject.h"
 #include "draw/drtool.h"
 #include "draw/drtracker.h"
 #include "framework/kernel/tkframe.h"
@@ -32,6 +34,7 @@ constexpr uint16_t kCancelNoticeFlag = 0x40;
 constexpr uint16_t kCancelNoticeCode = 1;
 
 std::vector<DRcDrawView*> g_views;
+DRcDrawView* g_painting = nullptr;
 
 int32_t Width(SHcCellPane* pane)
 {
@@ -64,12 +67,14 @@ DRcDrawView::DRcDrawView(SHcCellPane* pane)
     cursor = DRCursors().system[0];
     g_views.push_back(this);
     TKConstructed(this, 0);
+    DRHostAttachView(this);
 }
 
 DRcDrawView::~DRcDrawView()
 {
     // A gesture of this view holds the mouse; the tool that runs it is alive.
     if (TKGetCaptureWindow() == this) DRTrackCancel(this);
+    DRHostDetachView(this);
     g_views.erase(std::remove(g_views.begin(), g_views.end(), this), g_views.end());
 }
 
@@ -140,7 +145,10 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
     if (!model || !model->Count()) return 1;
     DRViewContext view(this);
     if (!view.ctx) return 1;
+    DRcDrawView* outer = g_painting;
+    g_painting = this;
     DRModelPaint(model, view.ctx);
+    g_painting = outer;
     if (CanEdit()) model->selection.PaintHandles(view.ctx, nullptr);
     DRTrackRepaintFeedback(this, view.ctx);
     return 1;
@@ -206,7 +214,8 @@ uint32_t DRcDrawView::OnKey(TKEventRecord* event)
         if (before && (TKKeyEventCtrlLetter(event) || !handled)) TKSetFocus(before, 0);
         return handled;
     }
-    if (!virtualKey) return PassOn(event);
+    // A character typed over one selected text begins editing it.
+    if (!virtualKey) return DRTextTypeInto(this, event) ? 1 : PassOn(event);
     if (key == VK_BACK || key == VK_TAB || key == VK_SPACE || (key >= VK_PRIOR && key <= VK_DOWN)) {
         DRTrackCancel(this);
         return PassOn(event);
@@ -235,6 +244,15 @@ TKcWindow* DRMakeDrawView(SHcCellPane* pane)
 {
     return new (kTKAllocUnmanaged, kTKGeneralPool) DRcDrawView(pane);
 }
+
+void DRForEachView(DRcDrawMViewDSet* model, void (*fn)(DRcDrawView* view, void* argument), void* argument)
+{
+    const std::vector<DRcDrawView*> views = g_views;  // a call may make or close views
+    for (DRcDrawView* view : views)
+        if (view->Model() == model) fn(view, argument);
+}
+
+DRcDrawView* DRViewBeingPainted() { return g_painting; }
 
 void DRModelPaint(DRcDrawMViewDSet* model, WGLHCTX ctx)
 {

@@ -71,3 +71,7 @@ TKcWindow* DRMakeDrawView(SHcCellPane* pane);
 void DRModelPaint(DRcDrawMViewDSet* model, WGLHCTX ctx);
 // Every view that shows the model repaints.
 void DRModelInvalidateViews(DRcDrawMViewDSet* model);
+// Calls fn for every view that shows the model.
+void DRForEachView(DRcDrawMViewDSet* model, void (*fn)(DRcDrawView* view, void* argument), void* argument);
+// The view whose painting is drawing the drawing, null outside it.
+DRcDrawView* DRViewBeingPainted();

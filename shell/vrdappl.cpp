@@ -11,6 +11,7 @@
 #include "shell/vrddocclose.h"
 #include "shell/vrdfileindex.h"
 #include "shell/vrdframeworktool.h"
+#include "shell/vrdhyperlink.h"
 #include "shell/vrdlangchoice.h"
 #include "shell/vrdmenus.h"
 #include "shell/vrdmenustates.h"
@@ -354,6 +355,7 @@ VRDcAppl::VRDcAppl(VRDcApplTool* applicationTool, uint16_t mode)
     classTag = "VAPP";
     gApp = this;
     VRDSetAppHooks(&kAppHooks);
+    VRDSetHyperlinkPress(VRDHyperlinkPress);
     styles = WSMInit(0);
     WSMSetStylePoolAttribs(styles, 1);
     prefs = static_cast<PREFcDeskPrefs*>(
@@ -392,6 +394,7 @@ VRDcAppl::~VRDcAppl()
     if (gApp == this) {
         gApp = nullptr;
         VRDSetAppHooks(nullptr);
+        VRDSetHyperlinkPress(nullptr);
     }
 }
 

@@ -1,5 +1,5 @@
-// The hyperlink record of buttons and ranges: its properties, record 929, and what a press
-// runs. Web addresses go to the SYSTEM tool's default-browser launch; files go to the desktop's
+// What a press of a button's, a picture's or a range's hyperlink runs, and its record in the
+// container file's archive. Web addresses go to the SYSTEM tool's default-browser launch; files go to the desktop's
 // opener as one argument, never through a shell; programs and launchers are never started from
 // a link, and a file from a document is opened only after the user agrees.
 #include "shell/vrdhyperlink.h"
@@ -10,14 +10,12 @@
 #include "shell/vrddesktop.h"
 #include "shell/vrdsystemtool.h"
 
-#include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstring.h"
-#include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwmsgbox.h"
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32shell.h"
@@ -35,23 +33,7 @@ constexpr uint16_t kFileParse = 0xA007;
 constexpr uint32_t kSystemPathBytes = 781;
 constexpr TKCodePage kCellCodePage = 1;
 constexpr TKCodePage kSystemCodePage = 2;
-constexpr uint8_t kStringKind = 1;
 constexpr intptr_t kNoAssociation = 31;
-
-TKcString* Destination(VRDcHyperlink* link)
-{
-    if (!link->destination) {
-        auto* made = new TKcDynString(0);
-        TKUndoSaveWord(&link->destination, kTKUndoMode);
-        link->destination = made;
-    }
-    return link->destination;
-}
-
-const char* TextOf(const VRDcHyperlink* link)
-{
-    return link->destination && link->destination->Text() ? link->destination->Text() : "";
-}
 
 bool Agreed(const char* what)
 {
@@ -120,88 +102,12 @@ bool HasListeners(TKcNRoot* owner)
 
 }  // namespace
 
-VRDcHyperlink::VRDcHyperlink(TKcNRoot* holder) : owner(holder) {}
-
-VRDcHyperlink::~VRDcHyperlink() { delete destination; }
-
 void VRDHyperlinkSave(VRDcHyperlink* link, VRDcStreamArchive* archive)
 {
-    if (link->kind == kVRDLinkScript) return;
-    if (archive->format < kVRDHyperlinkMinFormat) {
-        archive->WarnOnce();
-        return;
-    }
-    archive->BeginRecord(kVRDHyperlinkTag);
-    const uint8_t kind[2] = {uint8_t(link->kind & 0xFF), uint8_t(link->kind >> 8)};
-    TKArchivePutBytes(archive, kind, sizeof kind);
-    TKArchiveSaveString(archive, Destination(link));
-    archive->EndRecord();
-}
-
-void VRDHyperlinkLoad(VRDcHyperlink* link, VRDcStreamArchive* archive)
-{
-    uint16_t tag = 0;
-    if (!archive->Peek(&tag, nullptr) || tag != kVRDHyperlinkTag) return;
-    archive->BeginRecord(kVRDHyperlinkTag);
-    uint8_t kind[2] = {};
-    TKMemStreamRead(archive, kind, sizeof kind);
-    auto* read = new TKcDynString(0);
-    const TKCaught failed = TKCatch([&] { TKArchiveLoadString(archive, read); });
-    if (failed) {
-        delete read;
-        TKThrow(failed.code);
-    }
-    archive->EndRecord();
-    link->kind = uint16_t(kind[0] | kind[1] << 8);
-    TKUndoSaveWord(&link->destination, kTKUndoMode);
-    delete link->destination;
-    link->destination = read;
-}
-
-TKcString* VRDHyperlinkSet(VRDcHyperlink* link, uint16_t kind, const char* text)
-{
-    link->kind = kind;
-    TKcString* destination = Destination(link);
-    const char* source = text ? text : "";
-    TKStringSetText(destination, source, uint32_t(std::strlen(source) + 1), kStringKind);
-    return destination;
-}
-
-void VRDHyperlinkDestinationAccess(VRDcHyperlink* link, TKValue* value, uint16_t mode)
-{
-    TKcString* destination = Destination(link);
-    if (mode == 16) {
-        TKValueSetString(value, TextOf(link), 0);
-        return;
-    }
-    const char* text = value && value->type == kTKValText && value->payload ? TKValueText(value) : "";
-    TKStringSetText(destination, text, uint32_t(std::strlen(text) + 1), kStringKind);
-}
-
-void VRDHyperlinkTypeAccess(VRDcHyperlink* link, TKValue* value, uint16_t mode)
-{
-    if (mode == 16) {
-        TKValueSet(value, link->kind, kTKValShort);
-        return;
-    }
-    const auto kind = uint16_t(value ? value->payload : 0);
-    if (kind == link->kind) return;
-    TKUndoSaveShort(&link->kind, kTKUndoMode);
-    link->kind = kind;
-    TKValue empty;
-    TKValueInitRecord(&empty);
-    TKValueSetString(&empty, "", 0);
-    VRDHyperlinkDestinationAccess(link, &empty, 32);
-    TKValueClear(&empty);
+    if (!VRDHyperlinkSave(link, archive, archive->format)) archive->WarnOnce();
 }
 
 void VRDHyperlinkPressed(VRDcHyperlink*, uint32_t) {}
-
-bool VRDIsWebPagePath(const char* text)
-{
-    const char* dot = text ? std::strrchr(text, '.') : nullptr;
-    return dot && (strcasecmp(dot, ".htm") == 0 || strcasecmp(dot, ".html") == 0);
-}
 
 intptr_t VRDReportShellError(intptr_t result)
 {
@@ -218,7 +124,7 @@ void VRDHyperlinkPress(VRDcHyperlink* link)
         if (HasListeners(link->owner))
             new (kTKAllocTracked, kTKGeneralPool) VRDcButtonPressTask(link->owner, 0);
     } else {
-        const std::string destination = TextOf(link);
+        const std::string destination = VRDHyperlinkText(link);
         if (kind == kVRDLinkFile && VRDIsWebPagePath(destination.c_str())) kind = kVRDLinkWeb;
         if (kind == kVRDLinkWeb) {
             OpenWebAddress(destination.c_str());

@@ -339,7 +339,7 @@ TEST_F(DrawObjectTest, AFilledObjectIsHitAtZeroAndNothingDrawnIsNoHit)
     EXPECT_EQ(distance, 0);
     EXPECT_EQ(filled->HitTest({-62, 50}, &distance, hit, hit), nullptr);
     EXPECT_EQ(distance, 61);
-    // An ellipse's own painting is not there yet: it draws nothing, so nothing is hit.
+    // An object without a class of its kind draws nothing, so nothing is hit.
     auto* outline = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawObject(0x29130014, {0, 0, 100, 100}, 0);
     model_->AddObject(outline, 0);
     EXPECT_EQ(outline->HitTest({50, 50}, &distance, hit, hit), nullptr) << "nothing is drawn";

@@ -26,6 +26,9 @@ public:
 // Shows the hint unless another task is the machine's current task; a hint of another owner
 // ends first, one of the same owner stays as it is.
 void TKTipShow(TKcTipTask* tip, uint32_t text, TKcObject* owner, const int32_t rect[4]);
+// The same with a text of its own (text id 0), such as the destination of a link under the
+// pointer.
+void TKTipShowText(TKcTipTask* tip, const char* text, TKcObject* owner, const int32_t rect[4]);
 // Ends the shown hint; with redisplay the active child's caption is emptied.
 void TKTipEnd(TKcTipTask* tip, uint32_t redisplay);
 // Sets the window's caption text from string id (0: empty); 0 when it already shows that

@@ -131,6 +131,15 @@ WGLHMETAFILE WGLOpenPictureMetafile(WGLHCTX, const char* path, uint32_t, WGLPICT
     return m;
 }
 
+bool WGLGetMetafileHeader(WGLHMETAFILE picture, WGLPICTUREHEADER* header)
+{
+    auto m = GfxMetafiles().Get(picture);
+    cairo_rectangle_t ext{};
+    if (!m || !header || !cairo_recording_surface_get_extents(m->recording, &ext)) return false;
+    *header = {m->widthHmm, m->heightHmm, static_cast<int32_t>(ext.width), static_cast<int32_t>(ext.height)};
+    return true;
+}
+
 uint32_t WGLPlayMetafile(WGLHCTX ctx, WGLHMETAFILE picture, const WGLRECT* rect)
 {
     auto c = GfxContexts().Get(ctx);

@@ -18,6 +18,8 @@ struct WGLPICTUREHEADER {
 // GIF, TIFF, icon (the file's content decides; the kind only names what is expected). 0
 // when the file cannot be read as a picture or is over 16384 pixels a side.
 WGLHMETAFILE WGLOpenPictureMetafile(WGLHCTX ctx, const char* path, uint32_t kind, WGLPICTUREHEADER* header);
+// The picture's size in 0.01 mm and in pixels; false for a handle that is no picture.
+bool WGLGetMetafileHeader(WGLHMETAFILE picture, WGLPICTUREHEADER* header);
 uint32_t WGLPlayMetafile(WGLHCTX ctx, WGLHMETAFILE picture, const WGLRECT* rect);
 uint32_t WGLDestroyMetafile(WGLHMETAFILE picture);
 // Saved bytes: with a null buffer the size needed; else the bytes written (0: too small).

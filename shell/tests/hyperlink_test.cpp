@@ -99,6 +99,14 @@ TEST_F(HyperlinkTest, AScriptPressPostsTheClickEventOnlyToAnOwnerWithListeners)
     EXPECT_EQ(clicks.heard, std::vector<uint32_t>{kCEEventFirstCell});
 }
 
+TEST_F(HyperlinkTest, ThePressThatLayersBelowHandOverIsTheApplications)
+{
+    button->AddLink(&clicks, 0, 0);
+    EXPECT_TRUE(VRDFollowHyperlink(&button->link));
+    RunTasks();
+    EXPECT_EQ(clicks.heard, std::vector<uint32_t>{kCEEventFirstCell});
+}
+
 TEST_F(HyperlinkTest, WebAddressesGoToTheDefaultBrowserLaunchWhichRefusesOtherSchemes)
 {
     mkdir((root + "/site").c_str(), 0700);

@@ -50,6 +50,23 @@ protected:
     const int32_t rect[4] = {1, 2, 30, 20};
 };
 
+TEST_F(Tips, AHintOfItsOwnTextShowsAsItIsAndEndsAsAnyHint)
+{
+    TKTipShowText(tip, "https://example.org/", &ownerA, rect);
+    EXPECT_EQ(tip->active, 1u);
+    EXPECT_EQ(tip->text, 0u);
+    EXPECT_EQ(Machine()->currentTask, tip);
+    EXPECT_EQ(Caption(), "https://example.org/");
+    TKTipShowText(tip, "other", &ownerA, rect);  // the same owner: nothing changes
+    EXPECT_EQ(Caption(), "https://example.org/");
+    TKTipShow(tip, kFirst, &ownerB, rect);  // another owner's hint takes over
+    char text[256];
+    TKLoadStringTrunc(kFirst, text, sizeof text);
+    EXPECT_EQ(Caption(), text);
+    TKTipEnd(tip, 1);
+    EXPECT_EQ(Caption(), "");
+}
+
 TEST_F(Tips, AHintShowsInTheActiveChildAndHoldsTheTaskSlot)
 {
     TKTipShow(tip, kFirst, &ownerA, rect);
