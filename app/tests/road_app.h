@@ -26,6 +26,7 @@
 #include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32path.h"
+#include "platform/win32/w32process.h"
 #include "platform/win32/w32registry.h"
 #include "platform/win32/w32text.h"
 #include "sheet/views/sheditconsole.h"
@@ -92,6 +93,8 @@ public:
             return true;
         }();
         (void)launched;
+        // The desktop's programs (a browser for a link, a file's program) are recorded, not run.
+        W32SetRunPrograms(false);
         W32SetTextBackend(W32TextBackend::FixedMetric);
         W32TakeMessageBoxCalls();
         // Boxes that an earlier test of the program expected and left are not this test's.

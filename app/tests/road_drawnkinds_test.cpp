@@ -88,17 +88,6 @@ void SetLink(DRcHyperlinkPart* link, uint16_t type, const char* destination)
 
 class DrawnKinds : public RoadTest {
 protected:
-    // Headless, the desktop's programs are recorded, not run.
-    void SetUp() override
-    {
-        RoadTest::SetUp();
-        W32SetRunPrograms(false);
-    }
-    void TearDown() override
-    {
-        W32SetRunPrograms(true);
-        RoadTest::TearDown();
-    }
     // An object of the kind, over its rectangle, in the sheet's drawing.
     template <typename T>
     T* Make(TKClassId kind, const DRRect& at)
