@@ -67,8 +67,8 @@ public:
     void SetData(const void* source, int32_t length);
     const void* GetData() const { return data; }
     int32_t GetDataLength() const { return dataLength; }
-    void SetValue(int32_t v) { value = v; }
-    int32_t GetValue() const { return value; }
+    void SetDataValue(int32_t v) { value = v; }
+    int32_t GetDataValue() const { return value; }
 
     // DRButtonCreateWindow: the push-button window for a sheet view that has none.
     void MakeMemberView(DRcDrawView* view) override;

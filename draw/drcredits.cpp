@@ -30,7 +30,6 @@ constexpr uint32_t kSourceCopy = 0xCC0020;
 constexpr int32_t kHeightUnits = 662;
 constexpr int32_t kTitleSize = 144;
 constexpr int32_t kSubtitleSize = 72;
-constexpr int32_t kLineSize = 22;
 constexpr uint32_t kScrollPeriod = 6620;  // ms across the window's height
 
 constexpr char kProductName[] = "Vyn";

@@ -74,7 +74,7 @@ DRcPicture::DRcPicture(const char* name, int16_t type, uint16_t mode)
 {
     flags |= kDRFlagHitsInside;
     renderBits = 3;
-    Load(name, type);
+    LoadPicture(name, type);
 }
 
 DRcPicture::~DRcPicture()
@@ -165,7 +165,7 @@ void DRcPicture::SetName(const char* name)
     fileName = copy;
 }
 
-void DRcPicture::Load(const char* name, int16_t type)
+void DRcPicture::LoadPicture(const char* name, int16_t type)
 {
     if (!name) return;
     WGLHMETAFILE opened = 0;
@@ -238,7 +238,7 @@ void DRcPicture::RefreshFromFile(const char* name, int32_t type)
     if (!(flags & kDRFlagEditable)) return;
     const bool shown = model && (flags & kDRFlagDrawn);
     if (shown) DRModelInvalidateViews(model);
-    Load(name ? name : fileName, int16_t(type >= 0 ? type : pictureType));
+    LoadPicture(name ? name : fileName, int16_t(type >= 0 ? type : pictureType));
     if (shown) DRModelInvalidateViews(model);
 }
 

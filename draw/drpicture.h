@@ -58,7 +58,7 @@ public:
     // DRPictureLoad: nothing for a null name. A type outside 25 to 30 opens nothing; a file
     // that cannot be opened is reported (0x8008C104) and leaves the picture empty. Then the
     // name and the type are kept and the old picture goes.
-    void Load(const char* fileName, int16_t type);
+    void LoadPicture(const char* fileName, int16_t type);
 
     void RestoreToOriginalSize() override;
     void RefreshFromFile(const char* name, int32_t type) override;

@@ -11,7 +11,7 @@
 
 class DRcDrawView;
 class DRcTextEditWindow;
-struct TKEventRecord;
+class TKEventRecord;
 
 class DRcTextObject : public DRcTextBearing {
 public:

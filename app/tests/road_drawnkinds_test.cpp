@@ -131,7 +131,7 @@ protected:
         W32SetDrive('D', root);
         WriteBitmap(root + "/logo.bmp");
         auto* picture = Make<DRcPicture>(kDRPictureKind, Cells(ws_, 1, 7, 2, 9));
-        picture->Load("D:\\logo.bmp", 25);
+        picture->LoadPicture("D:\\logo.bmp", 25);
         ASSERT_NE(picture->picture, 0u) << "the bitmap did not open";
         auto* text = Make<DRcTextObject>(kDRTextKind, Cells(ws_, 3, 7, 4, 9));
         text->SetLabel("Totals by region");

@@ -104,8 +104,8 @@ TEST_F(ButtonTest, TheDataBlockIsACopyAndUndoGivesTheOldOneBack)
     TKUndoPerform(nullptr);
     ASSERT_EQ(b->GetDataLength(), 3);
     EXPECT_EQ(std::memcmp(b->GetData(), first, 3), 0);
-    b->SetValue(7);
-    EXPECT_EQ(b->GetValue(), 7);
+    b->SetDataValue(7);
+    EXPECT_EQ(b->GetDataValue(), 7);
 }
 
 TEST_F(ButtonTest, AButtonRefusesTheAlignmentAndWrappingElements)

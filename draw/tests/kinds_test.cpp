@@ -72,7 +72,7 @@ const KindCase kCases[] = {
      [](DRcDrawObject* o) {
          auto* p = static_cast<DRcPicture*>(o);
          p->bounds = {300, 300, 1740, 1020};
-         p->Load("D:\\logo.png", 24);  // a type no file is opened for
+         p->LoadPicture("D:\\logo.png", 24);  // a type no file is opened for
          p->pictureType = 27;
          const uint8_t saved[] = {'V',  'Y',  'N', 'M', 'E',  'T',  'A', '1', 1, 0,    0, 0,
                                   0x10, 0x27, 0,   0,   0x88, 0x13, 0,   0,   1, 0,    0, 0,

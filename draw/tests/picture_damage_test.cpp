@@ -32,7 +32,7 @@ protected:
         m->AddObject(Rect({0, 0, 500, 500}), 0);
         auto* p = static_cast<DRcPicture*>(DRMakeObject(kDRPictureKind));
         p->bounds = {600, 0, 1600, 500};
-        p->Load("D:\\logo.png", 24);  // no file is opened for this type
+        p->LoadPicture("D:\\logo.png", 24);  // no file is opened for this type
         p->pictureType = type;
         const Bytes bits = SavedPicture();
         p->picture = WGLSetMetafileBits(uint32_t(bits.size()), bits.data());
