@@ -90,19 +90,25 @@ protected:
         Select(6, 0, 3, 1);
         PickQuery("o");
     }
+    // The program started, the table typed and the three ranges set: its workbook, or null.
+    BKcMViewDSet* StartWithRanges()
+    {
+        if (!Start()) return nullptr;
+        Click(MainWindow(), 300, 300);
+        TypeTable();
+        BKcMViewDSet* book = Workbook();
+        if (book) SetRanges();
+        return book;
+    }
+    static std::vector<std::string> NorthNames() { return {Name(1), Name(5), Name(9), Name(13), Name(17)}; }
 };
 
 TEST_F(RoadClassicQueryTest, ExtractGivesTheNorthRowsAndRefreshRepeatsItUntilReset)
 {
-    ASSERT_TRUE(Start());
-    Click(MainWindow(), 300, 300);
-    TypeTable();
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithRanges();
     ASSERT_NE(book, nullptr);
-    SetRanges();
     PickQuery("e");
-    const std::vector<std::string> north = {Name(1), Name(5), Name(9), Name(13), Name(17)};
-    EXPECT_EQ(Names(book, 6), north) << "not the North rows";
+    EXPECT_EQ(Names(book, 6), NorthNames()) << "not the North rows";
     EXPECT_EQ(CellText(book, 7, 1), "North");
     EXPECT_EQ(CellNumber(book, 8, 3), 9);
 
@@ -112,7 +118,7 @@ TEST_F(RoadClassicQueryTest, ExtractGivesTheNorthRowsAndRefreshRepeatsItUntilRes
     GoTo(10, 10);
     PickQuery("r");
     EXPECT_EQ(CellNumber(book, 8, 3), 90) << "the extract was not repeated";
-    EXPECT_EQ(Names(book, 6), north);
+    EXPECT_EQ(Names(book, 6), NorthNames());
 
     // After Reset the query has nothing to repeat: Refresh beeps and changes nothing.
     PickQuery("t");
@@ -127,12 +133,8 @@ TEST_F(RoadClassicQueryTest, ExtractGivesTheNorthRowsAndRefreshRepeatsItUntilRes
 
 TEST_F(RoadClassicQueryTest, FindSelectsTheMatchingRecordsInTurn)
 {
-    ASSERT_TRUE(Start());
-    Click(MainWindow(), 300, 300);
-    TypeTable();
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithRanges();
     ASSERT_NE(book, nullptr);
-    SetRanges();
     std::vector<uint16_t> rows;
     for (int k = 0; k < 3; ++k) {
         PickQuery("f");
@@ -150,15 +152,10 @@ TEST_F(RoadClassicQueryTest, FindSelectsTheMatchingRecordsInTurn)
 
 TEST_F(RoadClassicQueryTest, UndoTakesBackAResetAndAModifyExtract)
 {
-    ASSERT_TRUE(Start());
-    Click(MainWindow(), 300, 300);
-    TypeTable();
-    BKcMViewDSet* book = Workbook();
+    BKcMViewDSet* book = StartWithRanges();
     ASSERT_NE(book, nullptr);
-    SetRanges();
     PickQuery("e");
-    const std::vector<std::string> north = {Name(1), Name(5), Name(9), Name(13), Name(17)};
-    ASSERT_EQ(Names(book, 6), north);
+    ASSERT_EQ(Names(book, 6), NorthNames());
 
     // The reset undone: Refresh repeats the extract on the ranges that came back.
     PickQuery("t");
@@ -177,7 +174,7 @@ TEST_F(RoadClassicQueryTest, UndoTakesBackAResetAndAModifyExtract)
     PickQuery("me");
     ASSERT_EQ(CellText(book, 7, 1), "South");
     Stroke('Z', false, true);
-    EXPECT_EQ(Names(book, 6), north);
+    EXPECT_EQ(Names(book, 6), NorthNames());
     EXPECT_EQ(CellText(book, 7, 1), "North");
 }
 

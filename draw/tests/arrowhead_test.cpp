@@ -45,21 +45,6 @@ protected:
         o->Append(to, false);
         return o;
     }
-    bool Hits(DRcDrawObject* o, WGLPOINT p)
-    {
-        WGLHCTX hit = DRGetHitTestContext(tool_, 0);
-        WGLSetStyleMgr(hit, model_->StyleManager());
-        WGLMAPPING m{};
-        WGLGetMapping(hit, &m, 0);
-        m.logOrgX = p.x - 3;
-        m.logOrgY = p.y - 3;
-        WGLSetMapping(hit, &m, nullptr, 2);
-        WGLBeginRender(hit);
-        uint16_t distance = 0;
-        const bool found = o->HitTest(p, &distance, hit, hit) == o;
-        WGLEndRender(hit);
-        return found;
-    }
 };
 
 TEST_F(ArrowheadTest, AHeadOfALineOfWidthOneIs220UnitsLongAndWide)

@@ -85,22 +85,6 @@ protected:
         model_->AddObject(o, 0);
         return o;
     }
-    bool Hits(DRcDrawObject* o, WGLPOINT p, uint16_t* distance = nullptr)
-    {
-        WGLHCTX hit = DRGetHitTestContext(tool_, 0);
-        WGLSetStyleMgr(hit, model_->StyleManager());
-        WGLMAPPING m{};
-        WGLGetMapping(hit, &m, 0);
-        m.logOrgX = p.x - 3;
-        m.logOrgY = p.y - 3;
-        WGLSetMapping(hit, &m, nullptr, 2);
-        WGLBeginRender(hit);
-        uint16_t d = 0;
-        const bool found = o->HitTest(p, &d, hit, hit) == o;
-        WGLEndRender(hit);
-        if (distance) *distance = d;
-        return found;
-    }
 };
 
 TEST_F(CurveTest, AFilledEllipseIsHitInsideAnOutlineOnlyOnItsEdge)

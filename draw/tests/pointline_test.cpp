@@ -36,21 +36,6 @@ protected:
         const WGLPOINTLIST* l = o->Points();
         return {l->points, l->points + l->count};
     }
-    // The object's hit test at the point, in the DRAW tool's hit context with one unit a pixel.
-    DRcDrawObject* HitAt(DRcDrawObject* o, WGLPOINT p, uint16_t* distance)
-    {
-        WGLHCTX hit = DRGetHitTestContext(tool_, 0);
-        WGLSetStyleMgr(hit, model_->StyleManager());
-        WGLMAPPING m{};
-        WGLGetMapping(hit, &m, 0);
-        m.logOrgX = p.x - 3;
-        m.logOrgY = p.y - 3;
-        WGLSetMapping(hit, &m, nullptr, 2);
-        WGLBeginRender(hit);
-        DRcDrawObject* found = o->HitTest(p, distance, hit, hit);
-        WGLEndRender(hit);
-        return found;
-    }
 };
 
 TEST_F(PointLineTest, ANewShapeIsTransformedWithItsPointsAtTheOrigin)
@@ -205,14 +190,14 @@ TEST_F(PointLineTest, ALineIsHitNearItAndMissedPastTheTolerance)
 {
     DRcLineShape* o = Shape(kDRLineKind, {{0, 0}, {1000, 0}});
     uint16_t distance = 0;
-    EXPECT_EQ(HitAt(o, {500, 2}, &distance), o);
+    EXPECT_TRUE(Hits(o, {500, 2}, &distance));
     EXPECT_LE(distance, 2);
-    EXPECT_EQ(HitAt(o, {500, 62}, &distance), nullptr);
-    EXPECT_EQ(HitAt(o, {1070, 0}, &distance), nullptr);
+    EXPECT_FALSE(Hits(o, {500, 62}, &distance));
+    EXPECT_FALSE(Hits(o, {1070, 0}, &distance));
     // Moved by its transform, it is hit where it is drawn.
     o->MoveTo(0, 3000, 0);
-    EXPECT_EQ(HitAt(o, {500, 3001}, &distance), o);
-    EXPECT_EQ(HitAt(o, {500, 1}, &distance), nullptr);
+    EXPECT_TRUE(Hits(o, {500, 3001}, &distance));
+    EXPECT_FALSE(Hits(o, {500, 1}, &distance));
 }
 
 TEST_F(PointLineTest, APolygonIsClosedAPolylineOpenAndFilledWhenItsStyleFills)
@@ -223,20 +208,20 @@ TEST_F(PointLineTest, APolygonIsClosedAPolylineOpenAndFilledWhenItsStyleFills)
     DRcLineShape* line = Shape(kDRLineKind, corner);
     uint16_t distance = 0;
     const WGLPOINT closing{500, 500}, inside{800, 200};
-    EXPECT_EQ(HitAt(polygon, closing, &distance), polygon) << "its closing side is drawn";
-    EXPECT_EQ(HitAt(polyline, closing, &distance), nullptr);
-    EXPECT_EQ(HitAt(polyline, inside, &distance), nullptr) << "not filled";
-    EXPECT_EQ(HitAt(line, closing, &distance), nullptr);
+    EXPECT_TRUE(Hits(polygon, closing, &distance)) << "its closing side is drawn";
+    EXPECT_FALSE(Hits(polyline, closing, &distance));
+    EXPECT_FALSE(Hits(polyline, inside, &distance)) << "not filled";
+    EXPECT_FALSE(Hits(line, closing, &distance));
 
     polyline->SetStyleProperty(kDRElemFill, 1);
     ASSERT_TRUE(polyline->flags & kDRFlagFilled);
-    EXPECT_EQ(HitAt(polyline, inside, &distance), polyline);
+    EXPECT_TRUE(Hits(polyline, inside, &distance));
     EXPECT_EQ(distance, 0);
     // A tracking copy draws its outline only.
     DRcDrawObject* ghost = polyline->MakeGhost();
     ASSERT_NE(ghost, nullptr);
-    EXPECT_EQ(HitAt(ghost, inside, &distance), nullptr);
-    EXPECT_EQ(HitAt(ghost, {1000, 500}, &distance), ghost);
+    EXPECT_FALSE(Hits(ghost, inside, &distance));
+    EXPECT_TRUE(Hits(ghost, {1000, 500}, &distance));
     delete ghost;
 }
 

@@ -46,6 +46,19 @@ protected:
     }
     uint32_t Command(uint32_t id) { return Run(classic_, id); }
     std::vector<std::string> Output() { return Rows(6, 1, 2); }
+    // How many of the input, criteria and output ranges the folder holds.
+    uint32_t PresetsHeld()
+    {
+        uint32_t held = 0;
+        for (uint32_t id : {kDQPresetQueryInputs, kDQPresetQueryCriteria, kDQPresetQueryOutput}) {
+            TKValue v;
+            TKValueInitRecord(&v);
+            TKGetById(folder_, 0, id, &v);
+            held += v.payload != 0;
+            TKValueClear(&v);
+        }
+        return held;
+    }
 
     DQcDataClassic* classic_ = nullptr;
 };
@@ -90,13 +103,7 @@ TEST_F(ClassicTest, TheLastOperationRepeatsUntilReset)
     // Reset forgets the ranges and the operation: the repeat does nothing.
     ASSERT_EQ(Command(kDQMethodQueryReset), 0u);
     EXPECT_EQ(classic_->last, kDQClassicNone);
-    for (uint32_t id : {kDQPresetQueryInputs, kDQPresetQueryCriteria, kDQPresetQueryOutput}) {
-        TKValue v;
-        TKValueInitRecord(&v);
-        TKGetById(folder_, 0, id, &v);
-        EXPECT_EQ(v.payload, 0u) << id;
-        TKValueClear(&v);
-    }
+    EXPECT_EQ(PresetsHeld(), 0u);
     Number(2, 5, 0, 1);
     ASSERT_EQ(TKCatch([&] { classic_->RunLast(); }).code, 0u);
     EXPECT_EQ(Output(), (std::vector<std::string>{"'pear 9.000000", "'kiwi 4.000000"}));
@@ -197,13 +204,7 @@ TEST_F(ClassicTest, ResetAndModifyExtractAreUndoneAsOneStepEach)
     ASSERT_EQ(classic_->last, kDQClassicNone);
     TKUndoPerform(nullptr);
     EXPECT_EQ(classic_->last, kDQClassicExtract);
-    for (uint32_t id : {kDQPresetQueryInputs, kDQPresetQueryCriteria, kDQPresetQueryOutput}) {
-        TKValue v;
-        TKValueInitRecord(&v);
-        TKGetById(folder_, 0, id, &v);
-        EXPECT_NE(v.payload, 0u) << id;
-        TKValueClear(&v);
-    }
+    EXPECT_EQ(PresetsHeld(), 3u);
     Number(2, 4, 0, 12);
     ASSERT_EQ(TKCatch([&] { classic_->RunLast(); }).code, 0u);
     EXPECT_EQ(Output(), (std::vector<std::string>{"'fig 12.000000"}));
