@@ -42,6 +42,7 @@ struct SEValue {
     uint32_t object = 0;  // Object: the handle serial
     uint32_t classCode = 0;  // Object: the first word of its class identifier
     std::shared_ptr<SEArray> array;  // Array, shared until written (copy on write)
+    bool missing = false;  // an argument left out of a list (its type Empty)
 };
 
 struct SEArray {
