@@ -1,9 +1,9 @@
 // A workbook whose sheet holds one drawn object of each kind a person sees on a sheet (a line
 // with an arrowhead, a polygon, an ellipse, an arc, a rectangle, a picture, a text and a
 // button), each made by its kind through the drawing's maker: saved, opened again without the
-// picture's file, its cells A1:H11 painted as before and as the reference picture, with
-// nothing started on open; a click on the button (below those cells) hands its web link to the
-// desktop's browser.
+// picture's file, its cells A1:H11 painted as before and as the reference picture, the button
+// a bevelled face with its caption in the middle both times, with nothing started on open; a
+// click on the button hands its web link to the desktop's browser.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -12,7 +12,9 @@
 #include "platform/win32/w32process.h"
 #include "sheet/range/shcellformat.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,53 @@ void WriteBitmap(const std::string& path)
     ASSERT_NE(f, nullptr);
     std::fwrite(b.data(), 1, b.size(), f);
     std::fclose(f);
+}
+
+int Brightness(uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+}
+
+// What a person would miss on a push button's face lying at r in the picture: a highlight inside
+// its top and left edges, a shadow inside its bottom and right ones, and a caption whose ink
+// lies in the face's middle.
+std::string FaceFaults(const ViewsPicture& p, const RECT& r)
+{
+    if (r.left < 0 || r.top < 0 || r.right > p.width || r.bottom > p.height || r.right - r.left < 20 ||
+        r.bottom - r.top < 12)
+        return "the button lies outside the picture";
+    const auto at = [&](LONG x, LONG y) { return p.pixels[size_t(y) * size_t(p.width) + size_t(x)]; };
+    // The face is the colour just inside the top left corner's bevel.
+    const uint32_t face = at(r.left + 3, r.top + 3);
+    const LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    std::string faults;
+    const struct {
+        const char* edge;
+        uint32_t pixel;
+        bool lighter;
+    } edges[] = {
+        {"top", at(midX, r.top + 1), true},
+        {"left", at(r.left + 1, midY), true},
+        {"bottom", at(midX, r.bottom - 2), false},
+        {"right", at(r.right - 2, midY), false},
+    };
+    for (const auto& e : edges)
+        if ((Brightness(e.pixel) > Brightness(face)) != e.lighter)
+            faults += std::string(" the ") + e.edge + " edge is not " + (e.lighter ? "lighter" : "darker") +
+                      " than the face;";
+    LONG inkLeft = r.right, inkRight = r.left, inkTop = r.bottom, inkBottom = r.top;
+    for (LONG y = r.top + 3; y < r.bottom - 3; ++y)
+        for (LONG x = r.left + 3; x < r.right - 3; ++x)
+            if (Brightness(at(x, y)) < Brightness(face) - 150) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y + 1);
+            }
+    if (inkLeft >= inkRight) return faults + " no caption;";
+    if (std::abs((inkLeft + inkRight) / 2 - midX) > 2 || std::abs((inkTop + inkBottom) / 2 - midY) > 3)
+        faults += " the caption is not in the middle;";
+    return faults;
 }
 
 void SetLink(DRcHyperlinkPart* link, uint16_t type, const char* destination)
@@ -135,7 +184,7 @@ protected:
         ASSERT_NE(picture->picture, 0u) << "the bitmap did not open";
         auto* text = Make<DRcTextObject>(kDRTextKind, Cells(ws_, 3, 7, 4, 9));
         text->SetLabel("Totals by region");
-        auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 12, 6, 13));
+        auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 7, 6, 8));
         button->SetLabel("Visit");
         SetLink(&button->link, kVRDLinkWeb, kSite);
         Turn();
@@ -146,7 +195,22 @@ protected:
         RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
         Turn();
         const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 7, 10);
+        origin_ = {first.left, first.top};
         return Picture({first.left, first.top, last.right, last.bottom});
+    }
+    // Where the button's window lies in the last picture of the cells.
+    RECT InPicture(DRcButton* button)
+    {
+        if (!button || !button->MemberCount()) return {};
+        TKcWindow* face = button->MemberView(0);
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(face, &x, &y);
+        POINT at{x, y};
+        ClientToScreen(face->host->nativeWindow, &at);
+        RECT frame{};
+        GetWindowRect(MainWindow(), &frame);
+        const LONG left = at.x - frame.left - origin_.x, top = at.y - frame.top - origin_.y;
+        return {left, top, left + face->width, top + face->height};
     }
     // The sheet's object of the kind, the first one.
     DRcDrawObject* Find(TKClassId kind)
@@ -158,6 +222,7 @@ protected:
 
     SHcMVDS* ws_ = nullptr;
     DRcDrawMViewDSet* model_ = nullptr;
+    POINT origin_{};
 };
 
 TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
@@ -166,6 +231,8 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
     ASSERT_NO_FATAL_FAILURE(Draw());
     const ViewsPicture drawn = Sheet();
     ASSERT_GT(drawn.width, 0);
+    EXPECT_EQ(FaceFaults(drawn, InPicture(static_cast<DRcButton*>(Find(kDRButtonKind)))), "")
+        << "the button as drawn";
     ASSERT_TRUE(SaveAs("kinds.vyn"));
     Stop();
     DisplayStop();
@@ -180,6 +247,8 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
                            kDRPictureKind, kDRTextKind, kDRButtonKind})
         EXPECT_NE(Find(kind), nullptr) << "kind " << std::hex << kind << " is not back";
     const ViewsPicture opened = Sheet();
+    EXPECT_EQ(FaceFaults(opened, InPicture(static_cast<DRcButton*>(Find(kDRButtonKind)))), "")
+        << "the button as opened";
     EXPECT_EQ(ViewsCompareReference(opened, "drawn_kinds"), "");
     EXPECT_TRUE(opened.pixels == drawn.pixels) << "the workbook opens as it was drawn";
     EXPECT_TRUE(W32TakeProgramStarts().empty()) << "opening the workbook started something";
