@@ -1,9 +1,10 @@
 // A workbook whose sheet holds one drawn object of each kind a person sees on a sheet (a line
-// with an arrowhead, a polygon, an ellipse, an arc, a rectangle, a picture, a text and a
-// button), each made by its kind through the drawing's maker: saved, opened again without the
-// picture's file, its cells A1:H11 painted as before and as the reference picture, the button
-// a bevelled face with its caption in the middle both times, with nothing started on open; a
-// click on the button hands its web link to the desktop's browser.
+// with an arrowhead, a polygon, an ellipse, an arc, a rectangle, a picture, a text, a button
+// and a document frame showing the sheet's cells), each made by its kind through the
+// drawing's maker: saved, opened again without the picture's file, its cells A1:H11 painted as
+// before and as the reference picture, the button a bevelled face with its caption in the
+// middle both times, with nothing started on open; a click on the button hands its web link to
+// the desktop's browser.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -11,6 +12,7 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32process.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/views/shviewdata.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -187,6 +189,15 @@ protected:
         auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 7, 6, 8));
         button->SetLabel("Visit");
         SetLink(&button->link, kVRDLinkWeb, kSite);
+        // A document frame over H2:H10 that shows the sheet's cells from A1.
+        auto* view = static_cast<SHViewDataBase*>(TKDSetNewView(ws_, ws_, 0, true));
+        ASSERT_NE(view, nullptr);
+        view->displayOptions = kSHViewOwnOptions;
+        const DRRect h2h10 = Cells(ws_, 7, 1, 7, 9);
+        auto* frame =
+            new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(ws_, kDREmbedKind, view, 1, &h2h10, 0);
+        frame->SetJournaling(false);
+        model_->AddObject(frame, 0);
         Turn();
     }
     // The cells A1 to H11 of the cell pane, painted afresh.
@@ -244,7 +255,7 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
     model_ = ws_ ? SHGetSheetDrawModel(ws_) : nullptr;
     ASSERT_NE(model_, nullptr);
     for (TKClassId kind : {kDRLineKind, kDRPolygonKind, kDREllipseKind, kDRArcKind, kDRRectangleKind,
-                           kDRPictureKind, kDRTextKind, kDRButtonKind})
+                           kDRPictureKind, kDRTextKind, kDRButtonKind, kDREmbedKind})
         EXPECT_NE(Find(kind), nullptr) << "kind " << std::hex << kind << " is not back";
     const ViewsPicture opened = Sheet();
     EXPECT_EQ(FaceFaults(opened, InPicture(static_cast<DRcButton*>(Find(kDRButtonKind)))), "")
