@@ -1,10 +1,11 @@
-// A workbook whose sheet holds one drawn object of each kind a person sees on a sheet (a line
-// with an arrowhead, a polygon, an ellipse, an arc, a rectangle, a picture, a text, a button
-// and a document frame showing the sheet's cells), each made by its kind through the
-// drawing's maker: saved, opened again without the picture's file, its cells A1:H11 painted as
-// before and as the reference picture, the button a bevelled face with its caption in the
-// middle both times, with nothing started on open; a click on the button hands its web link to
-// the desktop's browser.
+// A workbook whose sheet holds figures typed into B3:D3 and one drawn object of each kind a
+// person sees on a sheet (a line with an arrowhead, a polygon, an ellipse, an arc, a rectangle,
+// a picture, a text, a button and a document frame showing a view of the sheet's B2:D5 as
+// printing places it), each made by its kind through the drawing's maker: saved, opened again
+// without the picture's file, its cells A1:K11 painted as before (the typing left styles
+// unused, so the style pool opens under other ids) and as the reference picture, the button a
+// bevelled face with its caption in the middle both times, with nothing started on open; a
+// click on the button hands its web link to the desktop's browser.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -157,6 +158,18 @@ protected:
         for (WGLPOINT p : points) o->Append(p, false);
         return o;
     }
+    // Figures typed into B3:D3, each ended by the arrow to the next cell; the pointer back on A1.
+    void TypeFigures()
+    {
+        Stroke(VK_DOWN);
+        Stroke(VK_DOWN);
+        for (const char* figure : {"120", "340", "560"}) {
+            Stroke(VK_RIGHT);
+            Type(figure);
+        }
+        Stroke(VK_RIGHT);
+        Stroke(VK_HOME, false, true);
+    }
     // One object of each kind on the first sheet, the picture read from a file of the folder.
     void Draw()
     {
@@ -189,23 +202,29 @@ protected:
         auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 7, 6, 8));
         button->SetLabel("Visit");
         SetLink(&button->link, kVRDLinkWeb, kSite);
-        // A document frame over H2:H10 that shows the sheet's cells from A1.
+        // A document frame over I2, as large as B2:D5, showing a view of B2:D5 placed as printing
+        // places it (B2 first, no headings).
         auto* view = static_cast<SHViewDataBase*>(TKDSetNewView(ws_, ws_, 0, true));
         ASSERT_NE(view, nullptr);
+        view->firstColumn = 1;
+        view->firstRow = 1;
         view->displayOptions = kSHViewOwnOptions;
-        const DRRect h2h10 = Cells(ws_, 7, 1, 7, 9);
+        const DRRect b2d5 = Cells(ws_, 1, 1, 3, 4);
+        DRRect at = Cells(ws_, 8, 1, 8, 1);
+        at.right = at.left + b2d5.right - b2d5.left;
+        at.bottom = at.top + b2d5.bottom - b2d5.top;
         auto* frame =
-            new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(ws_, kDREmbedKind, view, 1, &h2h10, 0);
+            new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(ws_, kDREmbedKind, view, 1, &at, 0);
         frame->SetJournaling(false);
         model_->AddObject(frame, 0);
         Turn();
     }
-    // The cells A1 to H11 of the cell pane, painted afresh.
+    // The cells A1 to K11 of the cell pane, painted afresh.
     ViewsPicture Sheet()
     {
         RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
         Turn();
-        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 7, 10);
+        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 10, 10);
         origin_ = {first.left, first.top};
         return Picture({first.left, first.top, last.right, last.bottom});
     }
@@ -239,6 +258,7 @@ protected:
 TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
 {
     ASSERT_TRUE(Start());
+    TypeFigures();
     ASSERT_NO_FATAL_FAILURE(Draw());
     const ViewsPicture drawn = Sheet();
     ASSERT_GT(drawn.width, 0);
