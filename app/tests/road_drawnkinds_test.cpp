@@ -5,7 +5,8 @@
 // without the picture's file, its cells A1:K11 painted as before (the typing left styles
 // unused, so the style pool opens under other ids) and as the reference picture, the button a
 // bevelled face with its caption in the middle both times, with nothing started on open; a
-// click on the button hands its web link to the desktop's browser.
+// click on the button while it is selected in the drawing presses nothing, and once it is not,
+// hands its web link to the desktop's browser.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -242,6 +243,18 @@ protected:
         const LONG left = at.x - frame.left - origin_.x, top = at.y - frame.top - origin_.y;
         return {left, top, left + face->width, top + face->height};
     }
+    // A click in the middle of the window, as a person clicks.
+    void ClickMiddle(TKcWindow* window)
+    {
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(window, &x, &y);
+        POINT at{x + window->width / 2, y + window->height / 2};
+        ClientToScreen(window->host->nativeWindow, &at);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+        Turn();
+    }
     // The sheet's object of the kind, the first one.
     DRcDrawObject* Find(TKClassId kind)
     {
@@ -287,15 +300,13 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
     auto* button = static_cast<DRcButton*>(Find(kDRButtonKind));
     ASSERT_NE(button, nullptr);
     ASSERT_GT(button->MemberCount(), 0u) << "the button has no window in the sheet's view";
-    TKcWindow* face = button->MemberView(0);
-    int32_t x = 0, y = 0;
-    TKWindowHostOffset(face, &x, &y);
-    POINT at{x + face->width / 2, y + face->height / 2};
-    ClientToScreen(face->host->nativeWindow, &at);
-    W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
-    Turn();
-    W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
-    Turn();
+    // Selected in the drawing, the button is being edited: a click on it goes to the drawing and
+    // presses nothing.
+    model_->selection.Select(button, false);
+    ClickMiddle(button->MemberView(0));
+    EXPECT_TRUE(W32TakeProgramStarts().empty()) << "a click on the selected button started something";
+    model_->selection.Clear();
+    ClickMiddle(button->MemberView(0));
     const std::vector<W32ProgramStart> starts = W32TakeProgramStarts();
     ASSERT_EQ(starts.size(), 1u) << "the click started no browser";
     ASSERT_EQ(starts[0].argv.size(), 2u);
