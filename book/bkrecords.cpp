@@ -181,13 +181,16 @@ void ReadName(TKcArchive* a, uint16_t length, char name[kStoredNameBytes])
     TKStrCopyTruncated(&copy);
 }
 
-// The loaded content's views go back to the page views that show them.
+// The loaded content's views go back to the page views that show them; its views of itself
+// stay with the drawings that show them.
 void LinkContentViews(BKcPage* page)
 {
     auto* model = TKCastTo<TKcMViewDSet>(page->content, kTKcMViewDSetId);
     if (!model) return;
     for (TKListLink* l = model->views.First(); l != &model->views.sentinel; l = l->next) {
         auto* view = TKCastTo<TKcViewData>(l->object, kTKcViewDataId);
+        // A view of the content itself is shown by a document frame in a drawing, not by a page.
+        if (view && view->Viewed() && static_cast<TKcObject*>(view->Viewed()) == page->content) continue;
         auto* pageView = view ? TKCastTo<BKcPageViewData>(view->Viewed(), kBKcPageViewDataId) : nullptr;
         if (!pageView || pageView->Page() != page || pageView->contentView.object) Damaged();
         TKPtrAssign(&pageView->contentView, view);

@@ -11,6 +11,8 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwdispatch.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxtext.h"
 #include "sheet/model/shstream.h"
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 namespace {
 
 constexpr uint32_t kDateCaptionStored = 961001;
+// The caption's text zone: its own alignment.
+constexpr uint32_t kCaptionAlign = 4;
 
 // A copy in the general pool, logged so that undo frees it again.
 char* Copy(const char* text, size_t n, uint16_t zone)
@@ -242,6 +246,33 @@ uint32_t DRcPushButtonWindow::OnKeyUp(TKEventRecord* e)
 uint32_t DRcPushButtonWindow::OnKey(TKEventRecord* e)
 {
     return Route(e, [](DRcPushButtonWindow* w, TKEventRecord* ev) { return w->TKcButton::OnKey(ev); });
+}
+
+uint32_t DRcPushButtonWindow::OnPaint(TKEventRecord*)
+{
+    WGLHCTX ctx = BeginPaint(nullptr);
+    if (!ctx) return 1;
+    PaintBackground(ctx);
+    EndPaint(ctx);
+    return 1;
+}
+
+void DRcPushButtonWindow::PaintBackground(WGLHCTX ctx)
+{
+    // The caption's style is one of the drawing's.
+    const WSMHANDLE own = WGLGetStyleMgr(ctx);
+    if (button->model) WGLSetStyleMgr(ctx, button->model->StyleManager());
+    const bool pressed = buttonState & (kTKButtonStateLook | kTKButtonStateOn);
+    DRPaintBevel(ctx, {0, 0, width, height}, pressed, faceStyle);
+    if (text) {
+        if (textWidth == 0) TKControlMeasureText(this, ctx);
+        const int32_t shift = pressed ? 1 : 0;
+        WGLRECT box{(width - textWidth) / 2 + shift, (height - textHeight) / 2 + shift, 0, 0};
+        box.x2 = box.x1 + textWidth;
+        box.y2 = box.y1 + textHeight;
+        WGLTextZone(ctx, text, -1, &box, 0, 0, kCaptionAlign, textStyle);
+    }
+    WGLSetStyleMgr(ctx, own);
 }
 
 uint32_t DRcPushButtonWindow::OnMouseMove(TKEventRecord* e)

@@ -33,6 +33,11 @@ public:
     uint32_t OnKeyDown(TKEventRecord* event) override;
     uint32_t OnKeyUp(TKEventRecord* event) override;
     uint32_t OnKey(TKEventRecord* event) override;
+    // Its face: the push button paints nothing of its own.
+    uint32_t OnPaint(TKEventRecord* event) override;
+    // The bevelled face in the window's face style, the caption in the middle in the button's
+    // text style (shifted a pixel while pressed), in the drawing's styles.
+    void PaintBackground(WGLHCTX context) override;
 
     DRcButton* button;
     DRcDrawView* view;

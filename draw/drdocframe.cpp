@@ -16,6 +16,8 @@
 #include "framework/windows/tkwview.h"
 #include "sheet/model/shstream.h"
 
+#include <vector>
+
 namespace {
 
 constexpr uint32_t kRecordsCapacity = 10, kRecordsMaximum = 0x7FFFFFFF, kRecordsGrowth = 4;
@@ -26,19 +28,28 @@ constexpr int32_t kLeastSide = 32;
 // Records from this date on carry the list of references after the view flag.
 constexpr uint32_t kDateReferenceList = 961002;
 
-// A reference read from a record: the cell stays empty unless the load keeps numbers, so a
-// document that cannot be had leaves an empty frame.
-void ReadReference(DRStream* st, TKPtrCell* cell)
+// A reference in the numbering of the save the drawing belongs to: the object's number when
+// that save has written the object already (its header carries the number), else 0, so that a
+// file never names an object it does not hold. Records written on their own carry none.
+uint32_t Number(const DRStream* st, TKcRefCountObj* object)
 {
-    TKArchiveRecord record{0, 1, st->s->archive, nullptr, nullptr, nullptr};
-    TKPtrReadWatched(cell, &record);
+    TKArchiveRecord* r = st->s->record;
+    if (!object || !r || !r->numbers || object->savedPass != r->pass) return 0;
+    if (object->savePass != r->pass || !object->saveId) return 0;
+    return TKPersistNumber(object, r);
 }
 
-void SaveReference(DRStream* st, const TKPtrCell* cell)
+void SaveReference(DRStream* st, const TKPtrCell* cell) { DRPutI32(st, int32_t(Number(st, cell->object))); }
+
+// The object that the load read under the number before the drawing: null for 0, for a load
+// that keeps no numbers and for a number nothing was read under, so that a document that
+// cannot be had leaves an empty frame and the rest of the drawing loads.
+TKcSafeObj* ReadReference(DRStream* st)
 {
-    TKObjectNumbers numbers;
-    TKArchiveRecord record{0, 1, nullptr, st->s->archive, &numbers, nullptr};
-    TKPtrSave(cell, &record);
+    const auto number = uint32_t(DRGetI32(st));
+    const TKArchiveRecord* r = st->s->record;
+    TKcRefCountObj* object = number && r && r->loadMap ? TKLoadMapFind(r->loadMap, number) : nullptr;
+    return TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
 }
 
 }  // namespace
@@ -123,6 +134,12 @@ DRcDocViewRecord* DRcDocumentFrame::RecordFor(DRcDrawView* context)
 {
     for (uint32_t i = 0; i < ViewRecordCount(); ++i)
         if (ViewRecord(i)->context == context && ViewRecord(i)->ViewData()) return ViewRecord(i);
+    // A view data the file brought back serves the first view that has none.
+    for (uint32_t i = 0; i < ViewRecordCount(); ++i)
+        if (!ViewRecord(i)->context && ViewRecord(i)->ViewData()) {
+            ViewRecord(i)->context = context;
+            return ViewRecord(i);
+        }
     auto* model = TKCastTo<TKcMViewDSet>(static_cast<TKcObject*>(document.object), kTKcMViewDSetId);
     if (!model) return nullptr;
     TKcViewData* data = TKDSetNewView(model, document.object, UndoZone(), true);
@@ -197,23 +214,26 @@ void DRcDocumentFrame::SaveFields(DRStream* st)
     SaveReference(st, &document);
     SaveReference(st, &alternate);
     DRPutI16(st, viewFlag);
-    // The view data are the sheet views' own: none is carried with the drawing.
-    DRPutI32(st, 0);
+    // The view data that this save holds; none in records written on their own.
+    std::vector<uint32_t> numbers;
+    for (uint32_t i = 0; i < ViewRecordCount(); ++i)
+        if (const uint32_t n = Number(st, ViewRecord(i)->cell.object)) numbers.push_back(n);
+    DRPutI32(st, int32_t(numbers.size()));
+    for (const uint32_t n : numbers) DRPutI32(st, int32_t(n));
 }
 
 void DRcDocumentFrame::LoadFields(DRStream* st, DRcDrawMViewDSet* m)
 {
     DRcHostingFrame::LoadFields(st, m);
-    ReadReference(st, &document);
-    ReadReference(st, &alternate);
+    TKPtrAssign(&document, ReadReference(st));
+    TKPtrAssign(&alternate, ReadReference(st));
     viewFlag = DRGetI16(st);
     if (st->s->date < kDateReferenceList) return;
     const int32_t n = DRGetI32(st);
     TKcArchive* a = st->s->archive;
     if (n < 0 || uint64_t(n) * kReferenceBytes > uint64_t(a->recordEnd - a->cursor)) DRStreamRefuse();
-    for (int32_t i = 0; i < n; ++i) {
-        auto* record = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocViewRecord(nullptr, nullptr, 0);
-        Records()->Append(record, 0);
-        ReadReference(st, &record->cell);
-    }
+    // A view data that cannot be had leaves no record: each record stands for a view data.
+    for (int32_t i = 0; i < n; ++i)
+        if (auto* data = TKCastTo<TKcViewData>(ReadReference(st), kTKcViewDataId))
+            Records()->Append(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocViewRecord(data, nullptr, 0), 0);
 }

@@ -13,6 +13,7 @@
 #include "framework/windows/tkwshow.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxrect.h"
+#include "platform/gfx/gfxregion.h"
 
 #include <algorithm>
 #include <vector>
@@ -29,6 +30,24 @@ std::vector<DRcHostingFrame*>& Frames()
 {
     static std::vector<DRcHostingFrame*> frames;
     return frames;
+}
+
+// A lightweight member paints where the damage its view is painting lies over it, less what the
+// visible lightweight windows above it cover; false when nothing is left.
+bool PaintRegion(TKcWindow* member)
+{
+    const TKcWindow* parent = member->parent;
+    if (!member->updateRegion || !parent->updateRegion) return false;
+    WGLResetRgnRaw(member->updateRegion, &member->bounds, 0);
+    if (!WGLCombineRgn(member->updateRegion, member->updateRegion, parent->updateRegion, 1)) return false;
+    for (const TKcWindow* above = member->prevSibling; above; above = above->prevSibling) {
+        if (!above->Visible() || (above->style & kTKStyleNoCover) || !above->Lightweight()) continue;
+        WGLHRGN cover = WGLCreateRgnRaw(member->context, &above->bounds, 0);
+        const bool left = WGLCombineRgn(member->updateRegion, member->updateRegion, cover, 4) != 0;
+        WGLDestroyRgn(cover);
+        if (!left) return false;
+    }
+    return true;
 }
 
 DRcHostingFrame* AsFrame(DRcDrawObject* object)
@@ -236,6 +255,7 @@ void DRHostPaintMember(TKcWindow* member)
     const bool outside = member->x >= parent->width || member->y >= parent->height ||
                          member->x + member->width <= 0 || member->y + member->height <= 0;
     if (outside) return;
+    if (member->Lightweight() && !PaintRegion(member)) return;
     TKEventRecord paint(kTKEventPaint);
     paint.target = member;
     TKWindowDispatchEvent(member, &paint);

@@ -25,7 +25,6 @@ namespace {
 // terminator), so that every name this drawing writes comes back whole; a longer one is cut.
 constexpr uint32_t kNameBytes = 850;
 constexpr uint32_t kLabelBytes = 850;
-constexpr uint16_t kNoTextStyle = 0xFFFF;
 
 // Beyond any drawing and the older format's clipped words, yet near enough that the span of
 // two coordinates, or one grown by a frame's band, still fits in 32 bits.
@@ -54,6 +53,12 @@ int16_t DRGetI16(DRStream* st) { return int16_t(st->s->GetU16()); }
 int32_t DRGetI32(DRStream* st) { return int32_t(st->s->GetU32()); }
 void DRPutI16(DRStream* st, int32_t v) { st->s->PutU16(uint16_t(v)); }
 void DRPutI32(DRStream* st, int32_t v) { st->s->PutU32(uint32_t(v)); }
+
+uint16_t DRGetStyleId(DRStream* st, DRcDrawMViewDSet* model)
+{
+    const auto id = uint16_t(DRGetI16(st));
+    return id != kDRStyleDefault && model ? WSMMapID(model->StyleManager(), id, 1) : id;
+}
 
 void DRStreamWarnLoss(DRStream* st)
 {
@@ -152,8 +157,7 @@ void DRLoadRootFields(DRcDrawObject* o, DRStream* st, DRcDrawMViewDSet* model)
     uint32_t stored = uint32_t(DRGetI32(st));
     o->flags = (stored & ~ours) | (o->flags & ours);
     if (st->s->date < kDRDateDisplayable) o->flags |= kDRFlagDisplayable;
-    o->style = DRGetI16(st);
-    if (o->style != kDRStyleDefault && model) WSMSubscribe(model->StyleManager(), o->style, 1);
+    o->style = DRGetStyleId(st, model);
     int32_t placement = DRGetI32(st);
     if (placement < int32_t(kDRMoveAndSize) || placement > int32_t(kDRFree)) DRStreamRefuse();
     o->anchoring = uint32_t(placement);
@@ -216,8 +220,7 @@ void DRLoadFrameFields(DRcFramedObject* o, DRStream* st, DRcDrawMViewDSet* model
         o->label = static_cast<char*>(TKMemAlloc(kTKGeneralPool, uint32_t(n), 0, kTKCleanupKeep));
         std::memcpy(o->label, label, n);
     }
-    o->textStyle = uint16_t(DRGetI16(st));
-    if (o->textStyle != kNoTextStyle && model) WSMSubscribe(model->StyleManager(), o->textStyle, 1);
+    o->textStyle = DRGetStyleId(st, model);
     // Designer frames written before they kept their band held the cells' rectangle as their
     // bounds: the band grows out of it again.
     const DRFrameInsets none{0, 0, 0, 0};

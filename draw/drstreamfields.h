@@ -32,6 +32,10 @@ int32_t DRGetCoord(DRStream* st);
 // as read (converted only when asked), refused beyond any drawing.
 int32_t DRStoredCoord(DRStream* st, int32_t v);
 int32_t DRLoadedCoord(DRStream* st, int32_t v, bool convert);
+// A style id of the model's style manager: read as stored and taken through the manager's map,
+// since reading the pool may have given the stored style another id; subscribed once. The
+// drawing's default (0xFFFF) stays as it is, as it does without a model.
+uint16_t DRGetStyleId(DRStream* st, DRcDrawMViewDSet* model);
 void DRPutPoint(DRStream* st, WGLPOINT p);
 WGLPOINT DRGetPoint(DRStream* st);
 // A 16-bit length counting the terminator (0: none), then the bytes.

@@ -89,6 +89,5 @@ void DRcTextBearing::SaveFields(DRStream* st)
 void DRcTextBearing::LoadFields(DRStream* st, DRcDrawMViewDSet* model)
 {
     DRcControlObject::LoadFields(st, model);
-    bearingStyle = uint16_t(DRGetI16(st));
-    if (bearingStyle != kDRStyleDefault && model) WSMSubscribe(model->StyleManager(), bearingStyle, 1);
+    bearingStyle = DRGetStyleId(st, model);
 }

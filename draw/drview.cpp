@@ -16,6 +16,7 @@
 #include "framework/windows/tkwinput.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "platform/gfx/gfxregion.h"
 #include "sheet/model/shdispctx.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/views/shcellpane.h"
@@ -145,10 +146,16 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
     if (!model || !model->Count()) return 1;
     DRViewContext view(this);
     if (!view.ctx) return 1;
+    // The pane's damage is the view's while it paints: its members paint within it.
+    if (updateRegion && pane->updateRegion) {
+        WGLResetRgnRaw(updateRegion, &bounds, 0);
+        WGLCombineRgn(updateRegion, updateRegion, pane->updateRegion, 1);
+    }
     DRcDrawView* outer = g_painting;
     g_painting = this;
     DRModelPaint(model, view.ctx);
     g_painting = outer;
+    if (updateRegion) WGLResetRgnRaw(updateRegion, nullptr, 0);
     if (CanEdit()) model->selection.PaintHandles(view.ctx, nullptr);
     DRTrackRepaintFeedback(this, view.ctx);
     return 1;

@@ -1,9 +1,12 @@
-// A workbook whose sheet holds one drawn object of each kind a person sees on a sheet (a line
-// with an arrowhead, a polygon, an ellipse, an arc, a rectangle, a picture, a text and a
-// button), each made by its kind through the drawing's maker: saved, opened again without the
-// picture's file, its cells A1:H11 painted as before and as the reference picture, with
-// nothing started on open; a click on the button (below those cells) hands its web link to the
-// desktop's browser.
+// A workbook whose sheet holds figures typed into B3:D3 and one drawn object of each kind a
+// person sees on a sheet (a line with an arrowhead, a polygon, an ellipse, an arc, a rectangle,
+// a picture, a text, a button and a document frame showing a view of the sheet's B2:D5 as
+// printing places it), each made by its kind through the drawing's maker: saved, opened again
+// without the picture's file, its cells A1:K11 painted as before (the typing left styles
+// unused, so the style pool opens under other ids) and as the reference picture, the button a
+// bevelled face with its caption in the middle both times, with nothing started on open; a
+// click on the button while it is selected in the drawing presses nothing, and once it is not,
+// hands its web link to the desktop's browser.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -11,8 +14,11 @@
 #include "platform/win32/w32path.h"
 #include "platform/win32/w32process.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/views/shviewdata.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -74,6 +80,53 @@ void WriteBitmap(const std::string& path)
     std::fclose(f);
 }
 
+int Brightness(uint32_t pixel)
+{
+    return int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF);
+}
+
+// What a person would miss on a push button's face lying at r in the picture: a highlight inside
+// its top and left edges, a shadow inside its bottom and right ones, and a caption whose ink
+// lies in the face's middle.
+std::string FaceFaults(const ViewsPicture& p, const RECT& r)
+{
+    if (r.left < 0 || r.top < 0 || r.right > p.width || r.bottom > p.height || r.right - r.left < 20 ||
+        r.bottom - r.top < 12)
+        return "the button lies outside the picture";
+    const auto at = [&](LONG x, LONG y) { return p.pixels[size_t(y) * size_t(p.width) + size_t(x)]; };
+    // The face is the colour just inside the top left corner's bevel.
+    const uint32_t face = at(r.left + 3, r.top + 3);
+    const LONG midX = (r.left + r.right) / 2, midY = (r.top + r.bottom) / 2;
+    std::string faults;
+    const struct {
+        const char* edge;
+        uint32_t pixel;
+        bool lighter;
+    } edges[] = {
+        {"top", at(midX, r.top + 1), true},
+        {"left", at(r.left + 1, midY), true},
+        {"bottom", at(midX, r.bottom - 2), false},
+        {"right", at(r.right - 2, midY), false},
+    };
+    for (const auto& e : edges)
+        if ((Brightness(e.pixel) > Brightness(face)) != e.lighter)
+            faults += std::string(" the ") + e.edge + " edge is not " + (e.lighter ? "lighter" : "darker") +
+                      " than the face;";
+    LONG inkLeft = r.right, inkRight = r.left, inkTop = r.bottom, inkBottom = r.top;
+    for (LONG y = r.top + 3; y < r.bottom - 3; ++y)
+        for (LONG x = r.left + 3; x < r.right - 3; ++x)
+            if (Brightness(at(x, y)) < Brightness(face) - 150) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x + 1);
+                inkTop = std::min(inkTop, y);
+                inkBottom = std::max(inkBottom, y + 1);
+            }
+    if (inkLeft >= inkRight) return faults + " no caption;";
+    if (std::abs((inkLeft + inkRight) / 2 - midX) > 2 || std::abs((inkTop + inkBottom) / 2 - midY) > 3)
+        faults += " the caption is not in the middle;";
+    return faults;
+}
+
 void SetLink(DRcHyperlinkPart* link, uint16_t type, const char* destination)
 {
     TKValue v;
@@ -106,6 +159,18 @@ protected:
         for (WGLPOINT p : points) o->Append(p, false);
         return o;
     }
+    // Figures typed into B3:D3, each ended by the arrow to the next cell; the pointer back on A1.
+    void TypeFigures()
+    {
+        Stroke(VK_DOWN);
+        Stroke(VK_DOWN);
+        for (const char* figure : {"120", "340", "560"}) {
+            Stroke(VK_RIGHT);
+            Type(figure);
+        }
+        Stroke(VK_RIGHT);
+        Stroke(VK_HOME, false, true);
+    }
     // One object of each kind on the first sheet, the picture read from a file of the folder.
     void Draw()
     {
@@ -135,18 +200,60 @@ protected:
         ASSERT_NE(picture->picture, 0u) << "the bitmap did not open";
         auto* text = Make<DRcTextObject>(kDRTextKind, Cells(ws_, 3, 7, 4, 9));
         text->SetLabel("Totals by region");
-        auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 12, 6, 13));
+        auto* button = Make<DRcButton>(kDRButtonKind, Cells(ws_, 5, 7, 6, 8));
         button->SetLabel("Visit");
         SetLink(&button->link, kVRDLinkWeb, kSite);
+        // A document frame over I2, as large as B2:D5, showing a view of B2:D5 placed as printing
+        // places it (B2 first, no headings).
+        auto* view = static_cast<SHViewDataBase*>(TKDSetNewView(ws_, ws_, 0, true));
+        ASSERT_NE(view, nullptr);
+        view->firstColumn = 1;
+        view->firstRow = 1;
+        view->displayOptions = kSHViewOwnOptions;
+        const DRRect b2d5 = Cells(ws_, 1, 1, 3, 4);
+        DRRect at = Cells(ws_, 8, 1, 8, 1);
+        at.right = at.left + b2d5.right - b2d5.left;
+        at.bottom = at.top + b2d5.bottom - b2d5.top;
+        auto* frame =
+            new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(ws_, kDREmbedKind, view, 1, &at, 0);
+        frame->SetJournaling(false);
+        model_->AddObject(frame, 0);
         Turn();
     }
-    // The cells A1 to H11 of the cell pane, painted afresh.
+    // The cells A1 to K11 of the cell pane, painted afresh.
     ViewsPicture Sheet()
     {
         RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);
         Turn();
-        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 7, 10);
+        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 10, 10);
+        origin_ = {first.left, first.top};
         return Picture({first.left, first.top, last.right, last.bottom});
+    }
+    // Where the button's window lies in the last picture of the cells.
+    RECT InPicture(DRcButton* button)
+    {
+        if (!button || !button->MemberCount()) return {};
+        TKcWindow* face = button->MemberView(0);
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(face, &x, &y);
+        POINT at{x, y};
+        ClientToScreen(face->host->nativeWindow, &at);
+        RECT frame{};
+        GetWindowRect(MainWindow(), &frame);
+        const LONG left = at.x - frame.left - origin_.x, top = at.y - frame.top - origin_.y;
+        return {left, top, left + face->width, top + face->height};
+    }
+    // A click in the middle of the window, as a person clicks.
+    void ClickMiddle(TKcWindow* window)
+    {
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(window, &x, &y);
+        POINT at{x + window->width / 2, y + window->height / 2};
+        ClientToScreen(window->host->nativeWindow, &at);
+        W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
+        Turn();
+        W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
+        Turn();
     }
     // The sheet's object of the kind, the first one.
     DRcDrawObject* Find(TKClassId kind)
@@ -158,14 +265,18 @@ protected:
 
     SHcMVDS* ws_ = nullptr;
     DRcDrawMViewDSet* model_ = nullptr;
+    POINT origin_{};
 };
 
 TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
 {
     ASSERT_TRUE(Start());
+    TypeFigures();
     ASSERT_NO_FATAL_FAILURE(Draw());
     const ViewsPicture drawn = Sheet();
     ASSERT_GT(drawn.width, 0);
+    EXPECT_EQ(FaceFaults(drawn, InPicture(static_cast<DRcButton*>(Find(kDRButtonKind)))), "")
+        << "the button as drawn";
     ASSERT_TRUE(SaveAs("kinds.vyn"));
     Stop();
     DisplayStop();
@@ -177,9 +288,11 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
     model_ = ws_ ? SHGetSheetDrawModel(ws_) : nullptr;
     ASSERT_NE(model_, nullptr);
     for (TKClassId kind : {kDRLineKind, kDRPolygonKind, kDREllipseKind, kDRArcKind, kDRRectangleKind,
-                           kDRPictureKind, kDRTextKind, kDRButtonKind})
+                           kDRPictureKind, kDRTextKind, kDRButtonKind, kDREmbedKind})
         EXPECT_NE(Find(kind), nullptr) << "kind " << std::hex << kind << " is not back";
     const ViewsPicture opened = Sheet();
+    EXPECT_EQ(FaceFaults(opened, InPicture(static_cast<DRcButton*>(Find(kDRButtonKind)))), "")
+        << "the button as opened";
     EXPECT_EQ(ViewsCompareReference(opened, "drawn_kinds"), "");
     EXPECT_TRUE(opened.pixels == drawn.pixels) << "the workbook opens as it was drawn";
     EXPECT_TRUE(W32TakeProgramStarts().empty()) << "opening the workbook started something";
@@ -187,15 +300,13 @@ TEST_F(DrawnKinds, TheReopenedSheetShowsEachKindAndTheButtonOpensItsLink)
     auto* button = static_cast<DRcButton*>(Find(kDRButtonKind));
     ASSERT_NE(button, nullptr);
     ASSERT_GT(button->MemberCount(), 0u) << "the button has no window in the sheet's view";
-    TKcWindow* face = button->MemberView(0);
-    int32_t x = 0, y = 0;
-    TKWindowHostOffset(face, &x, &y);
-    POINT at{x + face->width / 2, y + face->height / 2};
-    ClientToScreen(face->host->nativeWindow, &at);
-    W32InputMouseButton(W32_BUTTON_LEFT, true, at.x, at.y);
-    Turn();
-    W32InputMouseButton(W32_BUTTON_LEFT, false, at.x, at.y);
-    Turn();
+    // Selected in the drawing, the button is being edited: a click on it goes to the drawing and
+    // presses nothing.
+    model_->selection.Select(button, false);
+    ClickMiddle(button->MemberView(0));
+    EXPECT_TRUE(W32TakeProgramStarts().empty()) << "a click on the selected button started something";
+    model_->selection.Clear();
+    ClickMiddle(button->MemberView(0));
     const std::vector<W32ProgramStart> starts = W32TakeProgramStarts();
     ASSERT_EQ(starts.size(), 1u) << "the click started no browser";
     ASSERT_EQ(starts[0].argv.size(), 2u);

@@ -1,19 +1,22 @@
 // Document frames without the tools of their documents: the watched reference empties when
-// the document goes, a frame without its document has no members and paints its border only, a record whose document
-// cannot be had loads as an empty frame with the rest of the drawing, and a reference list
-// longer than its record is refused.
+// the document goes, a frame without its document has no members and paints its border only,
+// the documents and view data that the save holds come back through its numbers, a record whose
+// document cannot be had loads as an empty frame with the rest of the drawing, and a reference
+// list longer than its record is refused.
 #include "draw/tests/stream_fixture.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
 
+#include "framework/kernel/tkptrarray.h"
+#include "framework/kernel/tkviewdata.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-class Document final : public TKcSafeObj {
+class Document final : public StreamDocument {
 public:
-    Document() { TKConstructed(this, 0); }
     void* QueryIface(TKClassId id) override { return id == kAskedIface ? this : TKcSafeObj::QueryIface(id); }
     static constexpr TKClassId kAskedIface = kDRTraitDrawEvents;
 };
@@ -102,6 +105,71 @@ TEST_F(DocumentFrameTest, ARecordWhoseDocumentCannotBeHadLoadsAsAnEmptyFrame)
     EXPECT_EQ(loaded->Document(), nullptr);
     EXPECT_FALSE(loaded->MemberFilter());
     EXPECT_EQ(back->At(1)->kind, kDRRectangleKind);
+    delete document;
+}
+
+TEST_F(DocumentFrameTest, ItsDocumentsComeBackThroughTheNumbersOfTheSave)
+{
+    const struct {
+        const char* what;
+        bool documentSaved, alternateSaved;
+    } cases[] = {
+        {"both in the save", true, true},
+        {"only the document", true, false},
+        {"only the alternate", false, true},
+        {"neither", false, false},
+    };
+    for (const auto& c : cases) {
+        auto* document = new (kTKAllocUnmanaged, kTKObjectsPool) StreamDocument;
+        auto* alternate = new (kTKAllocUnmanaged, kTKObjectsPool) StreamDocument;
+        savedBefore_.clear();
+        if (c.documentSaved) savedBefore_.push_back(document);
+        if (c.alternateSaved) savedBefore_.push_back(alternate);
+        DRcDrawMViewDSet* m = Model();
+        const DRRect r{100, 100, 2980, 1540};
+        auto* frame = new (kTKAllocUnmanaged, kTKObjectsPool)
+            DRcDocumentFrame(document, kDREmbedKind, alternate, 1, &r, 0);
+        m->AddObject(frame, 0);
+        const Bytes saved = SaveDrawing(m);
+
+        DRcDrawMViewDSet* back = Model();
+        ASSERT_FALSE(LoadDrawing(back, saved).raised) << c.what;
+        auto* loaded = dynamic_cast<DRcDocumentFrame*>(back->At(0));
+        ASSERT_NE(loaded, nullptr) << c.what;
+        EXPECT_EQ(loaded->Document(), c.documentSaved ? document : nullptr) << c.what;
+        EXPECT_EQ(loaded->Alternate(), c.alternateSaved ? alternate : nullptr) << c.what;
+        EXPECT_EQ(SaveDrawing(back), saved) << c.what;
+        delete document;
+        delete alternate;
+    }
+}
+
+TEST_F(DocumentFrameTest, TheViewDataTheSaveHoldsComeBackAsViewRecords)
+{
+    auto* document = new (kTKAllocUnmanaged, kTKObjectsPool) StreamDocument;
+    auto* held = new (kTKAllocUnmanaged, kTKObjectsPool) TKcViewData(nullptr, 0);
+    auto* other = new (kTKAllocUnmanaged, kTKObjectsPool) TKcViewData(nullptr, 0);
+    savedBefore_ = {document, held};
+    DRcDrawMViewDSet* m = Model();
+    DRcDocumentFrame* frame = Frame(document);
+    m->AddObject(frame, 0);
+    // Records as the frame makes them for two sheet views; only one view data is in the save.
+    frame->viewRecords = new TKcPtrArray(10, 0x7FFFFFFF, 4, 0, kTKArrayOwnsEntries, 0);
+    for (TKcViewData* data : {other, held})
+        frame->viewRecords->Append(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocViewRecord(data, nullptr, 0),
+                                   0);
+    const Bytes saved = SaveDrawing(m);
+
+    DRcDrawMViewDSet* back = Model();
+    ASSERT_FALSE(LoadDrawing(back, saved).raised);
+    auto* loaded = dynamic_cast<DRcDocumentFrame*>(back->At(0));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Document(), document);
+    ASSERT_EQ(loaded->ViewRecordCount(), 1u);
+    EXPECT_EQ(loaded->ViewRecord(0)->ViewData(), held);
+    EXPECT_EQ(SaveDrawing(back), saved);
+    delete other;
+    delete held;
     delete document;
 }
 

@@ -26,9 +26,13 @@ void FillLine(DRcDrawObject* o, uint8_t arrowheads)
     l->SetStyleProperty(kDRElemArrowheads, arrowheads);
 }
 
+// The document that the document frames show, written before the drawing by each save.
+StreamDocument* gShownDocument = nullptr;
+
 void FillDocumentFrame(DRcDrawObject* o)
 {
     auto* f = static_cast<DRcDocumentFrame*>(o);
+    TKPtrAssign(&f->document, gShownDocument);
     f->bounds = {300, 400, 3180, 2560};
     f->viewFlag = 7;
     f->SetLabel("Doc");
@@ -115,7 +119,21 @@ const KindCase kCases[] = {
      }},
 };
 
-class KindsTest : public StreamTest, public ::testing::WithParamInterface<KindCase> {};
+class KindsTest : public StreamTest, public ::testing::WithParamInterface<KindCase> {
+protected:
+    void SetUp() override
+    {
+        StreamTest::SetUp();
+        gShownDocument = new (kTKAllocUnmanaged, kTKObjectsPool) StreamDocument;
+        savedBefore_.push_back(gShownDocument);
+    }
+    void TearDown() override
+    {
+        delete gShownDocument;
+        gShownDocument = nullptr;
+        StreamTest::TearDown();
+    }
+};
 
 TEST_P(KindsTest, ComesBackAsItsKindWithTheSameBytes)
 {

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shstream.h"
@@ -52,6 +53,12 @@ inline TKCaught Read(const Bytes& bytes, const std::function<void(SHStream*)>& r
     return TKCatch([&] { read(&s); });
 }
 
+// A document of another tool that drawings refer to.
+class StreamDocument : public TKcSafeObj {
+public:
+    StreamDocument() { TKConstructed(this, 0); }
+};
+
 class StreamTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -86,6 +93,11 @@ protected:
     {
         return Write(
             [&](SHStream* s) {
+                TKObjectNumbers numbers;
+                TKArchiveRecord record{kTKPersistDeep, TKPersistNewPass(), nullptr,
+                                       s->archive,     &numbers,           nullptr};
+                for (TKcRefCountObj* o : savedBefore_) TKPersistSaveHeader(o, &record);
+                s->record = &record;
                 DRStream st{s};
                 DRDrawingSave(m, &st);
                 if (warned) *warned = st.warned;
@@ -98,8 +110,17 @@ protected:
         return Read(
             b,
             [&](SHStream* s) {
-                DRStream st{s};
-                DRDrawingLoad(m, &st);
+                TKLoadMap map;
+                TKArchiveRecord record{
+                    kTKPersistDeep, TKPersistNewPass(), s->archive, nullptr, nullptr, &map};
+                const TKCaught caught = TKCatch([&] {
+                    for (TKcRefCountObj* o : savedBefore_) TKPersistLoadHeader(o, &record);
+                    s->record = &record;
+                    DRStream st{s};
+                    DRDrawingLoad(m, &st);
+                });
+                TKLoadMapFree(&map);
+                if (caught) TKThrow(caught.code);
             },
             version, date);
     }
@@ -113,4 +134,8 @@ protected:
 
     DRcDrawTool* tool_ = nullptr;
     std::vector<DRcDrawMViewDSet*> models_;
+    // Objects that every save writes before the drawing (their headers, numbered while the
+    // drawing holds them) and every load reads back under their numbers before it, as the
+    // saves and loads of the documents that hold drawings do.
+    std::vector<TKcRefCountObj*> savedBefore_;
 };

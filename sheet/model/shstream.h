@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct TKArchiveRecord;
+
 // Archive flags the components test.
 enum : uint32_t {
     kSHArchiveClipboard = 0x02,  // a copy for the clipboard or a transfer
@@ -25,6 +27,9 @@ struct SHStream {
     uint32_t flags = 0;
     uint16_t version = kSHVersionCurrent;
     uint32_t date = kSHDateCurrent;  // the writer's date as YYMMDD
+    // The save or load the records belong to, whose numbering object references use; null for
+    // records written or read on their own (transfers, copies), which carry no references.
+    TKArchiveRecord* record = nullptr;
 
     bool OldForm() const { return version < kSHVersionCurrent; }
     // Format codes are stored in the older catalogue numbering (not for keep-all copies).

@@ -86,6 +86,7 @@ void SHcMVDS::Save(TKArchiveRecord* record)
     TKcMViewDSet::Save(record);
     if (!hasOwnRange || !WholeSheet(record)) return;
     SHStream s{record->saving};  // flags 0: writing never deletes the frames
+    s.record = record;
     SaveSheetRecord(this, &s);
     if (WritesDrawing(this))
         gSaveDrawing(this, &s);
@@ -97,6 +98,7 @@ void SHcMVDS::Load(TKArchiveRecord* record)
 {
     TKcMViewDSet::Load(record);
     SHStream s{record->loading};
+    s.record = record;
     // Files written before the record have none.
     bool drawing = false;
     if (hasOwnRange && WholeSheet(record) && s.NextIs(kSheetRecord)) drawing = LoadSheetRecord(this, &s);
