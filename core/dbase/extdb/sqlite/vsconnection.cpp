@@ -5,6 +5,7 @@
 
 #include <strings.h>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -30,8 +31,8 @@ DXStatus Catalog(DXConnection* connection, void* statement, const DXTableRecord*
         if (!table) {
             if (!s->tableList) {
                 const char* sql =
-                    "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
-                    "'sqlite\\_%' ESCAPE '\\' ORDER BY name";
+                    "SELECT name FROM pragma_table_list WHERE type IN ('table','view') AND schema <> "
+                    "'temp' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
                 if (DXStatus status = VSPrepare(c, sql, &s->stmt)) return status;
                 s->tableList = true;
             }
@@ -43,8 +44,9 @@ DXStatus Catalog(DXConnection* connection, void* statement, const DXTableRecord*
         }
         std::string quoted;
         bool view = false;
-        if (!VSTableName(table, quoted) || !VSTableExists(c->db, table->table, &view))
-            return (kDXNoSuchTable);
+        if (!VSTableName(table, quoted)) return (kDXNoSuchTable);
+        if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
+        if (!VSTableExists(c->db, table->table, &view)) return (kDXNoSuchTable);
         sqlite3_finalize(s->stmt);
         s->stmt = nullptr;
         s->tableList = false;
@@ -129,6 +131,9 @@ DXStatus CreateTable(DXConnection* connection, const DXTableRecord* table, uint1
     return VSGuard([&] {
         std::string name;
         if (!VSTableName(table, name) || !count) return (kDXBadStatement);
+        // A folder's table is made in its own file.
+        if (DXStatus status = VSAttachTable(c, table->table, true)) return status;
+        if (!c->folder.empty()) name = VSQuoteName(table->table) + "." + name;
         std::string sql = "CREATE TABLE " + name + " (";
         for (uint16_t i = 0; i < count; ++i) {
             std::string word = TypeWord(fields[i]);
@@ -152,8 +157,9 @@ DXStatus Drop(DXConnection* connection, const DXTableRecord* table, const char* 
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name) || !VSTableExists(c->db, table->table, nullptr))
-            return (kDXNoSuchTable);
+        if (!VSTableName(table, name)) return (kDXNoSuchTable);
+        if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
+        if (!VSTableExists(c->db, table->table, nullptr)) return (kDXNoSuchTable);
         if (DXStatus status = VSBegin(c)) return status;
         std::string sql = std::string("DROP ") + kind + " " + name;
         return VSStatusOf(c->error, c->db, sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr));
@@ -247,6 +253,57 @@ DXStatus VSPrepare(VSConnection* c, const std::string& sql, sqlite3_stmt** out)
         }
     if (!*out) return kDXBadStatement;  // nothing but blanks and comments
     return kDXOk;
+}
+
+DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
+{
+    if (c->folder.empty()) return kDXOk;
+    if (!table || !*table || std::strpbrk(table, "/\\:") || !std::strcmp(table, ".") ||
+        !std::strcmp(table, ".."))
+        return kDXNoSuchTable;
+    sqlite3_stmt* known = nullptr;
+    if (sqlite3_prepare_v2(c->db, "SELECT 1 FROM pragma_database_list WHERE name = ?1 COLLATE NOCASE", -1,
+                           &known, nullptr) != SQLITE_OK)
+        return VSStatusOf(c->error, c->db, sqlite3_errcode(c->db));
+    sqlite3_bind_text(known, 1, table, -1, SQLITE_TRANSIENT);
+    bool attached = sqlite3_step(known) == SQLITE_ROW;
+    sqlite3_finalize(known);
+    if (attached) return kDXOk;
+    // The file of the table, its name matched without regard to case; never through a link.
+    std::string wanted = std::string(table) + c->tableExtension, path;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(c->folder, ec))
+        if (strcasecmp(entry.path().filename().c_str(), wanted.c_str()) == 0) path = entry.path().string();
+    if (!path.empty() &&
+        (std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)))
+        return kDXFileError;
+    if (path.empty() && !create) return kDXNoSuchTable;
+    if (path.empty()) path = c->folder + "/" + wanted;
+    // A transaction under way cannot take another file.
+    if (!sqlite3_get_autocommit(c->db)) return kDXBusy;
+    sqlite3_stmt* stmt = nullptr;
+    if (DXStatus status = VSPrepare(c, "ATTACH ?1 AS ?2", &stmt)) return status;
+    sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, table, -1, SQLITE_TRANSIENT);
+    c->attaching = true;
+    int rc = sqlite3_step(stmt);
+    c->attaching = false;
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return VSStatusOf(c->error, c->db, rc);
+    // A file that is not a database shows at its first read.
+    rc = sqlite3_exec(c->db, ("SELECT count(*) FROM " + VSQuoteName(table) + ".sqlite_schema").c_str(),
+                      nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return kDXOk;
+    DXStatus status = VSStatusOf(c->error, c->db, rc);
+    sqlite3_stmt* detach = nullptr;
+    if (sqlite3_prepare_v2(c->db, "DETACH ?1", -1, &detach, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(detach, 1, table, -1, SQLITE_TRANSIENT);
+        c->attaching = true;
+        sqlite3_step(detach);
+        c->attaching = false;
+        sqlite3_finalize(detach);
+    }
+    return status;
 }
 
 DXStatus VSBegin(VSConnection* c)

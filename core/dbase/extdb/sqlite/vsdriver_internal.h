@@ -20,12 +20,19 @@ struct VSError {
 
 struct VSDriver {
     std::string folder;  // the DOS folder of the databases ("DIR="); empty: the current one
+    // Folder mode ("DIRMODE=<extension>"): a database is a folder, and each of its files
+    // <table>.<extension> is one table named like the file.
+    std::string tableExtension;
     VSError error;  // of calls without a connection (opening, connecting, lists)
 };
 
 struct VSConnection {
     sqlite3* db = nullptr;
     VSError error;
+    // Folder mode: the folder's Linux path and the extension of its table files; each table's
+    // file is attached as the schema of its name when first asked for.
+    std::string folder, tableExtension;
+    bool attaching = false;  // the driver's own ATTACH is under way
 };
 
 struct VSColumnInfo {
@@ -81,6 +88,9 @@ std::string VSQuoteName(const char* name);  // "name" with inner quotes doubled
 // The table of a name record in FROM form; false for an owner other than "main".
 bool VSTableName(const DXTableRecord* table, std::string& out);
 bool VSTableExists(sqlite3* db, const char* name, bool* view);
+// Folder mode: the table's file attached (made when create is set); kDXNoSuchTable when there is
+// no such file. Elsewhere kDXOk at once.
+DXStatus VSAttachTable(VSConnection* c, const char* table, bool create);
 
 // Types.
 extern const uint8_t kVSTypeCodes[];

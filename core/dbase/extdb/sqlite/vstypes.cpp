@@ -134,8 +134,8 @@ bool VSTableExists(sqlite3* db, const char* name, bool* view)
 {
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
-        "SELECT type FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
-        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+        "SELECT type FROM pragma_table_list WHERE type IN ('table','view') AND schema <> 'temp' "
+        "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_text(stmt, 1, name, -1, SQLITE_TRANSIENT);
     bool found = sqlite3_step(stmt) == SQLITE_ROW;
