@@ -43,7 +43,7 @@ std::string Text(uint32_t id)
 {
     uint16_t length = 0;
     const char* text = TKLoadString(id, &length);
-    return text ? std::string(text, length) : std::string();
+    return text ? std::string(text, strnlen(text, length)) : std::string();
 }
 
 // The folder of a DOS path: all before its last backslash, which stays after a drive alone.
@@ -71,10 +71,11 @@ uint32_t Entry(VRDcCNVardle* doc, uint32_t kind, TKPathRecord* file, bool readin
 
 }  // namespace
 
-uint32_t DQDatabaseFileRequest(VRDcCNVardle* document, uint32_t format, TKPathRecord* file, bool open,
+uint32_t DQDatabaseFileRequest(TKcObject* document, uint32_t format, TKPathRecord* file, bool open,
                                const VRDArchiveRecord* view)
 {
-    auto* folder = document ? TKCastTo<CLcFolder>(document->GetDocument(), kCLcFolderId) : nullptr;
+    auto* container = TKCastTo<VRDcCNVardle>(document, kVRDcCNVardleId);
+    auto* folder = TKCastTo<CLcFolder>(container ? container->GetDocument() : document, kCLcFolderId);
     if (!folder || folder->fileId < 0 || !file) Report(kDXErrMissingText);
     const char* path = file->GetPath();
     const std::string driver = Text(format == kDbaseFormat ? kDQTextDbaseDriver : kDQTextDatabaseDriver);

@@ -6,18 +6,19 @@
 
 #include <cstdint>
 
+class TKcObject;
 class TKPathRecord;
-class VRDcCNVardle;
 struct VRDArchiveRecord;
 
 // The longest connect text the request's driver, folder and table make, with their separators.
 inline constexpr uint32_t kDQDatabaseFileTextRoom = 79;
 
-// Opens the file into the document (open) or saves the document into it; the record's part bit
+// Opens the file into the document (its container or its engine document) or saves the document
+// into it; the record's part bit
 // combines into the current sheet at its target's cell, and a save with a target makes a new
 // table from that range. 0; a refusal is reported and raised (the driver's message raised
 // silently).
-uint32_t DQDatabaseFileRequest(VRDcCNVardle* document, uint32_t format, TKPathRecord* file, bool open,
+uint32_t DQDatabaseFileRequest(TKcObject* document, uint32_t format, TKPathRecord* file, bool open,
                                const VRDArchiveRecord* view);
 
 // Lends the entry to the shell's file layer (null takes it back).

@@ -281,13 +281,15 @@ DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
     if (path.empty()) path = c->folder + "/" + wanted;
     // A transaction under way cannot take another file.
     if (!sqlite3_get_autocommit(c->db)) return kDXBusy;
+    // The authorizer hears of the statement when it is prepared.
     sqlite3_stmt* stmt = nullptr;
-    if (DXStatus status = VSPrepare(c, "ATTACH ?1 AS ?2", &stmt)) return status;
+    c->attaching = true;
+    DXStatus prepared = VSPrepare(c, "ATTACH ?1 AS ?2", &stmt);
+    c->attaching = false;
+    if (prepared) return prepared;
     sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_text(stmt, 2, table, -1, SQLITE_TRANSIENT);
-    c->attaching = true;
     int rc = sqlite3_step(stmt);
-    c->attaching = false;
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return VSStatusOf(c->error, c->db, rc);
     // A file that is not a database shows at its first read.
@@ -296,11 +298,12 @@ DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
     if (rc == SQLITE_OK) return kDXOk;
     DXStatus status = VSStatusOf(c->error, c->db, rc);
     sqlite3_stmt* detach = nullptr;
-    if (sqlite3_prepare_v2(c->db, "DETACH ?1", -1, &detach, nullptr) == SQLITE_OK) {
+    c->attaching = true;
+    const int detachPrepared = sqlite3_prepare_v2(c->db, "DETACH ?1", -1, &detach, nullptr);
+    c->attaching = false;
+    if (detachPrepared == SQLITE_OK) {
         sqlite3_bind_text(detach, 1, table, -1, SQLITE_TRANSIENT);
-        c->attaching = true;
         sqlite3_step(detach);
-        c->attaching = false;
         sqlite3_finalize(detach);
     }
     return status;
