@@ -5,12 +5,12 @@
 
 #include "query/dqtool.h"
 
+#include "cellengine/cedoc.h"
 #include "cellengine/cefolder.h"
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmref.h"
 #include "core/dbase/dxconnect.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tkpath.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
@@ -63,6 +63,18 @@ bool TargetBlock(const VRDArchiveRecord* view, CMRefRecord* block)
     return range && DQRangeCells(range, block);
 }
 
+// The document the driver layer names its range names in: the request's, while the request runs.
+class ActiveFor {
+public:
+    explicit ActiveFor(CEDocument* doc) : previous_(CEGetActiveDoc()) { CESetActiveDoc(doc); }
+    ~ActiveFor() { CESetActiveDoc(previous_); }
+    ActiveFor(const ActiveFor&) = delete;
+    ActiveFor& operator=(const ActiveFor&) = delete;
+
+private:
+    CEDocument* previous_;
+};
+
 uint32_t Entry(VRDcCNVardle* doc, uint32_t kind, TKPathRecord* file, bool reading,
                const VRDArchiveRecord* record)
 {
@@ -94,15 +106,11 @@ uint32_t DQDatabaseFileRequest(TKcObject* document, uint32_t format, TKPathRecor
     DXFileRequest request{
         path,      folder->fileId,           format, 0, driver.c_str(), database.c_str(), table.c_str(),
         rangeName, ranged ? &block : nullptr};
+    const ActiveFor active(folder->record);
     uint32_t rc = 0;
     if (open) {
         request.mode = view && (view->mode & kVRDArchivePart) ? 1 : 0;
         if (request.mode == 1 && !ranged) Report(kDXErrMissingText);
-        // A file of its own shows its first sheet in the workbook's view.
-        if (request.mode == 0)
-            if (auto* book = TKCastTo<TKcMViewDSet>(folder->model, kTKcMViewDSetId);
-                book && book->views.Empty())
-                TKDSetNewView(book, book, 0, true);
         rc = DXOpenDatabaseFile(&request, &folder->stateWord);
     } else {
         // A new table is known under a name of its own while it is made.
