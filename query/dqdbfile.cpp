@@ -26,6 +26,7 @@ namespace {
 constexpr uint32_t kDbaseFormat = 13;
 constexpr uint32_t kRangeNameRoom = 81;
 constexpr uint32_t kTextSeparators = 8;
+static_assert(kDQDatabaseFileTextRoom - kTextSeparators < kRangeNameRoom);
 // Results of the driver layer as the file layer takes them.
 constexpr uint32_t kOutputFull = 0x400BC107;
 constexpr uint32_t kOutputFullError = 0x800BC106;
@@ -99,6 +100,7 @@ uint32_t DQDatabaseFileRequest(TKcObject* document, uint32_t format, TKPathRecor
         Report(kDXErrTextTooLong);
     if (database.empty() || table.empty() || (database + table).find_first_of(" \t") != std::string::npos)
         Report(kTKErrBadFileName);
+    // Within the room checked above, the table text fits the range-name buffer.
     char rangeName[kRangeNameRoom] = {};
     std::memcpy(rangeName, table.c_str(), table.size());
     CMRefRecord block{};
