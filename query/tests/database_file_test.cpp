@@ -119,6 +119,9 @@ TEST_F(DatabaseFileTest, ANewTableIsMadeFromTheRange)
     } cases[] = {
         {"data/fruit.dbf", kVRDKindDbaseTable, "fruit"},
         {"data/Crop.db", kVRDKindDatabaseTable, "Crop"},
+        // The names the driver's own connection keeps for itself are tables like any other.
+        {"data/main.dbf", kVRDKindDbaseTable, "main"},
+        {"data/TEMP.db", kVRDKindDatabaseTable, "TEMP"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(Request(c.file, false, kVRDArchivePart, Make({0, 0, 0, 2, 5, 0}), c.kind), 0u) << c.file;

@@ -133,7 +133,7 @@ DXStatus CreateTable(DXConnection* connection, const DXTableRecord* table, uint1
         if (!VSTableName(table, name) || !count) return (kDXBadStatement);
         // A folder's table is made in its own file.
         if (DXStatus status = VSAttachTable(c, table->table, true)) return status;
-        if (!c->folder.empty()) name = VSQuoteName(table->table) + "." + name;
+        if (!c->folder.empty()) name = VSQuoteName(VSTableSchema(c, table->table).c_str()) + "." + name;
         std::string sql = "CREATE TABLE " + name + " (";
         for (uint16_t i = 0; i < count; ++i) {
             std::string word = TypeWord(fields[i]);
@@ -255,30 +255,33 @@ DXStatus VSPrepare(VSConnection* c, const std::string& sql, sqlite3_stmt** out)
     return kDXOk;
 }
 
+std::string VSTableSchema(const VSConnection* c, const char* table) { return table + c->tableExtension; }
+
 DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
 {
     if (c->folder.empty()) return kDXOk;
     if (!table || !*table || std::strpbrk(table, "/\\:") || !std::strcmp(table, ".") ||
         !std::strcmp(table, ".."))
         return kDXNoSuchTable;
+    const std::string schema = VSTableSchema(c, table);
     sqlite3_stmt* known = nullptr;
     if (sqlite3_prepare_v2(c->db, "SELECT 1 FROM pragma_database_list WHERE name = ?1 COLLATE NOCASE", -1,
                            &known, nullptr) != SQLITE_OK)
         return VSStatusOf(c->error, c->db, sqlite3_errcode(c->db));
-    sqlite3_bind_text(known, 1, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(known, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
     bool attached = sqlite3_step(known) == SQLITE_ROW;
     sqlite3_finalize(known);
     if (attached) return kDXOk;
     // The file of the table, its name matched without regard to case; never through a link.
-    std::string wanted = std::string(table) + c->tableExtension, path;
+    std::string path;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(c->folder, ec))
-        if (strcasecmp(entry.path().filename().c_str(), wanted.c_str()) == 0) path = entry.path().string();
+        if (strcasecmp(entry.path().filename().c_str(), schema.c_str()) == 0) path = entry.path().string();
     if (!path.empty() &&
         (std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)))
         return kDXFileError;
     if (path.empty() && !create) return kDXNoSuchTable;
-    if (path.empty()) path = c->folder + "/" + wanted;
+    if (path.empty()) path = c->folder + "/" + schema;
     // A transaction under way cannot take another file.
     if (!sqlite3_get_autocommit(c->db)) return kDXBusy;
     // The authorizer hears of the statement when it is prepared.
@@ -288,21 +291,29 @@ DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
     c->attaching = false;
     if (prepared) return prepared;
     sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
     int rc = sqlite3_step(stmt);
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) return VSStatusOf(c->error, c->db, rc);
-    // A file that is not a database shows at its first read.
-    rc = sqlite3_exec(c->db, ("SELECT count(*) FROM " + VSQuoteName(table) + ".sqlite_schema").c_str(),
-                      nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return kDXOk;
-    DXStatus status = VSStatusOf(c->error, c->db, rc);
+    // A file that is not a database shows at its first read. One that lacks its own table is let
+    // go unless the table is to be made: its other tables would answer for the files of theirs.
+    const std::string own = "SELECT 1 FROM " + VSQuoteName(schema.c_str()) +
+                            ".sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE";
+    sqlite3_stmt* found = nullptr;
+    rc = sqlite3_prepare_v2(c->db, own.c_str(), -1, &found, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(found, 1, table, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(found);
+    }
+    sqlite3_finalize(found);
+    if (rc == SQLITE_ROW || (rc == SQLITE_DONE && create)) return kDXOk;
+    const DXStatus status = rc == SQLITE_DONE ? kDXNoSuchTable : VSStatusOf(c->error, c->db, rc);
     sqlite3_stmt* detach = nullptr;
     c->attaching = true;
     const int detachPrepared = sqlite3_prepare_v2(c->db, "DETACH ?1", -1, &detach, nullptr);
     c->attaching = false;
     if (detachPrepared == SQLITE_OK) {
-        sqlite3_bind_text(detach, 1, table, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(detach, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_step(detach);
         sqlite3_finalize(detach);
     }

@@ -30,7 +30,7 @@ struct VSConnection {
     sqlite3* db = nullptr;
     VSError error;
     // Folder mode: the folder's Linux path and the extension of its table files; each table's
-    // file is attached as the schema of its name when first asked for.
+    // file is attached as a schema named like the file when first asked for.
     std::string folder, tableExtension;
     bool attaching = false;  // the driver's own ATTACH is under way
 };
@@ -88,6 +88,9 @@ std::string VSQuoteName(const char* name);  // "name" with inner quotes doubled
 // The table of a name record in FROM form; false for an owner other than "main".
 bool VSTableName(const DXTableRecord* table, std::string& out);
 bool VSTableExists(sqlite3* db, const char* name, bool* view);
+// Folder mode: the schema a table's file is attached as, named like the file, so that no table
+// takes the place of the connection's own "main" or "temp".
+std::string VSTableSchema(const VSConnection* c, const char* table);
 // Folder mode: the table's file attached (made when create is set); kDXNoSuchTable when there is
 // no such file. Elsewhere kDXOk at once.
 DXStatus VSAttachTable(VSConnection* c, const char* table, bool create);

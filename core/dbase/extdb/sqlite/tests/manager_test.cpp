@@ -195,6 +195,7 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
 {
     std::filesystem::create_directories(root_ + "/tables");
     Sql("tables/parts.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('bolt');");
+    Sql("tables/copied.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('nut');");
     Sql("outside.db", "CREATE TABLE secret (a); INSERT INTO secret VALUES (1);");
     std::filesystem::create_symlink(root_ + "/outside.db", root_ + "/tables/linked.dbf");
     WriteConfig("DN=\"DBF\", DL=\"VYNSQL\", DC=\"DIRMODE=dbf\";\n");
@@ -221,11 +222,12 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
     }
     DXConnection* c = nullptr;
     ASSERT_EQ(DXConnect(driver, 0, folder.c_str(), "", "", kDXIsoCS, &c), kDXOk);
-    // A table is the file of its name, its case aside; a link or a path is no table.
+    // A table is the file of its name, its case aside, that holds it; a link or a path is no table.
     const struct {
         const char* table;
         DXStatus status;
-    } tables[] = {{"PARTS", kDXOk},
+    } tables[] = {{"copied", kDXNoSuchTable},
+                  {"PARTS", kDXOk},
                   {"missing", kDXNoSuchTable},
                   {"linked", kDXFileError},
                   {"../outside", kDXNoSuchTable}};
@@ -240,6 +242,8 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
     const std::string attach = "ATTACH '" + root_ + "/outside.db' AS other";
     EXPECT_EQ(c->table->Execute(c, attach.c_str()), kDXCommandRefused);
     EXPECT_EQ(c->table->Execute(c, "SELECT count(*) FROM parts"), kDXOk);
+    EXPECT_NE(c->table->Execute(c, "SELECT count(*) FROM \"copied.dbf\".parts"), kDXOk)
+        << "a file without its own table was kept, its table answering for another file's";
     EXPECT_EQ(c->table->Rollback(c), kDXOk);
     EXPECT_EQ(DXDisconnect(c), kDXOk);
     EXPECT_EQ(DXDriverUnload(driver), kDXOk);
