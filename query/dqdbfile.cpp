@@ -9,7 +9,10 @@
 #include "cellengine/cefolder.h"
 #include "cellengine/cerange.h"
 #include "core/cellmgr/cmref.h"
+#include "core/dbase/dbase.h"
 #include "core/dbase/dxconnect.h"
+#include "core/dbase/extdb/dxmanager.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkpath.h"
 #include "framework/kernel/tkreport.h"
@@ -27,15 +30,10 @@ constexpr uint32_t kDbaseFormat = 13;
 constexpr uint32_t kRangeNameRoom = 81;
 constexpr uint32_t kTextSeparators = 8;
 static_assert(kDQDatabaseFileTextRoom - kTextSeparators < kRangeNameRoom);
-// Results of the driver layer as the file layer takes them.
-constexpr uint32_t kOutputFull = 0x400BC107;
-constexpr uint32_t kOutputFullError = 0x800BC106;
-constexpr uint32_t kDriverMessageShown = 0x800DC117;
-constexpr uint32_t kNameTooLong = 0x803FC129;
-
+// The driver's message, and a driver library that could not be loaded, were shown already.
 [[noreturn]] void Report(uint32_t code)
 {
-    if (code != kDriverMessageShown && code != kNameTooLong)
+    if (code != kDXErrMessageShown && code != kTKErrLibraryLoad)
         TKReportError(code, nullptr, nullptr, nullptr, 0, 0);
     TKThrow(code);
 }
@@ -120,7 +118,7 @@ uint32_t DQDatabaseFileRequest(TKcObject* document, uint32_t format, TKPathRecor
             if (uint32_t made = DXMakeUniqueName(rangeName, 0, 0)) Report(made);
         rc = DXSaveDatabaseFile(&request, ranged);
     }
-    if (rc == kOutputFull) rc = kOutputFullError;
+    if (rc == kDBWarnOutputFull) rc = kDBErrOutputFull;
     if (rc) Report(rc);
     return 0;
 }
