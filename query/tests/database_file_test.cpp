@@ -1,7 +1,8 @@
 // Database files opened as worksheets and saved from them through the file layer's request: a
 // folder of table files served by the SQLite driver, each file one table named like it; the
 // field names over the records, combining at a cell of the current sheet, a changed cell saved
-// back, a new table made from a range, and the files that are refused with a message.
+// back, a renamed field making the table anew, a new table made from a range, and the files that
+// are refused with a message.
 #include "query/tests/sqlite_table_fixture.h"
 
 #include "query/dqdbfile.h"
@@ -94,6 +95,13 @@ TEST_F(DatabaseFileTest, OpenedFieldNamesOverTheRecordsAndSavedBack)
     EXPECT_EQ(Table("data/shop.dbf", "SELECT Item, Amount FROM shop"), "bolt|5.0\nnut|20.0\nwasher|7.0\n");
     EXPECT_EQ(Table("data/shop.dbf", "SELECT name, type FROM pragma_table_info('shop')"),
               "Item|TEXT\nAmount|REAL\n");
+    // A renamed field makes the table anew in its own file, from the sheet's fields.
+    Label(1, 0, "Count");
+    ASSERT_EQ(Request("data/shop.dbf", false, kVRDArchiveWholeFile), 0u);
+    EXPECT_EQ(Table("data/shop.dbf", "SELECT name FROM pragma_table_info('shop')"), "Item\nCount\n");
+    EXPECT_EQ(Table("data/shop.dbf", "SELECT Item, Count FROM shop"), "bolt|5.0\nnut|20.0\nwasher|7.0\n");
+    EXPECT_EQ(Table("data/shop.dbf", "SELECT count(*) FROM sqlite_schema"), "1\n")
+        << "the file holds one table";
     EXPECT_TRUE(gShown.empty());
 }
 
