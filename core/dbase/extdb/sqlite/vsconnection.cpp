@@ -44,15 +44,15 @@ DXStatus Catalog(DXConnection* connection, void* statement, const DXTableRecord*
         }
         std::string quoted;
         bool view = false;
-        if (!VSTableName(table, quoted)) return (kDXNoSuchTable);
+        if (!VSTableName(c, table, quoted)) return (kDXNoSuchTable);
         if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
-        if (!VSTableExists(c->db, table->table, &view)) return (kDXNoSuchTable);
+        if (!VSTableExists(c, table->table, &view)) return (kDXNoSuchTable);
         sqlite3_finalize(s->stmt);
         s->stmt = nullptr;
         s->tableList = false;
         s->tableName = table->table;
         s->view = view;
-        s->columns = VSTableColumns(c->db, table->table);
+        s->columns = VSTableColumns(c, table->table);
         s->position = -1;
         return kDXOk;
     });
@@ -130,10 +130,9 @@ DXStatus CreateTable(DXConnection* connection, const DXTableRecord* table, uint1
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name) || !count) return (kDXBadStatement);
+        if (!VSTableName(c, table, name) || !count) return (kDXBadStatement);
         // A folder's table is made in its own file.
         if (DXStatus status = VSAttachTable(c, table->table, true)) return status;
-        if (!c->folder.empty()) name = VSQuoteName(VSTableSchema(c, table->table).c_str()) + "." + name;
         std::string sql = "CREATE TABLE " + name + " (";
         for (uint16_t i = 0; i < count; ++i) {
             std::string word = TypeWord(fields[i]);
@@ -157,9 +156,9 @@ DXStatus Drop(DXConnection* connection, const DXTableRecord* table, const char* 
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name)) return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name)) return (kDXNoSuchTable);
         if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
-        if (!VSTableExists(c->db, table->table, nullptr)) return (kDXNoSuchTable);
+        if (!VSTableExists(c, table->table, nullptr)) return (kDXNoSuchTable);
         if (DXStatus status = VSBegin(c)) return status;
         std::string sql = std::string("DROP ") + kind + " " + name;
         return VSStatusOf(c->error, c->db, sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr));
@@ -254,8 +253,6 @@ DXStatus VSPrepare(VSConnection* c, const std::string& sql, sqlite3_stmt** out)
     if (!*out) return kDXBadStatement;  // nothing but blanks and comments
     return kDXOk;
 }
-
-std::string VSTableSchema(const VSConnection* c, const char* table) { return table + c->tableExtension; }
 
 DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
 {

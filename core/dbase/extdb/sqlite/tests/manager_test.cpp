@@ -196,6 +196,7 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
     std::filesystem::create_directories(root_ + "/tables");
     Sql("tables/parts.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('bolt');");
     Sql("tables/copied.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('nut');");
+    Sql("tables/extra.dbf", "CREATE TABLE extra (a); CREATE TABLE parts (Name TEXT);");
     Sql("outside.db", "CREATE TABLE secret (a); INSERT INTO secret VALUES (1);");
     std::filesystem::create_symlink(root_ + "/outside.db", root_ + "/tables/linked.dbf");
     WriteConfig("DN=\"DBF\", DL=\"VYNSQL\", DC=\"DIRMODE=dbf\";\n");
@@ -227,7 +228,9 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
         const char* table;
         DXStatus status;
     } tables[] = {{"copied", kDXNoSuchTable},
+                  {"extra", kDXOk},
                   {"PARTS", kDXOk},
+                  {"parts", kDXOk},
                   {"missing", kDXNoSuchTable},
                   {"linked", kDXFileError},
                   {"../outside", kDXNoSuchTable}};
@@ -245,6 +248,12 @@ TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
     EXPECT_NE(c->table->Execute(c, "SELECT count(*) FROM \"copied.dbf\".parts"), kDXOk)
         << "a file without its own table was kept, its table answering for another file's";
     EXPECT_EQ(c->table->Rollback(c), kDXOk);
+    // A table is dropped in its own file, though a file attached before holds one of its name.
+    DXTableRecord parts{nullptr, "parts", nullptr, 0};
+    EXPECT_EQ(c->table->DropTable(c, &parts), kDXOk);
+    EXPECT_EQ(c->table->Commit(c), kDXOk);
+    EXPECT_EQ(Rows("tables/parts.dbf", "SELECT count(*) FROM sqlite_schema"), "0\n");
+    EXPECT_EQ(Rows("tables/extra.dbf", "SELECT name FROM sqlite_schema ORDER BY name"), "extra\nparts\n");
     EXPECT_EQ(DXDisconnect(c), kDXOk);
     EXPECT_EQ(DXDriverUnload(driver), kDXOk);
 }
