@@ -122,6 +122,7 @@
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
+#include "query/dqdbfile.h"
 #include "query/dqtool.h"
 #include "script/scconvert.h"
 #include "script/sctask.h"
@@ -583,6 +584,11 @@ void* TKWindowDefaultNull() { return nullptr; }
 #define VYN_QUERY_TEXT_ORDINALS(X) X(47, DQAddTableByName) X(152, DQIsFormulaStart) X(232, DQSplitTableName)
 // clang-format on
 
+// The file layer's request of a database file opened or saved as a worksheet; X(ordinal, function).
+// clang-format off
+#define VYN_DATABASE_FILE_ORDINALS(X) X(2770, DQDatabaseFileRequest)
+// clang-format on
+
 // The event task's mode and the frame operations that script code calls; X(ordinal, function).
 // clang-format off
 #define VYN_FRAME_ORDINALS(X)                                                                        \
@@ -635,6 +641,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_DATABASE_FILE_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

@@ -5,6 +5,7 @@
 #include "query/dcl_internal.h"
 #include "query/dqclassic.h"
 #include "query/dqconnect.h"
+#include "query/dqdbfile.h"
 
 #include "cellengine/cedoc.h"
 #include "cellengine/cerange.h"
@@ -90,11 +91,13 @@ DatabaseTool::DatabaseTool(uint32_t module, uint16_t mode) : TKcTool(module, kTK
     options = DQAReadOptions();
     DQRegisterMembers();
     DBSetQueryToolHooks(&kQueryToolHooks);
+    DQLendDatabaseFileEntry(true);
     TKConstructed(this, mode);
 }
 
 DatabaseTool::~DatabaseTool()
 {
+    DQLendDatabaseFileEntry(false);
     DBSetQueryToolHooks(nullptr);
     DQWithdrawMembers();
     DQACloseContext(&context);

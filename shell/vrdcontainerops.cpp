@@ -16,6 +16,7 @@
 #include "shell/base/vrdfilename.h"
 #include "shell/vrdcontainerfile.h"
 #include "shell/vrdcontainerstream.h"
+#include "shell/vrddbfile.h"
 #include "shell/vrddocload.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdfiledialog.h"
@@ -40,6 +41,8 @@ constexpr uint32_t kMinutesOfDay = 24 * 60;
 constexpr VRDSaveFormat kFormats[] = {
     {"Vyn Workbook", 3, "VYN"},
     {"WK4 Workbook", 7, "WK4"},
+    {"Database Table", kVRDTypeDatabaseTable, "DB"},
+    {"dBASE Table", kVRDTypeDbaseTable, "DBF"},
 };
 
 [[noreturn]] void Fail(uint32_t code, const char* insert = nullptr)
@@ -141,6 +144,12 @@ void WriteStream(VRDcCNVardle* doc, TKPathRecord* name, int32_t typeCode, VRDcFi
     doc->state = (doc->state | stateBit | kVRDStateValueStream) & ~kVRDStateIdle;
     const VRDContainerSave save{uint8_t(typeCode), doc->info.revision, kCharset, password, info};
     const TKCaught failed = TKCatch([&] {
+        // A database table is written by the database tool: the workbook's table, whole.
+        if (const uint32_t kind = VRDDatabaseKindOf(typeCode)) {
+            const VRDArchiveRecord record{kVRDArchiveWholeFile, doc, nullptr};
+            VRDRunDatabaseFile(doc, kind, name, &record);
+            return;
+        }
         VRDContainerWriteFile(name, save,
                               [&](VRDcStreamArchive* archive) { VRDWriteContainerStream(archive, doc); });
     });
@@ -355,9 +364,26 @@ uint32_t VRDContainerSaveToOwnFile(VRDcCNVardle* doc, VRDFileRequest* request)
 
 uint32_t VRDContainerOpenFromFile(VRDcCNVardle* doc, const char* path, int32_t typeCode, const char* password)
 {
-    if (!VRDUsesCompoundStorage(typeCode)) Fail(kVRDErrUnknownFormat, path);
+    const uint32_t databaseKind = VRDDatabaseKindOf(typeCode);
+    if (!VRDUsesCompoundStorage(typeCode) && !databaseKind) Fail(kVRDErrUnknownFormat, path);
     OwnedName name(VRDNewFileName(path));
     if (!name) Fail(kTKErrOutOfMemory);
+    if (databaseKind) {
+        // A database table becomes the first sheet of a new workbook.
+        if (!doc->CreateDocument(0)) Fail(kTKErrOutOfMemory);
+        const VRDArchiveRecord record{kVRDArchiveWholeFile | kVRDArchiveReading, doc, nullptr};
+        doc->state = (doc->state | kVRDStateLoading) & ~kVRDStateIdle;
+        const TKCaught failed = TKCatch([&] { VRDRunDatabaseFile(doc, databaseKind, name.get(), &record); });
+        doc->state = (doc->state & ~kVRDStateLoading) | kVRDStateIdle;
+        if (failed) TKThrow(failed.code);
+        VRDFileNameDtor(doc->fileName, 1);
+        doc->fileName = name.release();
+        doc->fileType = typeCode;
+        doc->lastSaveClock = VRDDocSerialNow();
+        doc->NoteModified(1, 0);
+        VRDContainerNoteFileWritten(doc);
+        return 0;
+    }
     std::unique_ptr<TKcRootStorage, ObjectDeleter> storage(new (kTKAllocUnmanaged, kTKGeneralPool)
                                                                TKcBentoRootStorage(0));
     VRDDocLoad load{password, kCharset, {}, typeCode};

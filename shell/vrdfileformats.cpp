@@ -21,6 +21,8 @@ namespace {
 constexpr uint32_t kOpenable = kVRDFormatOpens | kVRDFormatNoModeQuestion | kVRDFormatReadOnlyBox;
 constexpr uint32_t kPicture = kVRDFormatNoModeQuestion;
 constexpr uint32_t kText = kVRDFormatNoModeQuestion;
+// A database table opens as a workbook of its own, read by the database tool.
+constexpr uint32_t kDatabase = kVRDFormatOpens | kVRDFormatNoModeQuestion;
 constexpr uint32_t kPasswordMode1 = 0x2;
 constexpr uint32_t kTextBase = 8192;
 
@@ -50,8 +52,8 @@ const VRDFileFormat kFormats[kVRDFormatCount] = {
     {20, 0, 0, "Exchange Workspace 20"},
     {21, 0, 0, "Exchange Workspace"},
     {22, 0, 0, "Web Page"},
-    {23, 0, 0, "Database Table"},
-    {24, 0, 0, "dBASE Table"},
+    {23, kDatabase, 0, "Database Table"},
+    {24, kDatabase, 0, "dBASE Table"},
     {25, kPicture, 0, "Bitmap Picture"},
     {26, kPicture, 0, "CGM Picture"},
     {27, kPicture, 0, "PIC Picture"},
@@ -95,7 +97,7 @@ const VRDFileExtension kExtensions[kVRDExtensionCount] = {
 constexpr uint32_t kWritable = 1;
 
 // The names a document is opened with, saved under and imported as.
-const VRDFormatNameRecord kOpenNames[19] = {
+const VRDFormatNameRecord kOpenNames[20] = {
     {"Vyn Workbook", 1, 0},
     {"Vyn Workbook", 3, 0},
     {"WK4 Workbook", 7, 0},
@@ -110,6 +112,7 @@ const VRDFormatNameRecord kOpenNames[19] = {
     {"Exchange Workbook", 17, 0},
     {"Exchange Workspace", 21, 0},
     {"Web Page", 22, 0},
+    {"Database Table", 23, 0},
     {"dBASE Table", 24, 0},
     {"WKS Worksheet", 31, 0},
     {"WQ1 Worksheet", 45, 0},
@@ -131,8 +134,8 @@ const VRDFormatNameRecord kSaveNames[30] = {
     {"Exchange Workbook 18", 18, 0},
     {"Exchange Workbook 19", 19, 0},
     {"Web Page", 22, 0},
-    {"Database Table", 23, 0},
-    {"dBASE Table", 24, 0},
+    {"Database Table", 23, kWritable},
+    {"dBASE Table", 24, kWritable},
     {"WKS Worksheet", 31, 0},
     {"WG2 Worksheet", 32, 0},
     {"WR1 Worksheet", 33, 0},
@@ -168,7 +171,7 @@ const VRDFileTables kTables = {
     kFormats,
     kExtensions,
     {kOpenNames, kSaveNames, kImportNames},
-    {19, 30, 13},
+    {20, 30, 13},
 };
 
 // The built-in template of a kind: help number, save byte, title text, default type,

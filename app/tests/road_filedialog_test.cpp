@@ -51,20 +51,23 @@ TEST_F(RoadTest, TheFileDialogsListOnlyTheTypesThisBuildOpensOrWrites)
         W32DialogKind kind;
         std::function<void()> open;
         std::vector<std::string> types;
+        uint32_t selected;  // the default type: all files, the native workbook
     } cases[] = {
         {"Open",
          W32DialogKind::Open,
          [this] { Stroke('O', false, true); },
-         {"All Files (*.*)", "Vyn Files (*.vyn)"}},
+         {"All Files (*.*)", "dBASE Table (*.dbf)", "Vyn Files (*.vyn)"},
+         1},
         {"Save As",
          W32DialogKind::Save,
          [this] { PickFromMenu('F', 'A'); },
-         {"Vyn Workbook (*.vyn)", "Vyn Files (*.vyn)", "WK4 Workbook (*.wk4)"}},
+         {"dBASE Table (*.dbf)", "Vyn Workbook (*.vyn)", "Vyn Files (*.vyn)", "WK4 Workbook (*.wk4)"},
+         2},
     };
     for (const auto& c : cases) {
         const W32DialogCall call = DialogOf(*this, c.kind, c.open);
         EXPECT_EQ(Types(call), c.types) << c.what;
-        EXPECT_EQ(call.filterIndex, 1u) << c.what;
+        EXPECT_EQ(call.filterIndex, c.selected) << c.what;
     }
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }

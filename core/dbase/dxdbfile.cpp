@@ -12,6 +12,7 @@
 #include "framework/kernel/tkframe.h"
 #include "platform/win32/w32path.h"
 
+#include <strings.h>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -208,13 +209,32 @@ struct SafetyCopy {
     }
 };
 
+// Whether the request names the table the slot shows: its driver, database and table.
+bool ShowsTable(const DXFileSlot& slot, const DXFileRequest* r)
+{
+    DXNode* table = TableNodeOf(slot.tableName);
+    DXNode* connection = table ? DXConnectionOf(table) : nullptr;
+    return connection && r->driver && r->database && r->table &&
+           strcasecmp(DXDriverOf(connection)->name, r->driver) == 0 &&
+           strcasecmp(connection->name, r->database) == 0 && table->table.table &&
+           strcasecmp(table->table.table, r->table) == 0;
+}
+
 uint32_t Save(const DXFileRequest* r, bool newTable)
 {
-    SafetyCopy safety;
-    if (uint32_t rc = safety.Make(r->path)) return rc;
     int32_t index = newTable ? -1 : DXFindFileSlot(r->file);
     DXFileSlot* slot = index >= 0 ? DXSlotAt(uint32_t(index)) : nullptr;
     if (!newTable && !slot) return kDXErrNoUniqueName;
+    // Saved into another file than the one it shows, the slot's data range makes a new table
+    // there; its own table stays as it is.
+    if (slot && !ShowsTable(*slot, r)) {
+        CMRefRecord dataRange = slot->range;
+        DXFileRequest other = *r;
+        other.reference = &dataRange;
+        return Save(&other, true);
+    }
+    SafetyCopy safety;
+    if (uint32_t rc = safety.Make(r->path)) return rc;
     if (newTable) {
         std::string text = std::string(r->driver) + " " + r->database + " " + r->table;
         if (uint32_t rc = DXSetConnectText(text.c_str())) return rc;

@@ -1,5 +1,7 @@
 // The external-database driver of the system over SQLite, "VYNSQL": a built-in library whose
 // entry 1 gives its driver table, so that the driver manager loads it by name like any driver.
+// Its configuration text "DIR=<folder>" names the folder of its database files; "DIRMODE=<ext>"
+// makes each database a folder, named by its path, whose files <table>.<ext> are its tables.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 
 #include <strings.h>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -30,8 +31,8 @@ DXStatus Catalog(DXConnection* connection, void* statement, const DXTableRecord*
         if (!table) {
             if (!s->tableList) {
                 const char* sql =
-                    "SELECT name FROM sqlite_schema WHERE type IN ('table','view') AND name NOT LIKE "
-                    "'sqlite\\_%' ESCAPE '\\' ORDER BY name";
+                    "SELECT name FROM pragma_table_list WHERE type IN ('table','view') AND schema <> "
+                    "'temp' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name";
                 if (DXStatus status = VSPrepare(c, sql, &s->stmt)) return status;
                 s->tableList = true;
             }
@@ -43,14 +44,15 @@ DXStatus Catalog(DXConnection* connection, void* statement, const DXTableRecord*
         }
         std::string quoted;
         bool view = false;
-        if (!VSTableName(table, quoted) || !VSTableExists(c->db, table->table, &view))
-            return (kDXNoSuchTable);
+        if (!VSTableName(c, table, quoted)) return (kDXNoSuchTable);
+        if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
+        if (!VSTableExists(c, table->table, &view)) return (kDXNoSuchTable);
         sqlite3_finalize(s->stmt);
         s->stmt = nullptr;
         s->tableList = false;
         s->tableName = table->table;
         s->view = view;
-        s->columns = VSTableColumns(c->db, table->table);
+        s->columns = VSTableColumns(c, table->table);
         s->position = -1;
         return kDXOk;
     });
@@ -128,7 +130,9 @@ DXStatus CreateTable(DXConnection* connection, const DXTableRecord* table, uint1
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name) || !count) return (kDXBadStatement);
+        if (!VSTableName(c, table, name) || !count) return (kDXBadStatement);
+        // A folder's table is made in its own file.
+        if (DXStatus status = VSAttachTable(c, table->table, true)) return status;
         std::string sql = "CREATE TABLE " + name + " (";
         for (uint16_t i = 0; i < count; ++i) {
             std::string word = TypeWord(fields[i]);
@@ -152,8 +156,9 @@ DXStatus Drop(DXConnection* connection, const DXTableRecord* table, const char* 
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name) || !VSTableExists(c->db, table->table, nullptr))
-            return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name)) return (kDXNoSuchTable);
+        if (DXStatus status = VSAttachTable(c, table->table, false)) return status;
+        if (!VSTableExists(c, table->table, nullptr)) return (kDXNoSuchTable);
         if (DXStatus status = VSBegin(c)) return status;
         std::string sql = std::string("DROP ") + kind + " " + name;
         return VSStatusOf(c->error, c->db, sqlite3_exec(c->db, sql.c_str(), nullptr, nullptr, nullptr));
@@ -247,6 +252,69 @@ DXStatus VSPrepare(VSConnection* c, const std::string& sql, sqlite3_stmt** out)
         }
     if (!*out) return kDXBadStatement;  // nothing but blanks and comments
     return kDXOk;
+}
+
+DXStatus VSAttachTable(VSConnection* c, const char* table, bool create)
+{
+    if (c->folder.empty()) return kDXOk;
+    if (!table || !*table || std::strpbrk(table, "/\\:") || !std::strcmp(table, ".") ||
+        !std::strcmp(table, ".."))
+        return kDXNoSuchTable;
+    const std::string schema = VSTableSchema(c, table);
+    sqlite3_stmt* known = nullptr;
+    if (sqlite3_prepare_v2(c->db, "SELECT 1 FROM pragma_database_list WHERE name = ?1 COLLATE NOCASE", -1,
+                           &known, nullptr) != SQLITE_OK)
+        return VSStatusOf(c->error, c->db, sqlite3_errcode(c->db));
+    sqlite3_bind_text(known, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+    bool attached = sqlite3_step(known) == SQLITE_ROW;
+    sqlite3_finalize(known);
+    if (attached) return kDXOk;
+    // The file of the table, its name matched without regard to case; never through a link.
+    std::string path;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(c->folder, ec))
+        if (strcasecmp(entry.path().filename().c_str(), schema.c_str()) == 0) path = entry.path().string();
+    if (!path.empty() &&
+        (std::filesystem::is_symlink(path, ec) || !std::filesystem::is_regular_file(path, ec)))
+        return kDXFileError;
+    if (path.empty() && !create) return kDXNoSuchTable;
+    if (path.empty()) path = c->folder + "/" + schema;
+    // A transaction under way cannot take another file.
+    if (!sqlite3_get_autocommit(c->db)) return kDXBusy;
+    // The authorizer hears of the statement when it is prepared.
+    sqlite3_stmt* stmt = nullptr;
+    c->attaching = true;
+    DXStatus prepared = VSPrepare(c, "ATTACH ?1 AS ?2", &stmt);
+    c->attaching = false;
+    if (prepared) return prepared;
+    sqlite3_bind_text(stmt, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return VSStatusOf(c->error, c->db, rc);
+    // A file that is not a database shows at its first read. One that lacks its own table is let
+    // go unless the table is to be made: its other tables would answer for the files of theirs.
+    const std::string own = "SELECT 1 FROM " + VSQuoteName(schema.c_str()) +
+                            ".sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE";
+    sqlite3_stmt* found = nullptr;
+    rc = sqlite3_prepare_v2(c->db, own.c_str(), -1, &found, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(found, 1, table, -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(found);
+    }
+    sqlite3_finalize(found);
+    if (rc == SQLITE_ROW || (rc == SQLITE_DONE && create)) return kDXOk;
+    const DXStatus status = rc == SQLITE_DONE ? kDXNoSuchTable : VSStatusOf(c->error, c->db, rc);
+    sqlite3_stmt* detach = nullptr;
+    c->attaching = true;
+    const int detachPrepared = sqlite3_prepare_v2(c->db, "DETACH ?1", -1, &detach, nullptr);
+    c->attaching = false;
+    if (detachPrepared == SQLITE_OK) {
+        sqlite3_bind_text(detach, 1, schema.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(detach);
+        sqlite3_finalize(detach);
+    }
+    return status;
 }
 
 DXStatus VSBegin(VSConnection* c)

@@ -1,5 +1,6 @@
 // The driver "VYNSQL" over SQLite: a database is a SQLite file, named by a configured "FILE="
-// text or found in the driver's folder as <name>.db, .sqlite or .sqlite3; opening, connecting
+// text or found in the driver's folder as <name>.db, .sqlite or .sqlite3 (in folder mode a folder
+// named by its DOS path, whose files are its tables); opening, connecting
 // with the safe settings (defensive mode, no trusted schema, no extensions, ATTACH refused),
 // the list of the folder's databases, version, information and the last error's details.
 #include "core/dbase/extdb/sqlite/sqldriver.h"
@@ -58,9 +59,19 @@ std::vector<std::pair<std::string, std::string>> FolderDatabases(const VSDriver*
     return out;
 }
 
+// The Linux path of a folder-mode database: an existing folder, or empty.
+std::string FolderPath(const char* name)
+{
+    std::string path;
+    std::error_code ec;
+    if (!name || !*name || !W32DosToLinux(name, path) || !std::filesystem::is_directory(path, ec)) return {};
+    return path;
+}
+
 // The Linux path of a database, or empty.
 std::string DatabasePath(const VSDriver* d, const char* name, const char* connectText)
 {
+    if (!d->tableExtension.empty()) return FolderPath(name);
     std::string path;
     std::string file = Setting(connectText, "FILE=");
     if (!file.empty()) return W32DosToLinux(file.c_str(), path) ? path : std::string();
@@ -82,9 +93,11 @@ bool Configured(DXDriver* d, const std::string& name)
     return false;
 }
 
-int Authorize(void*, int action, const char*, const char*, const char*, const char*)
+int Authorize(void* connection, int action, const char*, const char*, const char*, const char*)
 {
-    // Command texts can come from a document's scripts: no other database file is reached.
+    // Command texts can come from a document's scripts: no other database file is reached but
+    // the table files the driver itself attaches in folder mode.
+    if (static_cast<const VSConnection*>(connection)->attaching) return SQLITE_OK;
     return action == SQLITE_ATTACH || action == SQLITE_DETACH ? SQLITE_DENY : SQLITE_OK;
 }
 
@@ -97,6 +110,8 @@ DXStatus Open(DXDriver* driver, uint32_t, const char*, const char*, const char*,
     return VSGuard([&] {
         auto* d = new VSDriver;
         d->folder = Setting(connectText, "DIR=");
+        std::string extension = Setting(connectText, "DIRMODE=");
+        if (!extension.empty()) d->tableExtension = "." + extension;
         driver->driverData = d;
         return kDXOk;
     });
@@ -118,23 +133,37 @@ DXStatus Connect(DXConnection* connection, uint32_t, const char* database, const
         std::string path = DatabasePath(d, database, connectText);
         if (path.empty()) return (kDXNoDatabase);
         int flags = isolation == kDXIsoRO ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        auto* c = new VSConnection;
+        // A folder's connection holds no tables of its own: their files are attached to it.
+        const bool folder = !d->tableExtension.empty();
+        if (folder) {
+            c->folder = path;
+            c->tableExtension = d->tableExtension;
+            path = ":memory:";
+            flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        }
         sqlite3* db = nullptr;
         int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
             sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
             sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-            sqlite3_set_authorizer(db, Authorize, nullptr);
+            sqlite3_set_authorizer(db, Authorize, c);
+            // The attached files take the memory database's mode: a read-only folder is kept by
+            // the connection's own setting.
+            if (folder && isolation == kDXIsoRO)
+                rc = sqlite3_exec(db, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
             VSRegisterFunctions(db);
             // A file that is not a database shows at its first read.
-            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
             DXStatus status = VSStatusOf(d->error, db, rc);
             sqlite3_close(db);
+            delete c;
             return status;
         }
-        auto* c = new VSConnection;
         c->db = db;
         connection->driverData = c;
         connection->table = &kVSConnectionTable;
@@ -159,7 +188,15 @@ DXStatus DatabaseList(DXDriver* driver, uint32_t, const char* name, void* part)
     if (!part) return sizeof(ListPart);
     return VSGuard([&] {
         auto* p = static_cast<ListPart*>(part);
-        auto names = FolderDatabases(VSDriverOf(driver));
+        const VSDriver* d = VSDriverOf(driver);
+        if (!d->tableExtension.empty()) {
+            // A folder is known by its path alone: it is listed when asked for and there.
+            p->names = new std::vector<std::pair<std::string, std::string>>();
+            if (!FolderPath(name).empty()) p->names->emplace_back(name, name);
+            p->next = 0;
+            return kDXOk;
+        }
+        auto names = FolderDatabases(d);
         // Configured databases come first from the manager; the folder's own follow.
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [&](const auto& n) {

@@ -20,12 +20,19 @@ struct VSError {
 
 struct VSDriver {
     std::string folder;  // the DOS folder of the databases ("DIR="); empty: the current one
+    // Folder mode ("DIRMODE=<extension>"): a database is a folder, and each of its files
+    // <table>.<extension> is one table named like the file.
+    std::string tableExtension;
     VSError error;  // of calls without a connection (opening, connecting, lists)
 };
 
 struct VSConnection {
     sqlite3* db = nullptr;
     VSError error;
+    // Folder mode: the folder's Linux path and the extension of its table files; each table's
+    // file is attached as a schema named like the file when first asked for.
+    std::string folder, tableExtension;
+    bool attaching = false;  // the driver's own ATTACH is under way
 };
 
 struct VSColumnInfo {
@@ -78,9 +85,17 @@ DXStatus VSStatusOf(VSError& error, sqlite3* db, int rc);
 void VSClear(VSError& error);
 
 std::string VSQuoteName(const char* name);  // "name" with inner quotes doubled
-// The table of a name record in FROM form; false for an owner other than "main".
-bool VSTableName(const DXTableRecord* table, std::string& out);
-bool VSTableExists(sqlite3* db, const char* name, bool* view);
+// The schema that holds a table: "main", or in folder mode the one its file is attached as,
+// named like the file, so that no table takes the place of the connection's own "main" or
+// "temp" and each is read and written in its own file alone.
+std::string VSTableSchema(const VSConnection* c, const char* table);
+// The table of a name record in FROM form, qualified by its schema; false for an owner other
+// than "main".
+bool VSTableName(const VSConnection* c, const DXTableRecord* table, std::string& out);
+bool VSTableExists(const VSConnection* c, const char* name, bool* view);
+// Folder mode: the table's file attached (made when create is set); kDXNoSuchTable when there is
+// no such file. Elsewhere kDXOk at once.
+DXStatus VSAttachTable(VSConnection* c, const char* table, bool create);
 
 // Types.
 extern const uint8_t kVSTypeCodes[];
@@ -102,7 +117,7 @@ DXStatus VSBegin(VSConnection* c);
 // Binds a written value at a parameter, by the declared type of its column.
 void VSBindWrite(sqlite3_stmt* stmt, int index, const DXWriteBuffer& value, uint8_t declared);
 // The declared type codes of a table's columns by name (upper-cased).
-std::vector<VSColumnInfo> VSTableColumns(sqlite3* db, const char* table);
+std::vector<VSColumnInfo> VSTableColumns(const VSConnection* c, const char* table);
 uint8_t VSDeclaredType(const std::vector<VSColumnInfo>& columns, const char* name);
 
 // The WHERE text of an expression array, its constants bound from the first parameter on;

@@ -169,11 +169,11 @@ DXStatus VSSelectOpen(DXConnection* connection, const DXSelect* select, uint32_t
         for (uint16_t t = 0; t < select->tableCount; ++t) {
             std::string name;
             bool isView = false;
-            if (!VSTableName(&select->tables[t], name) ||
-                !VSTableExists(c->db, select->tables[t].table, &isView))
+            if (!VSTableName(c, &select->tables[t], name) ||
+                !VSTableExists(c, select->tables[t].table, &isView))
                 return (kDXNoSuchTable);
             view |= isView;
-            declared[t] = VSTableColumns(c->db, select->tables[t].table);
+            declared[t] = VSTableColumns(c, select->tables[t].table);
             from += (t ? ", " : "") + name + " AS " + Alias(t);
         }
         auto s = std::make_unique<VSStatement>();

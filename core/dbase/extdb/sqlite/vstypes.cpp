@@ -122,22 +122,28 @@ std::string VSQuoteName(const char* name)
     return out + "\"";
 }
 
-bool VSTableName(const DXTableRecord* table, std::string& out)
+std::string VSTableSchema(const VSConnection* c, const char* table)
+{
+    return c->folder.empty() ? std::string("main") : table + c->tableExtension;
+}
+
+bool VSTableName(const VSConnection* c, const DXTableRecord* table, std::string& out)
 {
     if (!table || !table->table) return false;
     if (table->owner && table->owner[0] && strcasecmp(table->owner, "main") != 0) return false;
-    out = VSQuoteName(table->table);
+    out = VSQuoteName(VSTableSchema(c, table->table).c_str()) + "." + VSQuoteName(table->table);
     return true;
 }
 
-bool VSTableExists(sqlite3* db, const char* name, bool* view)
+bool VSTableExists(const VSConnection* c, const char* name, bool* view)
 {
     sqlite3_stmt* stmt = nullptr;
     const char* sql =
-        "SELECT type FROM sqlite_schema WHERE type IN ('table','view') AND name = ?1 COLLATE NOCASE "
-        "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
+        "SELECT type FROM pragma_table_list WHERE type IN ('table','view') AND schema = ?2 COLLATE NOCASE "
+        "AND name = ?1 COLLATE NOCASE AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'";
+    if (sqlite3_prepare_v2(c->db, sql, -1, &stmt, nullptr) != SQLITE_OK) return false;
     sqlite3_bind_text(stmt, 1, name, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, VSTableSchema(c, name).c_str(), -1, SQLITE_TRANSIENT);
     bool found = sqlite3_step(stmt) == SQLITE_ROW;
     if (found && view)
         *view = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "view") == 0;
@@ -145,14 +151,15 @@ bool VSTableExists(sqlite3* db, const char* name, bool* view)
     return found;
 }
 
-std::vector<VSColumnInfo> VSTableColumns(sqlite3* db, const char* table)
+std::vector<VSColumnInfo> VSTableColumns(const VSConnection* c, const char* table)
 {
     std::vector<VSColumnInfo> out;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, type FROM pragma_table_info(?1)", -1, &stmt, nullptr) !=
+    if (sqlite3_prepare_v2(c->db, "SELECT name, type FROM pragma_table_info(?1, ?2)", -1, &stmt, nullptr) !=
         SQLITE_OK)
         return out;
     sqlite3_bind_text(stmt, 1, table, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, 2, VSTableSchema(c, table).c_str(), -1, SQLITE_TRANSIENT);
     while (sqlite3_step(stmt) == SQLITE_ROW)
         out.push_back(VSColumnOf(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
                                  reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))));

@@ -31,7 +31,7 @@ bool Written(VSConnection* c, const DXTableRecord* table, const DXColumnEntry* c
              std::vector<const DXWriteBuffer*>& values, std::vector<uint8_t>& declared)
 {
     if (!indexList || !indexList[0]) return false;
-    std::vector<VSColumnInfo> info = VSTableColumns(c->db, table->table);
+    std::vector<VSColumnInfo> info = VSTableColumns(c, table->table);
     for (uint16_t i = 0; i < indexList[0]; ++i) {
         const char* name = columns[indexList[1 + i]].name;
         names.push_back(VSQuoteName(name));
@@ -58,8 +58,7 @@ DXStatus VSInsertRow(DXConnection* connection, const DXTableRecord* table, const
     VSClear(c->error);
     return VSGuard([&] {
         std::string name;
-        if (!VSTableName(table, name) || !VSTableExists(c->db, table->table, nullptr))
-            return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name) || !VSTableExists(c, table->table, nullptr)) return (kDXNoSuchTable);
         std::vector<std::string> names;
         std::vector<const DXWriteBuffer*> written;
         std::vector<uint8_t> declared;
@@ -82,7 +81,7 @@ DXStatus VSUpdateRow(DXConnection* connection, const DXTableRecord* table, void*
     return VSGuard([&] {
         std::string name;
         sqlite3_int64 rowid = 0;
-        if (!VSTableName(table, name)) return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name)) return (kDXNoSuchTable);
         if (!CurrentRow(statement, &rowid)) return (kDXUnsupported);
         std::vector<std::string> names;
         std::vector<const DXWriteBuffer*> written;
@@ -102,7 +101,7 @@ DXStatus VSDeleteRow(DXConnection* connection, const DXTableRecord* table, void*
     return VSGuard([&] {
         std::string name;
         sqlite3_int64 rowid = 0;
-        if (!VSTableName(table, name)) return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name)) return (kDXNoSuchTable);
         if (!CurrentRow(statement, &rowid)) return (kDXUnsupported);
         return Run(c, "DELETE FROM " + name + " WHERE rowid = ?", {}, {}, {}, &rowid);
     });
@@ -115,8 +114,7 @@ DXStatus VSDeleteWhere(DXConnection* connection, const DXTableRecord* table, con
     VSClear(c->error);
     return VSGuard([&] {
         std::string name, where;
-        if (!VSTableName(table, name) || !VSTableExists(c->db, table->table, nullptr))
-            return (kDXNoSuchTable);
+        if (!VSTableName(c, table, name) || !VSTableExists(c, table->table, nullptr)) return (kDXNoSuchTable);
         std::vector<VSParameter> parameters;
         if (DXStatus status = VSWhere(criteria, columns, columnCount, false, where, parameters))
             return status;

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -187,6 +188,73 @@ TEST_F(ManagerTest, MissingDriversAndDatabasesThatAreNotDatabases)
     EXPECT_EQ(TKCatch([&] { DXCheckStatus(status, driver, nullptr); }).code, kDXErrMessageShown);
     EXPECT_EQ(DXLastNativeCode(), SQLITE_NOTADB);
     EXPECT_STREQ(DXLastMessage(), "file is not a database");
+    EXPECT_EQ(DXDriverUnload(driver), kDXOk);
+}
+
+TEST_F(ManagerTest, AFolderModeDatabaseIsAFolderWhoseFilesAreItsTables)
+{
+    std::filesystem::create_directories(root_ + "/tables");
+    Sql("tables/parts.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('bolt');");
+    Sql("tables/copied.dbf", "CREATE TABLE parts (Name TEXT); INSERT INTO parts VALUES ('nut');");
+    Sql("tables/extra.dbf", "CREATE TABLE extra (a); CREATE TABLE parts (Name TEXT);");
+    Sql("outside.db", "CREATE TABLE secret (a); INSERT INTO secret VALUES (1);");
+    std::filesystem::create_symlink(root_ + "/outside.db", root_ + "/tables/linked.dbf");
+    WriteConfig("DN=\"DBF\", DL=\"VYNSQL\", DC=\"DIRMODE=dbf\";\n");
+    DXConfigList* list = nullptr;
+    DXConfigSetup("DBF", &list);
+    DXConfigCloseList(list);
+    DXDriver* driver = nullptr;
+    char message[kDXMessageSize];
+    ASSERT_EQ(DXDriverLoad(0, "DBF", "", "", kDXIsoCS, &driver, message, sizeof message, DXConfigCurrent()),
+              kDXOk);
+    // A folder is listed when asked for by its path and there; nothing is listed unasked.
+    const std::string folder = Dos(root_ + "/tables");
+    const struct {
+        const char* name;
+        std::vector<std::string> listed;
+    } lists[] = {{folder.c_str(), {folder}}, {"Z:\\no\\such\\folder", {}}, {nullptr, {}}};
+    for (const auto& l : lists) {
+        void* part = nullptr;
+        ASSERT_EQ(DXDatabaseOpenList(driver, 0, l.name, &part), kDXOk);
+        std::vector<std::string> names;
+        while (DXDatabaseNext(part) == kDXOk) names.push_back(static_cast<DXEntryRecord*>(part)->name);
+        EXPECT_EQ(names, l.listed) << (l.name ? l.name : "(all)");
+        DXDatabaseCloseList(part);
+    }
+    DXConnection* c = nullptr;
+    ASSERT_EQ(DXConnect(driver, 0, folder.c_str(), "", "", kDXIsoCS, &c), kDXOk);
+    // A table is the file of its name, its case aside, that holds it; a link or a path is no table.
+    const struct {
+        const char* table;
+        DXStatus status;
+    } tables[] = {{"copied", kDXNoSuchTable},
+                  {"extra", kDXOk},
+                  {"PARTS", kDXOk},
+                  {"parts", kDXOk},
+                  {"missing", kDXNoSuchTable},
+                  {"linked", kDXFileError},
+                  {"../outside", kDXNoSuchTable}};
+    for (const auto& t : tables) {
+        void* statement = nullptr;
+        ASSERT_EQ(c->table->StatementOpen(c, &statement), kDXOk);
+        DXTableRecord record{nullptr, t.table, nullptr, 0};
+        EXPECT_EQ(c->table->Catalog(c, statement, &record), t.status) << t.table;
+        c->table->StatementClose(c, statement);
+    }
+    // The command texts a script sends still reach no other file.
+    const std::string attach = "ATTACH '" + root_ + "/outside.db' AS other";
+    EXPECT_EQ(c->table->Execute(c, attach.c_str()), kDXCommandRefused);
+    EXPECT_EQ(c->table->Execute(c, "SELECT count(*) FROM parts"), kDXOk);
+    EXPECT_NE(c->table->Execute(c, "SELECT count(*) FROM \"copied.dbf\".parts"), kDXOk)
+        << "a file without its own table was kept, its table answering for another file's";
+    EXPECT_EQ(c->table->Rollback(c), kDXOk);
+    // A table is dropped in its own file, though a file attached before holds one of its name.
+    DXTableRecord parts{nullptr, "parts", nullptr, 0};
+    EXPECT_EQ(c->table->DropTable(c, &parts), kDXOk);
+    EXPECT_EQ(c->table->Commit(c), kDXOk);
+    EXPECT_EQ(Rows("tables/parts.dbf", "SELECT count(*) FROM sqlite_schema"), "0\n");
+    EXPECT_EQ(Rows("tables/extra.dbf", "SELECT name FROM sqlite_schema ORDER BY name"), "extra\nparts\n");
+    EXPECT_EQ(DXDisconnect(c), kDXOk);
     EXPECT_EQ(DXDriverUnload(driver), kDXOk);
 }
 
