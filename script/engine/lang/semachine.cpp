@@ -58,8 +58,8 @@ struct SEMachine::State {
     uint32_t Execute(size_t base, SEValue* result, SERunError* error);
     uint32_t Enter(uint32_t procedure, size_t argc);
     void Leave();
-    uint32_t Run(uint32_t procedure, uint32_t pc, uint32_t stop, std::vector<SEValue>* arguments, SEValue* result,
-                 SERunError* error);
+    uint32_t Run(uint32_t procedure, uint32_t pc, uint32_t stop, std::vector<SEValue>* arguments,
+                 SEValue* result, SERunError* error);
     uint32_t Init(SERunError* error);
 };
 
@@ -145,7 +145,10 @@ uint32_t SEMachine::State::Enter(uint32_t procedure, size_t argc)
         if (!item || (!item->ref && item->value.missing)) {
             if (!q.optional) return kSEErrArgumentNotOptional;
             if (q.defaultConst >= 0) {
-                if (uint32_t e = SEConvert(module->constants[static_cast<size_t>(q.defaultConst)], f.locals[i].type == SEType::Empty ? q.type : f.locals[i].type, &f.locals[i])) return e;
+                if (uint32_t e = SEConvert(module->constants[static_cast<size_t>(q.defaultConst)],
+                                           f.locals[i].type == SEType::Empty ? q.type : f.locals[i].type,
+                                           &f.locals[i]))
+                    return e;
             } else if (p.locals[i] == kSEVariant) {
                 f.locals[i].missing = true;
             }
@@ -162,8 +165,8 @@ uint32_t SEMachine::State::Enter(uint32_t procedure, size_t argc)
     return 0;
 }
 
-uint32_t SEMachine::State::Run(uint32_t procedure, uint32_t pc, uint32_t stop, std::vector<SEValue>* arguments,
-                               SEValue* result, SERunError* error)
+uint32_t SEMachine::State::Run(uint32_t procedure, uint32_t pc, uint32_t stop,
+                               std::vector<SEValue>* arguments, SEValue* result, SERunError* error)
 {
     if (runs >= kMaxRuns) return kSEErrOutOfStack;
     ++runs;
@@ -174,7 +177,9 @@ uint32_t SEMachine::State::Run(uint32_t procedure, uint32_t pc, uint32_t stop, s
     uint32_t e = Enter(procedure, argc);
     if (e) {
         stack.resize(stackBase);
-        if (error) *error = SERunError{e, u"", module->procedures[procedure].name, module->procedures[procedure].line};
+        if (error)
+            *error =
+                SERunError{e, u"", module->procedures[procedure].name, module->procedures[procedure].line};
     } else {
         frames.back().pc = pc;
         frames.back().stop = stop;
@@ -190,7 +195,8 @@ uint32_t SEMachine::State::Init(SERunError* error)
     initialised = true;
     const SEProcedure& main = module->procedures.back();
     if (module->initEnd == main.start) return 0;
-    return Run(static_cast<uint32_t>(module->procedures.size() - 1), main.start, module->initEnd, nullptr, nullptr, error);
+    return Run(static_cast<uint32_t>(module->procedures.size() - 1), main.start, module->initEnd, nullptr,
+               nullptr, error);
 }
 
 uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* error)
@@ -209,7 +215,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
     auto takeArgs = [&](size_t n) {
         args.clear();
         size_t first = stack.size() - n;
-        for (size_t i = first; i < stack.size(); ++i) args.push_back(stack[i].ref ? *stack[i].ref : stack[i].value);
+        for (size_t i = first; i < stack.size(); ++i)
+            args.push_back(stack[i].ref ? *stack[i].ref : stack[i].value);
     };
     auto writeBack = [&](size_t n) {
         size_t first = stack.size() - n;
@@ -234,8 +241,9 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                     f->pc = f->handler;
                 } else {
                     const std::vector<SEStatement>& st = m.procedures[f->procedure].statements;
-                    auto it = std::upper_bound(st.begin(), st.end(), f->errorPc,
-                                               [](uint32_t pc, const SEStatement& s) { return pc < s.start; });
+                    auto it =
+                        std::upper_bound(st.begin(), st.end(), f->errorPc,
+                                         [](uint32_t pc, const SEStatement& s) { return pc < s.start; });
                     f->pc = it != st.begin() && f->errorPc < (it - 1)->end ? (it - 1)->end : f->errorPc + 1;
                 }
                 fault = 0;
@@ -283,17 +291,20 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             break;
         case SEOp::StoreLocal:
         case SEOp::StoreModule: {
-            SEValue* to = in.op == SEOp::StoreLocal ? f->slots[static_cast<size_t>(in.a)] : &moduleVars[static_cast<size_t>(in.a)];
+            SEValue* to = in.op == SEOp::StoreLocal ? f->slots[static_cast<size_t>(in.a)]
+                                                    : &moduleVars[static_cast<size_t>(in.a)];
             StackItem& top = stack.back();
             SEType type = static_cast<SEType>(in.x);
-            if (!top.ref && top.value.type == type && type != SEType::String) {
+            if (!top.ref && top.value.type == type && type >= SEType::Integer && type <= SEType::Date) {
                 to->type = type;
                 to->integer = top.value.integer;
                 to->real = top.value.real;
             } else {
                 SEValue v = Take(top);
-                if (v.type == SEType::Object && type == kSEVariant) e = kSEErrArgumentCount;  // an object needs Set
-                else e = Convert(std::move(v), type, to);
+                if (v.type == SEType::Object && type == kSEVariant)
+                    e = kSEErrArgumentCount;  // an object needs Set
+                else
+                    e = Convert(std::move(v), type, to);
             }
             stack.pop_back();
             break;
@@ -306,7 +317,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 e = kSEErrObjectRequired;
                 break;
             }
-            SEValue* to = in.op == SEOp::SetLocal ? f->slots[static_cast<size_t>(in.a)] : &moduleVars[static_cast<size_t>(in.a)];
+            SEValue* to = in.op == SEOp::SetLocal ? f->slots[static_cast<size_t>(in.a)]
+                                                  : &moduleVars[static_cast<size_t>(in.a)];
             *to = std::move(v);
             break;
         }
@@ -358,14 +370,18 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                     stack.pop_back();
                     break;
                 }
-                if ((a.type == SEType::Long || a.type == SEType::Integer) && (b.type == SEType::Long || b.type == SEType::Integer)) {
+                if ((a.type == SEType::Long || a.type == SEType::Integer) &&
+                    (b.type == SEType::Long || b.type == SEType::Integer)) {
                     int64_t r = a.integer + b.integer;
-                    SEType t = a.type == SEType::Long || b.type == SEType::Long ? SEType::Long : SEType::Integer;
-                    if (t == SEType::Long ? (r < INT32_MIN || r > INT32_MAX) : (r < -32768 || r > 32767)) e = kSEErrOverflow;
-                    a.type = t;
-                    a.integer = r;
-                    stack.pop_back();
-                    break;
+                    SEType t =
+                        a.type == SEType::Long || b.type == SEType::Long ? SEType::Long : SEType::Integer;
+                    if (t == SEType::Long ? (r >= INT32_MIN && r <= INT32_MAX)
+                                          : (r >= -32768 && r <= 32767)) {
+                        a.type = t;
+                        a.integer = r;
+                        stack.pop_back();
+                        break;
+                    }  // a wider result takes the general way
                 }
                 if (a.type == SEType::Double && (b.type == SEType::Long || b.type == SEType::Integer)) {
                     a.real += static_cast<double>(b.integer);
@@ -376,7 +392,9 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             SEValue x = Take(ai), y = Take(bi);
             SEValue r;
             if (op == SEOperator::Is) {
-                e = NeedObject(x) == kSEErrObjectRequired || NeedObject(y) == kSEErrObjectRequired ? static_cast<uint32_t>(kSEErrObjectRequired) : 0u;
+                e = NeedObject(x) == kSEErrObjectRequired || NeedObject(y) == kSEErrObjectRequired
+                        ? static_cast<uint32_t>(kSEErrObjectRequired)
+                        : 0u;
                 bool same = x.object == y.object;
                 if (!e && x.object && y.object && !same) e = host->SameObject(x, y, &same);
                 r = SEMakeBoolean(same);
@@ -398,8 +416,10 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             SEValue v = Take(stack.back());
             stack.pop_back();
             bool truth = false;
-            if (v.type == SEType::Boolean) truth = v.integer != 0;
-            else if (v.type != SEType::Null) e = SEToBoolean(v, &truth);
+            if (v.type == SEType::Boolean)
+                truth = v.integer != 0;
+            else if (v.type != SEType::Null)
+                e = SEToBoolean(v, &truth);
             if (e) break;
             if (!truth) {
                 if (static_cast<uint32_t>(in.a) < f->pc && host->StopRequested()) {
@@ -484,7 +504,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 if (to->array.use_count() > 1) to->array = std::make_shared<SEArray>(*to->array);
                 size_t at;
                 e = ItemIndex(*to->array, &stack[first], in.x, &at);
-                if (!e) e = Convert(std::move(value), static_cast<SEType>(in.y & 0xFF), &to->array->items[at]);
+                if (!e)
+                    e = Convert(std::move(value), static_cast<SEType>(in.y & 0xFF), &to->array->items[at]);
             } else if (to->type == SEType::Object) {
                 SEValue object = *to;
                 takeArgs(in.x);
@@ -515,7 +536,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             SEValue* hidden = f->slots[static_cast<size_t>(in.b)];
             SEValue* hidden2 = f->slots[static_cast<size_t>(in.b) + 1];
             if (in.op == SEOp::ForPrep) {
-                SEValue step = Take(stack.back()), limit = Take(stack[stack.size() - 2]), start = Take(stack[stack.size() - 3]);
+                SEValue step = Take(stack.back()), limit = Take(stack[stack.size() - 2]),
+                        start = Take(stack[stack.size() - 3]);
                 stack.resize(stack.size() - 3);
                 if ((e = Convert(std::move(start), type, counter))) break;
                 if ((e = Convert(std::move(limit), type, hidden))) break;
@@ -534,14 +556,16 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 counter = slotOf(f, in.x & kSEModuleFlag, in.y);
                 hidden = f->slots[static_cast<size_t>(in.b)];
                 hidden2 = f->slots[static_cast<size_t>(in.b) + 1];
-                if (counter->type == SEType::Long && hidden->type == SEType::Long && hidden2->type == SEType::Long) {
+                if (counter->type == SEType::Long && hidden->type == SEType::Long &&
+                    hidden2->type == SEType::Long) {
                     int64_t next = counter->integer + hidden2->integer;
                     if (next < INT32_MIN || next > INT32_MAX) {
                         e = kSEErrOverflow;
                         break;
                     }
                     counter->integer = next;
-                    if (hidden2->integer >= 0 ? next <= hidden->integer : next >= hidden->integer) f->pc = static_cast<uint32_t>(in.a);
+                    if (hidden2->integer >= 0 ? next <= hidden->integer : next >= hidden->integer)
+                        f->pc = static_cast<uint32_t>(in.a);
                     break;
                 }
                 SEValue next;
@@ -555,7 +579,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             if (in.op == SEOp::EachPrep) {
                 SEValue collection = Take(stack.back());
                 stack.pop_back();
-                auto old = std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& w) { return w.slot == in.b; });
+                auto old = std::find_if(f->walks.begin(), f->walks.end(),
+                                        [&](const Walk& w) { return w.slot == in.b; });
                 if (old != f->walks.end()) {
                     host->WalkEnd(old->state);
                     f->walks.erase(old);
@@ -608,7 +633,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 if (!e) f->pc = static_cast<uint32_t>(in.a);
                 break;
             }
-            auto walk = std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& w) { return w.slot == in.b; });
+            auto walk =
+                std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& w) { return w.slot == in.b; });
             if (walk == f->walks.end()) {
                 e = kSEErrForNotStarted;
                 break;
@@ -619,7 +645,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             if ((e = host->WalkNext(state, &item, &found))) break;
             f = &frames.back();
             if (!found) {
-                auto w = std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& x) { return x.slot == in.b; });
+                auto w = std::find_if(f->walks.begin(), f->walks.end(),
+                                      [&](const Walk& x) { return x.slot == in.b; });
                 if (w != f->walks.end()) f->walks.erase(w);
                 host->WalkEnd(state);
                 break;
@@ -629,7 +656,8 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             break;
         }
         case SEOp::EachEnd: {
-            auto walk = std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& w) { return w.slot == in.b; });
+            auto walk =
+                std::find_if(f->walks.begin(), f->walks.end(), [&](const Walk& w) { return w.slot == in.b; });
             if (walk != f->walks.end()) {
                 uint32_t state = walk->state;
                 f->walks.erase(walk);
@@ -655,9 +683,12 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 auto it = std::upper_bound(st.begin(), st.end(), f->errorPc,
                                            [](uint32_t pc, const SEStatement& s) { return pc < s.start; });
                 bool inside = it != st.begin() && f->errorPc < (it - 1)->end;
-                if (in.x == 0) f->pc = inside ? (it - 1)->start : f->errorPc;
-                else if (in.x == 1) f->pc = inside ? (it - 1)->end : f->errorPc + 1;
-                else f->pc = static_cast<uint32_t>(in.a);
+                if (in.x == 0)
+                    f->pc = inside ? (it - 1)->start : f->errorPc;
+                else if (in.x == 1)
+                    f->pc = inside ? (it - 1)->end : f->errorPc + 1;
+                else
+                    f->pc = static_cast<uint32_t>(in.a);
             }
             f->inHandler = false;
             errNumber = 0;
@@ -694,8 +725,10 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             errSource.clear();
             break;
         case SEOp::ErrGet:
-            if (in.x == 0) stack.push_back({SEMakeLong(errNumber)});
-            else stack.push_back({SEMakeText(in.x == 1 ? errDescription : errSource)});
+            if (in.x == 0)
+                stack.push_back({SEMakeLong(errNumber)});
+            else
+                stack.push_back({SEMakeText(in.x == 1 ? errDescription : errSource)});
             break;
         case SEOp::ReDim: {
             SEValue* to = slotOf(f, in.x & kSEModuleFlag, static_cast<uint32_t>(in.a));
@@ -774,7 +807,8 @@ SEMachine::~SEMachine() = default;
 
 const SEModule& SEMachine::Module() const { return *state_->module; }
 
-uint32_t SEMachine::Call(std::u16string_view name, std::vector<SEValue>& arguments, SEValue* result, SERunError* error)
+uint32_t SEMachine::Call(std::u16string_view name, std::vector<SEValue>& arguments, SEValue* result,
+                         SERunError* error)
 {
     if (uint32_t e = state_->Init(error)) return e;
     const SEModule& m = *state_->module;
@@ -782,7 +816,8 @@ uint32_t SEMachine::Call(std::u16string_view name, std::vector<SEValue>& argumen
     for (size_t i = 0; i + 1 < m.procedures.size(); ++i) {
         if (SELower(m.procedures[i].name) != lower) continue;
         SEValue r;
-        uint32_t e = state_->Run(static_cast<uint32_t>(i), m.procedures[i].start, UINT32_MAX, &arguments, &r, error);
+        uint32_t e =
+            state_->Run(static_cast<uint32_t>(i), m.procedures[i].start, UINT32_MAX, &arguments, &r, error);
         if (!e && result) *result = std::move(r);
         return e;
     }
@@ -794,5 +829,6 @@ uint32_t SEMachine::RunMain(SERunError* error)
 {
     if (uint32_t e = state_->Init(error)) return e;
     const SEModule& m = *state_->module;
-    return state_->Run(static_cast<uint32_t>(m.procedures.size() - 1), m.initEnd, UINT32_MAX, nullptr, nullptr, error);
+    return state_->Run(static_cast<uint32_t>(m.procedures.size() - 1), m.initEnd, UINT32_MAX, nullptr,
+                       nullptr, error);
 }

@@ -59,10 +59,28 @@ enum class SEOp : uint8_t {
 
 // Operators of Unary and Binary.
 enum class SEOperator : uint8_t {
-    Neg, Not,  // unary
-    Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
-    Eq, Ne, Lt, Gt, Le, Ge, Is,
-    And, Or, Xor, Eqv, Imp,
+    Neg,
+    Not,  // unary
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Pow,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Is,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp,
     Count
 };
 
