@@ -45,6 +45,7 @@ struct SEMachine::State {
     std::vector<SEValue> moduleVars;
     std::vector<CallFrame> frames;
     std::vector<StackItem> stack;
+    std::vector<bool> notGlobal;  // by name: the host said it is none of its globals
     bool initialised = false;
     int runs = 0;
     uint32_t errNumber = 0;
@@ -55,6 +56,18 @@ struct SEMachine::State {
     std::u16string errorProcedure;
     uint32_t errorLine = 0;
 
+    // A number is pushed field by field: no text or array to copy.
+    void PushCopy(const SEValue& v)
+    {
+        if (v.type >= SEType::Integer && v.type <= SEType::Date) {
+            StackItem& item = stack.emplace_back();
+            item.value.type = v.type;
+            item.value.integer = v.integer;
+            item.value.real = v.real;
+        } else {
+            stack.push_back({v});
+        }
+    }
     uint32_t Execute(size_t base, SEValue* result, SERunError* error);
     uint32_t Enter(uint32_t procedure, size_t argc);
     void Leave();
@@ -81,6 +94,30 @@ uint32_t NeedObject(const SEValue& v)
 {
     if (v.type != SEType::Object) return kSEErrObjectRequired;
     return v.object == 0 ? static_cast<uint32_t>(kSEErrObjectNotSet) : 0u;
+}
+
+// A Variant counter counts in the widest numeric type of its start, limit and step.
+SEType CounterType(const SEValue& start, const SEValue& limit, const SEValue& step)
+{
+    auto rank = [](SEType t) {
+        switch (t) {
+        case SEType::Long:
+            return 2;
+        case SEType::Single:
+            return 3;
+        case SEType::Double:
+        case SEType::String:
+        case SEType::Date:
+            return 4;
+        case SEType::Currency:
+            return 5;
+        default:
+            return 1;
+        }
+    };
+    static constexpr SEType kByRank[] = {SEType::Integer, SEType::Integer, SEType::Long,
+                                         SEType::Single,  SEType::Double,  SEType::Currency};
+    return kByRank[std::max({rank(start.type), rank(limit.type), rank(step.type)})];
 }
 
 uint32_t Within(const SEValue& counter, const SEValue& limit, const SEValue& step, bool* within)
@@ -278,10 +315,10 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             stack.push_back({m.constants[static_cast<size_t>(in.a)]});
             break;
         case SEOp::LoadLocal:
-            stack.push_back({*f->slots[static_cast<size_t>(in.a)]});
+            PushCopy(*f->slots[static_cast<size_t>(in.a)]);
             break;
         case SEOp::LoadModule:
-            stack.push_back({moduleVars[static_cast<size_t>(in.a)]});
+            PushCopy(moduleVars[static_cast<size_t>(in.a)]);
             break;
         case SEOp::RefLocal:
             stack.push_back({SEValue{}, f->slots[static_cast<size_t>(in.a)]});
@@ -295,8 +332,11 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                                                     : &moduleVars[static_cast<size_t>(in.a)];
             StackItem& top = stack.back();
             SEType type = static_cast<SEType>(in.x);
-            if (!top.ref && top.value.type == type && type >= SEType::Integer && type <= SEType::Date) {
-                to->type = type;
+            bool scalar = top.value.type >= SEType::Integer && top.value.type <= SEType::Date;
+            bool plainTarget = to->type != SEType::String && to->type != SEType::Array;
+            if (!top.ref && scalar && plainTarget && (top.value.type == type || type == kSEVariant)) {
+                to->type = top.value.type;
+                to->missing = false;
                 to->integer = top.value.integer;
                 to->real = top.value.real;
             } else {
@@ -324,11 +364,14 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
         }
         case SEOp::LoadName: {
             SEValue v;
-            if (host->Global(m.names[static_cast<size_t>(in.a)], &v)) {
+            size_t name = static_cast<size_t>(in.a);
+            if (!notGlobal[name] && host->Global(m.names[name], &v)) {
                 stack.push_back({std::move(v)});
             } else if (in.x == 1) {
-                stack.push_back({*f->slots[in.y]});
+                notGlobal[name] = true;
+                PushCopy(*f->slots[in.y]);
             } else {
+                notGlobal[name] = true;
                 e = kSEErrUndefinedProcedure;
             }
             f = &frames.back();
@@ -539,6 +582,7 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 SEValue step = Take(stack.back()), limit = Take(stack[stack.size() - 2]),
                         start = Take(stack[stack.size() - 3]);
                 stack.resize(stack.size() - 3);
+                if (type == kSEVariant) type = CounterType(start, limit, step);
                 if ((e = Convert(std::move(start), type, counter))) break;
                 if ((e = Convert(std::move(limit), type, hidden))) break;
                 if ((e = Convert(std::move(step), type, hidden2))) break;
@@ -556,10 +600,13 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 counter = slotOf(f, in.x & kSEModuleFlag, in.y);
                 hidden = f->slots[static_cast<size_t>(in.b)];
                 hidden2 = f->slots[static_cast<size_t>(in.b) + 1];
-                if (counter->type == SEType::Long && hidden->type == SEType::Long &&
-                    hidden2->type == SEType::Long) {
+                SEType counting = counter->type;
+                if ((counting == SEType::Long || counting == SEType::Integer) && hidden->type == counting &&
+                    hidden2->type == counting) {
                     int64_t next = counter->integer + hidden2->integer;
-                    if (next < INT32_MIN || next > INT32_MAX) {
+                    bool fits = counting == SEType::Long ? next >= INT32_MIN && next <= INT32_MAX
+                                                         : next >= -32768 && next <= 32767;
+                    if (!fits) {
                         e = kSEErrOverflow;
                         break;
                     }
@@ -801,6 +848,7 @@ SEMachine::SEMachine(std::shared_ptr<const SEModule> module, SEHost* host) : sta
     state_->module = std::move(module);
     state_->host = host;
     for (SEType t : state_->module->moduleVariables) state_->moduleVars.push_back(SEDefault(t));
+    state_->notGlobal.assign(state_->module->names.size(), false);
 }
 
 SEMachine::~SEMachine() = default;

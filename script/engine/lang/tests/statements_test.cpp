@@ -25,6 +25,10 @@ const Case kCases[] = {
      "30,0"},
     {"for count fixed at entry",
      "Function Main()\nn = 3\nFor i = 1 To n\nn = 10: c = c + 1\nNext\nMain = c\nEnd Function", "3"},
+    {"a variant counter counts in its widest bound",
+     "Function Main()\nFor i = 1 To 40000: n = n + 1: Next\nFor j = 1 To 2 Step 0.5: m = m + 1: Next\n"
+     "Main = TypeName(i) & n & TypeName(j) & m\nEnd Function",
+     "Long40000Double3"},
     {"for not entered", "Function Main()\nFor i = 5 To 1: c = 1: Next\nMain = i & c\nEnd Function", "5"},
     {"nested for, exit for",
      "Function Main()\nFor i = 1 To 3\nFor j = 1 To 3\nIf j = 2 Then Exit For\ns = s & i & j\nNext j\nNext "
@@ -183,6 +187,7 @@ struct RunError {
 const RunError kRunErrors[] = {
     {"Function Main()\nDim n As Integer\nn = 40000\nEnd Function", kSEErrOverflow, 3},
     {"Function Main()\nDim a(2)\na(3) = 1\nEnd Function", kSEErrSubscript, 3},
+    {"Function Main()\nDim i As Integer\nFor i = 32766 To 32767\nNext\nEnd Function", kSEErrOverflow, 3},
     {"Function Main()\nSet x = Nothing\nx.Value = 1\nEnd Function", kSEErrObjectNotSet, 3},
     {"Function Main()\nx = 1\ny = x.Value\nEnd Function", kSEErrObjectRequired, 3},
     {"Function Main()\nSet x = 5\nEnd Function", kSEErrObjectRequired, 2},
