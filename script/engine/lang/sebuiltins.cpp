@@ -401,7 +401,8 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
     case SEBuiltin::String: {
         int64_t n;
         TRY(Long(a.v[0], &n));
-        if (n < 0 || n > (1 << 26)) return kSEErrInvalidCall;
+        if (n < 0) return kSEErrInvalidCall;
+        if (static_cast<uint64_t>(n) > kSEMaxText) return kSEErrOutOfMemory;
         char16_t c = u' ';
         if (id == SEBuiltin::String) {
             if (a.v[1].type == SEType::String) {

@@ -2,6 +2,7 @@
 // operations the machine, the built-ins and the compiled stream share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -137,6 +138,7 @@ public:
 inline constexpr uint32_t kSEMaxLocals = 0xFFFF;
 inline constexpr uint32_t kSEMaxArguments = 64;
 inline constexpr uint32_t kSEMaxDimensions = 8;
+inline constexpr size_t kSEMaxText = size_t{1} << 26;  // characters of one text: longer is error 7
 
 // Values and operators (sevalue.cpp).
 uint32_t SEToLong(const SEValue& value, int64_t* out);  // rounded to even, error 6 past 32 bits

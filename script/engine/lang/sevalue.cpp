@@ -533,6 +533,7 @@ uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out
             if (uint32_t e = SEToText(a, &x)) return e;
         if (b.type != SEType::Null)
             if (uint32_t e = SEToText(b, &y)) return e;
+        if (x.size() + y.size() > kSEMaxText) return kSEErrOutOfMemory;
         *out = SEMakeText(x + y);
         return 0;
     }
@@ -555,6 +556,7 @@ uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out
         return 0;
     }
     if (op == SEOperator::Add && a.type == SEType::String && b.type == SEType::String) {
+        if (a.text.size() + b.text.size() > kSEMaxText) return kSEErrOutOfMemory;
         *out = SEMakeText(a.text + b.text);
         return 0;
     }

@@ -199,6 +199,8 @@ const RunError kRunErrors[] = {
     {"Function Main()\nReDim a(-5)\nEnd Function", kSEErrSubscript, 2},
     {"Function Main()\nFor Each x In 5\nNext\nEnd Function", kSEErrObjectRequired, 2},
     {"Function Main()\nError 7\nEnd Function", kSEErrOutOfMemory, 2},
+    {"Function Main()\ns = Space(1000)\nDo\ns = s & s\nLoop\nEnd Function", kSEErrOutOfMemory, 4},
+    {"Function Main()\nx = String(100000000, \"a\")\nEnd Function", kSEErrOutOfMemory, 2},
     {"Function Main()\nMain = R(1)\nEnd Function\nFunction R(n)\nR = R(n + 1)\nEnd Function",
      kSEErrOutOfStack, 5},
 };
