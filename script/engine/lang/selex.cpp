@@ -33,6 +33,7 @@ public:
                 Advance();  // a continuation joins the next line
                 if (i_ < s_.size() && s_[i_] == '\r') Advance();
                 if (i_ < s_.size() && s_[i_] == '\n') Advance();
+                NewLine();
                 continue;
             }
             SEToken t;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "script/engine/lang/seerrors.h"
+#include "script/engine/lang/tests/fakehost.h"
+
+namespace {
+
+struct SyntaxCase {
+    const char* source;
+    uint32_t number, line, column;
+};
+
+const SyntaxCase kSyntax[] = {
+    {"Sub A()\nx = (1 + 2\nEnd Sub", kSESynParenthesis, 2, 11},
+    {"Sub A()\nIf x Then\nEnd Sub", kSESynUnclosedBlock, 2, 1},
+    {"Sub A()\nSelect Case x\nCase 1\nEnd Sub", kSESynUnclosedBlock, 2, 1},
+    {"Sub A()\nFor i = 1 To 2\nLoop\nEnd Sub", kSESynUnopenedBlock, 3, 1},
+    {"Option Explicit\nSub A()\n  y = 1\nEnd Sub", kSESynUndefinedVariable, 3, 3},
+    {"Sub A()\nGoTo nowhere\nEnd Sub", kSESynUndefinedLabel, 2, 6},
+    {"Sub A()\nx = \"open\nEnd Sub", kSESynLiteral, 2, 5},
+    {"Sub A()\nx = #13/45/2000#\nEnd Sub", kSESynLiteral, 2, 5},
+    {"Sub A()\nx = 1 ~ 2\nEnd Sub", kSESynCharacter, 2, 7},
+    {"Sub A()\nDim a, a\nEnd Sub", kSESynDuplicate, 2, 8},
+    {"Sub A()\nx = 1 2\nEnd Sub", kSESynEndOfStatement, 2, 7},
+    {"Sub A()\nSub B()\nEnd Sub", kSESynInvalidHere, 2, 1},
+    {"Sub A()\nExit Function\nEnd Sub", kSESynInvalidHere, 2, 6},
+    {"Sub A()\nA = 1\nEnd Sub", kSESynAssignConstant, 2, 1},
+    {"Sub A(\nEnd Sub", kSESynName, 1, 7},
+    // lines counted across CR LF, blank lines and continuations
+    {"Sub A()\r\n\r\nx = )\r\nEnd Sub", kSESynExpression, 3, 5},
+    {"Sub A()\nx = 1 + _\n  * 2\nEnd Sub", kSESynExpression, 3, 3},
+};
+
+TEST(ScriptBadInput, ASyntaxErrorGivesItsNumberLineAndColumn)
+{
+    for (const SyntaxCase& c : kSyntax) {
+        SESyntaxError error;
+        EXPECT_FALSE(SECompile(U(c.source), &error)) << c.source;
+        EXPECT_EQ(error.number, c.number) << c.source;
+        EXPECT_EQ(error.line, c.line) << c.source;
+        EXPECT_EQ(error.column, c.column) << c.source;
+    }
+}
+
+const char kModule[] =
+    "Dim n\nn = 3\nFunction Twice(x)\nFor i = 1 To 2: Twice = Twice + x * n: Next\nEnd Function\n";
+
+std::vector<uint8_t> Saved()
+{
+    auto module = SECompile(U(kModule), nullptr);
+    return module ? SESaveCompiled(*module) : std::vector<uint8_t>{};
+}
+
+TEST(ScriptBadInput, ACompiledStreamRunsOnItsOwn)
+{
+    std::vector<uint8_t> bytes = Saved();
+    std::shared_ptr<const SEModule> module;
+    ASSERT_EQ(SELoadCompiled(bytes.data(), bytes.size(), &module), SELoad::Loaded);
+    ASSERT_TRUE(module);
+    EXPECT_EQ(SESaveCompiled(*module), bytes);
+    FakeHost host;
+    SEMachine machine(module, &host);
+    ASSERT_EQ(machine.RunMain(nullptr), 0u);
+    std::vector<SEValue> args(1);
+    args[0].type = SEType::Long;
+    args[0].integer = 7;
+    SEValue result;
+    EXPECT_EQ(machine.Call(u"twice", args, &result, nullptr), 0u);
+    EXPECT_EQ(TextOf(result), "42");
+}
+
+TEST(ScriptBadInput, AStreamOfAnotherVersionIsNotRead)
+{
+    std::vector<uint8_t> bytes = Saved();
+    ASSERT_GE(bytes.size(), 4u);
+    for (uint32_t version : {0u, kSECompiledVersion + 1, 0xFFFFFFFFu}) {
+        for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(version >> (8 * i));
+        std::shared_ptr<const SEModule> module;
+        EXPECT_EQ(SELoadCompiled(bytes.data(), bytes.size(), &module), SELoad::UnknownVersion) << version;
+        EXPECT_FALSE(module);
+    }
+}
+
+TEST(ScriptBadInput, ACutOrLengthenedStreamIsRefusedWhole)
+{
+    std::vector<uint8_t> bytes = Saved();
+    for (size_t size = 0; size < bytes.size(); ++size) {
+        std::shared_ptr<const SEModule> module;
+        EXPECT_EQ(SELoadCompiled(bytes.data(), size, &module), SELoad::Damaged) << size;
+        EXPECT_FALSE(module) << size;
+    }
+    bytes.push_back(0);
+    std::shared_ptr<const SEModule> module;
+    EXPECT_EQ(SELoadCompiled(bytes.data(), bytes.size(), &module), SELoad::Damaged);
+    EXPECT_EQ(SELoadCompiled(nullptr, 0, &module), SELoad::Damaged);
+}
+
+}  // namespace
