@@ -271,6 +271,12 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 errorProcedure = m.procedures[f->procedure].name;
                 errorLine = code[f->errorPc].line;
             }
+            if (trappable && f->onError == 2 && !f->inHandler && host->StopRequested()) {
+                fault = errNumber = kSEErrUserBreak;  // going to the handler may be the way round a loop
+                errDescription.clear();
+                trappable = false;
+                continue;
+            }
             if (trappable && f->onError && !f->inHandler) {
                 stack.resize(f->stackBase);
                 errNumber = fault;
@@ -726,6 +732,10 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
             case SEOp::Resume:
                 if (!f->inHandler && !(f->onError == 1 && errNumber)) {
                     e = kSEErrResumeWithoutError;
+                    break;
+                }
+                if (host->StopRequested()) {  // a statement that fails again and again is a loop too
+                    e = kSEErrUserBreak;
                     break;
                 }
                 {

@@ -223,6 +223,8 @@ TEST(ScriptStatements, TheStopPollEndsAnEndlessLoopEvenUnderResumeNext)
         "Function Main()\nOn Error Resume Next\nWhile True\nWend\nEnd Function",
         "Function Main()\nFor i = 1 To 2 Step 0\nNext\nEnd Function",
         "Function Main()\nagain: GoTo again\nEnd Function",
+        "Function Main()\nOn Error GoTo fix\nx = 1 / 0\nExit Function\nfix:\nResume\nEnd Function",
+        "Function Main()\nfix: On Error GoTo fix\nx = 1 / 0\nEnd Function",
         "Sub S()\nS\nEnd Sub\nFunction Main()\nOn Error Resume Next\nS\nMain = 1\nEnd Function",
     };
     for (const char* source : loops) {
