@@ -46,18 +46,11 @@ SEValue DateValue(double serial)
     return out;
 }
 
-void Window(SEBuiltinContext& c, uint32_t* year, uint32_t* pivot)
-{
-    *year = 2000;
-    *pivot = 30;
-    if (c.host) c.host->YearWindow(year, pivot);
-}
-
 uint32_t ToDate(SEBuiltinContext& c, const SEValue& v, double* out)
 {
     if (v.type == SEType::String) {
         uint32_t year, pivot;
-        Window(c, &year, &pivot);
+        SEYearWindowOf(c.host, &year, &pivot);
         if (SEParseDate(v.text, year, pivot, out)) return 0;
     }
     TRY(Real(v, out));
@@ -340,7 +333,7 @@ uint32_t Bound(const Args& a, bool upper, SEValue* out)
     return 0;
 }
 
-uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
+uint32_t Strings(SEBuiltinContext& c, SEBuiltin id, const Args& a, SEValue* out)
 {
     std::u16string s;
     switch (id) {
@@ -560,7 +553,7 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
     case SEBuiltin::Format: {
         std::u16string pattern;
         if (a.Has(1)) TRY(Text(a.v[1], &pattern));
-        TRY(SEFormat(a.v[0], pattern, &s));
+        TRY(SEFormat(a.v[0], pattern, &s, c.host));
         *out = SEMakeText(std::move(s));
         return 0;
     }
@@ -573,45 +566,45 @@ uint32_t Conversion(SEBuiltinContext& c, SEBuiltin id, const SEValue& v, SEValue
 {
     switch (id) {
     case SEBuiltin::CBool:
-        return SEConvert(v, SEType::Boolean, out);
+        return SEConvert(v, SEType::Boolean, out, c.host);
     case SEBuiltin::CByte: {
         SEValue r;
-        TRY(SEConvert(v, SEType::Integer, &r));
+        TRY(SEConvert(v, SEType::Integer, &r, c.host));
         if (r.integer < 0 || r.integer > 255) return kSEErrOverflow;
         *out = r;
         return 0;
     }
     case SEBuiltin::CCur:
-        return SEConvert(v, SEType::Currency, out);
+        return SEConvert(v, SEType::Currency, out, c.host);
     case SEBuiltin::CDate:
     case SEBuiltin::DateLiteral: {
         double d;
         if (v.type == SEType::String) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             if (!SEParseDate(v.text, year, pivot, &d)) return kSEErrTypeMismatch;
             *out = DateValue(d);
             return 0;
         }
-        return SEConvert(v, SEType::Date, out);
+        return SEConvert(v, SEType::Date, out, c.host);
     }
     case SEBuiltin::CDbl:
-        return SEConvert(v, SEType::Double, out);
+        return SEConvert(v, SEType::Double, out, c.host);
     case SEBuiltin::CInt:
-        return SEConvert(v, SEType::Integer, out);
+        return SEConvert(v, SEType::Integer, out, c.host);
     case SEBuiltin::CLng:
-        return SEConvert(v, SEType::Long, out);
+        return SEConvert(v, SEType::Long, out, c.host);
     case SEBuiltin::CSng:
-        return SEConvert(v, SEType::Single, out);
+        return SEConvert(v, SEType::Single, out, c.host);
     case SEBuiltin::CStr:
-        return SEConvert(v, SEType::String, out);
+        return SEConvert(v, SEType::String, out, c.host);
     default:
         if (v.type == SEType::Array || v.type == SEType::Object) {
             *out = v;
             out->missing = false;
             return 0;
         }
-        return SEConvert(v, kSEVariant, out);
+        return SEConvert(v, kSEVariant, out, c.host);
     }
 }
 
@@ -626,7 +619,7 @@ uint32_t TypeOf(SEBuiltinContext& c, SEBuiltin id, const SEValue& v, SEValue* ou
         bool is = v.type == SEType::Date;
         if (v.type == SEType::String) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             is = SEParseDate(v.text, year, pivot, &d);
         }
         *out = SEMakeBoolean(is);
@@ -699,7 +692,7 @@ uint32_t Clock(SEBuiltinContext& c, SEBuiltin id, const Args& a, SEValue* out)
         }
         if (x >= 0 && x < 100) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             x = SEWindowYear(static_cast<int32_t>(x), year, pivot);
         }
         double d;
@@ -896,7 +889,7 @@ uint32_t SERunBuiltin(SEBuiltin id, SEBuiltinContext& c, SEValue* args, uint32_t
             *out = args[0];
             return 0;
         }
-        return Strings(id, a, out);
+        return Strings(c, id, a, out);
     }
     }
 }

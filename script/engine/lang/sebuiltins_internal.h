@@ -9,15 +9,15 @@
 #define SE_BUILTINS(X) \
     X(Abs, "abs", 1, 1) \
     X(Atn, "atn", 1, 1) \
-    X(Cos, "cos", 1, 1) X(Exp, "exp", 1, 1) X(Fix, "fix", 1, 1) X(Int, "int", 1, 1) X(Log, "log", 1, 1) X( \
-        Rnd, "rnd", 0, 1) X(Sgn, "sgn", 1, 1) X(Sin, "sin", 1, 1) X(Sqr, "sqr", 1, 1) X(Tan, "tan", 1, 1) \
-        X(Asc, "asc", 1, 1) X(Chr, "chr", 1, 1) X(Len, "len", 1, 1) X(Left, "left", 2, 2) X( \
-            Right, "right", 2, 2) X(Mid, "mid", 2, 3) X(InStr, "instr", 2, 4) X(InStrRev, "instrrev", 2, 4) \
-            X(LCase, "lcase", 1, 1) X(UCase, "ucase", 1, 1) X(Trim, "trim", 1, 1) X(LTrim, "ltrim", 1, 1) \
-                X(RTrim, "rtrim", 1, 1) X(Space, "space", 1, 1) X(String, "string", 2, 2) X( \
-                    StrComp, "strcomp", 2, 3) X(Replace, "replace", 3, 6) X(Split, "split", 1, 4) \
-                    X(Join, "join", 1, 2) X(Str, "str", 1, 1) X(Val, "val", 1, 1) X(Hex, "hex", 1, 1) X( \
-                        Oct, "oct", 1, 1) \
+    X(Cos, "cos", 1, 1) \
+    X(Exp, "exp", 1, 1) X(Fix, "fix", 1, 1) X(Int, "int", 1, 1) X(Log, "log", 1, 1) X(Rnd, "rnd", 0, 1) X( \
+        Sgn, "sgn", 1, 1) X(Sin, "sin", 1, 1) X(Sqr, "sqr", 1, 1) X(Tan, "tan", 1, 1) X(Asc, "asc", 1, 1) \
+        X(Chr, "chr", 1, 1) X(Len, "len", 1, 1) X(Left, "left", 2, 2) X(Right, "right", 2, 2) X( \
+            Mid, "mid", 2, 3) X(InStr, "instr", 2, 4) X(InStrRev, "instrrev", 2, 4) X(LCase, "lcase", 1, 1) \
+            X(UCase, "ucase", 1, 1) X(Trim, "trim", 1, 1) X(LTrim, "ltrim", 1, 1) X(RTrim, "rtrim", 1, 1) \
+                X(Space, "space", 1, 1) X(String, "string", 2, 2) X(StrComp, "strcomp", 2, 3) \
+                    X(Replace, "replace", 3, 6) X(Split, "split", 1, 4) X(Join, "join", 1, 2) X( \
+                        Str, "str", 1, 1) X(Val, "val", 1, 1) X(Hex, "hex", 1, 1) X(Oct, "oct", 1, 1) \
                         X(Format, "format", 1, 2) X(CBool, "cbool", 1, 1) X(CByte, "cbyte", 1, 1) X( \
                             CCur, \
                             "ccur", \
@@ -91,4 +91,4 @@ struct SEBuiltinContext {
 uint32_t SERunBuiltin(SEBuiltin id, SEBuiltinContext& context, SEValue* args, uint32_t n, SEValue* out);
 
 // Format's patterns (seformat.cpp).
-uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out);
+uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out, SEHost* host);

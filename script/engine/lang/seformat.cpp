@@ -189,7 +189,7 @@ std::u16string DatePattern(double serial, std::u16string_view pattern)
 
 }  // namespace
 
-uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out)
+uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out, SEHost* host)
 {
     if (value.type == SEType::Null || value.type == SEType::Empty) {
         out->clear();
@@ -202,7 +202,9 @@ uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16str
     if (isDate) {
         serial = value.real;
     } else if (SEToDouble(value, &number)) {
-        if (value.type == SEType::String && SEParseDate(value.text, 2000, 30, &serial)) {
+        uint32_t year, pivot;
+        SEYearWindowOf(host, &year, &pivot);
+        if (value.type == SEType::String && SEParseDate(value.text, year, pivot, &serial)) {
             isDate = true;
         } else {
             *out = value.type == SEType::String ? value.text : u"";

@@ -71,6 +71,15 @@ struct SEMachine::State {
     }
     uint32_t Execute(size_t base, SEValue* result, SERunError* error);
     uint32_t Enter(uint32_t procedure, size_t argc);
+    uint32_t Convert(SEValue&& v, SEType type, SEValue* to)
+    {
+        if (type == kSEVariant || v.type == type) {
+            *to = std::move(v);
+            to->missing = false;
+            return 0;
+        }
+        return SEConvert(v, type, to, host);
+    }
     void Leave();
     uint32_t Run(uint32_t procedure, uint32_t pc, uint32_t stop, std::vector<SEValue>* arguments,
                  SEValue* result, SERunError* error);
@@ -80,16 +89,6 @@ struct SEMachine::State {
 namespace {
 
 SEValue Take(StackItem& item) { return item.ref ? *item.ref : std::move(item.value); }
-
-uint32_t Convert(SEValue&& v, SEType type, SEValue* to)
-{
-    if (type == kSEVariant || v.type == type) {
-        *to = std::move(v);
-        to->missing = false;
-        return 0;
-    }
-    return SEConvert(v, type, to);
-}
 
 uint32_t NeedObject(const SEValue& v)
 {
@@ -185,7 +184,7 @@ uint32_t SEMachine::State::Enter(uint32_t procedure, size_t argc)
             if (q.defaultConst >= 0) {
                 if (uint32_t e = SEConvert(module->constants[static_cast<size_t>(q.defaultConst)],
                                            f.locals[i].type == SEType::Empty ? q.type : f.locals[i].type,
-                                           &f.locals[i]))
+                                           &f.locals[i], host))
                     return e;
             } else if (p.locals[i] == kSEVariant) {
                 f.locals[i].missing = true;

@@ -143,7 +143,8 @@ inline constexpr size_t kSEMaxText = size_t{1} << 26;  // characters of one text
 // Values and operators (sevalue.cpp).
 uint32_t SEToLong(const SEValue& value, int64_t* out);  // rounded to even, error 6 past 32 bits
 uint32_t SEToBoolean(const SEValue& value, bool* out);
-uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out);  // kSEVariant keeps it
+// kSEVariant keeps it; a text made a date reads two-digit years by the host's window.
+uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out, SEHost* host);
 uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out);
 uint32_t SEApplyUnary(SEOperator op, const SEValue& a, SEValue* out);
 bool SEIsNumeric(const SEValue& value);

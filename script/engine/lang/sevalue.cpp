@@ -420,7 +420,7 @@ uint32_t SEToText(const SEValue& value, std::u16string* out)
     }
 }
 
-uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out)
+uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out, SEHost* host)
 {
     if (type == kSEVariant || value.type == type) {
         if (&value != out) *out = value;
@@ -461,7 +461,9 @@ uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out)
     case SEType::Date: {
         double d;
         if (type == SEType::Date && value.type == SEType::String) {
-            if (!SEParseDate(value.text, 2000, 30, &d) && SEToDouble(value, &d)) return kSEErrTypeMismatch;
+            uint32_t year, pivot;
+            SEYearWindowOf(host, &year, &pivot);
+            if (!SEParseDate(value.text, year, pivot, &d) && SEToDouble(value, &d)) return kSEErrTypeMismatch;
         } else if (uint32_t e = SEToDouble(value, &d)) {
             return e;
         }

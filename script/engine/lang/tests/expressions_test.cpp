@@ -188,6 +188,13 @@ TEST(ScriptExpressions, TwoDigitYearsFollowTheHostsWindow)
     host.pivot = 80;
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/50\")", host).value), "1/2/2050");
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/85\")", host).value), "1/2/1985");
+    // a text stored into a Date, a Date parameter and Format read the same window
+    Outcome o = CallIn(
+        "Function Main()\nDim d As Date\nd = \"3/4/50\"\nMain = Year(d) & Y(\"1/1/79\") & "
+        "Format(\"5/6/10\", \"yyyy\")\nEnd Function\nFunction Y(x As Date)\nY = Year(x)\nEnd Function",
+        host);
+    EXPECT_EQ(o.error, 0u);
+    EXPECT_EQ(TextOf(o.value), "205020792010");
 }
 
 }  // namespace
