@@ -326,6 +326,9 @@ bool CheckProcedure(const SEModule& m, const SEProcedure& p, bool isMain)
         if (mustBeEmpty[pc - p.start] && depth != 0) return false;
         uint32_t pops, pushes;
         if (!CheckOperands(m, p, in, &pops, &pushes) || depth < pops) return false;
+        // a loop's exit lies after it: only back edges ask the stop poll
+        if ((in.op == SEOp::ForPrep || in.op == SEOp::EachPrep) && static_cast<int64_t>(in.a) <= pc)
+            return false;
         depth = depth - pops + pushes;
         if (IsTarget(in) && in.op != SEOp::OnError && in.op != SEOp::Resume && depth != 0) return false;
         reachable = !(in.op == SEOp::Jump || in.op == SEOp::Return || in.op == SEOp::End ||

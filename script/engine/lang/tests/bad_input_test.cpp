@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "script/engine/lang/seerrors.h"
+#include "script/engine/lang/semodule_internal.h"
 #include "script/engine/lang/tests/fakehost.h"
 
 namespace {
@@ -93,6 +96,40 @@ TEST(ScriptBadInput, ACutOrLengthenedStreamIsRefusedWhole)
     std::shared_ptr<const SEModule> module;
     EXPECT_EQ(SELoadCompiled(bytes.data(), bytes.size(), &module), SELoad::Damaged);
     EXPECT_EQ(SELoadCompiled(nullptr, 0, &module), SELoad::Damaged);
+}
+
+struct Damage {
+    const char* name;
+    SEOp op;  // the first instruction of this kind is changed
+    void (*change)(SEInstr& in, uint32_t at);
+};
+
+const Damage kDamages[] = {
+    {"a loop's exit before it", SEOp::ForPrep,
+     [](SEInstr& in, uint32_t at) { in.a = static_cast<int32_t>(at) - 3; }},  // to its bounds
+    {"a jump out of the code", SEOp::Jump, [](SEInstr& in, uint32_t) { in.a = 1 << 20; }},
+    {"a local past the frame", SEOp::LoadLocal, [](SEInstr& in, uint32_t) { in.a = 4000; }},
+    {"a constant past the table", SEOp::Const, [](SEInstr& in, uint32_t) { in.a = 4000; }},
+    {"an operator of no kind", SEOp::Binary, [](SEInstr& in, uint32_t) { in.x = 200; }},
+};
+
+TEST(ScriptBadInput, AStreamWhoseCodeCouldGoWrongIsRefused)
+{
+    auto module =
+        SECompile(U("Function F(x)\nDo While x < 3\nx = x + 1\nLoop\nFor i = 1 To 2\nNext\nF = x\nEnd "
+                    "Function\n"),
+                  nullptr);
+    ASSERT_TRUE(module);
+    for (const Damage& d : kDamages) {
+        SEModule copy = *module;
+        auto it = std::find_if(copy.code.begin(), copy.code.end(),
+                               [&](const SEInstr& in) { return in.op == d.op; });
+        ASSERT_NE(it, copy.code.end()) << d.name;
+        d.change(*it, static_cast<uint32_t>(it - copy.code.begin()));
+        std::vector<uint8_t> bytes = SESaveCompiled(copy);
+        std::shared_ptr<const SEModule> loaded;
+        EXPECT_EQ(SELoadCompiled(bytes.data(), bytes.size(), &loaded), SELoad::Damaged) << d.name;
+    }
 }
 
 }  // namespace
