@@ -577,7 +577,9 @@ private:
             if (Accept(u"as")) type = ParseType();
             ExpectOp(u"=");
             inInit_ = atModule;
+            constantsOnly_ = true;
             Expression();
+            constantsOnly_ = false;
             Variable v = Declare(name, type, false, true, atModule);
             EmitStore(v, false);
             inInit_ = false;
@@ -1279,7 +1281,11 @@ private:
         default:
             Fail(kSESynExpression, t);
         }
+        bool hostConstant = t.kind == SETok::Dollar;
         Ref r = Reference();
+        bool isConstant =
+            (r.kind == RefKind::Local || r.kind == RefKind::Module) && r.var.isConst && !r.hasArgs;
+        if (constantsOnly_ && !hostConstant && !isConstant) Fail(kSESynConstant, r.token);
         Materialize(r);
     }
 
@@ -1686,6 +1692,7 @@ private:
     bool explicit_ = false;
     bool oneLineIf_ = false;
     bool inInit_ = false;
+    bool constantsOnly_ = false;  // a Const's value: literals, constants and operators
     std::shared_ptr<SEModule> module_;
     std::map<std::u16string, int32_t> procIndex_;
     std::vector<Frame> procs_;

@@ -29,6 +29,9 @@ const SyntaxCase kSyntax[] = {
     {"Sub A()\nExit Function\nEnd Sub", kSESynInvalidHere, 2, 6},
     {"Sub A()\nA = 1\nEnd Sub", kSESynAssignConstant, 2, 1},
     {"Sub A(\nEnd Sub", kSESynName, 1, 7},
+    {"Const C = 1 + x\n", kSESynConstant, 1, 15},
+    {"Sub A()\nConst C = Len(\"ab\")\nEnd Sub", kSESynConstant, 2, 11},
+    {"Const C = [A1]\n", kSESynConstant, 1, 11},
     // lines counted across CR LF, blank lines and continuations
     {"Sub A()\r\n\r\nx = )\r\nEnd Sub", kSESynExpression, 3, 5},
     {"Sub A()\nx = 1 + _\n  * 2\nEnd Sub", kSESynExpression, 3, 3},

@@ -95,7 +95,8 @@ const Case kCases[] = {
      "Function",
      "StringInteger3Double"},
     {"module variables, constants and set-up",
-     "Dim total As Long\nConst Base = 100\nDim table(3)\nSub Add(n)\ntotal = total + n\ntable(1) = n\nEnd "
+     "Dim total As Long\nConst Ten = 10, Base = Ten * (Ten - $Answer + 42)\nDim table(3)\nSub Add(n)\ntotal "
+     "= total + n\ntable(1) = n\nEnd "
      "Sub\n"
      "Function Main()\nAdd 5: Add 6\nMain = total + Base & table(1) & UBound(table)\nEnd Function",
      "11163"},
