@@ -935,11 +935,18 @@ private:
             if (AtOp(u",") || (parens && AtOp(u")")) || (!parens && AtEnd())) {
                 Emit(SEOp::Missing);
             } else if (refs && Peek().kind == SETok::Name && IsPlainEnd(Peek(1), parens) &&
-                       FindVariable(Peek().lower) && !FindVariable(Peek().lower)->isConst) {
+                       FindVariable(Peek().lower) && !FindVariable(Peek().lower)->isConst &&
+                       !FindVariable(Peek().lower)->implicit) {
                 Variable v = *FindVariable(Next().lower);
                 Emit(IsModule(v) ? SEOp::RefModule : SEOp::RefLocal, SlotOf(v));
             } else {
+                bool plainName = refs && Peek().kind == SETok::Name && IsPlainEnd(Peek(1), parens);
+                uint32_t start = Here();
                 Expression();
+                // a variable made by its use goes by reference too, unless the host owns the name
+                if (plainName && Here() == start + 1 && Code().back().op == SEOp::LoadName &&
+                    Code().back().x == 1)
+                    Code().back().x = 2;
             }
             if (++n > kSEMaxArguments) Fail(kSESynTooLarge, Peek());
             if (!AcceptOp(u",")) break;

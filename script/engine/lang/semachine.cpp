@@ -377,6 +377,9 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
                 } else if (in.x == 1) {
                     notGlobal[name] = true;
                     PushCopy(*f->slots[in.y]);
+                } else if (in.x == 2) {
+                    notGlobal[name] = true;
+                    stack.push_back({SEValue{}, f->slots[in.y]});
                 } else {
                     notGlobal[name] = true;
                     e = kSEErrUndefinedProcedure;

@@ -21,7 +21,7 @@
     X(StoreModule, "pop into module variable a, converted to type x") \
     X(SetLocal, "pop an object into local a (Set)") \
     X(SetModule, "pop an object into module variable a (Set)") \
-    X(LoadName, "push host global name a, else local y (x 1) or error 35 (x 0)") \
+    X(LoadName, "push host global name a, else local y (x 1), a reference to it (x 2) or error 35 (x 0)") \
     X(Bind, "push the host's binding of name a") \
     X(HostConstant, "push the host's constant a") \
     X(Missing, "push an argument left out") \

@@ -203,7 +203,7 @@ bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, u
         return variable(true, in.a) && IsVariableType(in.x);
     case SEOp::LoadName:
         *pushes = 1;
-        return name(in.a) && in.x <= 1 && (in.x == 0 || local(in.y));
+        return name(in.a) && in.x <= 2 && (in.x == 0 || local(in.y));
     case SEOp::Bind:
     case SEOp::HostConstant:
         *pushes = 1;

@@ -76,6 +76,11 @@ const Case kCases[] = {
      "\",\" & b\nEnd "
      "Function",
      "24,1"},
+    {"a host's global and a variable made by its use as arguments",
+     "Sub S(o, t)\nt = TypeName(o)\nEnd Sub\nFunction Main()\nSet y = CurrentDocument\nS CurrentDocument, "
+     "t\nMain = t\nEnd "
+     "Function",
+     "Object"},
     {"typed parameters and results",
      "Function Half(ByVal n As Long) As Double\nHalf = n / 2\nEnd Function\nFunction Main()\nMain = "
      "Half(\"7\") & "
@@ -89,7 +94,10 @@ const Case kCases[] = {
      "Function Main()\n10 i = i + 1\nIf i < 3 Then GoTo 10\nGoTo done\ni = 100\ndone:\nMain = i\nEnd "
      "Function",
      "3"},
-    {"exit function", "Function Main()\nMain = 1\nExit Function\nMain = 2\nEnd Function", "1"},
+    {"exit sub and exit function",
+     "Sub S(n)\nn = 1\nExit Sub\nn = 2\nEnd Sub\nFunction Main()\nS x\nMain = x\nExit Function\nMain = "
+     "3\nEnd Function",
+     "1"},
     {"type suffixes",
      "Function Main()\nDim s$, n%\ns = 12: n = 2.6\nMain = TypeName(s) & TypeName(n) & n & TypeName(x#)\nEnd "
      "Function",
