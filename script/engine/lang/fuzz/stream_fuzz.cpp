@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     std::vector<uint8_t> bytes = SESaveCompiled(*module);
     std::shared_ptr<const SEModule> again;
-    if (SELoadCompiled(bytes.data(), bytes.size(), &again) != SELoad::Loaded || SESaveCompiled(*again) != bytes)
+    if (SELoadCompiled(bytes.data(), bytes.size(), &again) != SELoad::Loaded ||
+        SESaveCompiled(*again) != bytes)
         std::abort();
     FakeHost host;
     host.stopAfter = 64;
