@@ -36,7 +36,7 @@ bool Colour(char c, uint32_t* bgra)
     case '.':
         *bgra = 0;
         return true;
-    case '#':
+    case 'X':
         *bgra = 0xFF000000u;
         return true;
     case 'o':
@@ -57,7 +57,7 @@ bool ReadCursorFile(const std::string& where, const std::string& path, uint32_t 
 {
     std::ifstream in(path);
     if (!in) return Fail(where, "the cursor cannot be read");
-    std::vector<std::string> rows;
+    std::vector<std::vector<uint32_t>> rows;
     long hotX = -1, hotY = -1;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
@@ -72,12 +72,16 @@ bool ReadCursorFile(const std::string& where, const std::string& path, uint32_t 
             continue;
         }
         if (!rows.empty() && line.size() != rows[0].size()) return Fail(at, "the rows differ in width");
-        rows.push_back(line);
+        if (rows.size() == kLargest || line.size() > kLargest)
+            return Fail(at, "a cursor has 1 to 64 rows of 1 to 64 pixels");
+        std::vector<uint32_t>& row = rows.emplace_back(line.size());
+        for (size_t x = 0; x < line.size(); ++x)
+            if (!Colour(line[x], &row[x])) return Fail(at, "a pixel is none of . X o -");
     }
-    if (rows.empty() || rows.size() > kLargest || rows[0].size() > kLargest)
-        return Fail(path, "a cursor has 1 to 64 rows of 1 to 64 pixels");
+    if (rows.empty()) return Fail(path, "a cursor has 1 to 64 rows of 1 to 64 pixels");
     size_t width = rows[0].size(), height = rows.size();
-    if (hotX < 0 || size_t(hotX) >= width || size_t(hotY) >= height)
+    if (hotX < 0) return Fail(path, "one \"hotspot X Y\" line is needed");
+    if (size_t(hotX) >= width || size_t(hotY) >= height)
         return Fail(path, "the hot spot lies outside the picture");
     std::vector<uint8_t> image;
     Put16(image, uint32_t(hotX));
@@ -86,13 +90,8 @@ bool ReadCursorFile(const std::string& where, const std::string& path, uint32_t 
     Put16(image, 1);
     Put16(image, 32);
     for (int i = 0; i < 6; ++i) Put32(image, 0);
-    for (size_t r = height; r-- > 0;) {
-        for (char c : rows[r]) {
-            uint32_t bgra = 0;
-            if (!Colour(c, &bgra)) return Fail(path, "a pixel is none of . # o -");
-            Put32(image, bgra);
-        }
-    }
+    for (size_t r = height; r-- > 0;)
+        for (uint32_t bgra : rows[r]) Put32(image, bgra);
     std::vector<uint8_t> directory;
     for (uint32_t v : {0u, 2u, 1u, uint32_t(width), uint32_t(height), 1u, 32u}) Put16(directory, v);
     Put32(directory, uint32_t(image.size() - 4));

@@ -10,7 +10,7 @@
 
 // Reads a cursor file and appends its two resources. The file: "#" comment lines, one line
 // "hotspot X Y", then the picture's rows, all of one width (1 to 64 pixels, 1 to 64 rows):
-// "." clear, "#" black, "o" white, "-" grey. False (with the reason on standard error) for a
+// "." clear, "X" black, "o" white, "-" grey. False (with the reason on standard error) for a
 // file that cannot be read or does not hold together.
 bool ReadCursorFile(const std::string& where, const std::string& path, uint32_t id,
                     std::vector<W32ResourceBlob>& blobs);
