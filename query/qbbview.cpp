@@ -91,7 +91,8 @@ void ShowClassCursor(QbbTree* tree, int32_t x, int32_t y)
 }
 
 // Idle gives the boxes and the ground their cursors again; pressing and dragging a node show
-// their own (the copy cursor, or the next one for a move) in place of both.
+// their own (the copy cursor, or the next one for a move) in place of both, and a press
+// remembers the node.
 void QbbSetMode(QbbTree* tree, uint32_t mode, QbbNode* node)
 {
     tree->mode = mode;
@@ -104,7 +105,8 @@ void QbbSetMode(QbbTree* tree, uint32_t mode, QbbNode* node)
     if (mode == kPressed) tree->lastMoved = node;
     tree->nodeCursor = tree->groundCursor = 0;
     uint32_t copy = mode == kPressed ? kQbbCursorPressCopy : kQbbCursorDragCopy;
-    SetCursor(Cursor(tree, copy + (tree->dragFlags & 1)));
+    // A cursor that cannot be loaded leaves the one shown.
+    if (HCURSOR cursor = Cursor(tree, copy + (tree->dragFlags & 1))) SetCursor(cursor);
 }
 
 RECT Clipped(const QbbTree* tree, const QbbNode* node)
