@@ -67,7 +67,11 @@ struct QbbTree {
     int32_t shift[2] = {};  // how far the content is scrolled from where the layout placed it
     uint32_t pending = 0;  // timer work: bit 0 relayout, bit 1 auto-scroll, bit 2 scroll bars
     int32_t lastPoint[2] = {};  // the mouse's last place in the client area
-    QbbNode* lastMoved = nullptr;
+    QbbNode* lastMoved = nullptr;  // the last node pressed or moved
+    // Cursors 1020 to 1024, each loaded on its first use and destroyed with the window; the
+    // cursors the node boxes and the tree's ground show under the mouse (0: the one set stays).
+    HCURSOR cursors[5] = {};
+    HCURSOR nodeCursor = 0, groundCursor = 0;
 };
 
 QbbTree* QbbCreate();  // a tree without a window; null when it cannot be made

@@ -3,6 +3,7 @@
 // nodes, its timers and scroll bars, the zoom animation and its option.
 #include "query/qbbview.h"
 
+#include "framework/kernel/tkresource.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwshow.h"
@@ -14,6 +15,7 @@
 #include "platform/win32/w32scrollbar.h"
 #include "platform/win32/w32text.h"
 #include "platform/win32/w32timer.h"
+#include "resources/querystringids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,10 +69,44 @@ void Notify(QbbTree* tree, uint32_t code, uintptr_t data)
 
 bool Idle(const QbbTree* tree) { return tree->mode == 0 || tree->mode == kIdle; }
 
-void SetMode(QbbTree* tree, uint32_t mode)
+// One of the tree's cursors 1020 to 1024, loaded from the query tool's resources on first use.
+HCURSOR Cursor(QbbTree* tree, uint32_t id)
+{
+    HCURSOR& cell = tree->cursors[id - kQbbCursorNode];
+    if (!cell) cell = LoadCursorA(HINSTANCE(uintptr_t(TKGetToolResModule(kDQToolId))), MAKEINTRESOURCEA(id));
+    return cell;
+}
+
+void SetClassCursors(QbbTree* tree)
+{
+    tree->nodeCursor = Cursor(tree, kQbbCursorNode);
+    tree->groundCursor = LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW));
+}
+
+// The cursor of what lies under the mouse, as the window shows it on each mouse message.
+void ShowClassCursor(QbbTree* tree, int32_t x, int32_t y)
+{
+    HCURSOR cursor = QbbNodeAt(tree, x, y) == &tree->root ? tree->groundCursor : tree->nodeCursor;
+    if (cursor) SetCursor(cursor);
+}
+
+// Idle gives the boxes and the ground their cursors again; pressing and dragging a node show
+// their own (the copy cursor, or the next one for a move) in place of both, and a press
+// remembers the node.
+void QbbSetMode(QbbTree* tree, uint32_t mode, QbbNode* node)
 {
     tree->mode = mode;
-    if (mode == kIdle) tree->dragFlags = tree->defaultDragFlags;
+    if (mode == kIdle) {
+        tree->dragFlags = tree->defaultDragFlags;
+        SetClassCursors(tree);
+        return;
+    }
+    if (!node || node == &tree->root) return;
+    if (mode == kPressed) tree->lastMoved = node;
+    tree->nodeCursor = tree->groundCursor = 0;
+    uint32_t copy = mode == kPressed ? kQbbCursorPressCopy : kQbbCursorDragCopy;
+    // A cursor that cannot be loaded leaves the one shown.
+    if (HCURSOR cursor = Cursor(tree, copy + (tree->dragFlags & 1))) SetCursor(cursor);
 }
 
 RECT Clipped(const QbbTree* tree, const QbbNode* node)
@@ -250,6 +286,11 @@ QbbTreeWindow::~QbbTreeWindow()
         if (*font) DeleteObject(*font);
         *font = 0;
     }
+    for (HCURSOR& cursor : tree->cursors) {
+        if (cursor) DestroyCursor(cursor);
+        cursor = 0;
+    }
+    tree->nodeCursor = tree->groundCursor = 0;
     QbbGiveConnectors();
     tree->window = nullptr;
 }
@@ -270,12 +311,14 @@ uint32_t QbbTreeWindow::OnMouseDown(TKEventRecord* event)
 {
     int32_t x = event->mouse.x, y = event->mouse.y;
     if (tree->mode == kDragging) {
-        SetMode(tree, kIdle);
+        QbbSetMode(tree, kIdle, nullptr);
         TKSetCaptureWindow(nullptr);
+        ShowClassCursor(tree, x, y);
         return 1;
     }
     if (!Idle(tree) || (tree->pending & 8)) {
-        SetMode(tree, kIdle);
+        QbbSetMode(tree, kIdle, nullptr);
+        ShowClassCursor(tree, x, y);
         return 1;
     }
     QbbNode* node = QbbNodeAt(tree, x, y);
@@ -284,7 +327,7 @@ uint32_t QbbTreeWindow::OnMouseDown(TKEventRecord* event)
         if (event->modifiers & kTKModShift) tree->dragFlags ^= 0x10;
         if (event->modifiers & kTKModCtrl) tree->dragFlags ^= 0x01;
         tree->dropTarget = nullptr;
-        SetMode(tree, kPressed);
+        QbbSetMode(tree, kPressed, node);
         if (gZoom.on) {
             tree->lastPoint[0] = x, tree->lastPoint[1] = y;
             Animate(tree, Clipped(tree, node), BoxAround(tree, x, y));
@@ -292,6 +335,7 @@ uint32_t QbbTreeWindow::OnMouseDown(TKEventRecord* event)
         Notify(tree, kQbbNodePressed, reinterpret_cast<uintptr_t>(node));
     }
     Notify(tree, kQbbTreePressed, reinterpret_cast<uintptr_t>(tree));
+    ShowClassCursor(tree, x, y);
     return 1;
 }
 
@@ -299,8 +343,9 @@ uint32_t QbbTreeWindow::OnMouseMove(TKEventRecord* event)
 {
     if (tree->mode == kPressed) {
         TKSetCaptureWindow(this);
-        SetMode(tree, kDragging);
+        QbbSetMode(tree, kDragging, tree->selected);
     } else if (tree->mode != kDragging) {
+        ShowClassCursor(tree, event->mouse.x, event->mouse.y);
         return 1;
     }
     tree->lastPoint[0] = event->mouse.x, tree->lastPoint[1] = event->mouse.y;
@@ -323,7 +368,8 @@ uint32_t QbbTreeWindow::OnMouseUp(TKEventRecord* event)
         Drop(tree, x, y);
     }
     if (TKGetCaptureWindow() == this) TKSetCaptureWindow(nullptr);
-    SetMode(tree, kIdle);
+    QbbSetMode(tree, kIdle, nullptr);
+    ShowClassCursor(tree, x, y);
     return 1;
 }
 
@@ -334,8 +380,9 @@ uint32_t QbbTreeWindow::OnDoubleClick(TKEventRecord* event)
         if (node != &tree->root) Notify(tree, kQbbNodeDoubleClicked, reinterpret_cast<uintptr_t>(node));
         return 1;
     }
-    SetMode(tree, kIdle);
+    QbbSetMode(tree, kIdle, nullptr);
     QbbSelect(tree, node, true);
+    ShowClassCursor(tree, event->mouse.x, event->mouse.y);
     return 1;
 }
 
@@ -380,6 +427,7 @@ QbbTree* QbbCreateWindow(TKcWindow* parent, HFONT font, HFONT boldFont, const RE
         SelectObject(dc, old);
         ReleaseDC(tree->window->nativeWindow, dc);
     }
+    SetClassCursors(tree);
     QbbTakeConnectors();
     QbbPrepareConnectors(tree);
     Notify(tree, kQbbTreeCreated, 0);

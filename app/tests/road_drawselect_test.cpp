@@ -1,10 +1,12 @@
 // A drawn rectangle in a saved workbook, worked with the mouse: a click on its band selects it
 // and paints its handles, a handle dragged widens it and Ctrl+Z narrows it again, a corner
 // dragged past the opposite edge goes on as the mirrored corner, a drag moves it, Escape
-// cancels a drag without leaving its ghost, and a click on a cell deselects it.
+// cancels a drag without leaving its ghost, and a click on a cell deselects it; the pointer
+// shows the drawing's cursors from the application's resources over it and while moving it.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
+#include "platform/win32/w32cursor.h"
 #include "sheet/range/shcellformat.h"
 #include "testsupport/png/views_png.h"
 
@@ -307,6 +309,32 @@ TEST_F(DrawnRectangle, DraggedPastThePaneScrollsTheSheetAndLandsFurtherRight)
 
     Stroke('Z', false, true);
     EXPECT_EQ(shape->bounds.left, before.left) << "the scrolled drag is one undo step";
+}
+
+TEST_F(DrawnRectangle, ShowsTheDrawingsCursorsOverItAndWhileMovingIt)
+{
+    DRcDrawObject* shape = OpenWorkbookWithRectangle();
+    ASSERT_NE(shape, nullptr) << "the saved rectangle is not back";
+    // Every cursor of the set is the framework tool's resource of the id's low half.
+    for (uint32_t id : {kDRCursorCreate, kDRCursorCreateText, kDRCursorNoEdit, kDRCursorAdd, kDRCursorRemove,
+                        kDRCursorResize, kDRCursorSelected, kDRCursorPoint, kDRCursorMove, kDRCursorCopy,
+                        kDRCursorPolygon, kDRCursorFrame}) {
+        ASSERT_NE(DRToolCursor(id), 0u) << std::hex << id;
+        EXPECT_EQ(W32CursorResourceId(DRToolCursor(id)), id & 0xFFFF) << std::hex << id;
+    }
+    // Pressed on its band it moves, and shows the move cursor; released, the pointer over the
+    // selected rectangle shows the cursor of a selection that can move.
+    const POINT band = LeftBand(shape, 50);
+    Press(band);
+    EXPECT_EQ(GetCursor(), DRToolCursor(kDRCursorMove));
+    W32InputMouseMove(band.x + 20, band.y);
+    Turn();
+    EXPECT_EQ(GetCursor(), DRToolCursor(kDRCursorMove)) << "while it moves";
+    Release({band.x + 20, band.y});
+    ASSERT_EQ(shape->model->selection.Count(), 1u);
+    W32InputMouseMove(band.x + 21, band.y);
+    Turn();
+    EXPECT_EQ(GetCursor(), DRToolCursor(kDRCursorSelected));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ public:
         SDL_StopTextInput();
         for (auto& [hwnd, n] : windows_) Close(n);
         for (auto& [id, c] : cursors_) SDL_FreeCursor(c);
+        if (made_) SDL_FreeCursor(made_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
@@ -161,12 +162,15 @@ public:
 
     void CursorChanged() override
     {
-        WORD id = W32CursorId(GetCursor());
-        SDL_SystemCursor shape = ShapeOf(id);
-        SDL_Cursor*& c = cursors_[shape];
-        if (!c) c = SDL_CreateSystemCursor(shape);
-        if (c) SDL_SetCursor(c);
-        SDL_ShowCursor(W32CursorShown() && id ? SDL_ENABLE : SDL_DISABLE);
+        HCURSOR current = GetCursor();
+        WORD id = W32CursorId(current);
+        if (!ShowMade(current)) {
+            SDL_SystemCursor shape = ShapeOf(id);
+            SDL_Cursor*& c = cursors_[shape];
+            if (!c) c = SDL_CreateSystemCursor(shape);
+            if (c) SDL_SetCursor(c);
+        }
+        SDL_ShowCursor(W32CursorShown() && current ? SDL_ENABLE : SDL_DISABLE);
         POINT p{};
         GetCursorPos(&p);
         if (p.x != pointer_.x || p.y != pointer_.y) {
@@ -219,6 +223,28 @@ private:
         if (n.renderer) SDL_DestroyRenderer(n.renderer);
         if (n.window) SDL_DestroyWindow(n.window);
         n = Native{};
+    }
+
+    // A cursor made from a resource, shown as a colour cursor of its picture; the one shown
+    // before is freed. False for a system cursor.
+    bool ShowMade(HCURSOR cursor)
+    {
+        if (cursor == madeHandle_ && made_) {
+            SDL_SetCursor(made_);
+            return true;
+        }
+        W32CursorImage image;
+        if (!W32CursorImageOf(cursor, &image)) return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            image.pixels.data(), image.width, image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Cursor* c = surface ? SDL_CreateColorCursor(surface, image.hotX, image.hotY) : nullptr;
+        if (surface) SDL_FreeSurface(surface);
+        if (!c) return false;
+        SDL_SetCursor(c);
+        if (made_) SDL_FreeCursor(made_);
+        made_ = c;
+        madeHandle_ = cursor;
+        return true;
     }
 
     static SDL_SystemCursor ShapeOf(WORD id)
@@ -470,6 +496,8 @@ private:
 
     std::map<HWND, Native> windows_;
     std::map<SDL_SystemCursor, SDL_Cursor*> cursors_;
+    SDL_Cursor* made_ = nullptr;  // the colour cursor of the last resource cursor shown
+    HCURSOR madeHandle_ = 0;
     POINT pointer_{-1, -1};
     HWND active_ = 0;  // the layer's active window when the focus was last looked at
     bool holdsFocus_ = false;  // the native keyboard focus is (or was last) in a window of ours

@@ -1,11 +1,13 @@
-// The mouse cursor: system cursor shapes, the current cursor, its visibility, position and
-// confinement.
+// The mouse cursor: system cursor shapes, cursors made from resources, the current cursor, its
+// visibility, position and confinement.
 #include "platform/win32/w32cursor.h"
 
+#include "platform/win32/w32cursor_internal.h"
 #include "platform/win32/w32paint_internal.h"
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -20,6 +22,23 @@ std::atomic<INT> showCount{0};
 std::mutex positionMutex;
 POINT position{0, 0};
 std::optional<RECT> confine;
+
+// Cursors made from resources, by handle. Handles are never given twice, so a destroyed one
+// stays unknown.
+struct Made {
+    WORD id;
+    W32CursorImage image;
+};
+constexpr HCURSOR kMadeBase = 0x7E000000u;
+std::mutex madeMutex;
+std::map<HCURSOR, Made> made;
+HCURSOR lastMade = kMadeBase;
+
+bool IsMade(HCURSOR cursor)
+{
+    std::lock_guard<std::mutex> lock(madeMutex);
+    return made.count(cursor) != 0;
+}
 
 bool IsSystemId(WORD id)
 {
@@ -42,14 +61,60 @@ POINT Clamp(POINT p)
 
 }  // namespace
 
-HCURSOR LoadCursorA(HINSTANCE, LPCSTR name)
+HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name)
 {
-    if (IS_INTRESOURCE(name)) {
-        WORD id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
-        if (IsSystemId(id)) return kCursorBase + id;
+    if (!IS_INTRESOURCE(name)) {
+        SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+        return 0;
     }
-    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
-    return 0;
+    WORD id = static_cast<WORD>(reinterpret_cast<uintptr_t>(name));
+    if (IsSystemId(id)) return kCursorBase + id;
+    Made cursor{id, {}};
+    if (!W32ReadCursorResource(instance, id, &cursor.image)) return 0;
+    std::lock_guard<std::mutex> lock(madeMutex);
+    if (lastMade == kCursorBase - 1) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    made.emplace(++lastMade, std::move(cursor));
+    return lastMade;
+}
+
+BOOL DestroyCursor(HCURSOR cursor)
+{
+    if (W32CursorId(cursor)) return TRUE;
+    {
+        std::lock_guard<std::mutex> lock(madeMutex);
+        if (!made.erase(cursor)) {
+            SetLastError(ERROR_INVALID_CURSOR_HANDLE);
+            return FALSE;
+        }
+    }
+    HCURSOR expected = cursor;
+    if (currentCursor.compare_exchange_strong(expected, kCursorBase + IDC_ARROW)) Tell();
+    return TRUE;
+}
+
+WORD W32CursorResourceId(HCURSOR cursor)
+{
+    std::lock_guard<std::mutex> lock(madeMutex);
+    auto it = made.find(cursor);
+    return it == made.end() ? 0 : it->second.id;
+}
+
+bool W32CursorImageOf(HCURSOR cursor, W32CursorImage* image)
+{
+    std::lock_guard<std::mutex> lock(madeMutex);
+    auto it = made.find(cursor);
+    if (it == made.end() || !image) return false;
+    *image = it->second.image;
+    return true;
+}
+
+size_t W32LiveCursorCount()
+{
+    std::lock_guard<std::mutex> lock(madeMutex);
+    return made.size();
 }
 
 WORD W32CursorId(HCURSOR cursor)
@@ -61,7 +126,7 @@ WORD W32CursorId(HCURSOR cursor)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    if (cursor && !W32CursorId(cursor)) {
+    if (cursor && !W32CursorId(cursor) && !IsMade(cursor)) {
         SetLastError(ERROR_INVALID_CURSOR_HANDLE);
         return currentCursor.load();
     }

@@ -6,6 +6,10 @@
 
 #include "platform/win32/w32gdi.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 // System cursor ids (LoadCursorA(0, MAKEINTRESOURCEA(IDC_WAIT))).
 inline constexpr WORD IDC_ARROW = 32512;
 inline constexpr WORD IDC_IBEAM = 32513;
@@ -26,14 +30,31 @@ inline constexpr WORD IDC_HELP = 32651;
 
 inline constexpr DWORD ERROR_INVALID_CURSOR_HANDLE = 1402;
 
-// The cursor of a system id, whatever the instance; 0 with ERROR_RESOURCE_NAME_NOT_FOUND for
-// any other name (there are no cursor resources).
+// The cursor of a system id, whatever the instance; for any other id a new cursor made from the
+// module's cursor resource (RT_GROUP_CURSOR naming its RT_CURSOR image), which DestroyCursor
+// frees. 0 with ERROR_RESOURCE_TYPE_NOT_FOUND or ERROR_RESOURCE_NAME_NOT_FOUND for a missing
+// one, ERROR_BAD_FORMAT for a resource that is not a sound cursor.
 HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name);
+// Frees a cursor made from a resource; a system cursor is shared and stays. A cursor destroyed
+// while current gives way to the arrow. FALSE with ERROR_INVALID_CURSOR_HANDLE for a handle
+// that is no cursor (or no longer one).
+BOOL DestroyCursor(HCURSOR cursor);
 // Makes the cursor current (0: none) and answers the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // The system cursor id of a cursor handle, or 0 (for the display backends and tests).
 WORD W32CursorId(HCURSOR cursor);
+// The resource id a live cursor was made from, or 0 (a system cursor or no cursor).
+WORD W32CursorResourceId(HCURSOR cursor);
+// The picture of a live cursor made from a resource: rows top down, 0xAARRGGBB each.
+struct W32CursorImage {
+    INT width = 0, height = 0;
+    INT hotX = 0, hotY = 0;
+    std::vector<uint32_t> pixels;
+};
+// False for a system cursor or a handle that is no live cursor.
+bool W32CursorImageOf(HCURSOR cursor, W32CursorImage* image);
+size_t W32LiveCursorCount();  // cursors made from resources and not yet destroyed
 // Shows (+1) or hides (-1) the cursor: answers the new count; it shows while the count >= 0.
 INT ShowCursor(BOOL show);
 BOOL W32CursorShown();  // whether the count is >= 0 (for the display backends)

@@ -6,10 +6,12 @@
 #include "platform/win32/w32types.h"
 
 // Resource types the system uses (its own string blocks, menus and raw data).
+inline constexpr WORD RT_CURSOR = 1;  // one cursor image: its hot spot, then a 32-bit DIB
 inline constexpr WORD RT_BITMAP = 2;
 inline constexpr WORD RT_MENU = 4;
 inline constexpr WORD RT_DIALOG = 5;
 inline constexpr WORD RT_RCDATA = 10;
+inline constexpr WORD RT_GROUP_CURSOR = 12;  // a cursor's directory of images (RT_CURSOR ids)
 inline constexpr WORD W32_RT_STRINGBLOCK = 303;
 
 // The resource of a type and id (both MAKEINTRESOURCEA(n) or "#n") in a module

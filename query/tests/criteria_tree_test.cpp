@@ -6,6 +6,7 @@
 #include "framework/kernel/tkresource.h"
 #include "platform/display/display.h"
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32cursor.h"
 #include "platform/win32/w32module.h"
 #include "query/qbbview.h"
 #include "query/tests/criteria_matrix.h"
@@ -116,10 +117,14 @@ protected:
     void Mouse(QbbTree* t, uint32_t kind, const QbbNode* at, uint16_t modifiers = 0)
     {
         RECT r = QbbNodeRect(t, at);
+        MouseAt(t, kind, (r.left + r.right) / 2, r.top + 4, modifiers);
+    }
+    static void MouseAt(QbbTree* t, uint32_t kind, int32_t x, int32_t y, uint16_t modifiers = 0)
+    {
         TKEventRecord e(kind);
         e.target = t->window;
         e.modifiers = modifiers;
-        e.mouse = {1, (r.left + r.right) / 2, r.top + 4};
+        e.mouse = {1, x, y};
         TKWindowDispatchEvent(t->window, &e);
     }
     // With the profile asking for the zoom, the first tree of the process shows it: a press and
@@ -313,6 +318,53 @@ TEST_F(CriteriaTree, DraggingANodeMovesOrCopiesIt)
         EXPECT_EQ(t->dragFlags, 0x11u);
         Close(t);
     }
+}
+
+TEST_F(CriteriaTree, TheCursorFollowsThePressAndTheDragAndGoesWithTheTree)
+{
+    size_t live = W32LiveCursorCount();
+    QbbTree* t = Sample();
+    ASSERT_EQ(QbbNodeAt(t, 355, 215), &t->root) << "the corner is ground";
+    MouseAt(t, kTKEventMouseMove, 355, 215);
+    EXPECT_EQ(W32CursorId(GetCursor()), IDC_ARROW) << "the ground shows the arrow";
+    Mouse(t, kTKEventMouseMove, Find(t, "A"));
+    EXPECT_EQ(W32CursorResourceId(GetCursor()), 1020) << "a node shows the hand";
+    struct Case {
+        uint16_t modifiers;
+        WORD pressed, dragging;
+    } cases[] = {
+        {0, 1024, 1022},
+        {kTKModCtrl, 1023, 1021},
+        {kTKModShift, 1024, 1022},
+        {kTKModCtrl | kTKModShift, 1023, 1021},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.modifiers);
+        Mouse(t, kTKEventMouseDown, Find(t, "D"), k.modifiers);
+        EXPECT_EQ(W32CursorResourceId(GetCursor()), k.pressed);
+        EXPECT_EQ(t->lastMoved, Find(t, "D")) << "the node pressed last";
+        MouseAt(t, kTKEventMouseMove, 355, 215);
+        EXPECT_EQ(W32CursorResourceId(GetCursor()), k.dragging) << "the ground shows no cursor of its own";
+        Mouse(t, kTKEventMouseMove, Find(t, "B"));
+        EXPECT_EQ(W32CursorResourceId(GetCursor()), k.dragging);
+        Mouse(t, kTKEventMouseUp, Find(t, "B"));
+        EXPECT_EQ(W32CursorResourceId(GetCursor()), 1020) << "idle again over a node";
+    }
+    // Each cursor was loaded once, and goes with the tree; the current one gives way to the
+    // arrow.
+    EXPECT_EQ(W32LiveCursorCount(), live + 5);
+    Close(t);
+    EXPECT_EQ(W32LiveCursorCount(), live);
+    EXPECT_EQ(W32CursorId(GetCursor()), IDC_ARROW);
+    // Two trees keep cursors of their own: closing one leaves the other's hand.
+    QbbTree* first = Sample();
+    QbbTree* second = Sample();
+    Mouse(second, kTKEventMouseMove, Find(second, "A"));
+    HCURSOR hand = GetCursor();
+    Close(first);
+    Mouse(second, kTKEventMouseMove, Find(second, "C"));
+    EXPECT_EQ(GetCursor(), hand);
+    EXPECT_EQ(W32CursorResourceId(hand), 1020);
 }
 
 // The option is read at the first tree of a process, so it is looked at in a fresh one.

@@ -8,6 +8,8 @@
 // "@codepages N" writes block 1 in the extended layout, which carries the module's code-page set.
 // "@bitmap ID FILE" adds the bitmap file (beside the text file) as bitmap resource ID: its
 // device-independent bitmap without the file header.
+// "@cursor [NAME] ID FILE" adds the cursor file (beside the text file, curcompile.cpp) as cursor
+// resource ID; the header IDS defines NAME as the id.
 // "@functions NAME ID [PREFIX]" writes the @function names of the descriptor rows
 // (core/formula/functions/), PREFIX before each: the name of the first function number at ID,
 // NAME, and every later number at ID plus its distance from the first.
@@ -16,6 +18,7 @@
 // file, so that it may name the texts of the module's strings files), files whose names end in
 // ".templates" a tool's user-interface templates (tplcompile.cpp).
 #include "platform/win32/w32resourcepack.h"
+#include "resources/en/curcompile.h"
 #include "resources/en/dlgcompile.h"
 #include "resources/en/menucompile.h"
 #include "resources/en/tplcompile.h"
@@ -46,6 +49,7 @@ struct Module {
     bool extended = false;
     uint16_t codePages = 0;
     std::vector<W32ResourceBlob> bitmaps;
+    std::vector<W32ResourceBlob> cursors;
 };
 
 bool Fail(const std::string& where, const char* what)
@@ -74,13 +78,18 @@ constexpr uint32_t kFirstFunction = [] {
 constexpr uint32_t kBitmapType = 2;
 constexpr size_t kBitmapFileHeader = 14;
 
+// The path of a file named in a text file: beside it.
+std::string Beside(const std::string& textFile, const std::string& name)
+{
+    size_t slash = textFile.rfind('/');
+    return (slash == std::string::npos ? std::string() : textFile.substr(0, slash + 1)) + name;
+}
+
 // A bitmap file beside the text file, as its resource.
 bool ReadBitmap(const std::string& where, const std::string& textFile, const std::string& name, uint32_t id,
                 Module& module)
 {
-    size_t slash = textFile.rfind('/');
-    std::string path = (slash == std::string::npos ? std::string() : textFile.substr(0, slash + 1)) + name;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(Beside(textFile, name), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.eof() && !in) return Fail(where, "the bitmap cannot be read");
     if (bytes.size() <= kBitmapFileHeader || bytes[0] != 'B' || bytes[1] != 'M')
@@ -175,6 +184,27 @@ bool AddFunctionNames(const std::string& where, const std::string& arguments, Mo
     return true;
 }
 
+// The arguments of "@cursor": [NAME] ID FILE.
+bool AddCursor(const std::string& where, const std::string& arguments, const std::string& textFile,
+               Module& module)
+{
+    std::istringstream in(arguments);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    std::string name = words.size() == 3 ? words[0] : std::string();
+    size_t pos = 0, end = 0;
+    uint32_t id = 0;
+    if (words.size() < 2 || words.size() > 3 || (!name.empty() && Name(name, end) != name) ||
+        !Number(words[words.size() - 2], pos, id) || pos != words[words.size() - 2].size() || id == 0 ||
+        id > 0xFFFF)
+        return Fail(where, "@cursor needs a name or none, a 16-bit id and a file");
+    for (const W32ResourceBlob& b : module.cursors)
+        if (b.id == id) return Fail(where, "a cursor of this id is already there");
+    if (!name.empty() && !module.names.emplace(name, NamedId{id, "the cursor " + words.back()}).second)
+        return Fail(where, "the name is already given to another string");
+    return ReadCursorFile(where, Beside(textFile, words.back()), id, module.cursors);
+}
+
 bool ReadFile(const char* path, Module& module)
 {
     std::ifstream in(path);
@@ -202,6 +232,10 @@ bool ReadFile(const char* path, Module& module)
             while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t')) ++pos;
             if (pos == line.size()) return Fail(where, "@bitmap needs a file");
             if (!ReadBitmap(where, path, line.substr(pos), value, module)) return false;
+            continue;
+        }
+        if (line.rfind("@cursor", 0) == 0) {
+            if (!AddCursor(where, line.substr(7), path, module)) return false;
             continue;
         }
         if (line.rfind("@functions", 0) == 0) {
@@ -318,6 +352,7 @@ int main(int argc, char** argv)
         blobs.push_back(std::move(blob));
     }
     for (W32ResourceBlob& bitmap : module.bitmaps) blobs.push_back(std::move(bitmap));
+    for (W32ResourceBlob& cursor : module.cursors) blobs.push_back(std::move(cursor));
     if (!W32WriteResourceFile(blobs, argv[1])) {
         std::perror(argv[1]);
         return 1;

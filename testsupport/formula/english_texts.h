@@ -41,6 +41,7 @@ inline bool AttachFormulaTexts(uint32_t module, const std::string& stringsFile)
                 put(first + row.number - kFMFirstFunction, prefix + row.name);
             continue;
         }
+        if (line[0] == '@') continue;  // pictures and settings of the module, no texts
         if (!std::isdigit(static_cast<unsigned char>(line[0]))) line.erase(0, line.find(' ') + 1);  // a name
         size_t blank = line.find(' ');
         put(uint32_t(std::stoul(line.substr(0, blank), nullptr, 0)), line.substr(blank + 1));

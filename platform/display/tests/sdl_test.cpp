@@ -1,21 +1,26 @@
 // The SDL2 backend under an Xvfb server that the test starts: the window shows what the
 // headless backend paints, a key injected through XTest reaches the window as WM_KEYDOWN, a key
 // held while another window takes the focus stays down, the window manager's close request
-// is queued as SC_CLOSE, and a closing window leaves the keyboard focus with the active window.
+// is queued as SC_CLOSE, a closing window leaves the keyboard focus with the active window,
+// and a cursor made from a module's resource shows as its picture with its hot spot.
 #include "testsupport/scene/displaytest.h"
 
 #include "platform/display/display.h"
 #include "platform/win32/w32combobox.h"
+#include "platform/win32/w32cursor.h"
 #include "platform/win32/w32menu.h"
+#include "platform/win32/w32module.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -345,6 +350,48 @@ TEST_F(XvfbTest, AClosingWindowLeavesTheKeyboardFocusWithTheActiveWindow)
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], top);
     DestroyWindow(top);
+}
+
+// The query tool's cursor over a criteria node, from its compiled module: a 20 by 20 hand whose
+// hot spot is (8, 1), clear in the corner and white at the hot spot.
+TEST_F(XvfbTest, AResourceCursorShowsItsPictureAndHotSpot)
+{
+    char exe[PATH_MAX] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    std::string path = exe;
+    path = path.substr(0, path.rfind('/')) + "/../../resources/en/queryen.dll";
+    HMODULE module = W32RegisterModule("QUERYEN.DLL", nullptr, 0);
+    ASSERT_TRUE(W32AttachModuleResources(module, path)) << path;
+    HCURSOR hand = LoadCursorA(module, MAKEINTRESOURCEA(1020));
+    ASSERT_NE(hand, 0u);
+    W32SetTextBackend(W32TextBackend::FixedMetric);
+    ASSERT_EQ(DisplayStart(), DisplayKind::Sdl);
+    RegisterSceneClass();
+    HWND top = CreateWindowExA(0, "VynScene", "cursor", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 200, 150, 0, 0, 0,
+                               nullptr);
+    ASSERT_NE(top, 0u);
+    Window native = static_cast<Window>(DisplayNativeWindow(top));
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(native); }));
+    XWarpPointer(x_, None, native, 0, 0, 0, 0, 60, 60);
+    XSync(x_, False);
+    SetCursor(hand);
+    bool shown = false;
+    auto isHand = [&] {
+        XFixesCursorImage* image = XFixesGetCursorImage(x_);
+        if (!image) return false;
+        shown = image->width == 20 && image->height == 20 && image->xhot == 8 && image->yhot == 1 &&
+                (image->pixels[0] >> 24) == 0 && (image->pixels[1 * 20 + 8] & 0xFFFFFFFFu) == 0xFFFFFFFFu;
+        XFree(image);
+        return shown;
+    };
+    EXPECT_TRUE(PumpUntil(isHand));
+    // Destroyed while current, it gives way to the arrow.
+    EXPECT_TRUE(DestroyCursor(hand));
+    EXPECT_EQ(W32CursorId(GetCursor()), IDC_ARROW);
+    EXPECT_TRUE(PumpUntil([&] { return !isHand(); }));
+    DestroyWindow(top);
+    DisplayStop();
+    W32UnregisterModule(module);
 }
 
 }  // namespace
