@@ -9,6 +9,7 @@
 #include "framework/kernel/tktool.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
+#include "resources/shellstringids.h"
 
 #include <cstdint>
 
@@ -39,21 +40,23 @@ public:
     TKcTipTask* tip;  // the hint of what lies under the pointer in run mode (a link's destination)
 };
 
-// The framework tool's cursors that the drawing's trackers show.
+// The framework tool's cursors that the drawing's trackers show, by their ids in its module.
+inline constexpr uint32_t kDRToolCursors = 0x803F0000;
 enum : uint32_t {
-    kDRCursorCreate = 0x803F0011,
-    kDRCursorCreateText = 0x803F0013,
-    kDRCursorNoEdit = 0x803F0018,  // over an object that cannot be moved or a fixed handle
-    kDRCursorAdd = 0x803F0019,  // Shift or Ctrl over an object not selected
-    kDRCursorRemove = 0x803F001A,  // Shift or Ctrl over a selected object
-    kDRCursorResize = 0x803F0010,
-    kDRCursorSelected = 0x803F0004,  // over a selected object that can move
-    kDRCursorPoint = 0x803F0005,
-    kDRCursorMove = 0x803F0006,
-    kDRCursorCopy = 0x803F0007,
-    kDRCursorPolygon = 0x803F0012,
+    kDRCursorCreate = kDRToolCursors | kVRDCursorDrawCreate,
+    kDRCursorCreateText = kDRToolCursors | kVRDCursorDrawCreateText,
+    kDRCursorNoEdit =
+        kDRToolCursors | kVRDCursorDrawNoEdit,  // over an object that cannot be moved or a fixed handle
+    kDRCursorAdd = kDRToolCursors | kVRDCursorDrawAdd,  // Shift or Ctrl over an object not selected
+    kDRCursorRemove = kDRToolCursors | kVRDCursorDrawRemove,  // Shift or Ctrl over a selected object
+    kDRCursorResize = kDRToolCursors | kVRDCursorDrawResize,
+    kDRCursorSelected = kDRToolCursors | kVRDCursorDrawSelected,  // over a selected object that can move
+    kDRCursorPoint = kDRToolCursors | kVRDCursorDrawPoint,
+    kDRCursorMove = kDRToolCursors | kVRDCursorDrawMove,
+    kDRCursorCopy = kDRToolCursors | kVRDCursorDrawCopy,
+    kDRCursorPolygon = kDRToolCursors | kVRDCursorDrawPointing,
     kDRCursorPointing = kDRCursorPolygon,  // over buttons and pictures that act in run mode
-    kDRCursorFrame = 0x803F0014,
+    kDRCursorFrame = kDRToolCursors | kVRDCursorDrawFrame,
 };
 
 // The cursors and pixmaps of drawing, loaded by the first tool and kept for the process: the
@@ -65,7 +68,7 @@ struct DRCursorSet {
     WGLHPIXMAP pixmaps[4];
 };
 const DRCursorSet& DRCursors();
-// The loaded cursor of a framework tool's cursor id (0x803F00xx); 0 for another id.
+// The loaded cursor of a framework tool's cursor id (kDRToolCursors and its id); 0 for another id.
 HCURSOR DRToolCursor(uint32_t id);
 
 // The tool's entry, exported by name: the new tool over its module, or null.

@@ -341,9 +341,9 @@ TEST_F(QuitTest, DiscardingBothClosesWithoutSaving)
 
 TEST_F(FileCommandTest, RefusedNamesKeepTheDialogOpen)
 {
-    std::ofstream(root + "/notes.dbf") << "x";
+    std::ofstream(root + "/notes.wks") << "x";
     // A format this build does not open, then a missing file, then Cancel.
-    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\notes.dbf"}));
+    W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\notes.wks"}));
     W32QueueDialogAnswer(Answer(W32DialogKind::Open, {"D:\\missing.vyn"}));
     W32QueueDialogAnswer(Answer(W32DialogKind::Open, {}));
     EXPECT_EQ(Command(0), 100u);
@@ -411,7 +411,7 @@ TEST(FileDialogTables, ExtensionsAndKinds)
     EXPECT_STREQ(t->extensions[9].text, "FM3");
     EXPECT_STREQ(t->extensions[11].text, "FMT");
     EXPECT_STREQ(t->extensions[55].text, "FJ3");
-    EXPECT_EQ(t->familySizes[0], 19u);
+    EXPECT_EQ(t->familySizes[0], 20u);
     EXPECT_EQ(t->familySizes[1], 30u);
     EXPECT_EQ(t->familySizes[2], 13u);
     ASSERT_NE(VRDFormatName(t, 3, 1, true), nullptr);
