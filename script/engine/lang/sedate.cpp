@@ -78,7 +78,7 @@ bool SESplitDate(double serial, SEDateParts* out)
 int32_t SEWindowYear(int32_t twoDigits, uint32_t windowYear, uint32_t pivot)
 {
     int32_t century = static_cast<int32_t>(windowYear) / 100 * 100;
-    return twoDigits < static_cast<int32_t>(pivot % 100) ? century + twoDigits : century - 100 + twoDigits;
+    return twoDigits <= static_cast<int32_t>(pivot % 100) ? century + twoDigits : century - 100 + twoDigits;
 }
 
 void SEYearWindowOf(SEHost* host, uint32_t* windowYear, uint32_t* pivot)

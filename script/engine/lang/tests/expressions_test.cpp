@@ -184,6 +184,8 @@ TEST(ScriptExpressions, TwoDigitYearsFollowTheHostsWindow)
     host.pivot = 99;
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/50\")", host).value), "1/2/1950");
     EXPECT_EQ(TextOf(Evaluate("DateSerial(98, 1, 1)", host).value), "1/1/1998");
+    EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/99\")", host).value), "1/2/1999");
+    EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/00\")", host).value), "1/2/1900");
     host.year = 2027;
     host.pivot = 80;
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/50\")", host).value), "1/2/2050");
