@@ -15,7 +15,7 @@
 #include "platform/win32/w32gdi.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
-#include "print/prjob.h"
+#include "print/prprintpages.h"
 #include "print/prsetobj.h"
 #include "print/prsource.h"
 #include "sheet/model/shworksheet.h"
@@ -243,16 +243,15 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     std::string fileName;
     if (VRDFileName* file = doc ? VRDDocGetFileName(doc) : nullptr)
         if (const char* part = file->GetName()) fileName = part;
-    PRJobSetup setup;
+    PRPrintSetup setup;
     setup.printer = printer;
     setup.title = name;
     setup.fileName = fileName.c_str();
     setup.settings = settings;
     setup.viewFactory = worksheet;
+    setup.copies = PRDeviceCopiesToMake(device);
     manager->part.PostNotice(kPRNoticeStartPrint, 0);
-    int32_t pages = 0;
-    for (uint16_t copy = 0, copies = PRDeviceCopiesToMake(device); copy < copies && pages >= 0; ++copy)
-        pages = PRPrintJob(printable, setup);
+    const int32_t pages = PRPrintPages(printable, setup);
     DeleteDC(printer);
     if (pages == SP_USERABORT) manager->part.PostNotice(kPRNoticeCancelPrint, 0);
     manager->part.PostNotice(kPRNoticeEndPrint, 0);
