@@ -20,6 +20,7 @@
 #include "print/prprintpages.h"
 #include "print/prsetobj.h"
 #include "print/prsource.h"
+#include "resources/printstringids.h"
 #include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
@@ -234,7 +235,11 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
     PRcSetObj* settings = doc ? PRSettingsOf(doc) : nullptr;
     if (!settings) Report(kPRErrPrinter);
     manager->part.PostNotice(kPRNoticeStartPrint, 0);
-    // Whatever stops the run after its start, its end is told and the printer's context goes.
+    // A run the print dialog sent to a file goes there while it lasts.
+    const bool toFile = manager->toFile != 0;
+    if (toFile) settings->options |= kPROptionOutputToFile;
+    // Whatever stops the run after its start, its end is told, the printer's context goes and
+    // the output is the printer's again.
     HDC printer = 0;
     int32_t pages = 0;
     const TKCaught caught = TKCatch([&] {
@@ -272,9 +277,15 @@ int32_t PRManagerPrint(PRcMgmtDSet* manager)
         setup.settings = settings;
         setup.viewFactory = worksheet;
         setup.copies = PRDeviceCopiesToMake(device);
+        const std::string file = PRLoadText(kStrPrintFileOutput);
+        if (settings->options & kPROptionOutputToFile) setup.output = file.c_str();
         pages = PRPrintPages(printable, setup);
     });
     if (printer) DeleteDC(printer);
+    if (toFile) {
+        manager->toFile = 0;
+        settings->options &= ~kPROptionOutputToFile;
+    }
     if (pages == SP_USERABORT) manager->part.PostNotice(kPRNoticeCancelPrint, 0);
     manager->part.PostNotice(kPRNoticeEndPrint, 0);
     if (caught) TKThrow(caught.code);

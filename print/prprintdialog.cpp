@@ -57,7 +57,7 @@ bool PRAskPrintDialog(PRcMgmtDSet* manager, PRcSetObj* settings)
     PRINTDLGA request{};
     request.lStructSize = sizeof request;
     request.hDevMode = CopyMode(device);
-    request.Flags = PD_NOSELECTION | PD_HIDEPRINTTOFILE;
+    request.Flags = PD_NOSELECTION;
     if (!settings->Option(kPRPropAllPagesPrint)) request.Flags |= PD_PAGENUMS;
     if (settings->Option(kPRPropCollate)) request.Flags |= PD_COLLATE;
     request.nMinPage = 1;
@@ -74,6 +74,7 @@ bool PRAskPrintDialog(PRcMgmtDSet* manager, PRcSetObj* settings)
         SetOption(settings, kPRPropCollate, collate);
         settings->collatedPasses = collate && copies > 1 ? copies : 1;
         settings->pages[kPRCopies] = collate ? 1 : copies;
+        manager->toFile = request.Flags & PD_PRINTTOFILE ? 1 : 0;
         const bool range = request.Flags & PD_PAGENUMS;
         SetOption(settings, kPRPropAllPagesPrint, !range);
         if (range) {

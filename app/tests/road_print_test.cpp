@@ -492,3 +492,35 @@ TEST_F(PrintedCells, ThePrintDialogsChoicesDecideThePages)
 }
 
 }  // namespace
+
+namespace {
+
+// Print to file chosen in the print dialog: the PDF goes where the save dialog names, nothing
+// reaches the printer's folder, and the settings' OutputToFile is set only while it prints.
+TEST_F(PrintedCells, PrintingToAFileWritesTheFileTheUserNames)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    TypeCells();
+    W32SetDrive('D', root);
+    W32DialogAnswer where;
+    where.kind = W32DialogKind::Save;
+    where.files = {"D:\\fruit.pdf"};
+    W32QueueDialogAnswer(Accept(1, PD_PRINTTOFILE));
+    W32QueueDialogAnswer(where);
+    Stroke('P', false, true);
+    EXPECT_TRUE(Printed().empty()) << "nothing went to the printer";
+    const std::string file = root + "/fruit.pdf";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(PageCount(file), 1);
+    EXPECT_NE(Output("pdftotext '" + file + "' -").find("Quince"), std::string::npos);
+    PRcSetObj* settings = PRSettingsOf(doc);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->options & kPROptionOutputToFile);
+
+    // The next print goes to the printer again.
+    EXPECT_FALSE(Print().empty());
+    W32SetDrive('D', {});
+}
+
+}  // namespace
