@@ -60,7 +60,7 @@ struct DrawingDeleter {
     void operator()(DRcDrawMViewDSet* drawing) const { delete drawing; }
 };
 
-constexpr int32_t kHalfInch = 720;  // twips in from the printable area's edges
+constexpr int32_t kHalfInch = 720;  // the margins without settings
 
 int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
 
@@ -77,6 +77,12 @@ int32_t PRPrintPages(PRcPrintable* source, const PRPrintSetup& setup)
     const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
     PRPageFrame frame;
     std::fill(std::begin(frame.margins), std::end(frame.margins), kHalfInch);
+    if (settings) {
+        frame.margins[0] = settings->measures[kPRLeftMargin];
+        frame.margins[1] = settings->measures[kPRTopMargin];
+        frame.margins[2] = settings->measures[kPRRightMargin];
+        frame.margins[3] = settings->measures[kPRBottomMargin];
+    }
     frame.header = present & 0x01 ? settings->headerHeight : 0;
     frame.footer = present & 0x10 ? settings->footerHeight : 0;
     frame.page = {printer.Twips(printer.width), printer.Twips(printer.height)};

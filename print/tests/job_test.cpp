@@ -130,6 +130,27 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
     delete settings;
 }
 
+// The settings' margins bound the lines of a page: two inches above and below leave room for
+// fewer lines, so 120 lines take a fourth page.
+TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
+{
+    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
+    setup_.settings = settings;
+    const struct {
+        int32_t top, bottom;
+        int32_t pages;
+    } cases[] = {{720, 720, 3}, {2880, 2880, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        settings->measures[kPRTopMargin] = c.top;
+        settings->measures[kPRBottomMargin] = c.bottom;
+        std::filesystem::remove(output_);
+        EXPECT_EQ(PRPrintPages(page_, setup_), c.pages);
+    }
+    delete settings;
+}
+
 // Copies of each page one after another, the whole range once per collated pass; after the
 // passes the settings' copies are the passes and one pass is left.
 TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
