@@ -235,12 +235,17 @@ void Measure(const SHRangePrintState* state, const PRPageRequest* request, PRSiz
     cell->column = lastColumn;
 }
 
+// The layout and device contexts measure alike: the same device resolution, and an inch of one
+// an inch of the other in its own units (a context in twips over the printer's dots is not).
 bool SameUnits(const PRPageRequest* request)
 {
     int32_t layout[2] = {0, 0}, device[2] = {0, 0};
     WGLGetDCUnits(request->layoutContext, layout);
     WGLGetDCUnits(request->deviceContext, device);
-    return std::memcmp(layout, device, sizeof layout) == 0;
+    if (std::memcmp(layout, device, sizeof layout) != 0) return false;
+    WGLPOINT inch{1440, 1440};
+    WGLMapLogPt2LogPt(request->layoutContext, request->deviceContext, &inch);
+    return inch.x == 1440 && inch.y == 1440;
 }
 
 PRSize MapSize(WGLHCTX from, WGLHCTX to, PRSize size)

@@ -47,6 +47,8 @@ inline constexpr uint32_t kPRDescriptionChars = 240;
 
 // Option bits that cannot be set: the paper is the printer's own.
 inline constexpr uint32_t kPROptionPaperSizeCustom = 1u << 12;
+// Set only while a print run goes to a file (OutputToFile).
+inline constexpr uint32_t kPROptionOutputToFile = 1u << 13;
 // AllPagesPrint, ChartsPicturesAndDrawPrint, ButtonsPrint, SheetDataPrint, FitLargestHeader,
 // FitLargestFooter and CollectionsOnSeparatePages.
 inline constexpr uint32_t kPRDefaultOptions = 0x1 | 0x10 | 0x20 | 0x100 | 0x10000 | 0x20000 | 0x40000;

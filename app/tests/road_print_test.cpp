@@ -4,6 +4,7 @@
 #include "road_fixture.h"
 
 #include "framework/windows/tkwcollection.h"
+#include "platform/win32/w32commdlg.h"
 #include "print/prerror.h"
 #include "print/prsetobj.h"
 
@@ -282,9 +283,29 @@ protected:
             }
         }
     }
-    // Ctrl+P: the one PDF of the job, or "" (with a failure) when there is not exactly one.
-    std::string Print()
+    // The print dialog answered with OK: so many copies and the choice flags.
+    static W32DialogAnswer Accept(WORD copies = 1, DWORD choices = 0)
     {
+        W32DialogAnswer answer;
+        answer.kind = W32DialogKind::Print;
+        answer.accept = true;
+        answer.copies = copies;
+        answer.choiceFlags = choices;
+        return answer;
+    }
+    // The PDFs on the PDF file printer.
+    std::vector<std::string> Printed() const
+    {
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(printed_))
+            files.push_back(entry.path().string());
+        return files;
+    }
+    // Ctrl+P with the print dialog answered (by default OK as it is): the one PDF of the job,
+    // or "" (with a failure) when there is not exactly one.
+    std::string Print(W32DialogAnswer answer = Accept())
+    {
+        W32QueueDialogAnswer(answer);
         Stroke('P', false, true);
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(printed_))
@@ -408,6 +429,98 @@ TEST_F(PrintedCells, ASheetSetToFitOnOnePagePrintsOnePage)
     const std::string text = Output("pdftotext -layout '" + file + "' -");
     for (const char* cell : {"North", "East", "South", "West", "Page 1 of 1"})
         EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet of two pages down (North in A1, South in A61) printed with Ctrl+P: the print dialog's
+// choices decide what comes out. Cancelled, nothing; two collated copies, the two pages twice
+// over; two copies not collated, each page twice; pages 2 to 2, the second page alone, numbered
+// as the first printed.
+TEST_F(PrintedCells, ThePrintDialogsChoicesDecideThePages)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("North");
+    for (int step = 0; step < 60; ++step) Stroke(VK_DOWN);
+    Enter("South");
+    SetText(doc, kPRPropFooterRight, "Page # of %");
+
+    W32DialogAnswer cancel = Accept();
+    cancel.accept = false;
+    W32QueueDialogAnswer(cancel);
+    Stroke('P', false, true);
+    EXPECT_TRUE(Printed().empty()) << "a cancelled dialog prints nothing";
+
+    W32DialogAnswer range = Accept(1, PD_PAGENUMS);
+    range.fromPage = range.toPage = 2;
+    const struct {
+        W32DialogAnswer answer;
+        std::vector<int> pages;
+        int32_t first = 1;  // the number of the first page printed
+    } cases[] = {
+        {Accept(), {1, 2}},
+        {Accept(2, PD_COLLATE), {1, 2, 1, 2}},
+        {Accept(2), {1, 1, 2, 2}},
+        {range, {2}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages.size());
+        for (const std::string& old : Printed()) std::filesystem::remove(old);
+        const std::string file = Print(c.answer);
+        ASSERT_FALSE(file.empty());
+        ASSERT_EQ(PageCount(file), int(c.pages.size()));
+        for (size_t k = 0; k < c.pages.size(); ++k) {
+            const std::string n = std::to_string(k + 1);
+            const std::string text = Output("pdftotext -layout -f " + n + " -l " + n + " '" + file + "' -");
+            const int number = c.pages[k] - c.first + 1;
+            EXPECT_NE(text.find("Page " + std::to_string(number) + " of 2"), std::string::npos)
+                << "sheet " << n << ":\n"
+                << text;
+            EXPECT_NE(text.find(c.pages[k] == 1 ? "North" : "South"), std::string::npos) << text;
+        }
+    }
+    TKValue printedAt;
+    TKValueInitRecord(&printedAt);
+    ASSERT_FALSE(TKCatch([&] { TKGetById(doc, 0, kVRDDocLastPrintedVal, &printedAt); }));
+    EXPECT_GT(TKValueReal(&printedAt), 40000) << "the document is stamped as printed today";
+    TKValueClear(&printedAt);
+}
+
+}  // namespace
+
+namespace {
+
+// Print to file chosen in the print dialog: the PDF goes where the save dialog names, nothing
+// reaches the printer's folder, and the settings' OutputToFile is set only while it prints.
+TEST_F(PrintedCells, PrintingToAFileWritesTheFileTheUserNames)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    TypeCells();
+    W32SetDrive('D', root);
+    W32DialogAnswer where;
+    where.kind = W32DialogKind::Save;
+    where.files = {"D:\\fruit.pdf"};
+    W32QueueDialogAnswer(Accept(1, PD_PRINTTOFILE));
+    W32QueueDialogAnswer(where);
+    Stroke('P', false, true);
+    EXPECT_TRUE(Printed().empty()) << "nothing went to the printer";
+    const std::string file = root + "/fruit.pdf";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(PageCount(file), 1);
+    EXPECT_NE(Output("pdftotext '" + file + "' -").find("Quince"), std::string::npos);
+    PRcSetObj* settings = PRSettingsOf(doc);
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(settings->options & kPROptionOutputToFile);
+
+    // The next print goes to the printer again.
+    EXPECT_FALSE(Print().empty());
+    W32SetDrive('D', {});
 }
 
 }  // namespace

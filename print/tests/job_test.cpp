@@ -5,7 +5,7 @@
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32text.h"
-#include "print/prjob.h"
+#include "print/prprintpages.h"
 #include "print/prsetobj.h"
 #include "testsupport/scratchfolder.h"
 
@@ -69,7 +69,7 @@ protected:
     TKErrorReportHook previous_ = nullptr;
     DRcTextPage* page_ = nullptr;
     HDC printer_ = 0;
-    PRJobSetup setup_;
+    PRPrintSetup setup_;
     std::string output_;
 };
 
@@ -77,7 +77,7 @@ TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
 {
     for (int i = 1; i <= 120; ++i)
         DRTextPageAddLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
-    int32_t pages = PRPrintJob(page_, setup_);
+    int32_t pages = PRPrintPages(page_, setup_);
     ASSERT_EQ(pages, 3);  // 288 units a line: 48 lines on a letter page within its margins
     ASSERT_TRUE(std::filesystem::exists(output_));
     std::string first = Text(1), last = Text(3);
@@ -114,7 +114,7 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
         settings->pages[kPRPagesTo] = c.to;
         settings->pages[kPRPagesStart] = c.start;
         std::filesystem::remove(output_);
-        ASSERT_EQ(PRPrintJob(page_, setup_), int32_t(c.footers.size()));
+        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.footers.size()));
         for (size_t k = 0; k < c.footers.size(); ++k) {
             const std::string text = Text(int(k + 1));
             EXPECT_NE(text.find(c.footers[k]), std::string::npos) << text;
@@ -126,10 +126,68 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
     }
     // A header that leaves the body no room prints nothing.
     settings->headerHeight = 15000;
-    EXPECT_EQ(PRPrintJob(page_, setup_), 0);
+    EXPECT_EQ(PRPrintPages(page_, setup_), 0);
     delete settings;
 }
 
-TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintJob(page_, setup_), 0); }
+// The settings' margins bound the lines of a page: two inches above and below leave room for
+// fewer lines, so 120 lines take a fourth page.
+TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
+{
+    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
+    setup_.settings = settings;
+    const struct {
+        int32_t top, bottom;
+        int32_t pages;
+    } cases[] = {{720, 720, 3}, {2880, 2880, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        settings->measures[kPRTopMargin] = c.top;
+        settings->measures[kPRBottomMargin] = c.bottom;
+        std::filesystem::remove(output_);
+        EXPECT_EQ(PRPrintPages(page_, setup_), c.pages);
+    }
+    delete settings;
+}
+
+// Copies of each page one after another, the whole range once per collated pass; after the
+// passes the settings' copies are the passes and one pass is left.
+TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
+{
+    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
+    settings->SetText(5, "Page #", 0);
+    setup_.settings = settings;
+    const struct {
+        uint16_t copies;
+        uint32_t passes;
+        std::vector<int> order;
+    } cases[] = {
+        {1, 1, {1, 2, 3}},
+        {2, 1, {1, 1, 2, 2, 3, 3}},
+        {1, 2, {1, 2, 3, 1, 2, 3}},
+        {2, 2, {1, 1, 2, 2, 3, 3, 1, 1, 2, 2, 3, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.copies << "x" << c.passes);
+        setup_.copies = c.copies;
+        settings->collatedPasses = c.passes;
+        settings->pages[kPRCopies] = 1;
+        std::filesystem::remove(output_);
+        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.order.size()));
+        const std::string info = Shell("pdfinfo '" + output_ + "'");
+        const size_t at = info.find("Pages:");
+        ASSERT_NE(at, std::string::npos) << info;
+        EXPECT_EQ(std::stoi(info.substr(at + 6)), int(c.order.size()));
+        for (size_t k = 0; k < c.order.size(); ++k)
+            EXPECT_NE(Text(int(k + 1)).find("Page" + std::to_string(c.order[k])), std::string::npos) << k;
+        EXPECT_EQ(settings->pages[kPRCopies], c.passes > 1 ? c.passes : 1u);
+        EXPECT_EQ(settings->collatedPasses, 1u);
+    }
+    delete settings;
+}
+
+TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(page_, setup_), 0); }
 
 }  // namespace

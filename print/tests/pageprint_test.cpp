@@ -3,8 +3,8 @@
 // first page as a picture.
 #include "cellengine/cecellvalue.h"
 #include "platform/win32/w32print.h"
-#include "print/prjob.h"
 #include "print/prmembers.h"
+#include "print/prprintpages.h"
 #include "print/prsetobj.h"
 #include "print/prstartup.h"
 #include "sheet/range/sheetrange.h"
@@ -69,13 +69,13 @@ protected:
         std::vector<uint16_t> e(extent);
         SHcRange* range = SHRangeOver(ws_->doc, e.data(), 0);
         HDC printer = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
-        PRJobSetup setup;
+        PRPrintSetup setup;
         setup.printer = printer;
         setup.title = "Sheet";
         setup.output = output_.c_str();
         setup.settings = settings_;
         setup.viewFactory = ws_;
-        int32_t pages = PRPrintJob(static_cast<PRcPrintable*>(range->CastTo(kPRTraitPrintable)), setup);
+        int32_t pages = PRPrintPages(static_cast<PRcPrintable*>(range->CastTo(kPRTraitPrintable)), setup);
         DeleteDC(printer);
         delete range;
         return pages;

@@ -1,0 +1,183 @@
+// Page composition: pages in their grid, parts as document frames, header and footer lines as
+// page texts, the guides of a preview.
+#include "print/prcompose.h"
+
+#include "draw/drdocframe.h"
+#include "draw/drmodel.h"
+#include "draw/drrectangle.h"
+#include "draw/drtextobject.h"
+#include "draw/drtypes.h"
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/gfx/wsm.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// Page objects are the print's own: never journaled, since the page drawing is made again
+// for every composition.
+constexpr uint16_t kNoUndo = 0;
+// Style values of the page objects: no edge, no fill; a page border's fill shows the page.
+constexpr intptr_t kNoEdge = 32;
+constexpr uint16_t kElemEdge = 20, kElemShade = 22, kElemPattern = 23;
+constexpr intptr_t kAlignCentre = 3, kAlignRight = 2, kAlignBottom = 4;
+
+template <typename T>
+T* Add(DRcDrawMViewDSet* drawing, T* object)
+{
+    object->SetJournaling(false);
+    object->flags &= ~kDRFlagSelectable;
+    drawing->AddObject(object, kNoUndo);
+    return object;
+}
+
+DRRect AsDRRect(const WGLRECT& r) { return {r.x1, r.y1, r.x2, r.y2}; }
+
+// A rectangle filled (a page) or not, with its edge or without (the margins' frame, shown
+// only as a guide).
+void AddRectangle(DRcDrawMViewDSet* drawing, const WGLRECT& rect, bool filled, bool edge)
+{
+    auto* shape =
+        Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(AsDRRect(rect), false, 0));
+    shape->SetStyleProperty(kElemShade, 0);
+    shape->SetStyleProperty(kElemPattern, 0);
+    shape->SetStyleProperty(kDRElemFill, filled ? 1 : 0);
+    if (!edge) shape->SetStyleProperty(kElemEdge, kNoEdge);
+}
+
+// Half of what the body leaves of its room, cut toward zero.
+int32_t Centre(bool on, int32_t room, int32_t used) { return on ? (room - used) / 2 : 0; }
+
+// The parts of one page from its first record: titles at the origin, the bodies past them,
+// centred in the body area when the settings ask for it.
+void PlacePage(const PRComposition& c, DRcDrawMViewDSet* drawing, int32_t* index, WGLPOINT origin,
+               PRSize body)
+{
+    const PRPageList& pages = *c.pages;
+    const bool across = c.settings && c.settings->Option(kPRPropCenterLeftToRight);
+    const bool down = c.settings && c.settings->Option(kPRPropCenterTopToBottom);
+    const int32_t first = *index;
+    int32_t at = first;
+    PRSize titles;
+    const PRPageRecord *top = nullptr, *left = nullptr, *corner = nullptr;
+    const PRPageRecord* main = PRPageTitles(pages, &at, &titles, &top, &left, &corner);
+    if (top || left || corner) {
+        if (main) {
+            origin.x += Centre(across, body.width, titles.width + main->band.used.width);
+            origin.y += Centre(down, body.height, titles.height + main->band.used.height);
+        }
+        for (const PRPageRecord* title : {corner, top, left})
+            if (title) PRPlaceBand(drawing, {origin.x + title->x, origin.y + title->y}, *title);
+        *index = at;
+    } else if (main && !(main->band.partFlags & kPRPartUncounted)) {
+        origin.x += Centre(across, body.width, main->band.used.width);
+        origin.y += Centre(down, body.height, main->band.used.height);
+    }
+    for (int32_t i = *index; i < int32_t(pages.size()); ++i) {
+        const PRPageRecord& record = pages[i];
+        if (i > first && (record.band.flags & kPRRequestPageStart)) break;
+        *index = i + 1;
+        if (record.band.partFlags & kPRPartTitles) continue;
+        PRPlaceBand(drawing, {origin.x + record.x, origin.y + record.y}, record);
+    }
+}
+
+}  // namespace
+
+DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPageRecord& record)
+{
+    const DRRect rect{at.x, at.y, at.x + record.band.used.width, at.y + record.band.used.height};
+    auto* document = TKCastTo<TKcSafeObj>(record.printed, kTKcSafeObjId);
+    auto* frame = Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool)
+                                   DRcDocumentFrame(document, kDREmbedKind, record.view.get(), 1, &rect, 0));
+    frame->SetMembersActive(false);
+    frame->SetStyleProperty(kElemEdge, kNoEdge);
+    frame->SetStyleProperty(kDRElemFill, 0);
+    return frame;
+}
+
+void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* drawing, bool footer,
+                    double scale)
+{
+    if (band.y2 <= band.y1) return;
+    const intptr_t points = WSMElemQuery(drawing->StyleManager(), drawing->textStyle, kWsmPoints);
+    const int32_t line = PRHFLineHeight(int32_t(points), scale);
+    for (int part = 0; part < 3; ++part) {
+        std::optional<PRHFTable>& table = (*tables)[part + (footer ? 3 : 0)];
+        if (!table) continue;
+        const std::vector<std::string> lines = PRHFLines(PRHFSubstitute(&*table));
+        const int32_t count = int32_t(lines.size());
+        for (int32_t i = 0; i < count; ++i) {
+            if (lines[i].empty()) continue;
+            WGLRECT rect = band;
+            if (footer) {
+                rect.y2 = band.y2 - (count - 1 - i) * line;
+                rect.y1 = rect.y2 - line;
+                if (rect.y2 <= band.y1) continue;
+            } else {
+                rect.y1 = band.y1 + i * line;
+                rect.y2 = rect.y1 + line;
+                if (rect.y1 >= band.y2) continue;
+            }
+            auto* text = Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool)
+                                          DRcTextObject(lines[i].c_str(), AsDRRect(rect), kDRStyleDefault,
+                                                        kDRStyleDefault, kDRPageTextKind, 0));
+            text->SetStyleProperty(kElemEdge, kNoEdge);
+            text->SetStyleProperty(kDRElemFill, 0);
+            if (scale != 0 && scale != 1)
+                text->SetStyleValue(kWsmPoints, intptr_t(std::lround(points * scale)));
+            if (part == 1) text->SetStyleValue(kWsmAlign, kAlignCentre);
+            if (part == 2) text->SetStyleValue(kWsmAlign, kAlignRight);
+            if (footer) text->SetStyleValue(kWsmVAlign, kAlignBottom);
+        }
+    }
+}
+
+int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t first, int32_t last)
+{
+    const PRPrintContext& division = *c->division;
+    const PRPageFrame& f = c->frame;
+    const int32_t left = f.margins[0], top = f.margins[1], right = f.margins[2], bottom = f.margins[3];
+    const PRSize cell = f.page;
+    const PRSize body{cell.width - left - right, cell.height - top - bottom - f.header - f.footer};
+    if (body.width < 1 || body.height < 1) return 0;
+    const int32_t across = std::max(c->across, 1), rows = std::max(c->rows, 1);
+    first = std::clamp(first, division.firstPage, std::max(division.lastPage, division.firstPage));
+    last = last ? std::min(last, division.lastPage) : division.lastPage;
+    if (across >= 2) {
+        last = first + across * rows - 1;
+        if (last > division.lastPage) {
+            first = std::max(division.firstPage, first - (last - division.lastPage));
+            last = division.lastPage;
+        }
+    }
+    last = std::max(last, first);
+
+    int32_t index = PRPageFirstRecord(*c->pages, first);
+    WGLRECT page{};
+    for (int32_t i = first; i <= last && i <= division.pageCount; ++i) {
+        const int32_t column = (i - first) % across, row = (i - first) / across;
+        const int32_t x0 = column * (cell.width + c->gap), y0 = row * (cell.height + c->gap);
+        page = {x0, y0, x0 + cell.width, y0 + cell.height};
+        c->extent.width = std::max(c->extent.width, page.x2);
+        c->extent.height = std::max(c->extent.height, page.y2);
+        if (c->mode == kPRComposeGuides) AddRectangle(drawing, page, true, true);
+        if (c->tables) {
+            PRHFSetPage(c->tables, i + division.firstNumber - division.firstPage);
+            PRHFPlaceLines(c->tables, {x0 + left, y0 + top, page.x2 - right, y0 + top + f.header}, drawing,
+                           false, c->textScale);
+            PRHFPlaceLines(c->tables,
+                           {x0 + left, page.y2 - bottom - f.footer, page.x2 - right, page.y2 - bottom},
+                           drawing, true, c->textScale);
+        }
+        if (index >= 0) PlacePage(*c, drawing, &index, {x0 + left, y0 + top + f.header}, body);
+        if (across == 1) c->margins = {page.x1 + left, page.y1 + top, page.x2 - right, page.y2 - bottom};
+        if (c->mode == kPRComposeGuides) AddRectangle(drawing, c->margins, false, false);
+    }
+    // A page printed to its edges still shows where it ends.
+    if (!left || !top || !right || !bottom) AddRectangle(drawing, page, false, true);
+    return 1;
+}

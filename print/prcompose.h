@@ -1,0 +1,46 @@
+// Page composition: the pages of a division laid out as the objects of a page drawing, one
+// document frame per part of a page showing that part's page view, one page text per header
+// and footer line, and, with guides, the page borders and the margins' frame. Pages stand in a
+// grid, so many across, 144 twips apart. The drawing is in the units the division measured in.
+#pragma once
+
+#include "platform/gfx/gfxtypes.h"
+#include "print/prfitscale.h"
+#include "print/prhffields.h"
+#include "print/prpaginate.h"
+
+#include <cstdint>
+
+class DRcDocumentFrame;
+class DRcDrawMViewDSet;
+
+// What the page window shows: plain pages, pages with their guides, every page kept composed.
+enum : uint16_t { kPRComposePlain = 0, kPRComposeGuides = 1, kPRComposeAll = 2 };
+
+struct PRComposition {
+    const PRPrintContext* division = nullptr;  // the page range and the first number
+    const PRPageList* pages = nullptr;
+    const PRcSetObj* settings = nullptr;  // centring; null centres nothing
+    PRPageFrame frame;  // the page cell with its margins, header and footer after fitting
+    PRHFTables* tables = nullptr;  // the header and footer fields, null without either
+    double textScale = 1;  // of the header and footer lines
+    uint16_t mode = kPRComposePlain;
+    int32_t across = 1, rows = 1;
+    int32_t gap = 144;  // between pages
+    // Left by the composition: with one page across the margins' rectangle on the page, and the
+    // extent of the pages composed.
+    WGLRECT margins{};
+    PRSize extent;
+};
+
+// Composes the pages first..last of the division (last 0: as many as the grid shows) into the
+// drawing: 1, or 0 when the margins, header and footer leave no body on the page.
+int32_t PRComposePages(PRComposition* composition, DRcDrawMViewDSet* drawing, int32_t first, int32_t last);
+// One part of a page as a document frame over its page view at the point, the size of the
+// part; its member views inactive, not selectable on its own, without edge or fill.
+DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPageRecord& record);
+// The lines of the header's parts (footer false: tables 0 to 2) or the footer's (tables 3 to 5)
+// as page texts in the band, the header's from its top down and the footer's from its bottom
+// up; lines outside the band are left out. Centre parts are centred, right parts aligned right.
+void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* drawing, bool footer,
+                    double scale);

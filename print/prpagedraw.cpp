@@ -1,0 +1,54 @@
+// A composed page drawn on a printer.
+#include "print/prpagedraw.h"
+
+#include "draw/drdocframe.h"
+#include "draw/drmodel.h"
+#include "draw/drtextpage.h"
+#include "draw/drview.h"
+#include "framework/kernel/tkviewdata.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxmapping.h"
+#include "platform/gfx/gfxtext.h"
+#include "sheet/views/shpageprint.h"
+
+namespace {
+
+int32_t Dots(int32_t twips, int32_t dpi) { return int32_t(int64_t(twips) * dpi / 1440); }
+
+void DrawLines(const DRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
+{
+    const int32_t step = DRTextPageLineStep(context);
+    for (const DRTextLine& line : view->lines) {
+        WGLTextAt(context, x, y, line.text.c_str(), -1, 0, line.style);
+        y += step;
+    }
+}
+
+// The member of a frame over a part of the page: the page view that the frame shows.
+void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
+{
+    auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
+    if (!view) return;
+    const DRRect r = frame->UprightInnerRect();
+    WGLRECT rect{Dots(r.left, dpi), Dots(r.top, dpi), Dots(r.right, dpi), Dots(r.bottom, dpi)};
+    if (auto* lines = dynamic_cast<DRcTextPageView*>(view))
+        DrawLines(lines, printer, rect.x1, rect.y1);
+    else
+        SHPaintPageView(view, frame->Document(), printer, &rect);
+}
+
+}  // namespace
+
+void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi)
+{
+    WGLMAPPING saved{};
+    WGLGetMapping(printer, &saved, 0);
+    WGLSetMapMode(printer, 1);
+    const WSMHANDLE manager = WGLGetStyleMgr(printer);
+    WGLSetStyleMgr(printer, drawing->StyleManager());
+    DRModelPaint(drawing, printer);
+    WGLSetStyleMgr(printer, manager);
+    WGLSetMapping(printer, &saved, nullptr, 1);
+    for (uint32_t i = 0; i < drawing->Count(); ++i)
+        if (auto* frame = dynamic_cast<DRcDocumentFrame*>(drawing->At(i))) DrawMember(frame, printer, dpi);
+}
