@@ -110,7 +110,7 @@ public:
                               std::u16string_view initial, std::u16string* answer, bool* cancelled) = 0;
     virtual uint32_t Evaluate(std::u16string_view formula, SEValue* out) = 0;
     // Two-digit years: a year at or below pivot is in the century of `year`, else the one before,
-// so the fixed window (1999, 99) is 1900 to 1999.
+    // so the fixed window (1999, 99) is 1900 to 1999.
     virtual void YearWindow(uint32_t* year, uint32_t* pivot) = 0;
     virtual std::u16string LastErrorText() = 0;
 
