@@ -28,6 +28,7 @@ uint16_t Compile(SEModuleScripts* module, SEcStreams* streams, SESyntaxError* sy
 {
     SESyntaxError error;
     std::shared_ptr<const SEModule> compiled = SECompile(module->source, &error);
+    module->syntax = error;
     if (!compiled) {
         if (syntax) *syntax = error;
         return uint16_t(error.number ? error.number : 1);

@@ -29,6 +29,7 @@ struct SEModuleScripts {
     uint32_t holder = 0;  // the serial of the module's handle, whose holder keeps the streams
     bool loaded = false;
     uint16_t loadError = 0;  // why the scripts cannot run, or 0
+    SESyntaxError syntax;  // the source's syntax error while loadError is one
     std::u16string source;
     std::shared_ptr<const SEModule> compiled;
     std::unique_ptr<SEcProductHost> host;  // outlives the machine

@@ -110,9 +110,9 @@ SEModuleScripts* SEcEngineRuntime::Ready(uintptr_t module, uint16_t* error)
         *error = kSEErrUndefinedProcedure;
         return nullptr;
     }
-    SESyntaxError syntax;
-    if (uint16_t failed = SELoadScripts(scripts, &streams_, &syntax)) {
-        Remember(failed, failed == kSEErrLoad ? Resource(kSELoadErrorText) : SyntaxText(module, syntax));
+    if (uint16_t failed = SELoadScripts(scripts, &streams_, nullptr)) {
+        Remember(failed,
+                 failed == kSEErrLoad ? Resource(kSELoadErrorText) : SyntaxText(module, scripts->syntax));
         *error = StateOf(failed);
         return nullptr;
     }
