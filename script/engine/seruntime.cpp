@@ -20,7 +20,7 @@ namespace {
 constexpr uint16_t kEnded = 0, kRunning = 1, kHeld = 2, kFirstError = 4;
 constexpr uint32_t kFileNameBytes = 300;
 constexpr uint32_t kPlaceText = 0xF6E00;  // "%1, line %2, column %3: %4"
-constexpr uint32_t kEditorShown = 0x100, kEditorActive = 0x1;
+constexpr uint32_t kEditorShown = 0x2, kEditorActive = 0x1;  // the low byte: shown
 constexpr size_t kImportBytes = 1 << 20;  // a script file larger than this is refused
 
 // A state a task can tell from running: an error number below the first error state becomes
@@ -146,6 +146,8 @@ std::vector<SEValue> SEcEngineRuntime::Arguments(SEModuleScripts* scripts, uint3
 
 uint16_t SEcEngineRuntime::Start(uintptr_t module, std::function<uint32_t(SEModuleScripts*)> body)
 {
+    // What the user typed in the editor is what runs.
+    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs) shown->editor->Leave();
     uint16_t error = 0;
     SEModuleScripts* scripts = Ready(module, &error);
     if (!scripts) return error;
