@@ -6,12 +6,15 @@
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/windows/tkwedit.h"
 #include "script/engine/scriptengine.h"
 #include "script/engine/seeditor.h"
 #include "script/engine/seruntime.h"
+#include "script/engine/setext.h"
 #include "script/idemodule.h"
 #include "script/wkvitool.h"
+#include "sheet/range/shrange.h"
 
 namespace {
 
@@ -31,6 +34,32 @@ protected:
         TKValueSet(&args[0], 2, kTKValShort);
         TKExecuteCommand(Documents()[0], nullptr, kIDECmdShowScriptEditor, args.Records(), 1, 0, 0);
         Turn();
+    }
+    // A range of the workbook's first sheet over one cell, held by the caller.
+    SHcRange* Cell(uint16_t column, uint16_t row)
+    {
+        const uint16_t extent[6] = {column, row, 0, column, row, 0};
+        SHcRange* range = SHRangeOver(Workbook()->folder->record, extent, 0);
+        range->AddRef(0);
+        return range;
+    }
+    // The cell's entry, as its Contents property reads it.
+    std::string Contents(SHcRange* range)
+    {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKGetById(range, 0, kSHPropContents, &value);
+        std::string text = value.type == kTKValText && TKValueText(&value) ? TKValueText(&value) : "";
+        TKValueClear(&value);
+        return text;
+    }
+    void SetContents(SHcRange* range, const char* text)
+    {
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKValueSetString(&value, text, 0);
+        TKSetById(range, 0, kSHPropContents, &value, 0);
+        TKValueClear(&value);
     }
     // RunScript of the Sub, as Tools > Macro > Run runs it.
     void RunMacro(const char* name)
@@ -64,6 +93,58 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 1, 1), 5);
+}
+
+// Statements as the kernel's statement builder writes them for property sets on cells, replayed
+// as a Sub, give the cells the sets gave.
+TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
+{
+    SERegisterEngine();
+    ASSERT_TRUE(Start());
+    IDEcMViewDSet* module = Module();
+    ASSERT_NE(module, nullptr);
+    struct Case {
+        uint16_t column, row;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 1, "5"}, {2, 3, "Say \"hi\""}, {0, 4, "two\rlines"}, {3, 0, "=1+2"}, {4, 2, ""},
+    };
+    std::string sub = "Sub Replay\r\n' the recorded statements\r\n";
+    std::vector<std::string> recorded;
+    for (const Case& c : cases) {
+        SHcRange* range = Cell(c.column, c.row);
+        char name[kTKNameBytes];
+        TKObjectNameText(range, name, sizeof name);
+        TKValue value;
+        TKValueInitRecord(&value);
+        TKValueSetString(&value, c.text, 0);
+        const uint32_t types[] = {TKMemberTypeWord(kSHPropContents) | kTKTypeLast};
+        char statement[512];
+        ASSERT_GT(TKBuildScriptStatement(name, "Contents", "", statement, sizeof statement, types, &value, 1,
+                                         kTKStatementSet),
+                  0u);
+        TKValueClear(&value);
+        sub += std::string(statement) + "\r\n";
+        // The recorded command, and the cell it gave.
+        SetContents(range, c.text);
+        recorded.push_back(Contents(range));
+        SetContents(range, "");
+        range->Release(0);
+    }
+    sub += "End Sub\r\n";
+    auto* runtime = static_cast<SEcEngineRuntime*>(WKVITool()->runtime);
+    ASSERT_NE(runtime, nullptr);
+    SESyntaxError syntax;
+    ASSERT_EQ(runtime->TakeSource(IDEModuleWord(module), SEWideOf(sub.c_str()), &syntax), 0)
+        << sub << " line " << syntax.line << ": " << syntax.text;
+    RunMacro("Replay");
+    EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SHcRange* range = Cell(cases[i].column, cases[i].row);
+        EXPECT_EQ(Contents(range), recorded[i]) << sub;
+        range->Release(0);
+    }
 }
 
 }  // namespace

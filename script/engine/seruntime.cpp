@@ -147,7 +147,8 @@ std::vector<SEValue> SEcEngineRuntime::Arguments(SEModuleScripts* scripts, uint3
 uint16_t SEcEngineRuntime::Start(uintptr_t module, std::function<uint32_t(SEModuleScripts*)> body)
 {
     // What the user typed in the editor is what runs.
-    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs) shown->editor->Leave();
+    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
+        shown->editor->Leave();
     uint16_t error = 0;
     SEModuleScripts* scripts = Ready(module, &error);
     if (!scripts) return error;
@@ -243,8 +244,23 @@ uint16_t SEcEngineRuntime::FireEvent(uintptr_t module, uintptr_t handle, uintptr
     return CallByName(module, handle, name.c_str(), count, values, 0);
 }
 
+// The module's main code; a module without main code runs one of its Subs: the one the
+// editor's caret is in, else the only one, else the first.
 uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t)
 {
+    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
+        shown->editor->Leave();
+    uint16_t error = 0;
+    SEModuleScripts* scripts = Ready(module, &error);
+    if (!scripts) return error;
+    if (scripts->compiled && !SEHasMainCode(*scripts->compiled)) {
+        std::u16string chosen = scripts->editor ? scripts->editor->CaretProcedure() : std::u16string();
+        for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled))
+            if (chosen.empty() && !procedure.isFunction && procedure.parameters.empty())
+                chosen = procedure.name;
+        if (chosen.empty()) return kSEErrUndefinedProcedure;
+        return RunSub(module, chosen);
+    }
     return Start(module, [this](SEModuleScripts* live) {
         SERunError error;
         const uint32_t number = live->machine->RunMain(&error);
