@@ -26,6 +26,7 @@ struct Variable {
     SEType type = kSEVariant;  // what a store converts to (Variant for an array)
     SEType item = kSEVariant;  // an array's items
     bool isConst = false;
+    bool implicit = false;  // made by its first use: the host's globals still come first
 };
 
 struct Loop {
@@ -490,7 +491,10 @@ private:
     Variable Implicit(const SEToken& name)
     {
         if (explicit_) Fail(kSESynUndefinedVariable, name);
-        return Declare(name, SuffixType(name.suffix), false, false, false);
+        Variable v = Declare(name, SuffixType(name.suffix), false, false, false);
+        f_->locals[name.lower].implicit = true;
+        v.implicit = true;
+        return v;
     }
 
     // ---- declarations
@@ -865,6 +869,8 @@ private:
                 in.line = line_;
                 Code().insert(Code().begin() + static_cast<ptrdiff_t>(r.insertAt), in);
                 Emit(SEOp::Index, 0, static_cast<uint8_t>(r.argc));
+            } else if (r.var.implicit) {
+                Emit(SEOp::LoadName, Name(r.token.text), 1, static_cast<uint16_t>(r.var.slot));
             } else {
                 EmitLoad(r.var);
             }

@@ -203,7 +203,8 @@ uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16str
             return value.type == SEType::String ? 0u : static_cast<uint32_t>(kSEErrTypeMismatch);
         }
     }
-    if (IsDatePattern(pattern)) {
+    bool isNamed = named == u"fixed" || named == u"standard" || named == u"percent";
+    if (!isNamed && IsDatePattern(pattern)) {
         if (!isDate) serial = number;
         SEDateParts check;
         if (!SESplitDate(serial, &check)) return kSEErrInvalidCall;

@@ -131,6 +131,7 @@ uint32_t SEMachine::State::Enter(uint32_t procedure, size_t argc)
     CallFrame f;
     f.procedure = procedure;
     f.pc = p.start;
+    f.errorPc = p.start;
     f.stackBase = stack.size() - argc;
     f.locals.resize(p.locals.size());
     f.slots.resize(p.locals.size());
@@ -753,7 +754,6 @@ uint32_t SEMachine::State::Execute(size_t base, SEValue* result, SERunError* err
         if (e) {
             f = &frames.back();
             f->errorPc = f->pc - 1;
-            if (in.op == SEOp::Call && frames.back().pc == m.procedures[frames.back().procedure].start) f->errorPc = f->pc - 1;
             fault = e;
             errNumber = e;
             errDescription.clear();

@@ -390,7 +390,7 @@ uint32_t SEToText(const SEValue& value, std::u16string* out)
         *out = SEWiden(std::to_string(value.integer));
         return 0;
     case SEType::Currency:
-        *out = NumberText(static_cast<double>(value.integer) / 10000.0, 19);
+        *out = NumberText(static_cast<double>(value.integer) / 10000.0, 15);
         return 0;
     case SEType::Single:
         *out = NumberText(value.real, 7);
