@@ -23,6 +23,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        // The language modules of the build, which lie one folder further up than the shell's
+        // fixture looks for them from this program.
+        VRDSetLanguageFolder(VYN_BUILD_RESOURCES);
         SERegisterEngine();
         Start();
         SCStartup();

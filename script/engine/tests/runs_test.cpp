@@ -85,8 +85,8 @@ TEST_F(EngineTest, ARunawayLoopYieldsAndTheStopFlagEndsIt)
                         u"        DoEvents\r\n"
                         u"    Loop\r\n"
                         u"End Sub\r\n"
-                        u"Function Turns() As Long\r\n"
-                        u"    Turns = turns\r\n"
+                        u"Function TurnsTaken() As Long\r\n"
+                        u"    TurnsTaken = turns\r\n"
                         u"End Function\r\n"),
               0);
     uint16_t state = runtime->CallByName(word, 0, "Spin", 0, nullptr, 0);
@@ -99,7 +99,7 @@ TEST_F(EngineTest, ARunawayLoopYieldsAndTheStopFlagEndsIt)
     EXPECT_EQ(state, kSEErrUserBreak);
     EXPECT_EQ(runtime->RunningTest(word), 0u);
     // The module's variables outlive the run that was ended.
-    ASSERT_EQ(Drive(runtime->CallByName(word, 0, "Turns", 0, nullptr, 0)), 0);
+    ASSERT_EQ(Drive(runtime->CallByName(word, 0, "TurnsTaken", 0, nullptr, 0)), 0);
     SCValue last;
     runtime->LastValue(&last);
     EXPECT_EQ(last.type, kSCLong);
