@@ -1,11 +1,14 @@
-// The user's own macro: the script editor opened on the workbook's module, a Sub typed into it
-// that sets B2 to 5, and the Sub run: B2 holds 5. And the recorded statements of the kernel's
-// statement builder replayed as a Sub give the cells the recorded commands gave.
+// The user's own macro: Tools > Macro > Edit opens the script editor on the workbook's module,
+// a Sub typed into it sets B2 to 5, and Tools > Macro > Run runs it: B2 holds 5. And the
+// statements the recorder writes for calls on cells, replayed as a Sub, give the cells the
+// recorded calls gave.
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkargs.h"
+#include "framework/kernel/tkconvert.h"
 #include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmember.h"
 #include "framework/windows/tkwedit.h"
 #include "script/engine/scriptengine.h"
@@ -15,6 +18,9 @@
 #include "script/idemodule.h"
 #include "script/wkvitool.h"
 #include "sheet/range/shrange.h"
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,13 +33,27 @@ protected:
                                       static_cast<TKcDocScripts*>(docs[0]->QueryIface(kTKIfaceDocScripts)))
                                 : nullptr;
     }
-    // The document's ShowScriptEditor on its module, as Tools > Macro > Edit runs it.
-    void EditMacros()
+    // Tools > Macro > the item of the key, picked from the main frame's bar as a person does:
+    // Alt+T, then M for Macro, then the item's key.
+    void PickMacro(char item)
     {
-        TKArgList args(1);
-        TKValueSet(&args[0], 2, kTKValShort);
-        TKExecuteCommand(Documents()[0], nullptr, kIDECmdShowScriptEditor, args.Records(), 1, 0, 0);
-        Turn();
+        W32QueueModalAction([](HWND) { W32InputText("m"); });
+        W32QueueModalAction([item](HWND) {
+            const char typed[2] = {char(item - 'A' + 'a'), 0};
+            W32InputText(typed);
+        });
+        Stroke('T', true);
+    }
+    // A click on the workbook's window where the editor's window does not cover it.
+    void ClickBesideEditor(SEcEditor* shown)
+    {
+        RECT main{}, editor{};
+        GetWindowRect(MainWindow(), &main);
+        GetWindowRect(GetParent(shown->Field()->nativeWindow), &editor);
+        POINT at{editor.right + (main.right - editor.right) / 2,
+                 editor.bottom + (main.bottom - editor.bottom) / 2};
+        ScreenToClient(MainWindow(), &at);
+        Click(MainWindow(), at.x, at.y);
     }
     // A range of the workbook's first sheet over one cell, held by the caller.
     SHcRange* Cell(uint16_t column, uint16_t row)
@@ -42,6 +62,23 @@ protected:
         SHcRange* range = SHRangeOver(Workbook()->folder->record, extent, 0);
         range->AddRef(0);
         return range;
+    }
+    // The property set made through the dispatch, as a command of the user makes it, and the
+    // statement the recorder writes for it: the object's name, the property's name and the value
+    // by the property's type.
+    std::string Recorded(SHcRange* range, uint32_t id, const char* text)
+    {
+        char name[kTKNameBytes];
+        TKObjectNameText(range, name, sizeof name);
+        TKArgList args(1);
+        args.SetText(0, text);
+        const uint32_t types[] = {TKMemberTypeWord(id) | kTKTypeLast};
+        char statement[512] = {};
+        EXPECT_GT(TKBuildScriptStatement(name, TKMemberName(id), "", statement, sizeof statement, types,
+                                         args.Records(), 1, kTKStatementSet),
+                  0u);
+        EXPECT_EQ(TKCatch([&] { TKSetById(range, 0, id, &args[0], 0); }).code, 0u) << statement;
+        return std::string(statement) + "\r\n";
     }
     // The cell's entry, as its Contents property reads it.
     std::string Contents(SHcRange* range)
@@ -77,62 +114,66 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     SERegisterEngine();
     ASSERT_TRUE(Start());
     ASSERT_NE(Module(), nullptr);
-    EditMacros();
+    PickMacro('E');
     SEcEditor* editor = SEActiveEditor();
-    ASSERT_NE(editor, nullptr) << "the editor opened";
+    ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";
     ASSERT_TRUE(editor->Shown());
+    ASSERT_TRUE(editor->Active()) << "the keys go to its field";
     Type("Sub Five");
     Stroke(VK_RETURN);
     Type("[B2].Contents = 5");
     Stroke(VK_RETURN);
     Type("End Sub");
     Stroke(VK_RETURN);
+    ClickBesideEditor(editor);
+    EXPECT_FALSE(editor->Active());
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
-    RunMacro("Five");
+    PickMacro('R');
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 1, 1), 5);
 }
 
-// Statements as the kernel's statement builder writes them for property sets on cells, replayed
-// as a Sub, give the cells the sets gave.
+// What the recorder writes for property sets on cells (texts quoted with their quotes doubled
+// or between bars, numbers, formulas), replayed as a Sub, gives the cells the recorded calls gave.
 TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
 {
     SERegisterEngine();
     ASSERT_TRUE(Start());
     IDEcMViewDSet* module = Module();
     ASSERT_NE(module, nullptr);
-    struct Case {
+    // A comment as the recorder writes one: an apostrophe and a space before its text.
+    std::string sub = "Sub Replay\r\n' the recorded statements\r\n";
+    struct Entry {
         uint16_t column, row;
         const char* text;
     };
-    const Case cases[] = {
-        {1, 1, "5"}, {2, 3, "Say \"hi\""}, {0, 4, "two\rlines"}, {3, 0, "=1+2"}, {4, 2, ""},
+    const Entry entries[] = {
+        {1, 1, "5"}, {2, 3, "Say \"hi\""}, {0, 6, "two\rlines"}, {3, 0, "=1+2"}, {4, 2, "'quoted"},
     };
-    std::string sub = "Sub Replay\r\n' the recorded statements\r\n";
-    std::vector<std::string> recorded;
-    for (const Case& c : cases) {
-        SHcRange* range = Cell(c.column, c.row);
-        char name[kTKNameBytes];
-        TKObjectNameText(range, name, sizeof name);
-        TKValue value;
-        TKValueInitRecord(&value);
-        TKValueSetString(&value, c.text, 0);
-        const uint32_t types[] = {TKMemberTypeWord(kSHPropContents) | kTKTypeLast};
-        char statement[512];
-        ASSERT_GT(TKBuildScriptStatement(name, "Contents", "", statement, sizeof statement, types, &value, 1,
-                                         kTKStatementSet),
-                  0u);
-        TKValueClear(&value);
-        sub += std::string(statement) + "\r\n";
-        // The recorded command, and the cell it gave.
-        SetContents(range, c.text);
-        recorded.push_back(Contents(range));
-        SetContents(range, "");
-        range->Release(0);
+    for (const Entry& e : entries) {
+        SHcRange* cell = Cell(e.column, e.row);
+        sub += Recorded(cell, kSHPropContents, e.text);
+        cell->Release(0);
     }
     sub += "End Sub\r\n";
+
+    // What the recorded calls gave; then the block is emptied.
+    constexpr uint16_t kColumns = 5, kRows = 7;
+    std::vector<std::string> recorded;
+    for (uint16_t c = 0; c < kColumns; ++c)
+        for (uint16_t r = 0; r < kRows; ++r) {
+            SHcRange* cell = Cell(c, r);
+            recorded.push_back(Contents(cell));
+            SetContents(cell, "");
+            cell->Release(0);
+        }
+    ASSERT_EQ(recorded[1 * kRows + 1], "5");
+
+    // The windows painted, as the main loop leaves them before the user runs a macro.
+    Turn();
+    IDEAttachRuntime(module);
     auto* runtime = static_cast<SEcEngineRuntime*>(WKVITool()->runtime);
     ASSERT_NE(runtime, nullptr);
     SESyntaxError syntax;
@@ -140,11 +181,13 @@ TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
         << sub << " line " << syntax.line << ": " << syntax.text;
     RunMacro("Replay");
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SHcRange* range = Cell(cases[i].column, cases[i].row);
-        EXPECT_EQ(Contents(range), recorded[i]) << sub;
-        range->Release(0);
-    }
+    for (uint16_t c = 0; c < kColumns; ++c)
+        for (uint16_t r = 0; r < kRows; ++r) {
+            SHcRange* cell = Cell(c, r);
+            EXPECT_EQ(Contents(cell), recorded[c * kRows + r]) << "column " << c << " row " << r << "\n"
+                                                               << sub;
+            cell->Release(0);
+        }
 }
 
 }  // namespace

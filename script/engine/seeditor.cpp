@@ -4,9 +4,11 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
 #include "framework/windows/tkwedit.h"
+#include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwshow.h"
 #include "framework/windows/tkwsys.h"
+#include "platform/win32/w32message.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 #include "script/engine/lang/selang.h"
@@ -55,6 +57,14 @@ public:
         else
             editor_->Leave();
         return answer;
+    }
+    // A line break and a tab are part of the script: the field keeps them where a control
+    // would end or leave the field.
+    uint32_t OnKey(TKEventRecord* event) override
+    {
+        const bool kept = (event->key.flags & kTKKeyHasCode) &&
+                          (event->key.keyCode == VK_RETURN || event->key.keyCode == VK_TAB);
+        return kept ? 0 : TKcEdit::OnKey(event);
     }
 
 private:
