@@ -21,8 +21,8 @@ struct Args {
     bool Has(uint32_t i) const { return i < n && !v[i].missing; }
 };
 
-#define TRY(call)                       \
-    do {                                \
+#define TRY(call) \
+    do { \
         if (uint32_t e_ = (call)) return e_; \
     } while (0)
 
@@ -46,18 +46,11 @@ SEValue DateValue(double serial)
     return out;
 }
 
-void Window(SEBuiltinContext& c, uint32_t* year, uint32_t* pivot)
-{
-    *year = 2000;
-    *pivot = 30;
-    if (c.host) c.host->YearWindow(year, pivot);
-}
-
 uint32_t ToDate(SEBuiltinContext& c, const SEValue& v, double* out)
 {
     if (v.type == SEType::String) {
         uint32_t year, pivot;
-        Window(c, &year, &pivot);
+        SEYearWindowOf(c.host, &year, &pivot);
         if (SEParseDate(v.text, year, pivot, out)) return 0;
     }
     TRY(Real(v, out));
@@ -124,10 +117,13 @@ uint32_t Math(SEBuiltin id, const SEValue& v, SEValue* out)
     }
     if (id == SEBuiltin::Abs || id == SEBuiltin::Fix || id == SEBuiltin::Int) {
         SEValue n = v;
-        if (n.type == SEType::String || n.type == SEType::Empty || n.type == SEType::Boolean || n.type == SEType::Date) {
+        if (n.type == SEType::String || n.type == SEType::Empty || n.type == SEType::Boolean ||
+            n.type == SEType::Date) {
             double d;
             TRY(Real(v, &d));
-            n = v.type == SEType::Date ? DateValue(d) : v.type == SEType::Empty || v.type == SEType::Boolean ? Integer(static_cast<int64_t>(d)) : SEMakeDouble(d);
+            n = v.type == SEType::Date                                 ? DateValue(d)
+                : v.type == SEType::Empty || v.type == SEType::Boolean ? Integer(static_cast<int64_t>(d))
+                                                                       : SEMakeDouble(d);
         }
         if (n.type == SEType::Object || n.type == SEType::Array) return kSEErrTypeMismatch;
         if (id == SEBuiltin::Abs) {
@@ -218,11 +214,15 @@ double ValOf(std::u16string_view text)
         int base = (s[1] == 'H' || s[1] == 'h') ? 16 : 8;
         uint64_t v = 0;
         for (size_t i = 2; i < s.size(); ++i) {
-            int d = std::isxdigit(static_cast<unsigned char>(s[i])) ? (std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10) : 99;
+            int d =
+                std::isxdigit(static_cast<unsigned char>(s[i]))
+                    ? (std::isdigit(static_cast<unsigned char>(s[i])) ? s[i] - '0' : (s[i] | 0x20) - 'a' + 10)
+                    : 99;
             if (d >= base) break;
             v = (v * base + d) & 0xFFFFFFFFull;
         }
-        return v > 0x7FFFFFFF ? static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v))) : static_cast<double>(v);
+        return v > 0x7FFFFFFF ? static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)))
+                              : static_cast<double>(v);
     }
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -280,7 +280,11 @@ uint32_t DateAdd(SEBuiltinContext& c, const Args& a, SEValue* out)
         double time = serial - std::floor(serial);
         r += serial < 0 ? -time : time;
     } else {
-        double day = unit == u"h" ? 1.0 / 24 : unit == u"n" ? 1.0 / 1440 : unit == u"s" ? 1.0 / 86400 : unit == u"ww" ? 7 : 1;
+        double day = unit == u"h"    ? 1.0 / 24
+                     : unit == u"n"  ? 1.0 / 1440
+                     : unit == u"s"  ? 1.0 / 86400
+                     : unit == u"ww" ? 7
+                                     : 1;
         r = serial + n * day;
     }
     SEDateParts check;
@@ -300,11 +304,16 @@ uint32_t DateDiff(SEBuiltinContext& c, const Args& a, SEValue* out)
     SESplitDate(x, &p);
     SESplitDate(y, &q);
     double r;
-    if (unit == u"yyyy") r = q.year - p.year;
-    else if (unit == u"q") r = (q.year - p.year) * 4 + (q.month - 1) / 3 - (p.month - 1) / 3;
-    else if (unit == u"m") r = (q.year - p.year) * 12 + q.month - p.month;
-    else if (unit == u"d" || unit == u"y") r = std::floor(y) - std::floor(x);
-    else if (unit == u"w" || unit == u"ww") r = std::trunc((std::floor(y) - std::floor(x)) / 7);
+    if (unit == u"yyyy")
+        r = q.year - p.year;
+    else if (unit == u"q")
+        r = (q.year - p.year) * 4 + (q.month - 1) / 3 - (p.month - 1) / 3;
+    else if (unit == u"m")
+        r = (q.year - p.year) * 12 + q.month - p.month;
+    else if (unit == u"d" || unit == u"y")
+        r = std::floor(y) - std::floor(x);
+    else if (unit == u"w" || unit == u"ww")
+        r = std::trunc((std::floor(y) - std::floor(x)) / 7);
     else {
         double seconds = std::round((y - x) * 86400.0);
         r = unit == u"h" ? std::trunc(seconds / 3600) : unit == u"n" ? std::trunc(seconds / 60) : seconds;
@@ -324,7 +333,7 @@ uint32_t Bound(const Args& a, bool upper, SEValue* out)
     return 0;
 }
 
-uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
+uint32_t Strings(SEBuiltinContext& c, SEBuiltin id, const Args& a, SEValue* out)
 {
     std::u16string s;
     switch (id) {
@@ -360,7 +369,9 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
         TRY(Long(a.v[1], &start));
         if (a.Has(2)) TRY(Long(a.v[2], &n));
         if (start < 1 || n < 0) return kSEErrInvalidCall;
-        *out = SEMakeText(static_cast<size_t>(start) > s.size() ? u"" : s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(n)));
+        *out = SEMakeText(static_cast<size_t>(start) > s.size()
+                              ? u""
+                              : s.substr(static_cast<size_t>(start - 1), static_cast<size_t>(n)));
         return 0;
     }
     case SEBuiltin::LCase:
@@ -383,7 +394,8 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
     case SEBuiltin::String: {
         int64_t n;
         TRY(Long(a.v[0], &n));
-        if (n < 0 || n > (1 << 26)) return kSEErrInvalidCall;
+        if (n < 0) return kSEErrInvalidCall;
+        if (static_cast<uint64_t>(n) > kSEMaxText) return kSEErrOutOfMemory;
         char16_t c = u' ';
         if (id == SEBuiltin::String) {
             if (a.v[1].type == SEType::String) {
@@ -444,7 +456,8 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
         }
         size_t at = text ? Case(s, false).rfind(Case(t, false), from) : s.rfind(t, from);
         if (at != std::u16string::npos && start != -1 && at + t.size() > static_cast<size_t>(start)) {
-            at = at == 0 ? std::u16string::npos : (text ? Case(s, false).rfind(Case(t, false), at - 1) : s.rfind(t, at - 1));
+            at = at == 0 ? std::u16string::npos
+                         : (text ? Case(s, false).rfind(Case(t, false), at - 1) : s.rfind(t, at - 1));
         }
         *out = SEMakeLong(at == std::u16string::npos ? 0 : static_cast<int64_t>(at) + 1);
         return 0;
@@ -489,7 +502,10 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
         if (!s.empty() && limit != 0) {
             size_t at = 0;
             for (;;) {
-                size_t hit = delimiter.empty() || (limit > 0 && static_cast<int64_t>(items.size()) == limit - 1) ? std::u16string::npos : Find(s, delimiter, at, text);
+                size_t hit =
+                    delimiter.empty() || (limit > 0 && static_cast<int64_t>(items.size()) == limit - 1)
+                        ? std::u16string::npos
+                        : Find(s, delimiter, at, text);
                 if (hit == std::u16string::npos) {
                     items.push_back(SEMakeText(s.substr(at)));
                     break;
@@ -502,7 +518,8 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
     }
     case SEBuiltin::Join: {
         std::u16string delimiter = u" ", item;
-        if (a.v[0].type != SEType::Array || !a.v[0].array || a.v[0].array->lower.size() != 1) return kSEErrTypeMismatch;
+        if (a.v[0].type != SEType::Array || !a.v[0].array || a.v[0].array->lower.size() != 1)
+            return kSEErrTypeMismatch;
         if (a.Has(1)) TRY(Text(a.v[1], &delimiter));
         std::u16string r;
         bool first = true;
@@ -536,7 +553,7 @@ uint32_t Strings(SEBuiltin id, const Args& a, SEValue* out)
     case SEBuiltin::Format: {
         std::u16string pattern;
         if (a.Has(1)) TRY(Text(a.v[1], &pattern));
-        TRY(SEFormat(a.v[0], pattern, &s));
+        TRY(SEFormat(a.v[0], pattern, &s, c.host));
         *out = SEMakeText(std::move(s));
         return 0;
     }
@@ -549,45 +566,45 @@ uint32_t Conversion(SEBuiltinContext& c, SEBuiltin id, const SEValue& v, SEValue
 {
     switch (id) {
     case SEBuiltin::CBool:
-        return SEConvert(v, SEType::Boolean, out);
+        return SEConvert(v, SEType::Boolean, out, c.host);
     case SEBuiltin::CByte: {
         SEValue r;
-        TRY(SEConvert(v, SEType::Integer, &r));
+        TRY(SEConvert(v, SEType::Integer, &r, c.host));
         if (r.integer < 0 || r.integer > 255) return kSEErrOverflow;
         *out = r;
         return 0;
     }
     case SEBuiltin::CCur:
-        return SEConvert(v, SEType::Currency, out);
+        return SEConvert(v, SEType::Currency, out, c.host);
     case SEBuiltin::CDate:
     case SEBuiltin::DateLiteral: {
         double d;
         if (v.type == SEType::String) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             if (!SEParseDate(v.text, year, pivot, &d)) return kSEErrTypeMismatch;
             *out = DateValue(d);
             return 0;
         }
-        return SEConvert(v, SEType::Date, out);
+        return SEConvert(v, SEType::Date, out, c.host);
     }
     case SEBuiltin::CDbl:
-        return SEConvert(v, SEType::Double, out);
+        return SEConvert(v, SEType::Double, out, c.host);
     case SEBuiltin::CInt:
-        return SEConvert(v, SEType::Integer, out);
+        return SEConvert(v, SEType::Integer, out, c.host);
     case SEBuiltin::CLng:
-        return SEConvert(v, SEType::Long, out);
+        return SEConvert(v, SEType::Long, out, c.host);
     case SEBuiltin::CSng:
-        return SEConvert(v, SEType::Single, out);
+        return SEConvert(v, SEType::Single, out, c.host);
     case SEBuiltin::CStr:
-        return SEConvert(v, SEType::String, out);
+        return SEConvert(v, SEType::String, out, c.host);
     default:
         if (v.type == SEType::Array || v.type == SEType::Object) {
             *out = v;
             out->missing = false;
             return 0;
         }
-        return SEConvert(v, kSEVariant, out);
+        return SEConvert(v, kSEVariant, out, c.host);
     }
 }
 
@@ -602,7 +619,7 @@ uint32_t TypeOf(SEBuiltinContext& c, SEBuiltin id, const SEValue& v, SEValue* ou
         bool is = v.type == SEType::Date;
         if (v.type == SEType::String) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             is = SEParseDate(v.text, year, pivot, &d);
         }
         *out = SEMakeBoolean(is);
@@ -624,8 +641,9 @@ uint32_t TypeOf(SEBuiltinContext& c, SEBuiltin id, const SEValue& v, SEValue* ou
         *out = SEMakeBoolean(v.missing);
         return 0;
     case SEBuiltin::TypeName: {
-        static const char16_t* const kNames[] = {u"Empty",    u"Null", u"Integer", u"Long",   u"Single",  u"Double",
-                                                 u"Currency", u"Date", u"String",  u"Object", u"Boolean", u"Variant()"};
+        static const char16_t* const kNames[] = {u"Empty",  u"Null",   u"Integer",  u"Long",
+                                                 u"Single", u"Double", u"Currency", u"Date",
+                                                 u"String", u"Object", u"Boolean",  u"Variant()"};
         const char16_t* name = kNames[static_cast<size_t>(v.type)];
         if (v.type == SEType::Object && v.object == 0) name = u"Nothing";
         if (v.missing) name = u"Error";
@@ -667,17 +685,19 @@ uint32_t Clock(SEBuiltinContext& c, SEBuiltin id, const Args& a, SEValue* out)
         TRY(Long(a.v[1], &y));
         TRY(Long(a.v[2], &z));
         if (id == SEBuiltin::TimeSerial) {
-            double t = SETimeSerial(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
+            double t =
+                SETimeSerial(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z));
             *out = DateValue(t);
             return 0;
         }
         if (x >= 0 && x < 100) {
             uint32_t year, pivot;
-            Window(c, &year, &pivot);
+            SEYearWindowOf(c.host, &year, &pivot);
             x = SEWindowYear(static_cast<int32_t>(x), year, pivot);
         }
         double d;
-        if (std::llabs(y) > 120000 || std::llabs(z) > 4000000 || !SEDateSerial(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z), &d))
+        if (std::llabs(y) > 120000 || std::llabs(z) > 4000000 ||
+            !SEDateSerial(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z), &d))
             return kSEErrInvalidCall;
         *out = DateValue(d);
         return 0;
@@ -869,7 +889,7 @@ uint32_t SERunBuiltin(SEBuiltin id, SEBuiltinContext& c, SEValue* args, uint32_t
             *out = args[0];
             return 0;
         }
-        return Strings(id, a, out);
+        return Strings(c, id, a, out);
     }
     }
 }

@@ -6,6 +6,7 @@
 #include "script/engine/lang/selang.h"
 
 // X(id, name, fewest, most); most 255 takes any number. `$` forms share the row.
+// clang-format off
 #define SE_BUILTINS(X) \
     X(Abs, "abs", 1, 1) X(Atn, "atn", 1, 1) X(Cos, "cos", 1, 1) X(Exp, "exp", 1, 1) X(Fix, "fix", 1, 1) \
     X(Int, "int", 1, 1) X(Log, "log", 1, 1) X(Rnd, "rnd", 0, 1) X(Sgn, "sgn", 1, 1) X(Sin, "sin", 1, 1) \
@@ -31,6 +32,7 @@
     X(MsgBox, "msgbox", 1, 3) X(InputBox, "inputbox", 1, 3) X(Beep, "beep", 0, 0) \
     X(Command, "command", 0, 0) X(Evaluate, "evaluate", 1, 1) X(DoEvents, "doevents", 0, 0) \
     X(DateLiteral, " date", 1, 1) /* a #...# literal; no source name reaches it */
+// clang-format on
 
 enum class SEBuiltin : uint8_t {
 #define SE_BUILTIN_ENUM(id, name, fewest, most) id,
@@ -56,4 +58,4 @@ struct SEBuiltinContext {
 uint32_t SERunBuiltin(SEBuiltin id, SEBuiltinContext& context, SEValue* args, uint32_t n, SEValue* out);
 
 // Format's patterns (seformat.cpp).
-uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out);
+uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out, SEHost* host);

@@ -120,10 +120,16 @@ private:
     // ---- tokens
     const SEToken& Peek(size_t ahead = 0) const { return t_[std::min(p_ + ahead, t_.size() - 1)]; }
     const SEToken& Next() { return t_[std::min(p_++, t_.size() - 1)]; }
-    bool IsWord(const SEToken& t, const char16_t* word) const { return t.kind == SETok::Name && !t.suffix && t.lower == word; }
+    bool IsWord(const SEToken& t, const char16_t* word) const
+    {
+        return t.kind == SETok::Name && !t.suffix && t.lower == word;
+    }
     bool AtWord(const char16_t* word, size_t ahead = 0) const { return IsWord(Peek(ahead), word); }
     bool AtOp(const char16_t* op) const { return Peek().kind == SETok::Op && Peek().text == op; }
-    bool AtEnd() const { return Peek().kind == SETok::End || Peek().kind == SETok::Eof || (oneLineIf_ && AtWord(u"else")); }
+    bool AtEnd() const
+    {
+        return Peek().kind == SETok::End || Peek().kind == SETok::Eof || (oneLineIf_ && AtWord(u"else"));
+    }
     bool Accept(const char16_t* word)
     {
         if (!AtWord(word)) return false;
@@ -136,7 +142,10 @@ private:
         ++p_;
         return true;
     }
-    [[noreturn]] void Fail(uint32_t number, const SEToken& at) { throw SyntaxFault{number, at.line, at.column}; }
+    [[noreturn]] void Fail(uint32_t number, const SEToken& at)
+    {
+        throw SyntaxFault{number, at.line, at.column};
+    }
     void Expect(const char16_t* word)
     {
         if (!Accept(word)) Fail(kSESynSyntax, Peek());
@@ -254,9 +263,9 @@ private:
     {
         const SEToken& t = ExpectName();
         static const std::pair<const char16_t*, SEType> kTypes[] = {
-            {u"integer", SEType::Integer}, {u"long", SEType::Long},       {u"single", SEType::Single},
+            {u"integer", SEType::Integer}, {u"long", SEType::Long},         {u"single", SEType::Single},
             {u"double", SEType::Double},   {u"currency", SEType::Currency}, {u"date", SEType::Date},
-            {u"string", SEType::String},   {u"boolean", SEType::Boolean}, {u"variant", kSEVariant},
+            {u"string", SEType::String},   {u"boolean", SEType::Boolean},   {u"variant", kSEVariant},
             {u"object", SEType::Object},   {u"byte", SEType::Integer},
         };
         if (IsWord(t, u"new")) Fail(kSESynType, t);
@@ -322,8 +331,10 @@ private:
             while (!AtOp(u")")) {
                 SEParameter parameter;
                 if (Accept(u"optional")) parameter.optional = true;
-                if (Accept(u"byval")) parameter.byRef = false;
-                else Accept(u"byref");
+                if (Accept(u"byval"))
+                    parameter.byRef = false;
+                else
+                    Accept(u"byref");
                 const SEToken& pn = ExpectName();
                 parameter.name = pn.text;
                 parameter.type = SuffixType(pn.suffix);
@@ -485,7 +496,10 @@ private:
             Emit(IsModule(v) ? SEOp::StoreModule : SEOp::StoreLocal, SlotOf(v), static_cast<uint8_t>(v.type));
         }
     }
-    uint8_t CounterFlags(const Variable& v) { return static_cast<uint8_t>(v.type) | (IsModule(v) ? kSEModuleFlag : 0); }
+    uint8_t CounterFlags(const Variable& v)
+    {
+        return static_cast<uint8_t>(v.type) | (IsModule(v) ? kSEModuleFlag : 0);
+    }
 
     // An undeclared name assigned to or counted with: an implicit local, unless Option Explicit.
     Variable Implicit(const SEToken& name)
@@ -563,7 +577,9 @@ private:
             if (Accept(u"as")) type = ParseType();
             ExpectOp(u"=");
             inInit_ = atModule;
+            constantsOnly_ = true;
             Expression();
+            constantsOnly_ = false;
             Variable v = Declare(name, type, false, true, atModule);
             EmitStore(v, false);
             inInit_ = false;
@@ -584,7 +600,8 @@ private:
             std::optional<Variable> v = FindVariable(name.lower);
             if (!v) v = Declare(name, type, true, false, false);
             if (v->isConst) Fail(kSESynAssignConstant, name);
-            Emit(SEOp::ReDim, SlotOf(*v), (IsModule(*v) ? kSEModuleFlag : 0) | (preserve ? kSEPreserveFlag : 0),
+            Emit(SEOp::ReDim, SlotOf(*v),
+                 (IsModule(*v) ? kSEModuleFlag : 0) | (preserve ? kSEPreserveFlag : 0),
                  static_cast<uint16_t>(dims), static_cast<int32_t>(v->item));
         } while (AcceptOp(u","));
         ExpectEnd();
@@ -621,7 +638,8 @@ private:
 
     static bool IsKeyword(const std::u16string& w)
     {
-        static const char16_t* const kWords[] = {u"else", u"end", u"next", u"loop", u"wend", u"resume", u"beep"};
+        static const char16_t* const kWords[] = {u"else",   u"end",  u"next", u"loop", u"wend",
+                                                 u"resume", u"beep", u"do",   u"stop", u"doevents"};
         for (const char16_t* k : kWords)
             if (w == k) return true;
         return false;
@@ -700,10 +718,11 @@ private:
                 ExpectEnd();
                 return;
             }
-            if (w == u"option" || w == u"sub" || w == u"function" || w == u"public" || w == u"private" || w == u"global")
+            if (w == u"option" || w == u"sub" || w == u"function" || w == u"public" || w == u"private" ||
+                w == u"global")
                 Fail(kSESynInvalidHere, t);
-            if (w == u"end" || w == u"else" || w == u"elseif" || w == u"next" || w == u"loop" || w == u"wend" ||
-                w == u"case")
+            if (w == u"end" || w == u"else" || w == u"elseif" || w == u"next" || w == u"loop" ||
+                w == u"wend" || w == u"case")
                 Fail(kSESynUnopenedBlock, t);
         }
         if (t.kind == SETok::Name && IsWord(t, u"err") && !FindVariable(t.lower) && AtOp1(u".")) {
@@ -771,7 +790,8 @@ private:
         if (!AtEnd()) {
             if (r.hasArgs) Fail(kSESynEndOfStatement, Peek());
             bool refs = r.kind == RefKind::Proc || r.kind == RefKind::Member || r.kind == RefKind::Unknown;
-            if (r.kind == RefKind::Local || r.kind == RefKind::Module || r.kind == RefKind::Value || r.kind == RefKind::Err)
+            if (r.kind == RefKind::Local || r.kind == RefKind::Module || r.kind == RefKind::Value ||
+                r.kind == RefKind::Err)
                 Fail(kSESynEndOfStatement, Peek());
             r.argc = Arguments(refs, false);
             r.hasArgs = true;
@@ -816,15 +836,15 @@ private:
             if (r.var.isConst) Fail(kSESynAssignConstant, r.token);
             if (r.hasArgs) {
                 Emit(SEOp::StoreItem, SlotOf(r.var), static_cast<uint8_t>(r.argc),
-                     static_cast<uint16_t>(static_cast<uint16_t>(r.var.item) | (IsModule(r.var) ? kSEItemModuleFlag : 0)),
+                     static_cast<uint16_t>(static_cast<uint16_t>(r.var.item) |
+                                           (IsModule(r.var) ? kSEItemModuleFlag : 0)),
                      set ? 1 : 0);
             } else {
                 EmitStore(r.var, set);
             }
             return;
         case RefKind::Proc:
-            if (r.hasArgs || r.index != current_ || !f_->proc.isFunction)
-                Fail(kSESynAssignConstant, r.token);
+            if (r.hasArgs || r.index != current_ || !f_->proc.isFunction) Fail(kSESynAssignConstant, r.token);
             {
                 Variable result;
                 result.slot = static_cast<int32_t>(f_->proc.parameters.size());
@@ -840,7 +860,8 @@ private:
                 InsertLookup(r);
                 Emit(SEOp::SetMember, Name(u""), static_cast<uint8_t>(r.argc), set ? 1 : 0);
             } else {
-                EmitStore(Implicit(r.token), set);
+                std::optional<Variable> made = FindVariable(r.token.lower);  // by the value's own use
+                EmitStore(made ? *made : Implicit(r.token), set);
             }
             return;
         case RefKind::Value:
@@ -914,11 +935,18 @@ private:
             if (AtOp(u",") || (parens && AtOp(u")")) || (!parens && AtEnd())) {
                 Emit(SEOp::Missing);
             } else if (refs && Peek().kind == SETok::Name && IsPlainEnd(Peek(1), parens) &&
-                       FindVariable(Peek().lower) && !FindVariable(Peek().lower)->isConst) {
+                       FindVariable(Peek().lower) && !FindVariable(Peek().lower)->isConst &&
+                       !FindVariable(Peek().lower)->implicit) {
                 Variable v = *FindVariable(Next().lower);
                 Emit(IsModule(v) ? SEOp::RefModule : SEOp::RefLocal, SlotOf(v));
             } else {
+                bool plainName = refs && Peek().kind == SETok::Name && IsPlainEnd(Peek(1), parens);
+                uint32_t start = Here();
                 Expression();
+                // a variable made by its use goes by reference too, unless the host owns the name
+                if (plainName && Here() == start + 1 && Code().back().op == SEOp::LoadName &&
+                    Code().back().x == 1)
+                    Code().back().x = 2;
             }
             if (++n > kSEMaxArguments) Fail(kSESynTooLarge, Peek());
             if (!AcceptOp(u",")) break;
@@ -973,7 +1001,8 @@ private:
                 }
                 continue;
             }
-            if (AtOp(u"(") && !Peek().spaceBefore && (r.kind == RefKind::Value || r.kind == RefKind::Member)) {
+            if (AtOp(u"(") && !Peek().spaceBefore &&
+                (r.kind == RefKind::Value || r.kind == RefKind::Member)) {
                 Materialize(r);
                 ++p_;
                 r.argc = Arguments(false, true);
@@ -1013,6 +1042,14 @@ private:
             return;
         }
         if (auto it = procIndex_.find(t.lower); it != procIndex_.end()) {
+            if (it->second == current_ && f_->proc.isFunction && !parens && !AtOp(u".")) {
+                // a function's own name without arguments is its result
+                r->kind = RefKind::Local;
+                r->var.slot = static_cast<int32_t>(f_->proc.parameters.size());
+                r->var.type = f_->proc.result;
+                r->var.item = f_->proc.result;
+                return;
+            }
             r->kind = RefKind::Proc;
             r->index = it->second;
             if (parens) {
@@ -1056,11 +1093,8 @@ private:
     static const Level* Levels()
     {
         static const Level kLevels[] = {
-            {{u"imp"}, {SEOperator::Imp}},
-            {{u"eqv"}, {SEOperator::Eqv}},
-            {{u"xor"}, {SEOperator::Xor}},
-            {{u"or"}, {SEOperator::Or}},
-            {{u"and"}, {SEOperator::And}},
+            {{u"imp"}, {SEOperator::Imp}}, {{u"eqv"}, {SEOperator::Eqv}}, {{u"xor"}, {SEOperator::Xor}},
+            {{u"or"}, {SEOperator::Or}},   {{u"and"}, {SEOperator::And}},
         };
         return kLevels;
     }
@@ -1121,9 +1155,12 @@ private:
         Modulo();
         for (;;) {
             SEOperator op;
-            if (AtOp(u"+")) op = SEOperator::Add;
-            else if (AtOp(u"-")) op = SEOperator::Sub;
-            else return;
+            if (AtOp(u"+"))
+                op = SEOperator::Add;
+            else if (AtOp(u"-"))
+                op = SEOperator::Sub;
+            else
+                return;
             ++p_;
             Modulo();
             Emit(SEOp::Binary, 0, static_cast<uint8_t>(op));
@@ -1153,9 +1190,12 @@ private:
         Negation();
         for (;;) {
             SEOperator op;
-            if (AtOp(u"*")) op = SEOperator::Mul;
-            else if (AtOp(u"/")) op = SEOperator::Div;
-            else return;
+            if (AtOp(u"*"))
+                op = SEOperator::Mul;
+            else if (AtOp(u"/"))
+                op = SEOperator::Div;
+            else
+                return;
             ++p_;
             Negation();
             Emit(SEOp::Binary, 0, static_cast<uint8_t>(op));
@@ -1224,11 +1264,16 @@ private:
             if (!t.suffix) {
                 SEValue v;
                 bool literal = true;
-                if (t.lower == u"true" || t.lower == u"false") v = SEMakeBoolean(t.lower == u"true");
-                else if (t.lower == u"nothing") v.type = SEType::Object;
-                else if (t.lower == u"null") v.type = SEType::Null;
-                else if (t.lower == u"empty") v.type = SEType::Empty;
-                else literal = false;
+                if (t.lower == u"true" || t.lower == u"false")
+                    v = SEMakeBoolean(t.lower == u"true");
+                else if (t.lower == u"nothing")
+                    v.type = SEType::Object;
+                else if (t.lower == u"null")
+                    v.type = SEType::Null;
+                else if (t.lower == u"empty")
+                    v.type = SEType::Empty;
+                else
+                    literal = false;
                 if (literal) {
                     ++p_;
                     Emit(SEOp::Const, Constant(v));
@@ -1243,14 +1288,19 @@ private:
         default:
             Fail(kSESynExpression, t);
         }
+        bool hostConstant = t.kind == SETok::Dollar;
         Ref r = Reference();
+        bool isConstant =
+            (r.kind == RefKind::Local || r.kind == RefKind::Module) && r.var.isConst && !r.hasArgs;
+        if (constantsOnly_ && !hostConstant && !isConstant) Fail(kSESynConstant, r.token);
         Materialize(r);
     }
 
     static bool IsReserved(const std::u16string& w)
     {
-        static const char16_t* const kWords[] = {u"and", u"or", u"xor", u"eqv", u"imp", u"mod", u"is", u"then", u"to",
-                                                 u"step", u"else", u"end", u"next", u"loop", u"dim", u"if"};
+        static const char16_t* const kWords[] = {u"and",  u"or",   u"xor", u"eqv",  u"imp",  u"mod",
+                                                 u"is",   u"then", u"to",  u"step", u"else", u"end",
+                                                 u"next", u"loop", u"dim", u"if"};
         for (const char16_t* k : kWords)
             if (w == k) return true;
         return false;
@@ -1271,13 +1321,15 @@ private:
             for (const char16_t* w : words) {
                 std::u16string_view word(w);
                 size_t space = word.find(' ');
-                if (space == std::u16string_view::npos ? AtWord(w)
-                                                       : (IsWord(Peek(), std::u16string(word.substr(0, space)).c_str()) &&
-                                                          IsWord(Peek(1), std::u16string(word.substr(space + 1)).c_str())))
+                if (space == std::u16string_view::npos
+                        ? AtWord(w)
+                        : (IsWord(Peek(), std::u16string(word.substr(0, space)).c_str()) &&
+                           IsWord(Peek(1), std::u16string(word.substr(space + 1)).c_str())))
                     return i;
                 ++i;
             }
-            if (AtWord(u"end") && (AtWord(u"sub", 1) || AtWord(u"function", 1))) Fail(kSESynUnclosedBlock, opener);
+            if (AtWord(u"end") && (AtWord(u"sub", 1) || AtWord(u"function", 1)))
+                Fail(kSESynUnclosedBlock, opener);
             StatementLine();
         }
     }
@@ -1344,7 +1396,9 @@ private:
     void OneLineStatements()
     {
         for (;;) {
-            if (Peek().kind == SETok::Eof || (Peek().kind == SETok::End && Peek().text == u"\n") || AtWord(u"else")) return;
+            if (Peek().kind == SETok::Eof || (Peek().kind == SETok::End && Peek().text == u"\n") ||
+                AtWord(u"else"))
+                return;
             if (Peek().kind == SETok::End) {
                 ++p_;
                 continue;
@@ -1453,7 +1507,8 @@ private:
             line_ = opener.line;
             if (Peek().kind == SETok::Name && !IsWord(Peek(), u"else")) ++p_;
             uint32_t s = Here();
-            Emit(SEOp::EachNext, static_cast<int32_t>(body), CounterFlags(v), static_cast<uint16_t>(SlotOf(v)), hidden);
+            Emit(SEOp::EachNext, static_cast<int32_t>(body), CounterFlags(v),
+                 static_cast<uint16_t>(SlotOf(v)), hidden);
             Record(s);
             Patch(prep, Here());
             for (size_t e : f_->loops.back().exits) Patch(e, Here());
@@ -1489,7 +1544,8 @@ private:
             ++p_;
         }
         uint32_t s = Here();
-        Emit(SEOp::ForNext, static_cast<int32_t>(body), CounterFlags(v), static_cast<uint16_t>(SlotOf(v)), hidden);
+        Emit(SEOp::ForNext, static_cast<int32_t>(body), CounterFlags(v), static_cast<uint16_t>(SlotOf(v)),
+             hidden);
         Record(s);
         Patch(prep, Here());
         for (size_t e : f_->loops.back().exits) Patch(e, Here());
@@ -1564,7 +1620,7 @@ private:
         uint32_t start = Here();
         Expression();
         int32_t slot = NewLocal(kSEVariant);
-        Emit(SEOp::StoreLocal, slot);
+        Emit(SEOp::SetLocal, slot);
         Record(start);
         ExpectEnd();
         f_->withs.push_back(slot);
@@ -1584,7 +1640,8 @@ private:
             Emit(SEOp::Return);
         } else if (IsWord(what, u"for") || IsWord(what, u"do")) {
             bool isFor = IsWord(what, u"for");
-            auto it = std::find_if(f_->loops.rbegin(), f_->loops.rend(), [&](const Loop& l) { return l.isFor == isFor; });
+            auto it = std::find_if(f_->loops.rbegin(), f_->loops.rend(),
+                                   [&](const Loop& l) { return l.isFor == isFor; });
             if (it == f_->loops.rend()) Fail(kSESynInvalidHere, exit);
             // walks of the loops left end here
             for (auto j = f_->loops.rbegin(); j != it + 1; ++j)
@@ -1607,7 +1664,8 @@ private:
             Emit(SEOp::OnError, 0, 1);
         } else {
             Expect(u"goto");
-            if (Peek().kind == SETok::Number && Peek().value.integer == 0 && Peek().value.type == SEType::Integer) {
+            if (Peek().kind == SETok::Number && Peek().value.integer == 0 &&
+                Peek().value.type == SEType::Integer) {
                 ++p_;
                 Emit(SEOp::OnError, 0, 0);
             } else {
@@ -1641,6 +1699,7 @@ private:
     bool explicit_ = false;
     bool oneLineIf_ = false;
     bool inInit_ = false;
+    bool constantsOnly_ = false;  // a Const's value: literals, constants and operators
     std::shared_ptr<SEModule> module_;
     std::map<std::u16string, int32_t> procIndex_;
     std::vector<Frame> procs_;

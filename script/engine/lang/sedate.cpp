@@ -81,6 +81,13 @@ int32_t SEWindowYear(int32_t twoDigits, uint32_t windowYear, uint32_t pivot)
     return twoDigits < static_cast<int32_t>(pivot % 100) ? century + twoDigits : century - 100 + twoDigits;
 }
 
+void SEYearWindowOf(SEHost* host, uint32_t* windowYear, uint32_t* pivot)
+{
+    *windowYear = 2000;
+    *pivot = 30;
+    if (host) host->YearWindow(windowYear, pivot);
+}
+
 bool SEParseDate(std::u16string_view text, uint32_t windowYear, uint32_t pivot, double* out)
 {
     size_t i = 0;

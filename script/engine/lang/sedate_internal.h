@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "script/engine/lang/selang.h"
+
 struct SEDateParts {
     int32_t year = 1899, month = 12, day = 30;
     int32_t hour = 0, minute = 0, second = 0;
@@ -19,4 +21,6 @@ bool SESplitDate(double serial, SEDateParts* out);  // false outside years 100..
 // the window (year, pivot). False when it is no date.
 bool SEParseDate(std::u16string_view text, uint32_t windowYear, uint32_t pivot, double* out);
 int32_t SEWindowYear(int32_t twoDigits, uint32_t windowYear, uint32_t pivot);
+// The host's window; without a host, the century of 2000 up to its year 29.
+void SEYearWindowOf(SEHost* host, uint32_t* windowYear, uint32_t* pivot);
 double SENowSerial();  // the platform's local time

@@ -136,8 +136,10 @@ std::u16string DatePattern(double serial, std::u16string_view pattern)
         }
         switch (c) {
         case 'd':
-            if (n <= 2) num(p.day, n);
-            else out += SEWiden(n == 3 ? std::string(kDays[p.weekday - 1], 3) : kDays[p.weekday - 1]);
+            if (n <= 2)
+                num(p.day, n);
+            else
+                out += SEWiden(n == 3 ? std::string(kDays[p.weekday - 1], 3) : kDays[p.weekday - 1]);
             break;
         case 'm':
             if (afterHour && n <= 2) {
@@ -149,8 +151,10 @@ std::u16string DatePattern(double serial, std::u16string_view pattern)
             }
             break;
         case 'y':
-            if (n <= 2) num(p.year % 100, 2);
-            else num(p.year, 4);
+            if (n <= 2)
+                num(p.year % 100, 2);
+            else
+                num(p.year, 4);
             break;
         case 'h': {
             bool twelve = lower.find(u"am/pm") != std::u16string::npos;
@@ -174,8 +178,10 @@ std::u16string DatePattern(double serial, std::u16string_view pattern)
             out += pattern.substr(i, n);
             break;
         }
-        if (c == 'h') afterHour = true;
-        else if (c != ':' && c != ' ') afterHour = false;
+        if (c == 'h')
+            afterHour = true;
+        else if (c != ':' && c != ' ')
+            afterHour = false;
         i += n;
     }
     return out;
@@ -183,7 +189,7 @@ std::u16string DatePattern(double serial, std::u16string_view pattern)
 
 }  // namespace
 
-uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out)
+uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16string* out, SEHost* host)
 {
     if (value.type == SEType::Null || value.type == SEType::Empty) {
         out->clear();
@@ -196,7 +202,9 @@ uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16str
     if (isDate) {
         serial = value.real;
     } else if (SEToDouble(value, &number)) {
-        if (value.type == SEType::String && SEParseDate(value.text, 2000, 30, &serial)) {
+        uint32_t year, pivot;
+        SEYearWindowOf(host, &year, &pivot);
+        if (value.type == SEType::String && SEParseDate(value.text, year, pivot, &serial)) {
             isDate = true;
         } else {
             *out = value.type == SEType::String ? value.text : u"";
@@ -212,9 +220,13 @@ uint32_t SEFormat(const SEValue& value, std::u16string_view pattern, std::u16str
         return 0;
     }
     if (isDate) number = serial;
-    if (named == u"fixed") *out = NumberPattern(number, u"0.00");
-    else if (named == u"standard") *out = NumberPattern(number, u"#,##0.00");
-    else if (named == u"percent") *out = NumberPattern(number, u"0.00%");
-    else *out = NumberPattern(number, pattern);
+    if (named == u"fixed")
+        *out = NumberPattern(number, u"0.00");
+    else if (named == u"standard")
+        *out = NumberPattern(number, u"#,##0.00");
+    else if (named == u"percent")
+        *out = NumberPattern(number, u"0.00%");
+    else
+        *out = NumberPattern(number, pattern);
     return 0;
 }

@@ -88,7 +88,8 @@ public:
     virtual void WalkEnd(uint32_t state) = 0;
 
     // Names: `[name]` (brackets undone), `$Name` constants, and the host's global names, which
-    // answer false when the name is not one of them (the machine then takes it as a variable).
+    // answer false when the name is not one of them (the machine then takes it as a variable,
+    // and does not ask for that name again: the set of global names is fixed for a machine).
     virtual uint32_t BindName(std::u16string_view name, SEValue* out) = 0;
     virtual uint32_t Constant(std::u16string_view name, SEValue* out) = 0;
     virtual bool Global(std::u16string_view name, SEValue* out) = 0;

@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsNameStart(char16_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80; }
+bool IsNameStart(char16_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
 bool IsNameChar(char16_t c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 bool IsDigit(char16_t c) { return c >= '0' && c <= '9'; }
 bool IsSuffix(char16_t c) { return c == '%' || c == '&' || c == '!' || c == '#' || c == '@' || c == '$'; }
@@ -30,6 +33,7 @@ public:
                 Advance();  // a continuation joins the next line
                 if (i_ < s_.size() && s_[i_] == '\r') Advance();
                 if (i_ < s_.size() && s_[i_] == '\n') Advance();
+                NewLine();
                 continue;
             }
             SEToken t;
@@ -59,7 +63,8 @@ public:
                 continue;
             }
             if (IsDigit(c) || (c == '.' && i_ + 1 < s_.size() && IsDigit(s_[i_ + 1]) && !AfterOperand()) ||
-                (c == '&' && i_ + 1 < s_.size() && (s_[i_ + 1] == 'H' || s_[i_ + 1] == 'h' || s_[i_ + 1] == 'O' || s_[i_ + 1] == 'o'))) {
+                (c == '&' && i_ + 1 < s_.size() &&
+                 (s_[i_ + 1] == 'H' || s_[i_ + 1] == 'h' || s_[i_ + 1] == 'O' || s_[i_ + 1] == 'o'))) {
                 if (!Number(&t)) return false;
                 Push(std::move(t));
                 continue;
@@ -201,7 +206,10 @@ private:
             size_t digits = 0;
             while (i_ < s_.size()) {
                 char16_t c = s_[i_];
-                int d = IsDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+                int d = IsDigit(c)               ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : 99;
                 if (d >= base) break;
                 v = v * base + d;
                 if (v > 0xFFFFFFFFull) return Fail(kSESynLiteral, *t);
@@ -212,7 +220,8 @@ private:
             bool isLong = v > 0xFFFF || (i_ < s_.size() && s_[i_] == '&');
             if (i_ < s_.size() && (s_[i_] == '&' || s_[i_] == '%')) Advance();
             t->value.type = isLong ? SEType::Long : SEType::Integer;
-            t->value.integer = isLong ? static_cast<int32_t>(static_cast<uint32_t>(v)) : static_cast<int16_t>(static_cast<uint16_t>(v));
+            t->value.integer = isLong ? static_cast<int32_t>(static_cast<uint32_t>(v))
+                                      : static_cast<int16_t>(static_cast<uint16_t>(v));
             return true;
         }
         std::string text;

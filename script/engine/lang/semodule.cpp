@@ -10,7 +10,8 @@ std::vector<SEProcedureInfo> SEProcedures(const SEModule& module)
         info.isFunction = p.isFunction;
         info.result = p.isFunction ? p.result : SEType::Empty;
         info.line = p.line;
-        for (const SEParameter& q : p.parameters) info.parameters.push_back({q.name, q.type, q.byRef, q.optional});
+        for (const SEParameter& q : p.parameters)
+            info.parameters.push_back({q.name, q.type, q.byRef, q.optional});
         out.push_back(std::move(info));
     }
     return out;

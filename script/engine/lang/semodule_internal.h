@@ -2,6 +2,7 @@
 // operations the machine, the built-ins and the compiled stream share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@
     X(StoreModule, "pop into module variable a, converted to type x") \
     X(SetLocal, "pop an object into local a (Set)") \
     X(SetModule, "pop an object into module variable a (Set)") \
-    X(LoadName, "push host global name a, else local y (x 1) or error 35 (x 0)") \
+    X(LoadName, "push host global name a, else local y (x 1), a reference to it (x 2) or error 35 (x 0)") \
     X(Bind, "push the host's binding of name a") \
     X(HostConstant, "push the host's constant a") \
     X(Missing, "push an argument left out") \
@@ -59,10 +60,28 @@ enum class SEOp : uint8_t {
 
 // Operators of Unary and Binary.
 enum class SEOperator : uint8_t {
-    Neg, Not,  // unary
-    Add, Sub, Mul, Div, IntDiv, Mod, Pow, Concat,
-    Eq, Ne, Lt, Gt, Le, Ge, Is,
-    And, Or, Xor, Eqv, Imp,
+    Neg,
+    Not,  // unary
+    Add,
+    Sub,
+    Mul,
+    Div,
+    IntDiv,
+    Mod,
+    Pow,
+    Concat,
+    Eq,
+    Ne,
+    Lt,
+    Gt,
+    Le,
+    Ge,
+    Is,
+    And,
+    Or,
+    Xor,
+    Eqv,
+    Imp,
     Count
 };
 
@@ -119,11 +138,13 @@ public:
 inline constexpr uint32_t kSEMaxLocals = 0xFFFF;
 inline constexpr uint32_t kSEMaxArguments = 64;
 inline constexpr uint32_t kSEMaxDimensions = 8;
+inline constexpr size_t kSEMaxText = size_t{1} << 26;  // characters of one text: longer is error 7
 
 // Values and operators (sevalue.cpp).
 uint32_t SEToLong(const SEValue& value, int64_t* out);  // rounded to even, error 6 past 32 bits
 uint32_t SEToBoolean(const SEValue& value, bool* out);
-uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out);  // kSEVariant keeps it
+// kSEVariant keeps it; a text made a date reads two-digit years by the host's window.
+uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out, SEHost* host);
 uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out);
 uint32_t SEApplyUnary(SEOperator op, const SEValue& a, SEValue* out);
 bool SEIsNumeric(const SEValue& value);

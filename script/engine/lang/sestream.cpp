@@ -72,10 +72,7 @@ public:
         return true;
     }
     // A count of items of at least `each` bytes that the rest of the stream can hold.
-    bool Count(uint32_t* v, size_t each)
-    {
-        return U32(v) && *v <= (n_ - p_) / each;
-    }
+    bool Count(uint32_t* v, size_t each) { return U32(v) && *v <= (n_ - p_) / each; }
     bool Text(std::u16string* s)
     {
         uint32_t n;
@@ -173,11 +170,14 @@ bool IsTarget(const SEInstr& in)
 }
 
 // Operands of one instruction against the module's tables; its pops and pushes.
-bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, uint32_t* pops, uint32_t* pushes)
+bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, uint32_t* pops,
+                   uint32_t* pushes)
 {
     size_t locals = p.locals.size(), vars = m.moduleVariables.size(), names = m.names.size();
     auto local = [&](int64_t i) { return i >= 0 && static_cast<size_t>(i) < locals; };
-    auto variable = [&](bool isModule, int64_t i) { return i >= 0 && static_cast<size_t>(i) < (isModule ? vars : locals); };
+    auto variable = [&](bool isModule, int64_t i) {
+        return i >= 0 && static_cast<size_t>(i) < (isModule ? vars : locals);
+    };
     auto name = [&](int32_t i) { return i >= 0 && static_cast<size_t>(i) < names; };
     *pops = 0;
     *pushes = 0;
@@ -203,7 +203,7 @@ bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, u
         return variable(true, in.a) && IsVariableType(in.x);
     case SEOp::LoadName:
         *pushes = 1;
-        return name(in.a) && in.x <= 1 && (in.x == 0 || local(in.y));
+        return name(in.a) && in.x <= 2 && (in.x == 0 || local(in.y));
     case SEOp::Bind:
     case SEOp::HostConstant:
         *pushes = 1;
@@ -220,7 +220,8 @@ bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, u
     case SEOp::Binary:
         *pops = 2;
         *pushes = 1;
-        return in.x >= static_cast<uint8_t>(SEOperator::Add) && in.x < static_cast<uint8_t>(SEOperator::Count);
+        return in.x >= static_cast<uint8_t>(SEOperator::Add) &&
+               in.x < static_cast<uint8_t>(SEOperator::Count);
     case SEOp::Jump:
         return true;
     case SEOp::JumpFalse:
@@ -251,8 +252,9 @@ bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, u
         return in.x <= kSEMaxArguments;
     case SEOp::StoreItem:
         *pops = in.x + 1u;
-        return (in.y & ~0x1FFu) == 0 && IsVariableType(in.y & 0xFF) && variable(in.y & kSEItemModuleFlag, in.a) &&
-               in.x <= kSEMaxArguments && (in.b == 0 || in.b == 1);
+        return (in.y & ~0x1FFu) == 0 && IsVariableType(in.y & 0xFF) &&
+               variable(in.y & kSEItemModuleFlag, in.a) && in.x <= kSEMaxArguments &&
+               (in.b == 0 || in.b == 1);
     case SEOp::Return:
     case SEOp::End:
     case SEOp::ErrClear:
@@ -296,7 +298,8 @@ bool CheckProcedure(const SEModule& m, const SEProcedure& p, bool isMain)
         if (!IsVariableType(static_cast<uint8_t>(t))) return false;
     for (const SEParameter& q : p.parameters)
         if (!IsVariableType(static_cast<uint8_t>(q.type)) ||
-            (q.defaultConst != -1 && (q.defaultConst < 0 || static_cast<size_t>(q.defaultConst) >= m.constants.size())))
+            (q.defaultConst != -1 &&
+             (q.defaultConst < 0 || static_cast<size_t>(q.defaultConst) >= m.constants.size())))
             return false;
     if (!IsVariableType(static_cast<uint8_t>(p.result))) return false;
     size_t n = p.end - p.start;
@@ -323,10 +326,13 @@ bool CheckProcedure(const SEModule& m, const SEProcedure& p, bool isMain)
         if (mustBeEmpty[pc - p.start] && depth != 0) return false;
         uint32_t pops, pushes;
         if (!CheckOperands(m, p, in, &pops, &pushes) || depth < pops) return false;
+        // a loop's exit lies after it: only back edges ask the stop poll
+        if ((in.op == SEOp::ForPrep || in.op == SEOp::EachPrep) && static_cast<int64_t>(in.a) <= pc)
+            return false;
         depth = depth - pops + pushes;
         if (IsTarget(in) && in.op != SEOp::OnError && in.op != SEOp::Resume && depth != 0) return false;
-        reachable = !(in.op == SEOp::Jump || in.op == SEOp::Return || in.op == SEOp::End || in.op == SEOp::ErrRaise ||
-                      in.op == SEOp::Resume);
+        reachable = !(in.op == SEOp::Jump || in.op == SEOp::Return || in.op == SEOp::End ||
+                      in.op == SEOp::ErrRaise || in.op == SEOp::Resume);
     }
     return !reachable;  // the last instruction never falls into the next procedure
 }
@@ -423,8 +429,9 @@ SELoad SELoadCompiled(const uint8_t* data, size_t size, std::shared_ptr<const SE
     for (SEProcedure& p : m->procedures) {
         uint8_t isFunction, result;
         uint32_t count;
-        if (!r.Text(&p.name) || !r.U8(&isFunction) || isFunction > 1 || !r.U8(&result) || !IsVariableType(result) ||
-            !r.U32(&p.line) || !r.U32(&p.start) || !r.U32(&p.end) || !r.Count(&count, 11))
+        if (!r.Text(&p.name) || !r.U8(&isFunction) || isFunction > 1 || !r.U8(&result) ||
+            !IsVariableType(result) || !r.U32(&p.line) || !r.U32(&p.start) || !r.U32(&p.end) ||
+            !r.Count(&count, 11))
             return SELoad::Damaged;
         p.isFunction = isFunction;
         p.result = static_cast<SEType>(result);
@@ -452,8 +459,8 @@ SELoad SELoadCompiled(const uint8_t* data, size_t size, std::shared_ptr<const SE
     m->code.resize(n);
     for (SEInstr& in : m->code) {
         uint8_t op;
-        if (!r.U8(&op) || op >= static_cast<uint8_t>(SEOp::Count) || !r.U8(&in.x) || !r.U16(&in.y) || !r.I32(&in.a) ||
-            !r.I32(&in.b) || !r.U32(&in.line))
+        if (!r.U8(&op) || op >= static_cast<uint8_t>(SEOp::Count) || !r.U8(&in.x) || !r.U16(&in.y) ||
+            !r.I32(&in.a) || !r.I32(&in.b) || !r.U32(&in.line))
             return SELoad::Damaged;
         in.op = static_cast<SEOp>(op);
     }

@@ -31,18 +31,23 @@ bool ParseNumber(std::u16string_view text, double* out)
         uint64_t v = 0;
         for (size_t j = i + 2; j < n; ++j) {
             char16_t c = text[j];
-            int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+            int d = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : 99;
             if (d >= base || v > 0xFFFFFFFFull) return false;
             v = v * base + d;
         }
         if (v > 0xFFFFFFFFull) return false;
-        *out = v > 0x7FFFFFFF ? static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v))) : static_cast<double>(v);
+        *out = v > 0x7FFFFFFF ? static_cast<double>(static_cast<int32_t>(static_cast<uint32_t>(v)))
+                              : static_cast<double>(v);
         return true;
     }
     std::string ascii;
     for (size_t j = i; j < n; ++j) {
         char16_t c = text[j];
-        if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E')) return false;
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E'))
+            return false;
         ascii += static_cast<char>(c);
     }
     char* end = nullptr;
@@ -111,7 +116,8 @@ int Rank(SEType t)
 
 uint32_t FitInteger(int64_t v, SEType t, SEValue* out)
 {
-    if (t == SEType::Integer ? (v < -32768 || v > 32767) : (v < INT32_MIN || v > INT32_MAX)) return kSEErrOverflow;
+    if (t == SEType::Integer ? (v < -32768 || v > 32767) : (v < INT32_MIN || v > INT32_MAX))
+        return kSEErrOverflow;
     out->type = t;
     out->integer = v;
     return 0;
@@ -145,10 +151,14 @@ uint32_t Arithmetic(SEOperator op, const SEValue& a, const SEValue& b, SEValue* 
     if (rank <= 2) {
         int64_t i = a.type == SEType::String ? 0 : a.integer, j = b.type == SEType::String ? 0 : b.integer;
         int64_t r = op == SEOperator::Add ? i + j : op == SEOperator::Sub ? i - j : i * j;
-        return FitInteger(r, rank == 1 ? SEType::Integer : SEType::Long, out);
+        // a result too wide for its operands' type widens (Integer to Long to Double)
+        if (rank == 1 && !FitInteger(r, SEType::Integer, out)) return 0;
+        if (!FitInteger(r, SEType::Long, out)) return 0;
+        return FitReal(static_cast<double>(r), SEType::Double, out);
     }
     if (rank == 5) {
-        if (a.type == SEType::Date || b.type == SEType::Date) rank = 6;
+        if (a.type == SEType::Date || b.type == SEType::Date)
+            rank = 6;
         else {
             double r = op == SEOperator::Add ? x + y : op == SEOperator::Sub ? x - y : x * y;
             if (!(std::fabs(r) < 9.2e14)) return kSEErrOverflow;
@@ -159,7 +169,8 @@ uint32_t Arithmetic(SEOperator op, const SEValue& a, const SEValue& b, SEValue* 
     }
     double r = op == SEOperator::Add ? x + y : op == SEOperator::Sub ? x - y : x * y;
     if (rank == 6) {
-        if (op == SEOperator::Sub && a.type == SEType::Date && b.type == SEType::Date) return FitReal(r, SEType::Double, out);
+        if (op == SEOperator::Sub && a.type == SEType::Date && b.type == SEType::Date)
+            return FitReal(r, SEType::Double, out);
         if (op == SEOperator::Mul) return FitReal(r, SEType::Double, out);
         return FitReal(r, SEType::Date, out);
     }
@@ -182,7 +193,8 @@ uint32_t Compare(const SEValue& a, const SEValue& b, int* out)
         const SEValue& text = as ? a : b;
         const SEValue& other = as ? b : a;
         if (other.type == SEType::Empty) {
-            *out = SECompareText(a.type == SEType::Empty ? u"" : a.text, b.type == SEType::Empty ? u"" : b.text);
+            *out =
+                SECompareText(a.type == SEType::Empty ? u"" : a.text, b.type == SEType::Empty ? u"" : b.text);
             return 0;
         }
         double n;
@@ -408,7 +420,7 @@ uint32_t SEToText(const SEValue& value, std::u16string* out)
     }
 }
 
-uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out)
+uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out, SEHost* host)
 {
     if (type == kSEVariant || value.type == type) {
         if (&value != out) *out = value;
@@ -417,7 +429,8 @@ uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out)
     }
     if (value.type == SEType::Null) return kSEErrInvalidNull;
     if (value.type == SEType::Array || (value.type == SEType::Object) != (type == SEType::Object))
-        return value.type == SEType::Object || type == SEType::Object ? kSEErrTypeMismatch : kSEErrTypeMismatch;
+        return value.type == SEType::Object || type == SEType::Object ? kSEErrTypeMismatch
+                                                                      : kSEErrTypeMismatch;
     switch (type) {
     case SEType::Integer:
     case SEType::Long: {
@@ -448,7 +461,9 @@ uint32_t SEConvert(const SEValue& value, SEType type, SEValue* out)
     case SEType::Date: {
         double d;
         if (type == SEType::Date && value.type == SEType::String) {
-            if (!SEParseDate(value.text, 2000, 30, &d) && SEToDouble(value, &d)) return kSEErrTypeMismatch;
+            uint32_t year, pivot;
+            SEYearWindowOf(host, &year, &pivot);
+            if (!SEParseDate(value.text, year, pivot, &d) && SEToDouble(value, &d)) return kSEErrTypeMismatch;
         } else if (uint32_t e = SEToDouble(value, &d)) {
             return e;
         }
@@ -520,6 +535,7 @@ uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out
             if (uint32_t e = SEToText(a, &x)) return e;
         if (b.type != SEType::Null)
             if (uint32_t e = SEToText(b, &y)) return e;
+        if (x.size() + y.size() > kSEMaxText) return kSEErrOutOfMemory;
         *out = SEMakeText(x + y);
         return 0;
     }
@@ -542,10 +558,12 @@ uint32_t SEApply(SEOperator op, const SEValue& a, const SEValue& b, SEValue* out
         return 0;
     }
     if (op == SEOperator::Add && a.type == SEType::String && b.type == SEType::String) {
+        if (a.text.size() + b.text.size() > kSEMaxText) return kSEErrOutOfMemory;
         *out = SEMakeText(a.text + b.text);
         return 0;
     }
-    if (op == SEOperator::Add || op == SEOperator::Sub || op == SEOperator::Mul) return Arithmetic(op, a, b, out);
+    if (op == SEOperator::Add || op == SEOperator::Sub || op == SEOperator::Mul)
+        return Arithmetic(op, a, b, out);
     if (!Rank(a.type) || !Rank(b.type)) return kSEErrTypeMismatch;
     if (op == SEOperator::IntDiv || op == SEOperator::Mod) {
         int64_t x, y;

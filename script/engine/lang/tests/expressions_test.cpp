@@ -30,6 +30,9 @@ const Case kCases[] = {
     {"\"1\" + 2", "3", SEType::Double},
     {"\"ab\" + \"c\"", "abc", SEType::String},
     {"32767 + 1&", "32768", SEType::Long},
+    {"32767 + 1", "32768", SEType::Long},
+    {"-32768 - 1", "-32769", SEType::Long},
+    {"2147483647 * 2&", "4294967294", SEType::Double},
     {"1.5 + 1", "2.5", SEType::Double},
     {"1 = 1", "True", SEType::Boolean},
     {"\"abc\" < \"abd\"", "True", SEType::Boolean},
@@ -92,7 +95,8 @@ const Case kCases[] = {
     {"CDate(\"2/3/99\")", "2/3/1999", SEType::Date},
     {"CVar(3)", "3", SEType::Integer},
     {"CSng(1.5)", "1.5", SEType::Single},
-    {"IsNumeric(\"12\") & IsNumeric(\"x\") & IsEmpty(Empty) & IsNull(Null)", "TrueFalseTrueTrue", SEType::String},
+    {"IsNumeric(\"12\") & IsNumeric(\"x\") & IsEmpty(Empty) & IsNull(Null)", "TrueFalseTrueTrue",
+     SEType::String},
     {"IsArray(Array(1)) & IsDate(\"1/2/2000\") & IsObject(Nothing)", "TrueTrueTrue", SEType::String},
     {"TypeName(1&) & TypeName(\"\") & TypeName(Nothing) & TypeName(Array())", "LongStringNothingVariant()",
      SEType::String},
@@ -103,7 +107,8 @@ const Case kCases[] = {
     {"TimeSerial(13, 30, 0)", "1:30:00 PM", SEType::Date},
     {"Weekday(#1/1/2000#) & Weekday(#1/1/2000#, 2)", "76", SEType::String},
     {"Hour(#1:02:03 PM#) & Minute(#1:02:03 PM#) & Second(#1:02:03 PM#)", "1323", SEType::String},
-    {"DateDiff(\"d\", #1/1/2000#, #3/1/2000#) & DateDiff(\"m\", #1/31/2000#, #2/1/2000#)", "601", SEType::String},
+    {"DateDiff(\"d\", #1/1/2000#, #3/1/2000#) & DateDiff(\"m\", #1/31/2000#, #2/1/2000#)", "601",
+     SEType::String},
     {"DateDiff(\"yyyy\", #12/31/1999#, #1/1/2000#) & DateDiff(\"h\", #1/1/2000#, #1/2/2000#)", "124",
      SEType::String},
     {"DateAdd(\"m\", 1, #1/31/2000#)", "2/29/2000", SEType::Date},
@@ -140,8 +145,8 @@ struct ErrorCase {
 };
 
 const ErrorCase kErrors[] = {
-    {"32767 + 1", kSEErrOverflow},
-    {"2147483647 * 2&", kSEErrOverflow},
+    {"CLng(2147483647 * 2)", kSEErrOverflow},
+    {"CInt(32767 + 1)", kSEErrOverflow},
     {"CInt(40000)", kSEErrOverflow},
     {"-CInt(-32768)", kSEErrOverflow},
     {"1 / 0", kSEErrDivisionByZero},
@@ -183,6 +188,13 @@ TEST(ScriptExpressions, TwoDigitYearsFollowTheHostsWindow)
     host.pivot = 80;
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/50\")", host).value), "1/2/2050");
     EXPECT_EQ(TextOf(Evaluate("CDate(\"1/2/85\")", host).value), "1/2/1985");
+    // a text stored into a Date, a Date parameter and Format read the same window
+    Outcome o = CallIn(
+        "Function Main()\nDim d As Date\nd = \"3/4/50\"\nMain = Year(d) & Y(\"1/1/79\") & "
+        "Format(\"5/6/10\", \"yyyy\")\nEnd Function\nFunction Y(x As Date)\nY = Year(x)\nEnd Function",
+        host);
+    EXPECT_EQ(o.error, 0u);
+    EXPECT_EQ(TextOf(o.value), "205020792010");
 }
 
 }  // namespace

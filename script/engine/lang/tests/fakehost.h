@@ -36,9 +36,12 @@ public:
         std::string out;
         for (const SEValue& a : arguments) {
             std::u16string t;
-            if (a.missing) t = u"<missing>";
-            else if (a.type == SEType::Object) t = U("#" + std::to_string(a.object));
-            else SEToText(a, &t);
+            if (a.missing)
+                t = u"<missing>";
+            else if (a.type == SEType::Object)
+                t = U("#" + std::to_string(a.object));
+            else
+                SEToText(a, &t);
             out += (out.empty() ? "" : ",") + A(t);
         }
         return out;
@@ -74,8 +77,8 @@ public:
     {
         std::vector<SEValue> all = arguments;
         all.push_back(value);
-        log.push_back(std::string(set ? "set " : "let ") + "#" + std::to_string(object.object) + "." + A(name) +
-                      "(" + Args(all) + ")");
+        log.push_back(std::string(set ? "set " : "let ") + "#" + std::to_string(object.object) + "." +
+                      A(name) + "(" + Args(all) + ")");
         properties[{object.object, Key(name)}] = value;
         return 0;
     }
@@ -101,8 +104,7 @@ public:
     uint32_t WalkFirst(const SEValue& collection, uint32_t* state, SEValue* item, bool* found) override
     {
         if (collection.classCode != kCollectionClass) return 438;
-        ++walksOpen;
-        *state = 1;
+        *state = static_cast<uint32_t>(++walksOpen);
         return WalkNext(*state, item, found);
     }
     uint32_t WalkNext(uint32_t state, SEValue* item, bool* found) override
@@ -143,7 +145,8 @@ public:
     void Yield() override { log.push_back("yield"); }
     void Beep() override { log.push_back("beep"); }
     std::u16string CommandLine() override { return u"-x file"; }
-    uint32_t MessageBox(std::u16string_view prompt, int32_t buttons, std::u16string_view title, int32_t* answer) override
+    uint32_t MessageBox(std::u16string_view prompt, int32_t buttons, std::u16string_view title,
+                        int32_t* answer) override
     {
         log.push_back("box " + A(prompt) + "|" + std::to_string(buttons) + "|" + A(title));
         *answer = 6;
