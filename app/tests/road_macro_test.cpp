@@ -55,14 +55,15 @@ protected:
         ScreenToClient(MainWindow(), &at);
         Click(MainWindow(), at.x, at.y);
     }
-    // A range of the workbook's first sheet over one cell, held by the caller.
-    SHcRange* Cell(uint16_t column, uint16_t row)
+    // A range of the workbook's first sheet from the first cell to the last, held by the caller.
+    SHcRange* Block(uint16_t column, uint16_t row, uint16_t lastColumn, uint16_t lastRow)
     {
-        const uint16_t extent[6] = {column, row, 0, column, row, 0};
+        const uint16_t extent[6] = {column, row, 0, lastColumn, lastRow, 0};
         SHcRange* range = SHRangeOver(Workbook()->folder->record, extent, 0);
         range->AddRef(0);
         return range;
     }
+    SHcRange* Cell(uint16_t column, uint16_t row) { return Block(column, row, column, row); }
     // The property set made through the dispatch, as a command of the user makes it, and the
     // statement the recorder writes for it: the object's name, the property's name and the value
     // by the property's type.
@@ -135,8 +136,8 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     EXPECT_EQ(CellNumber(book, 1, 1), 5);
 }
 
-// What the recorder writes for property sets on cells (texts quoted with their quotes doubled
-// or between bars, numbers, formulas), replayed as a Sub, gives the cells the recorded calls gave.
+// What the recorder writes for property sets and commands on cells (texts quoted with their
+// quotes doubled or between bars, numbers, formulas, a command's values parted by commas), replayed as a Sub, gives the cells the recorded calls gave.
 TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
 {
     SERegisterEngine();
@@ -157,10 +158,27 @@ TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
         sub += Recorded(cell, kSHPropContents, e.text);
         cell->Release(0);
     }
+    // A fill down a column, a command with its values: start, step, stop and type.
+    SHcRange* column = Block(5, 0, 5, 4);
+    TKArgList fill(4);
+    const double values[] = {1, 2, 9, 0};
+    for (uint32_t i = 0; i < fill.Count(); ++i) TKValueSetReal(&fill[i], values[i]);
+    char name[kTKNameBytes];
+    TKObjectNameText(column, name, sizeof name);
+    uint32_t types[4];
+    for (uint32_t i = 0; i < fill.Count(); ++i) types[i] = TKCommandArgType(kSHMethodRangeFill, i);
+    types[3] |= kTKTypeLast;
+    char statement[512] = {};
+    ASSERT_GT(TKBuildScriptStatement(name, TKCommandName(kSHMethodRangeFill), "", statement, sizeof statement,
+                                     types, fill.Records(), fill.Count(), 0),
+              0u);
+    sub += std::string(statement) + "\r\n";
+    TKExecuteCommand(column, nullptr, kSHMethodRangeFill, fill.Records(), fill.Count(), 0, 0);
+    column->Release(0);
     sub += "End Sub\r\n";
 
     // What the recorded calls gave; then the block is emptied.
-    constexpr uint16_t kColumns = 5, kRows = 7;
+    constexpr uint16_t kColumns = 6, kRows = 7;
     std::vector<std::string> recorded;
     for (uint16_t c = 0; c < kColumns; ++c)
         for (uint16_t r = 0; r < kRows; ++r) {
@@ -170,6 +188,7 @@ TEST_F(RoadMacro, RecordedStatementsReplayedGiveTheSameCells)
             cell->Release(0);
         }
     ASSERT_EQ(recorded[1 * kRows + 1], "5");
+    ASSERT_EQ(recorded[5 * kRows + 4], "9") << "the fill reached its last cell";
 
     // The windows painted, as the main loop leaves them before the user runs a macro.
     Turn();

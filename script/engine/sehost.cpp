@@ -22,6 +22,9 @@ constexpr uint32_t kHostCommandLine = 5;
 constexpr uint32_t kHostEvaluate = 38;
 constexpr uint32_t kOwnedKinds = kVHModule | kVHNamed | kVHDocument | kVHPlaceholder;
 constexpr uint16_t kBoolTrue = 0xFFFF;
+// A trait's commands are numbered from 0x100 in their ids, its properties below; the lookup by
+// name answers a command with its number in the trait's table.
+constexpr uint32_t kCommandNumbers = 0x100;
 
 template <typename T>
 uint64_t Bits(T real)
@@ -212,7 +215,7 @@ uint32_t SEcProductHost::MemberId(const SEValue& object, std::u16string_view nam
     uint32_t id = 0;
     TKCatch([&] { id = text.empty() ? 0 : TKIdByName(text.c_str(), target, isCommand); });
     if (!id) *error = Fail(kSEErrNoMember, u"." + std::u16string(name));
-    return id;
+    return id && *isCommand ? id | kCommandNumbers : id;
 }
 
 uint32_t SEcProductHost::Invoke(const SEValue& object, uint32_t memberId, std::vector<SEValue>& arguments,
