@@ -8,6 +8,7 @@
 #include "draw/drtextpage.h"
 #include "mail/mloutbox.h"
 #include "print/prstartup.h"
+#include "script/engine/scriptengine.h"
 #include "script/idecallback.h"
 #include "script/sbstartup.h"
 #include "script/scstartup.h"
@@ -91,6 +92,7 @@ void VynPrepareLaunch()
     SHRangeStartup();
     SBStartup();
     SCStartup();
+    SERegisterEngine();
     IDESetPrintLineHook(PrintScriptLine);
     MLRegisterOutboxProvider();
     SHViewsStartup();

@@ -152,6 +152,7 @@ void WKVIcTool::OpenRuntime()
 
 void WKVIcTool::Initialise()
 {
+    WKVIAttachMenus(this);
     if (startStatus) {
         if (!startReported)
             TKReportError(

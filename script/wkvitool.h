@@ -68,7 +68,9 @@ public:
     // A document's script module; the recorder and add-in manager are not built (null).
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
-    void Initialise() override;  // reports a failed start once; registers the global names
+    // Puts its menus into the application's bar; reports a failed start once; registers the
+    // global names.
+    void Initialise() override;
     uint16_t CreateInstance();  // WKVICreateInstance: the engine's status
     // WKVIOpenRuntime: opens the engine's runtime on first use; raises when it cannot (0x800FC105
     // when the library refuses, 0x800FC107 when an error ends it), and the next use tries again.
@@ -99,6 +101,9 @@ public:
 // 127 bytes), or with the number when the runtime gives none; an error of the report is dropped.
 void WKVIReportScriptError(WKVIcTool* tool, uint16_t number);
 TKcTool* WKVIToolCt(uint32_t module);
+// The tool's menus from its language module put into the application's bar, once; nothing
+// before the application has a bar or when the module holds no menus.
+void WKVIAttachMenus(WKVIcTool* tool);
 WKVIcTool* WKVITool();  // the tool, or null before it is made
 // A text of the tool's language module ("" when it has none).
 std::string WKVIText(const WKVIcTool* tool, uint32_t id);

@@ -1,0 +1,570 @@
+// The runtime's operations.
+#include "script/engine/seruntime.h"
+
+#include "framework/kernel/tkerror.h"
+#include "script/engine/lang/seerrors.h"
+#include "script/engine/seeditor.h"
+#include "script/engine/seinstance.h"
+#include "script/engine/serun.h"
+#include "script/engine/setext.h"
+#include "script/idecallback.h"
+#include "script/wkvitool.h"
+
+#include "platform/win32/w32file.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr uint16_t kEnded = 0, kRunning = 1, kHeld = 2, kFirstError = 4;
+constexpr uint32_t kFileNameBytes = 300;
+constexpr uint32_t kPlaceText = 0xF6E00;  // "%1, line %2, column %3: %4"
+constexpr uint32_t kEditorShown = 0x2, kEditorActive = 0x1;  // the low byte: shown
+constexpr size_t kImportBytes = 1 << 20;  // a script file larger than this is refused
+
+// A state a task can tell from running: an error number below the first error state becomes
+// the engine's error of no other row.
+uint16_t StateOf(uint32_t number)
+{
+    if (number == 0) return kEnded;
+    return number < kFirstError || number > UINT16_MAX ? uint16_t(kSEErrOther) : uint16_t(number);
+}
+
+std::u16string Fill(std::u16string format, const std::vector<std::u16string>& inserts)
+{
+    for (size_t i = 0; i < inserts.size(); ++i) {
+        const std::u16string mark = u"%" + std::u16string(1, char16_t(u'1' + i));
+        if (size_t at = format.find(mark); at != std::u16string::npos)
+            format.replace(at, mark.size(), inserts[i]);
+    }
+    return format;
+}
+
+std::u16string Number(uint32_t n) { return SEWideOf(std::to_string(n).c_str()); }
+
+std::u16string Resource(uint32_t id)
+{
+    WKVIcTool* tool = WKVITool();
+    return tool ? SEWideOf(WKVIText(tool, id).c_str()) : std::u16string();
+}
+
+bool IsNameChar(char16_t c, bool first)
+{
+    const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    return letter || (!first && ((c >= u'0' && c <= u'9') || c == u'_'));
+}
+
+bool IsName(std::u16string_view name)
+{
+    if (name.empty()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (!IsNameChar(name[i], i == 0)) return false;
+    return true;
+}
+
+bool HasProcedure(const SEModuleScripts* scripts, std::u16string_view name)
+{
+    if (!scripts->compiled) return false;
+    for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled))
+        if (SESameName(procedure.name, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+SEcEngineRuntime::SEcEngineRuntime(SEcEngineInstance* instance, SERuntimeCallback callback, std::string title)
+    : instance_(instance), streams_(this, callback), title_(std::move(title))
+{
+    instance_->runtime = this;
+}
+
+SEcEngineRuntime::~SEcEngineRuntime()
+{
+    if (instance_->runtime == this) instance_->runtime = nullptr;
+    runModules_.clear();
+    runs_.clear();
+    modules_.clear();
+}
+
+SEModuleScripts* SEcEngineRuntime::Scripts(uintptr_t module)
+{
+    auto found = modules_.find(module);
+    if (found != modules_.end()) return found->second->forgotten ? nullptr : found->second.get();
+    if (!module) return nullptr;
+    auto made = std::make_unique<SEModuleScripts>(module, instance_);
+    SEModuleScripts* scripts = made.get();
+    scripts->host->yieldHook = [this] {
+        for (auto& run : runs_)
+            if (run->OnItsFiber()) return run->GiveWay();
+    };
+    modules_[module] = std::move(made);
+    return scripts;
+}
+
+SEModuleScripts* SEcEngineRuntime::Ready(uintptr_t module, uint16_t* error)
+{
+    *error = 0;
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || scripts->closed) {
+        *error = kSEErrUndefinedProcedure;
+        return nullptr;
+    }
+    if (uint16_t failed = SELoadScripts(scripts, &streams_, nullptr)) {
+        Remember(failed,
+                 failed == kSEErrLoad ? Resource(kSELoadErrorText) : SyntaxText(module, scripts->syntax));
+        *error = StateOf(failed);
+        return nullptr;
+    }
+    return scripts;
+}
+
+void SEcEngineRuntime::Remember(uint32_t number, std::u16string text)
+{
+    lastNumber_ = number;
+    lastText_ = std::move(text);
+}
+
+std::u16string SEcEngineRuntime::SyntaxText(uintptr_t module, const SESyntaxError& syntax)
+{
+    std::u16string name = streams_.Title(module);
+    std::u16string text = SEWideOf(syntax.text.c_str());
+    if (text.empty()) text = Resource(SEErrorTextId(syntax.number));
+    return Fill(Resource(kPlaceText), {name, Number(syntax.line), Number(syntax.column), text});
+}
+
+std::vector<SEValue> SEcEngineRuntime::Arguments(SEModuleScripts* scripts, uint32_t count,
+                                                 const SCValue* values)
+{
+    std::vector<SEValue> arguments;
+    for (uint32_t i = 0; values && i < count && values[i].type != kSCMissing; ++i) {
+        arguments.emplace_back();
+        scripts->host->FromScript(values[i], &arguments.back());
+    }
+    return arguments;
+}
+
+uint16_t SEcEngineRuntime::Start(uintptr_t module, std::function<uint32_t(SEModuleScripts*)> body)
+{
+    // What the user typed in the editor is what runs.
+    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
+        shown->editor->Leave();
+    uint16_t error = 0;
+    SEModuleScripts* scripts = Ready(module, &error);
+    if (!scripts) return error;
+    auto job = [this, module, body = std::move(body)]() -> uint32_t {
+        uint32_t number = 0;
+        TKCaught caught = TKCatch([&] {
+            SEModuleScripts* live = Scripts(module);
+            number = live && live->machine ? body(live) : uint32_t(kSEErrUndefinedProcedure);
+        });
+        return caught ? uint32_t(kSEErrOther) : number;
+    };
+    ++scripts->runs;
+    // Inside a run a nested one goes on the same fiber: its yields are the outer run's.
+    for (auto& run : runs_)
+        if (run->OnItsFiber()) {
+            const uint32_t number = job();
+            --scripts->runs;
+            return StateOf(number);
+        }
+    runs_.push_back(std::make_unique<SEcRun>(job, currentTask_));
+    SEcRun* run = runs_.back().get();
+    runModules_[run] = module;
+    if (run->Start()) return Finish(run);
+    ++scripts->held;
+    return kRunning;
+}
+
+uint16_t SEcEngineRuntime::Finish(SEcRun* run)
+{
+    const uint32_t number = run->Result();
+    const uintptr_t module = runModules_[run];
+    runModules_.erase(run);
+    runs_.erase(std::find_if(runs_.begin(), runs_.end(), [run](auto& held) { return held.get() == run; }));
+    auto found = modules_.find(module);
+    if (found != modules_.end()) {
+        SEModuleScripts* scripts = found->second.get();
+        --scripts->runs;
+        if (scripts->runs == 0 && scripts->forgotten) {
+            modules_.erase(found);
+        } else if (scripts->runs == 0 && scripts->stale) {
+            scripts->stale = false;
+            SESetSource(scripts, &streams_, scripts->source, false, nullptr);
+        }
+    }
+    return StateOf(number);
+}
+
+uint16_t SEcEngineRuntime::CallByName(uintptr_t module, uintptr_t, const char* name, uint32_t count,
+                                      const SCValue* values, uint32_t)
+{
+    const std::u16string procedure = SEWideOf(name);
+    SEModuleScripts* scripts = Scripts(module);
+    std::vector<SEValue> arguments = scripts ? Arguments(scripts, count, values) : std::vector<SEValue>();
+    return Start(module, [this, module, procedure, arguments](SEModuleScripts* live) mutable {
+        SERunError error;
+        SEValue result;
+        const uint32_t number = live->machine->Call(procedure, arguments, &result, &error);
+        lastValue_ = std::move(result);
+        lastModule_ = module;
+        if (number) Remember(number, error.text.empty() ? live->host->LastErrorText() : error.text);
+        return number;
+    });
+}
+
+uint16_t SEcEngineRuntime::RunSub(uintptr_t module, const std::u16string& name)
+{
+    const std::string narrow = SENarrowOf(name);
+    return CallByName(module, 0, narrow.c_str(), 0, nullptr, 0);
+}
+
+void SEcEngineRuntime::LastValue(SCValue* out)
+{
+    *out = SCValue{};
+    SEModuleScripts* scripts = Scripts(lastModule_);
+    if (scripts) scripts->host->ToScript(lastValue_, out, nullptr);
+}
+
+void* SEcEngineRuntime::SetCurrentTask(void* task)
+{
+    void* previous = currentTask_;
+    currentTask_ = task;
+    return previous;
+}
+
+uint16_t SEcEngineRuntime::FireEvent(uintptr_t module, uintptr_t handle, uintptr_t, uint32_t eventId,
+                                     uint32_t count, const SCValue* values, uint32_t, uint8_t)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kEnded;
+    auto bound = scripts->handlers.find({handle, eventId});
+    if (bound == scripts->handlers.end()) return kEnded;
+    const std::string name = SENarrowOf(bound->second);
+    return CallByName(module, handle, name.c_str(), count, values, 0);
+}
+
+// The module's main code; a module without main code runs one of its Subs: the one the
+// editor's caret is in, else the only one, else the first.
+uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t)
+{
+    if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
+        shown->editor->Leave();
+    uint16_t error = 0;
+    SEModuleScripts* scripts = Ready(module, &error);
+    if (!scripts) return error;
+    if (scripts->compiled && !SEHasMainCode(*scripts->compiled)) {
+        std::u16string chosen = scripts->editor ? scripts->editor->CaretProcedure() : std::u16string();
+        for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled))
+            if (chosen.empty() && !procedure.isFunction && procedure.parameters.empty())
+                chosen = procedure.name;
+        if (chosen.empty()) return kSEErrUndefinedProcedure;
+        return RunSub(module, chosen);
+    }
+    return Start(module, [this](SEModuleScripts* live) {
+        SERunError error;
+        const uint32_t number = live->machine->RunMain(&error);
+        if (number) Remember(number, error.text.empty() ? live->host->LastErrorText() : error.text);
+        return number;
+    });
+}
+
+// A handle's default procedure here is the module's main code.
+uint16_t SEcEngineRuntime::RunDefault(uintptr_t module, uintptr_t, uint32_t) { return RunModule(module, 0); }
+
+uint16_t SEcEngineRuntime::Step()
+{
+    if (runs_.empty()) return kEnded;
+    // The run of the task that drives the runtime now, else the innermost.
+    SEcRun* run = runs_.back().get();
+    for (auto& held : runs_)
+        if (held->Task() == currentTask_) run = held.get();
+    if (!run->Continue()) return kRunning;
+    if (SEModuleScripts* scripts = Scripts(runModules_[run]); scripts && scripts->held) --scripts->held;
+    return Finish(run);
+}
+
+uint16_t SEcEngineRuntime::Resume(uintptr_t, uint8_t) { return Step(); }
+
+uint16_t SEcEngineRuntime::AddObject(uintptr_t module, uintptr_t handle)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return 1;
+    scripts->objects.insert(handle);
+    return 0;
+}
+
+uint16_t SEcEngineRuntime::RemoveObject(uintptr_t module, uintptr_t handle)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return 1;
+    scripts->objects.erase(handle);
+    for (auto it = scripts->handlers.begin(); it != scripts->handlers.end();)
+        it = it->first.first == handle ? scripts->handlers.erase(it) : std::next(it);
+    if (scripts->currentObject == handle) scripts->currentObject = 0;
+    return 0;
+}
+
+uint16_t SEcEngineRuntime::SetCurrentObject(uintptr_t module, uintptr_t handle)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return 1;
+    scripts->currentObject = handle;
+    return 0;
+}
+
+uintptr_t SEcEngineRuntime::CurrentObject(uintptr_t module)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    return scripts ? scripts->currentObject : 0;
+}
+
+// The runtime asks to be called back only to show a module anew.
+void SEcEngineRuntime::ReenterOne(uintptr_t module, uint32_t) { Update(module); }
+void SEcEngineRuntime::ReenterTwo(uintptr_t module, uint32_t) { Update(module); }
+
+void SEcEngineRuntime::SetTitle(uintptr_t module, const char*)
+{
+    if (SEModuleScripts* scripts = Scripts(module); scripts && scripts->editor) scripts->editor->Retitle();
+}
+
+uint16_t SEcEngineRuntime::RefreshObject(uintptr_t module, uintptr_t handle, uint32_t)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    return scripts && (handle == 0 || scripts->objects.count(handle) || handle == scripts->holder) ? 0 : 1;
+}
+
+void SEcEngineRuntime::Modal(uint32_t on)
+{
+    modal_ = on;
+    for (auto& [word, scripts] : modules_)
+        if (scripts->editor) scripts->editor->Enable(on != 0);
+}
+
+uint16_t SEcEngineRuntime::BindHandler(uintptr_t module, uintptr_t handle, uint32_t eventId, const char* name)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    const std::u16string procedure = SEWideOf(name);
+    if (!scripts || !IsName(procedure)) return 1;
+    scripts->handlers[{handle, eventId}] = procedure;
+    return 0;
+}
+
+uint16_t SEcEngineRuntime::AddText(uintptr_t module, const std::u16string& text)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kSEErrUndefinedProcedure;
+    SELoadScripts(scripts, &streams_, nullptr);
+    std::u16string source = scripts->source;
+    if (!source.empty() && source.back() != u'\n' && source.back() != u'\r') source += u"\r\n";
+    source += text;
+    SESyntaxError syntax;
+    return TakeSource(module, std::move(source), &syntax);
+}
+
+// A global sub: the recorded text (the value's string) becomes the body of Sub name. Refused
+// with 1035 when the module already has a procedure of the name, with 1036 when the name or
+// the text does not make a procedure.
+uint16_t SEcEngineRuntime::Define(uintptr_t module, uintptr_t, uint32_t kind, uint32_t, const char* text,
+                                  uint32_t, uint32_t value, uint32_t)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kSEErrUndefinedProcedure;
+    SELoadScripts(scripts, &streams_, nullptr);
+    std::u16string definition;
+    if (kind == kSEDefineGlobalSub) {
+        const std::u16string name = SEWideOf(text);
+        if (!IsName(name)) return kSERefusedSecond;
+        if (HasProcedure(scripts, name)) return kSERefusedFirst;
+        std::u16string body = value ? instance_->WideOfString(value) : std::u16string();
+        if (!body.empty() && body.back() != u'\n' && body.back() != u'\r') body += u"\r\n";
+        definition = u"Sub " + name + u"\r\n" + body + u"End Sub\r\n";
+    } else if (kind == kSEDefineAtFunction) {
+        if (uint16_t refused = Check(module, 0, kSECheckAtFunction, 0, text, 0)) return refused;
+        definition = SEWideOf(text);
+    } else {
+        return kSEErrInvalidCall;
+    }
+    SESyntaxError syntax;
+    if (!SECompile(definition, &syntax)) return kSERefusedSecond;
+    return AddText(module, definition) ? uint16_t(kSERefusedSecond) : uint16_t(0);
+}
+
+// An @function's text: one Function that compiles (1036 otherwise), of a name the module does
+// not use yet (1035 otherwise).
+uint16_t SEcEngineRuntime::Check(uintptr_t module, uintptr_t, uint32_t kind, uint32_t, const char* text,
+                                 uint32_t)
+{
+    if (kind != kSECheckAtFunction) return kSEErrInvalidCall;
+    SESyntaxError syntax;
+    std::shared_ptr<const SEModule> compiled = SECompile(SEWideOf(text), &syntax);
+    if (!compiled) return kSERefusedSecond;
+    const std::vector<SEProcedureInfo> procedures = SEProcedures(*compiled);
+    if (procedures.size() != 1 || !procedures[0].isFunction) return kSERefusedSecond;
+    SEModuleScripts* scripts = Scripts(module);
+    if (scripts) SELoadScripts(scripts, &streams_, nullptr);
+    return scripts && HasProcedure(scripts, procedures[0].name) ? kSERefusedFirst : 0;
+}
+
+uint16_t SEcEngineRuntime::FreeName(uintptr_t module, uintptr_t, uintptr_t, uint32_t kind, std::string* name)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || kind != kSEFreeSubName) return 1;
+    SELoadScripts(scripts, &streams_, nullptr);
+    for (uint32_t n = 1; n < UINT16_MAX; ++n) {
+        const std::u16string candidate = u"Sub" + Number(n);
+        if (!HasProcedure(scripts, candidate)) {
+            *name = SENarrowOf(candidate);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+uint16_t SEcEngineRuntime::Import(uintptr_t module, uint32_t kind, const char* path, uint32_t)
+{
+    if (kind != kSEImportScriptFile || !path) return kSEErrInvalidCall;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
+    if (file == INVALID_HANDLE_VALUE) return kSEErrInvalidCall;
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got && bytes.size() <= kImportBytes)
+        bytes.append(buffer, got);
+    CloseHandle(file);
+    if (bytes.size() > kImportBytes) return kSEErrOutOfMemory;
+    SESyntaxError syntax;
+    if (!SECompile(SEWideOf(bytes.data(), int32_t(bytes.size())), &syntax)) {
+        Remember(syntax.number, SyntaxText(module, syntax));
+        return uint16_t(syntax.number);
+    }
+    return AddText(module, SEWideOf(bytes.data(), int32_t(bytes.size())));
+}
+
+uint16_t SEcEngineRuntime::ErrorText(uint32_t number, std::string* text)
+{
+    std::u16string wide;
+    if (number == lastNumber_ && !lastText_.empty())
+        wide = lastText_;
+    else
+        wide = Resource(number == kSEErrLoad ? kSELoadErrorText : SEErrorTextId(number));
+    if (wide.empty()) return 1;
+    *text = SENarrowOf(wide);
+    return 0;
+}
+
+uint16_t SEcEngineRuntime::TakeSource(uintptr_t module, std::u16string source, SESyntaxError* syntax)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kSEErrUndefinedProcedure;
+    SELoadScripts(scripts, &streams_, nullptr);
+    if (scripts->runs) {
+        // A running machine stays as it is until its runs end.
+        scripts->source = std::move(source);
+        const std::string bytes = SENarrowOf(scripts->source);
+        streams_.Write(module, scripts->holder, kSESourcePart, bytes.data(), bytes.size());
+        scripts->stale = true;
+        return 0;
+    }
+    const uint16_t failed = SESetSource(scripts, &streams_, std::move(source), true, syntax);
+    if (failed) Remember(failed, SyntaxText(module, *syntax));
+    return failed;
+}
+
+void SEcEngineRuntime::Show(uintptr_t module) { ShowEditor(module, 0); }
+
+void SEcEngineRuntime::Hide(uintptr_t module)
+{
+    if (SEModuleScripts* scripts = Scripts(module); scripts && scripts->editor) scripts->editor->Hide();
+}
+
+// A recorded text for the script the editor shows: added at the end of the module's source.
+void SEcEngineRuntime::Set(uintptr_t module, const char* text)
+{
+    if (!text || !*text) return;
+    AddText(module, SEWideOf(text));
+    Update(module);
+}
+
+uint32_t SEcEngineRuntime::State(uintptr_t module)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || !scripts->editor || !scripts->editor->Shown()) return 0;
+    return kEditorShown | (scripts->editor->Active() ? kEditorActive : 0);
+}
+
+uint16_t SEcEngineRuntime::ShowEditor(uintptr_t module, uintptr_t handle)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kSEErrUndefinedProcedure;
+    // A module that cannot load still opens: its source is what the user mends.
+    SELoadScripts(scripts, &streams_, nullptr);
+    if (handle) scripts->currentObject = handle;
+    if (!scripts->editor) scripts->editor = std::make_unique<SEcEditor>(this, module);
+    scripts->editor->Show();
+    return 0;
+}
+
+void SEcEngineRuntime::ModuleDeleted(uintptr_t module)
+{
+    if (SEModuleScripts* scripts = Scripts(module)) scripts->editor.reset();
+}
+
+void SEcEngineRuntime::SetClosed(uintptr_t module, uint32_t closed)
+{
+    if (SEModuleScripts* scripts = Scripts(module)) scripts->closed = closed != 0;
+}
+
+void SEcEngineRuntime::ForgetModule(uintptr_t module)
+{
+    auto found = modules_.find(module);
+    if (found == modules_.end()) return;
+    found->second->editor.reset();
+    if (found->second->runs) {
+        found->second->forgotten = true;
+        found->second->host->endRequested = true;
+    } else {
+        modules_.erase(found);
+    }
+}
+
+void SEcEngineRuntime::Update(uintptr_t module)
+{
+    if (SEModuleScripts* scripts = Scripts(module); scripts && scripts->editor) scripts->editor->Reload();
+}
+
+uint32_t SEcEngineRuntime::RunningTest(uintptr_t module)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    return scripts && scripts->runs ? 1 : 0;
+}
+
+uint32_t SEcEngineRuntime::RunState(uintptr_t module)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    return scripts && scripts->held ? kHeld : 0;
+}
+
+void SEcEngineRuntime::EndRun(uintptr_t module)
+{
+    if (SEModuleScripts* scripts = Scripts(module); scripts && scripts->runs)
+        scripts->host->endRequested = true;
+}
+
+uintptr_t SEcEngineRuntime::FindModuleByName(const std::u16string& name)
+{
+    for (auto& [word, scripts] : modules_) {
+        if (scripts->forgotten) continue;
+        if (SESameName(streams_.Title(word), name)) return word;
+        char path[kFileNameBytes] = {};
+        IDEText text{path, sizeof path};
+        if (streams_.Ask(word, kIDEMsgFileName, 0, &text) != 0) continue;
+        std::u16string file = SEWideOf(path);
+        const size_t slash = file.find_last_of(u"\\/");
+        if (slash != std::u16string::npos) file.erase(0, slash + 1);
+        if (SESameName(file, name)) return word;
+        const size_t dot = file.rfind(u'.');
+        if (dot != std::u16string::npos && SESameName(file.substr(0, dot), name)) return word;
+    }
+    return 0;
+}
