@@ -16,7 +16,9 @@
 // Files whose names end in ".dialogs" hold dialog templates instead (dlgcompile.cpp), files
 // whose names end in ".menus" a tool's menu bar (menucompile.cpp, read after every other
 // file, so that it may name the texts of the module's strings files), files whose names end in
-// ".templates" a tool's user-interface templates (tplcompile.cpp).
+// ".templates" a tool's user-interface templates (tplcompile.cpp). "-n STRINGS" lends the
+// menus the names of another module's strings file, whose texts that module answers (the
+// framework's popups that a tool's menus name again).
 #include "platform/win32/w32resourcepack.h"
 #include "resources/en/curcompile.h"
 #include "resources/en/dlgcompile.h"
@@ -324,6 +326,7 @@ int main(int argc, char** argv)
     Module module;
     std::vector<W32ResourceBlob> blobs;
     std::vector<const char*> menus;
+    Module lent;
     auto endsWith = [](const std::string& file, const char* suffix) {
         size_t n = std::char_traits<char>::length(suffix);
         return file.size() > n && file.compare(file.size() - n, n, suffix) == 0;
@@ -331,7 +334,9 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         std::string file = argv[i];
         bool ok = true;
-        if (endsWith(file, ".menus"))
+        if (file == "-n" && i + 1 < argc)
+            ok = ReadFile(argv[++i], lent);
+        else if (endsWith(file, ".menus"))
             menus.push_back(argv[i]);
         else if (endsWith(file, ".templates"))
             ok = ReadTemplateFile(argv[i], blobs);
@@ -343,6 +348,7 @@ int main(int argc, char** argv)
     }
     std::map<std::string, uint32_t> names;
     for (auto& [name, named] : module.names) names[name] = named.id;
+    for (auto& [name, named] : lent.names) names.emplace(name, named.id);
     for (const char* file : menus)
         if (!ReadMenuFile(file, names, blobs)) return 1;
     if (module.extended) module.blocks[1];
