@@ -212,26 +212,9 @@ private:
         if (!inInit_ && Here() > start) f_->proc.statements.push_back({start, Here()});
     }
 
-    static bool Jumps(const SEInstr& in)
-    {
-        switch (in.op) {
-        case SEOp::Jump:
-        case SEOp::JumpFalse:
-        case SEOp::ForPrep:
-        case SEOp::ForNext:
-        case SEOp::EachPrep:
-        case SEOp::EachNext:
-            return true;
-        case SEOp::OnError:
-        case SEOp::Resume:
-            return in.x == 2;
-        default:
-            return false;
-        }
-    }
     static void Relocate(SEInstr& in, uint32_t base)
     {
-        if (Jumps(in)) in.a += static_cast<int32_t>(base);
+        if (SEJumps(in)) in.a += static_cast<int32_t>(base);
     }
 
     // ---- procedures

@@ -98,6 +98,26 @@ struct SEInstr {
     uint32_t line = 0;
 };
 
+// Whether the instruction's operand a is a place in its procedure's code: jumps, loops, and
+// the handler of On Error GoTo and Resume to a label (kind 2).
+inline bool SEJumps(const SEInstr& in)
+{
+    switch (in.op) {
+    case SEOp::Jump:
+    case SEOp::JumpFalse:
+    case SEOp::ForPrep:
+    case SEOp::ForNext:
+    case SEOp::EachPrep:
+    case SEOp::EachNext:
+        return true;
+    case SEOp::OnError:
+    case SEOp::Resume:
+        return in.x == 2;
+    default:
+        return false;
+    }
+}
+
 // A statement's code [start, end): where Resume and Resume Next go after an error in it.
 struct SEStatement {
     uint32_t start = 0, end = 0;

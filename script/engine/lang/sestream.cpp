@@ -151,24 +151,6 @@ bool ReadValue(Reader& r, SEValue* v)
     }
 }
 
-bool IsTarget(const SEInstr& in)
-{
-    switch (in.op) {
-    case SEOp::Jump:
-    case SEOp::JumpFalse:
-    case SEOp::ForPrep:
-    case SEOp::ForNext:
-    case SEOp::EachPrep:
-    case SEOp::EachNext:
-        return true;
-    case SEOp::OnError:
-    case SEOp::Resume:
-        return in.x == 2;
-    default:
-        return false;
-    }
-}
-
 // Operands of one instruction against the module's tables; its pops and pushes.
 bool CheckOperands(const SEModule& m, const SEProcedure& p, const SEInstr& in, uint32_t* pops,
                    uint32_t* pushes)
@@ -315,7 +297,7 @@ bool CheckProcedure(const SEModule& m, const SEProcedure& p, bool isMain)
         previousStart = s.start;
     }
     for (uint32_t pc = p.start; pc < p.end; ++pc)
-        if (IsTarget(m.code[pc]) && !mark(m.code[pc].a)) return false;
+        if (SEJumps(m.code[pc]) && !mark(m.code[pc].a)) return false;
     mark(p.start);
     if (isMain && !mark(m.initEnd)) return false;
     uint64_t depth = 0;
@@ -330,7 +312,7 @@ bool CheckProcedure(const SEModule& m, const SEProcedure& p, bool isMain)
         if ((in.op == SEOp::ForPrep || in.op == SEOp::EachPrep) && static_cast<int64_t>(in.a) <= pc)
             return false;
         depth = depth - pops + pushes;
-        if (IsTarget(in) && in.op != SEOp::OnError && in.op != SEOp::Resume && depth != 0) return false;
+        if (SEJumps(in) && in.op != SEOp::OnError && in.op != SEOp::Resume && depth != 0) return false;
         reachable = !(in.op == SEOp::Jump || in.op == SEOp::Return || in.op == SEOp::End ||
                       in.op == SEOp::ErrRaise || in.op == SEOp::Resume);
     }
