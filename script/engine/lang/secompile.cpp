@@ -2,9 +2,11 @@
 // first so that calls may come before the procedure they call.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "script/engine/lang/sebuiltins_internal.h"
 #include "script/engine/lang/sedate_internal.h"
@@ -1107,7 +1109,7 @@ private:
 
     void Comparison()
     {
-        Concat();
+        Arithmetic();
         for (;;) {
             static const std::pair<const char16_t*, SEOperator> kOps[] = {
                 {u"=", SEOperator::Eq}, {u"<>", SEOperator::Ne}, {u"<", SEOperator::Lt},
@@ -1119,69 +1121,38 @@ private:
             if (AtWord(u"is")) op = SEOperator::Is;
             if (!op) return;
             ++p_;
-            Concat();
+            Arithmetic();
             Emit(SEOp::Binary, 0, static_cast<uint8_t>(*op));
         }
     }
 
-    void Concat()
-    {
-        Additive();
-        while (AcceptOp(u"&")) {
-            Additive();
-            Emit(SEOp::Binary, 0, static_cast<uint8_t>(SEOperator::Concat));
-        }
-    }
+    // The arithmetic levels, loosest first: each a left-associative run of its signs (or its
+    // word) over the next level, the tightest over negation.
+    struct ArithmeticLevel {
+        std::pair<const char16_t*, SEOperator> ops[2];
+        bool word;
+    };
+    static constexpr ArithmeticLevel kArithmetic[] = {
+        {{{u"&", SEOperator::Concat}, {}}, false},
+        {{{u"+", SEOperator::Add}, {u"-", SEOperator::Sub}}, false},
+        {{{u"mod", SEOperator::Mod}, {}}, true},
+        {{{u"\\", SEOperator::IntDiv}, {}}, false},
+        {{{u"*", SEOperator::Mul}, {u"/", SEOperator::Div}}, false},
+    };
 
-    void Additive()
+    void Arithmetic(size_t level = 0)
     {
-        Modulo();
+        if (level == std::size(kArithmetic)) return Negation();
+        const ArithmeticLevel& l = kArithmetic[level];
+        Arithmetic(level + 1);
         for (;;) {
-            SEOperator op;
-            if (AtOp(u"+"))
-                op = SEOperator::Add;
-            else if (AtOp(u"-"))
-                op = SEOperator::Sub;
-            else
-                return;
+            std::optional<SEOperator> op;
+            for (auto& [text, code] : l.ops)
+                if (text && (l.word ? AtWord(text) : AtOp(text))) op = code;
+            if (!op) return;
             ++p_;
-            Modulo();
-            Emit(SEOp::Binary, 0, static_cast<uint8_t>(op));
-        }
-    }
-
-    void Modulo()
-    {
-        IntDivide();
-        while (Accept(u"mod")) {
-            IntDivide();
-            Emit(SEOp::Binary, 0, static_cast<uint8_t>(SEOperator::Mod));
-        }
-    }
-
-    void IntDivide()
-    {
-        Multiplicative();
-        while (AcceptOp(u"\\")) {
-            Multiplicative();
-            Emit(SEOp::Binary, 0, static_cast<uint8_t>(SEOperator::IntDiv));
-        }
-    }
-
-    void Multiplicative()
-    {
-        Negation();
-        for (;;) {
-            SEOperator op;
-            if (AtOp(u"*"))
-                op = SEOperator::Mul;
-            else if (AtOp(u"/"))
-                op = SEOperator::Div;
-            else
-                return;
-            ++p_;
-            Negation();
-            Emit(SEOp::Binary, 0, static_cast<uint8_t>(op));
+            Arithmetic(level + 1);
+            Emit(SEOp::Binary, 0, static_cast<uint8_t>(*op));
         }
     }
 

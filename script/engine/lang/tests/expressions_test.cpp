@@ -24,6 +24,7 @@ const Case kCases[] = {
     {"2 ^ -1", "0.5", SEType::Double},
     {"7 \\ 2", "3", SEType::Integer},
     {"7 Mod 3 + 1", "2", SEType::Integer},
+    {"7 \\ 2 * 2 & 10 - 2 - 3 & 9 Mod 5 \\ 2", "151", SEType::String},
     {"10 / 4", "2.5", SEType::Double},
     {"1 + 2 & 3", "33", SEType::String},
     {"\"a\" & 1 & Null", "a1", SEType::String},
