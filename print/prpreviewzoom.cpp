@@ -102,6 +102,23 @@ WGLRECT PRPlacePage(int32_t width, int32_t height, int32_t gapX, int32_t gapY, d
     return {left, top, left + w, top + h};
 }
 
+PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t pageWidth,
+                                 int32_t pageHeight)
+{
+    PRScrollBars bars;
+    if (zoom != 0) {
+        bars.across = bars.down = true;
+        bars.acrossMin = bars.downMin = 3;
+        bars.acrossMax = pageWidth - 3;
+        bars.downMax = pageHeight - 3;
+    } else {
+        bars.down = lastPage > firstPage;
+        bars.downMin = firstPage;
+        bars.downMax = lastPage;
+    }
+    return bars;
+}
+
 int32_t PRScrollPosition(uint32_t code, int32_t line, int32_t page, int32_t current, int32_t min, int32_t max,
                          int32_t position)
 {

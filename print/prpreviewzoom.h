@@ -64,6 +64,15 @@ enum : uint32_t {
     kPRScrollTo = 0x4000,
 };
 
+// The preview's scroll bars: the vertical one turns pages unless zoomed, the horizontal one
+// only shows zoomed; zoomed, both scroll over the page, 3 units short of its edges.
+struct PRScrollBars {
+    bool across = false, down = false;
+    int32_t acrossMin = 0, acrossMax = 0, downMin = 0, downMax = 0;
+};
+PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t pageWidth,
+                                 int32_t pageHeight);
+
 // A scroll bar's new position for the code within min..max, or -1 for no change.
 int32_t PRScrollPosition(uint32_t code, int32_t line, int32_t page, int32_t current, int32_t min, int32_t max,
                          int32_t position);

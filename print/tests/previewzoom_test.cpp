@@ -106,6 +106,30 @@ TEST(PreviewPlace, CentredWithTheGap)
     }
 }
 
+TEST(PreviewScroll, BarsShowAsTheZoomAsks)
+{
+    struct Case {
+        int32_t zoom, first, last;
+        bool across, down;
+        int32_t downMin, downMax;
+    } const cases[] = {
+        {0, 1, 1, false, false, 1, 1},  // one page: no vertical bar until zoomed
+        {150, 1, 1, true, true, 3, 1097},
+        {0, 2, 5, false, true, 2, 5},  // the vertical bar turns the pages
+        {300, 2, 5, true, true, 3, 1097},
+    };
+    for (const Case& c : cases) {
+        const PRScrollBars bars = PRPreviewScrollBars(c.zoom, c.first, c.last, 850, 1100);
+        EXPECT_EQ(bars.across, c.across) << c.zoom << " " << c.last;
+        EXPECT_EQ(bars.down, c.down) << c.zoom << " " << c.last;
+        EXPECT_EQ(bars.downMin, c.downMin) << c.zoom << " " << c.last;
+        EXPECT_EQ(bars.downMax, c.downMax) << c.zoom << " " << c.last;
+        if (c.across) {
+            EXPECT_EQ(bars.acrossMax, 847);
+        }
+    }
+}
+
 TEST(PreviewScroll, PositionsWithinTheRange)
 {
     struct Case {
