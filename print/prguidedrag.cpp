@@ -2,6 +2,7 @@
 #include "print/prguidedrag.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -164,4 +165,24 @@ void PRDragTo(PRGuideDrag* drag, double mouseTwips, double unitTwips)
         drag->value = value;
         drag->position += step;
     }
+}
+
+bool PRGestureMove(PRGuideGesture* gesture, double mouseTwips, bool insidePage)
+{
+    gesture->moved = true;
+    if (insidePage) PRDragTo(&gesture->drag, mouseTwips, gesture->unitTwips);
+    return insidePage;
+}
+
+double PRGestureRelease(PRGuideGesture* gesture, double mouseTwips, bool insidePage)
+{
+    if (gesture->moved && insidePage) PRDragTo(&gesture->drag, mouseTwips, gesture->unitTwips);
+    return gesture->drag.value;
+}
+
+std::string PRGuideLabel(const char* kind, double value, const char* unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%2.3f ", value);
+    return std::string(kind ? kind : "") + text + (unit ? unit : "");
 }

@@ -6,6 +6,7 @@
 #include "platform/gfx/gfxtypes.h"
 
 #include <cstdint>
+#include <string>
 
 // What a grabbed guide sets.
 enum PRDragMode : int32_t {
@@ -73,3 +74,21 @@ PRGuideDrag PRDragStart(PRDragMode mode, const PRGuideMeasures& measures, int32_
 // movement's tenths rounded, and the value with it; a value pushed to 0 or to the page's size
 // stops there and its guide stays.
 void PRDragTo(PRGuideDrag* drag, double mouseTwips, double unitTwips);
+
+// A press, moves and release on a grabbed guide: moves inside the page step the value, moves
+// outside it keep the value the last point inside reached.
+struct PRGuideGesture {
+    PRGuideDrag drag;
+    double unitTwips = 1440;
+    bool moved = false;
+};
+
+// A move with the button held to the mouse at page twips: true when it lies inside the page,
+// where the guide is drawn snapped and the label follows the value.
+bool PRGestureMove(PRGuideGesture* gesture, double mouseTwips, bool insidePage);
+// The release: the value to store, unchanged without any move since the press, else the value
+// at the release point inside the page or at the last point inside it.
+double PRGestureRelease(PRGuideGesture* gesture, double mouseTwips, bool insidePage);
+// The label's text while dragging: the guide's kind text, the value with three decimals and the
+// unit's name.
+std::string PRGuideLabel(const char* kind, double value, const char* unit);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -158,6 +159,37 @@ TEST(GuideDrag, StepsByTheMovementsTenths)
             EXPECT_NEAR(drag.value, move.value, 1e-9) << c.what << " at " << move.mouse;
         }
     }
+}
+
+TEST(GuideDrag, ReleaseStoresTheValueReachedInsideThePage)
+{
+    PRGuideMeasures measures;
+    for (int32_t& margin : measures.margins) margin = 1440;
+    struct Case {
+        const char* what;
+        std::vector<std::pair<double, bool>> moves;  // inches, inside the page
+        std::pair<double, bool> release;
+        double stored;
+    } const cases[] = {
+        {"no move keeps the value", {}, {1.26, true}, 1},
+        {"released inside", {{1.26, true}}, {1.5, true}, 1.5},
+        {"released outside keeps the last inside", {{1.26, true}, {-2, false}}, {-2, false}, 1.3},
+        {"moves outside change nothing", {{-2, false}}, {-2, false}, 1},
+    };
+    for (const Case& c : cases) {
+        PRGuideGesture gesture;
+        gesture.drag = PRDragStart(kPRDragLeft, measures, kWidth, kHeight, 1440);
+        for (const auto& [inches, inside] : c.moves)
+            EXPECT_EQ(PRGestureMove(&gesture, inches * 1440, inside), inside) << c.what;
+        EXPECT_NEAR(PRGestureRelease(&gesture, c.release.first * 1440, c.release.second), c.stored, 1e-9)
+            << c.what;
+    }
+}
+
+TEST(GuideDrag, LabelShowsTheValueAndUnit)
+{
+    EXPECT_EQ(PRGuideLabel("Top: ", 1.3, "in"), "Top: 1.300 in");
+    EXPECT_EQ(PRGuideLabel(nullptr, 12.25, "cm"), "12.250 cm");
 }
 
 }  // namespace
