@@ -116,15 +116,20 @@ size_t TKBuildScriptStatement(const char* objectName, const char* member, const 
     statement += ".";
     statement += member;
     statement += set ? " = " : " ";
+    // A left-out argument keeps its place while a later one is given (3,,"x"), so a replay
+    // passes every argument in its position; left-out ones at the end go with their commas.
+    std::string commas;
     bool first = true;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t typeWord = argTypes ? argTypes[i] : 0;
         const TKValue& v = values[i];
         bool leftOut = (v.flags & kTKValMissing) || ((typeWord & kTKTypeOptional) && (v.flags & kTKValEmpty));
+        if (!first) commas += ",";
+        first = false;
         if (!leftOut) {
-            if (!first) statement += ",";
+            statement += commas;
+            commas.clear();
             statement += ScriptText(&v, typeWord);
-            first = false;
         }
         if (typeWord & kTKTypeLast) break;
     }

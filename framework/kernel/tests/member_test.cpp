@@ -326,7 +326,7 @@ TEST_F(MemberTest, ObjectsAreBracketedAndStatementsAreNeverCut)
     uint32_t commandTypes[] = {TKTypeWord(1, 2), TKTypeWord(1, 1) | kTKTypeOptional,
                                TKTypeWord(1, 1) | kTKTypeLast};
     TKBuildScriptStatement(nullptr, "Move", "App", buffer, sizeof buffer, commandTypes, args, 3, 0);
-    EXPECT_STREQ(buffer, "App.Move 3,\"x\"");
+    EXPECT_STREQ(buffer, "App.Move 3,,\"x\"");
     char tiny[8];
     EXPECT_EQ(TKBuildScriptStatement(nullptr, "Move", "App", tiny, sizeof tiny, commandTypes, args, 3, 0),
               0u);
