@@ -115,16 +115,3 @@ WGLHCTX DRGetHitTestContext(DRcDrawTool* tool, HDC parent)
     if (tool->hitContext) WGLSetDrawMode(tool->hitContext, 1);
     return tool->hitContext;
 }
-
-HCURSOR TKLoadToolCursor(uint32_t resourceId)
-{
-    TKToolRegistry* registry = TKAppToolRegistry();
-    if (!registry) return 0;
-    TKClassId toolId = TKToolIdOfGroup((resourceId >> 16) & 0x3FFFu);
-    TKcTool* tool = toolId == kTKFrameworkToolId ? registry->frameworkTool : nullptr;
-    for (uint16_t i = 0; !tool && i < registry->toolCount; ++i)
-        if (registry->tools[i].toolId == toolId) tool = TKLoadTool(registry, &registry->tools[i]);
-    if (!tool) return 0;
-    uint32_t module = tool->resourceModule ? tool->resourceModule : tool->module;
-    return LoadCursorA(HINSTANCE(uintptr_t(module)), MAKEINTRESOURCEA(resourceId & 0xFFFF));
-}

@@ -41,7 +41,7 @@ public:
 };
 
 // The framework tool's cursors that the drawing's trackers show, by their ids in its module.
-inline constexpr uint32_t kDRToolCursors = 0x803F0000;
+inline constexpr uint32_t kDRToolCursors = kTKFrameworkResources;
 enum : uint32_t {
     kDRCursorCreate = kDRToolCursors | kVRDCursorDrawCreate,
     kDRCursorCreateText = kDRToolCursors | kVRDCursorDrawCreateText,
@@ -79,6 +79,3 @@ DRcDrawTool* DRGetTool();
 // The tool's hit-test context: a 7 x 7 memory context in draw mode 1 over the parent device,
 // made on the first call.
 WGLHCTX DRGetHitTestContext(DRcDrawTool* tool, HDC parent);
-// The cursor of a resource id: the tool named by bits 16 to 29, the cursor number in the low 16
-// bits, from that tool's resource module; 0 when the tool or the cursor is not there.
-HCURSOR TKLoadToolCursor(uint32_t resourceId);

@@ -9,7 +9,9 @@
 #include "framework/kernel/tkviewdset.h"
 #include "framework/windows/tkwitems.h"
 #include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32cursor.h"
 #include "platform/win32/w32metrics.h"
+#include "resources/shellstringids.h"
 #include "sheet/model/shmovement.h"
 #include "sheet/model/shviewcommands.h"
 #include "sheet/model/shworksheet.h"
@@ -132,6 +134,22 @@ TEST_F(RoadTest, CtrlOnAColumnHeadingAddsTheColumnAndShowsAsAFreshPaint)
     ASSERT_FALSE(after.empty());
     PaintAfresh(*this);
     EXPECT_TRUE(after == BookPixels());
+}
+
+TEST_F(RoadTest, TheMouseOverAColumnsBorderShowsTheBordersCursorAndOffItTheArrow)
+{
+    ASSERT_TRUE(Start());
+    BKcMViewDSet* book = Workbook();
+    ASSERT_NE(book, nullptr);
+    const POINT a = HeadingPoint(book, 0), b = HeadingPoint(book, 1);
+    ASSERT_GE(b.x, 0);
+    W32InputMouseMove((a.x + b.x) / 2, a.y);
+    Turn();
+    ASSERT_NE(GetCursor(), HCURSOR(0));
+    EXPECT_EQ(W32CursorResourceId(GetCursor()), kVRDCursorColumnBorder);
+    W32InputMouseMove(a.x, a.y);
+    Turn();
+    EXPECT_EQ(GetCursor(), LoadCursorA(0, MAKEINTRESOURCEA(IDC_ARROW)));
 }
 
 TEST_F(RoadTest, DelClearsEveryBlockOfSeveral)

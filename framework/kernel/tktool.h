@@ -8,6 +8,7 @@
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
+#include "platform/win32/w32types.h"
 
 #include <cstdint>
 
@@ -137,6 +138,12 @@ void* TKGetToolEntry(TKToolRegistry* registry, uint32_t module, const char* name
 // Initialise, menu bar. Raises kTKErrLibraryLoad, kTKErrNoToolEntry or kTKErrNoToolObject and then leaves the
 // entry, the library and the registry as they were.
 TKcTool* TKLoadTool(TKToolRegistry* registry, TKToolEntry* entry);
+// The cursor of a resource id: the tool named by bits 16 to 29 (loaded when needed), the cursor
+// number in the low 16 bits, from that tool's resource module; 0 when the tool or the cursor is
+// not there.
+HCURSOR TKLoadToolCursor(uint32_t resourceId);
+// The framework tool's resource ids: its group in bits 16 to 29 and the resource bit.
+inline constexpr uint32_t kTKFrameworkResources = 0x803F0000;
 // The tool of a tool id (loading it); kTKErrNotSupported for an id the registry does not hold.
 TKcTool* TKToolFromId(TKToolRegistry* registry, TKClassId toolId);
 // The same without loading: null while the tool is not loaded.
