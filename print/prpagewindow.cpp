@@ -80,10 +80,7 @@ uint32_t GuideMember(PRDragMode mode)
 bool Vertical(PRDragMode mode) { return mode == kPRDragLeft || mode == kPRDragRight; }
 
 // The event's point in the window's own units.
-WGLPOINT PointOf(const PRcPageWindow* window, const TKEventRecord* event)
-{
-    return {event->mouse.x - window->bounds.x1, event->mouse.y - window->bounds.y1};
-}
+WGLPOINT PointOf(const TKEventRecord* event) { return {event->mouse.x, event->mouse.y}; }
 
 // Window units per twip of the shown page.
 double Scale(const PRcPageWindow* window, bool across)
@@ -108,11 +105,30 @@ PRGuideMeasures Measures(const PRcSetObj* settings)
 // The mouse along the grabbed guide's axis in page twips, and whether it lies inside the page.
 double GuideTwips(const PRcPageWindow* window, const TKEventRecord* event, bool* inside)
 {
-    const WGLPOINT at = PointOf(window, event);
+    const WGLPOINT at = PointOf(event);
     *inside = at.x > 0 && at.y > 0 && at.x < window->width && at.y < window->height;
     const bool across = Vertical(window->gesture->drag.mode);
     const double scale = Scale(window, across);
     return scale > 0 ? (across ? at.x : at.y) / scale : 0;
+}
+
+std::string LoadText(uint32_t id)
+{
+    uint16_t length = 0;
+    const char* text = TKLoadString(id, &length);
+    std::string copy = text ? text : "";
+    if (text) TKResourceRelease(text);
+    return copy;
+}
+
+// The label of a dragged guide: its kind, the value it reached and the unit.
+std::string GuideLabel(const PRGuideGesture& gesture)
+{
+    const uint32_t kinds[] = {kStrPrintGuideHeader, kStrPrintGuideFooter, kStrPrintGuideTop,
+                              kStrPrintGuideBottom, kStrPrintGuideLeft,   kStrPrintGuideRight};
+    const std::string kind = LoadText(kinds[gesture.drag.mode - kPRDragHeader]);
+    const std::string unit = LoadText(gesture.unitTwips == 1440 ? kStrPrintInches : kStrPrintCentimetres);
+    return PRGuideLabel(kind.c_str(), gesture.drag.value, unit.c_str());
 }
 
 }  // namespace
@@ -122,11 +138,7 @@ PRcPageWindow::PRcPageWindow(PRcMViewDSet* owner, PRcViewDSet* viewData, TKcWind
 {
     classTag = "PRPW";
     CreateContext();
-    uint16_t length = 0;
-    if (const char* text = TKLoadString(kStrPrintPageTooSmall, &length)) {
-        message = text;
-        TKResourceRelease(text);
-    }
+    message = LoadText(kStrPrintPageTooSmall);
     view->pageWindow = this;
     TKConstructed(this, 0);
 }
@@ -154,6 +166,7 @@ void PRPageWindowRefresh(PRcPageWindow* window, int32_t first)
         c.rows = std::max(window->view->zoom.down, 1);
         const int32_t last = std::min(first + c.across * c.rows - 1, window->model->pages.lastPage);
         job->drawing->Clear();
+        c.extent = {};  // the composition grows it
         c.mode = ComposeMode(window);
         window->nothingComposed = PRComposePages(&c, job->drawing.get(), first, last) == 0;
         window->extent = c.extent;
@@ -185,6 +198,14 @@ uint32_t PRcPageWindow::OnPaint(TKEventRecord*)
         WGLSetGlobalScale(ctx, oldX, oldY, nullptr, nullptr, 1);
     }
     WGLRect(ctx, &all, WGL_EDGE | WGL_HAIRLINE, WGL_STYLE_OUTLINE_DARK);
+    if (gesture) {
+        // The label of the dragged guide, centred in the window.
+        WGLRECT label{width / 4, height / 2 - 12, width - width / 4, height / 2 + 12};
+        WGLRect(ctx, &label, WGL_FILL, WGL_STYLE_FACE);
+        WGLRect(ctx, &label, WGL_EDGE | WGL_HAIRLINE, WGL_STYLE_OUTLINE_DARK);
+        const std::string text = GuideLabel(*gesture);
+        WGLDrawText(ctx, text.c_str(), -1, &label, kCentred, WGL_STYLE_TEXT);
+    }
     EndPaint(ctx);
     return 1;
 }
@@ -222,7 +243,7 @@ uint32_t PRcPageWindow::OnMouseDown(TKEventRecord* event)
     if (view->pageView) TKSetFocus(view->pageView, 0);
     bool grabbable = false;
     const PRGuideLines lines = PRPageWindowGuides(this, &grabbable);
-    const WGLPOINT at = PointOf(this, event);
+    const WGLPOINT at = PointOf(event);
     const PRGuideCursor cursor = PRGuideCursorAt(lines, at, grabbable, view->zoom.zoom);
     const PRDragMode mode = PRGuideGrab(lines, at, cursor);
     const PRcSetObj* settings = PRPreviewSettings(model);
@@ -232,6 +253,7 @@ uint32_t PRcPageWindow::OnMouseDown(TKEventRecord* event)
     gesture->unitTwips = PRDragUnitTwips(MeasureUnit());
     gesture->drag = PRDragStart(mode, Measures(settings), page.width, page.height, gesture->unitTwips);
     TKSetCaptureWindow(this);
+    InvalidateRect(nullptr, 0);
     return 1;
 }
 
@@ -242,7 +264,7 @@ uint32_t PRcPageWindow::OnMouseMove(TKEventRecord* event)
     if (!(event->mouse.buttons & kTKButtonLeft)) return OnMouseUp(event);
     bool inside = false;
     const double twips = GuideTwips(this, event, &inside);
-    PRGestureMove(gesture.get(), twips, inside);
+    if (PRGestureMove(gesture.get(), twips, inside)) InvalidateRect(nullptr, 0);
     return 1;
 }
 

@@ -164,6 +164,7 @@ PRcPreviewerTask::PRcPreviewerTask(PRcMViewDSet* owner)
     : TKcTask("PRcPreviewerTask", nullptr, 63, 0, kTKTaskOneShot | kTKTaskIdle, kTKModeBase), model(owner)
 {
     model->task = this;
+    TKConstructed(this, 0);
 }
 
 PRcPreviewerTask::~PRcPreviewerTask()
@@ -336,6 +337,7 @@ void PRPreviewOpen(PRcViewDSet* view, TKcWindow* parent, int32_t x, int32_t y, i
     if (!model || view->pageView) return;
     new (kTKAllocTracked, kTKGeneralPool) PRcPreviewPageView(view, parent, x, y, width, height, kPreviewGap);
     PRPreviewMakePageWindow(model, view->pageView, view);
+    view->pageView->Show(1);
 }
 
 PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, PRcViewDSet* view)

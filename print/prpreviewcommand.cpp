@@ -80,8 +80,11 @@ void PRPreviewEndLater(PRcMViewDSet* model)
 void PRAttachMenus(PRcPrintTool* tool)
 {
     TKcMenuBar* app = TKAppMenuBar();
-    auto* bar = static_cast<TKcMenuBar*>(tool->menuBar.object);
-    if (!app || !bar) return;
+    if (!app || tool->menuBar.object) return;
+    TKcMenuBar* bar = TKMenuBarFromResources(app, tool->toolId, tool->resourceModule);
+    if (!bar) return;
+    // The tool's bar keeps the item templates loaded while the application's bar runs them.
+    TKPtrSet(&tool->menuBar, bar);
     // The tool's items are those where its popups differ from the application's.
     for (uint32_t index = 0; index < app->popups.size() && index < bar->popups.size(); ++index) {
         TKcMenuPopup* mine = bar->popups[index];

@@ -99,6 +99,7 @@ int32_t PRPrintJob::Compose(int32_t page, uint16_t mode)
 {
     if (!drawing) return 0;
     drawing->Clear();
+    composition.extent = {};  // the composition grows it
     composition.mode = mode;
     return PRComposePages(&composition, drawing.get(), page, page);
 }
