@@ -160,6 +160,10 @@ void PRPageWindowRefresh(PRcPageWindow* window, int32_t first)
     PRPrintJob* job = window->model->job.get();
     window->extent = {};
     window->nothingComposed = false;
+    // The pages' text is measured as the printer measures it.
+    if (PRcMgmtDSet* manager = window->model->manager)
+        if (WGLHDCDATA data = manager->part.PrinterDeviceData(false))
+            WGLSetupDCData(window->context, data, 1);
     if (job && window->model->pages.pageCount > 0) {
         PRComposition& c = job->composition;
         c.across = std::max(window->view->zoom.across, 1);
