@@ -29,12 +29,12 @@ protected:
         unsetenv("CUPS_SERVER");
         RoadTest::TearDown();
     }
-    // North in A1 and South in A61: the sheet's used cells take two pages down.
+    // South in A61: the sheet's used cells from A1 take two pages down, the first without text
+    // (whose glyphs a process draws alike only the first time it draws them at a scale).
     void TypeTwoPages()
     {
         Click(MainWindow(), 300, 300);
         Stroke(VK_HOME, false, true);
-        Enter("North");
         for (int row = 0; row < 60; ++row) Stroke(VK_DOWN);
         Enter("South");
     }
