@@ -192,4 +192,23 @@ TEST_F(RoadPrintPreview, ADraggedMarginGuideSetsTheMargin)
     Stroke(VK_ESCAPE);
 }
 
+// File > Close with the preview open closes the document, and its preview with it; a new
+// workbook previews again.
+TEST_F(RoadPrintPreview, ClosingTheDocumentEndsItsPreview)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    W32QueueMessageBoxAnswer(IDNO);
+    PickFromMenu('F', 'C');
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr) << "the preview went with its document";
+    Stroke('N', false, true);
+    ASSERT_EQ(Documents().size(), 1u);
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    EXPECT_EQ(PRPreviewOpenModel()->status, "Page 1 of 1");
+}
+
 }  // namespace
