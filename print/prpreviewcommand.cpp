@@ -39,13 +39,14 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
     VRDcAppl* app = VRDGetApp();
     TKcObject* doc = app ? TKAppGetActiveDocument(app) : nullptr;
     TKcWindow* window = doc ? ActiveDocumentWindow() : nullptr;
-    if (!window || !manager->tool) Report(kPRErrPreviewWindow);
     if (gOpen) {
-        if (gOpen->document != doc) Report(kPRErrPreviewDocument);
+        // The preview itself may be the active window.
+        if (doc && gOpen->document != doc) Report(kPRErrPreviewDocument);
         if (PRcViewDSet* view = PRPreviewViewData(gOpen); view && view->pageView)
             TKSetFocus(view->pageView, 0);
         return;
     }
+    if (!window || !manager->tool) Report(kPRErrPreviewWindow);
     auto* model = TKCastTo<PRcMViewDSet>(
         manager->tool->CreateObject(kPRcMViewDSetId, TKCastTo<TKcNRoot>(doc, kTKcNRootId), nullptr, 0),
         kPRcMViewDSetId);

@@ -77,6 +77,9 @@ TEST_F(RoadPrintPreview, PageDownTurnsThePreviewsPagesUpToTheLast)
     const ViewsPicture first = Shown();
     ASSERT_GT(first.width, 0);
     EXPECT_EQ(ViewsCompareReference(first, "print_preview_first"), "");
+    PickFromMenu('F', 'V');
+    EXPECT_EQ(PRPreviewOpenModel(), model) << "Print Preview again keeps the open preview";
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 0u) << "and reports nothing";
 
     Stroke(VK_NEXT);
     EXPECT_EQ(model->status, "Page 2 of 2");
