@@ -3,6 +3,8 @@
 // second and, on the last page, changes nothing; Escape gives the worksheet back.
 #include "road_fixture.h"
 
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 #include "print/prguidedrag.h"
 #include "print/prpagewindow.h"
 #include "print/prpreview.h"
@@ -212,6 +214,42 @@ TEST_F(RoadPrintPreview, ClosingTheDocumentEndsItsPreview)
     PickFromMenu('F', 'V');
     ASSERT_NE(PRPreviewOpenModel(), nullptr);
     EXPECT_EQ(PRPreviewOpenModel()->status, "Page 1 of 1");
+}
+
+// The page control's property: a typed page number is clamped to the page range, its text is
+// the status, and its list holds the page numbers with the shown page marked.
+TEST_F(RoadPrintPreview, ThePageControlClampsATypedPage)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    const auto type = [&](const char* text) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSetString(&v, text, 0);
+        model->preview.Property(kPRPropPreviewPage, &v, kPRPropertySet);
+        TKValueClear(&v);
+        TKValueInitRecord(&v);
+        model->preview.Property(kPRPropPreviewPage, &v, kPRPropertyGetText);
+        std::string status = TKValueText(&v);
+        TKValueClear(&v);
+        return status;
+    };
+    EXPECT_EQ(type("9"), "Page 2 of 2");
+    EXPECT_EQ(type("0"), "Page 1 of 2");
+    EXPECT_EQ(type("2"), "Page 2 of 2");
+    TKValue list;
+    TKValueInitRecord(&list);
+    model->preview.Property(kPRPropPreviewPage, &list, kPRPropertyGetList);
+    auto* pages = reinterpret_cast<TKCollection*>(list.payload);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->Count(), 2u);
+    EXPECT_STREQ(TKCollectionGetName(pages, 0), "1");
+    EXPECT_FALSE(TKCollectionIsMarked(pages, 0));
+    EXPECT_TRUE(TKCollectionIsMarked(pages, 1)) << "the shown page";
+    Stroke(VK_ESCAPE);
 }
 
 }  // namespace
