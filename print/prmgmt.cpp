@@ -16,6 +16,7 @@
 #include "platform/win32/w32gdi.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
+#include "print/prpreviewcommand.h"
 #include "print/prprintdialog.h"
 #include "print/prprintpages.h"
 #include "print/prsetobj.h"
@@ -140,6 +141,9 @@ void PRcMgmtDSet::MgmtPart::Invoke(TKMemberCall& call)
         case kVRDCmdPrint:
             if (PRcSetObj* settings = ActiveSettings(); settings && PRAskPrintDialog(m, settings))
                 PRManagerPrint(m);
+            return;
+        case kPRCmdPreview:
+            PRPreviewCommand(m);
             return;
         case kPRCmdPrintScript:
         case kPRCmdPrintOut:

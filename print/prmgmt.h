@@ -48,6 +48,7 @@ public:
     PRcSetObj* defaults = nullptr;
     uint32_t toFile = 0;
     uint32_t announced = 0;  // the device-data notice was posted
+    uint32_t hideGuides = 0;  // the preview's page guides are left out
 };
 
 // The application's print manager, made on the first ask; null when the PRINT tool is absent.

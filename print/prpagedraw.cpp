@@ -30,7 +30,16 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
     auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
     if (!view) return;
     const DRRect r = frame->UprightInnerRect();
-    WGLRECT rect{Dots(r.left, dpi), Dots(r.top, dpi), Dots(r.right, dpi), Dots(r.bottom, dpi)};
+    // The page view's window stands where its frame shows on the device: at the context's global
+    // scale (the fit's, or the preview's) and offset (a preview's place in its host). Its size
+    // stays in the part's own dots, which its cells are laid out in and painted at that scale.
+    int32_t sx = 65536, sy = 65536, ox = 0, oy = 0;
+    WGLGetGlobalScale(printer, &sx, &sy, 0);
+    WGLGetGlobalOffset(printer, &ox, &oy);
+    const int32_t x = int32_t(int64_t(Dots(r.left, dpi)) * sx / 65536) + ox;
+    const int32_t y = int32_t(int64_t(Dots(r.top, dpi)) * sy / 65536) + oy;
+    WGLRECT rect{x, y, x + Dots(r.right, dpi) - Dots(r.left, dpi),
+                 y + Dots(r.bottom, dpi) - Dots(r.top, dpi)};
     if (auto* lines = dynamic_cast<DRcTextPageView*>(view))
         DrawLines(lines, printer, rect.x1, rect.y1);
     else

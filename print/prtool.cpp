@@ -5,6 +5,8 @@
 #include "framework/kernel/tknew.h"
 #include "print/prmembers.h"
 #include "print/prmgmt.h"
+#include "print/prpreview.h"
+#include "print/prpreviewcommand.h"
 #include "print/prsetmgmt.h"
 #include "print/prsetobj.h"
 
@@ -16,6 +18,8 @@ PRcPrintTool::PRcPrintTool(uint32_t module) : TKcTool(module, kTKModeBase)
 }
 
 PRcPrintTool::~PRcPrintTool() { PRUnregisterMembers(); }
+
+void PRcPrintTool::Initialise() { PRAttachMenus(this); }
 
 TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
@@ -30,6 +34,10 @@ TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcOb
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetObj(this, named, mode);
     case kPRcSetMgmtId:
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetMgmt(this, named, mode);
+    case kPRcMViewDSetId:
+        return new (kTKAllocTracked, kTKGeneralPool) PRcMViewDSet(this, named, mode);
+    case kPRcViewDSetId:
+        return named ? new (kTKAllocTracked, kTKGeneralPool) PRcViewDSet(named, mode) : nullptr;
     case kPRcSetNameIndexId:
         return new (kTKAllocTracked, kTKGeneralPool) PRcSetNameIndex(named, mode);
     default:

@@ -12,8 +12,10 @@ public:
     ~PRcPrintTool() override;  // and takes them back
 
     uint32_t GetOleClassTag() override { return 0; }
-    // The print manager (kPRcMgmtDSetId, knowing this tool), the print settings (kPRcSetObjId)
-    // and a document's settings manager (kPRcSetMgmtId) for the owner; null for any other id.
+    void Initialise() override;  // its menus into the application's bar
+    // The print manager (kPRcMgmtDSetId, knowing this tool), the print settings (kPRcSetObjId),
+    // a document's settings manager (kPRcSetMgmtId) and print model (kPRcMViewDSetId) and a
+    // model's view data (kPRcViewDSetId) for the owner; null for any other id.
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
 };

@@ -1,0 +1,255 @@
+// File > Print Preview as a person reaches it: a sheet of two pages down on the PDF file
+// printer's letter paper shows its first page over the workbook's window, Page Down turns to the
+// second and, on the last page, changes nothing; Escape gives the worksheet back.
+#include "road_fixture.h"
+
+#include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
+#include "print/prguidedrag.h"
+#include "print/prpagewindow.h"
+#include "print/prpreview.h"
+#include "print/prpreviewcommand.h"
+#include "print/prpreviewrequest.h"
+#include "print/prpreviewview.h"
+#include "print/prsetobj.h"
+
+#include <string>
+
+namespace {
+
+class RoadPrintPreview : public RoadTest {
+protected:
+    void SetUp() override
+    {
+        RoadTest::SetUp();
+        setenv("TMPDIR", root.c_str(), 1);
+        setenv("CUPS_SERVER", (root + "/no-cups.sock").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        unsetenv("TMPDIR");
+        unsetenv("CUPS_SERVER");
+        RoadTest::TearDown();
+    }
+    // South in A61: the sheet's used cells from A1 take two pages down, the first without text
+    // (whose glyphs a process draws alike only the first time it draws them at a scale).
+    void TypeTwoPages()
+    {
+        Click(MainWindow(), 300, 300);
+        Stroke(VK_HOME, false, true);
+        for (int row = 0; row < 60; ++row) Stroke(VK_DOWN);
+        Enter("South");
+    }
+    // A point of the page window on the screen.
+    static POINT OnScreen(PRcPageWindow* window, int32_t x, int32_t y)
+    {
+        POINT at{window->bounds.x1 + x, window->bounds.y1 + y};
+        ClientToScreen(window->host->nativeWindow, &at);
+        return at;
+    }
+    PRcPreviewPageView* PageView()
+    {
+        PRcViewDSet* view = PRPreviewViewData(PRPreviewOpenModel());
+        return view ? view->pageView : nullptr;
+    }
+    // What the main frame's surface shows of the preview's page view.
+    ViewsPicture Shown()
+    {
+        PRcPreviewPageView* view = PageView();
+        if (!view) return {};
+        RECT frame{}, own{};
+        GetWindowRect(MainWindow(), &frame);
+        GetWindowRect(view->host->nativeWindow, &own);
+        const LONG left = own.left - frame.left + view->bounds.x1,
+                   top = own.top - frame.top + view->bounds.y1;
+        return Picture({left, top, left + view->width, top + view->height});
+    }
+};
+
+TEST_F(RoadPrintPreview, PageDownTurnsThePreviewsPagesUpToTheLast)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr) << "File > Print Preview opens the preview";
+    ASSERT_NE(PageView(), nullptr);
+    EXPECT_EQ(model->pages.pageCount, 2);
+    EXPECT_EQ(model->status, "Page 1 of 2");
+    const ViewsPicture first = Shown();
+    ASSERT_GT(first.width, 0);
+    EXPECT_EQ(ViewsCompareReference(first, "print_preview_first"), "");
+    PickFromMenu('F', 'V');
+    EXPECT_EQ(PRPreviewOpenModel(), model) << "Print Preview again keeps the open preview";
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 0u) << "and reports nothing";
+
+    Stroke(VK_NEXT);
+    EXPECT_EQ(model->status, "Page 2 of 2");
+    const ViewsPicture second = Shown();
+    EXPECT_NE(second.pixels, first.pixels) << "the second page shows";
+    Stroke(VK_NEXT);
+    EXPECT_EQ(model->status, "Page 2 of 2") << "Page Down on the last page";
+    EXPECT_EQ(Shown().pixels, second.pixels);
+    Stroke(VK_PRIOR);
+    EXPECT_EQ(model->status, "Page 1 of 2");
+    EXPECT_EQ(Shown().pixels, first.pixels);
+
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr) << "Escape ends the preview";
+    Stroke(VK_HOME, false, true);
+    Enter("7");
+    EXPECT_EQ(CellNumber(Workbook(), 0, 0), 7) << "the worksheet takes the keys again";
+}
+
+}  // namespace
+
+namespace {
+
+// Requests to the previewer made before its task runs are gathered into one run; the task goes
+// with its run.
+TEST_F(RoadPrintPreview, DeferredRequestsRunOnceTogether)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->task, nullptr);
+    EXPECT_EQ(PRPreviewerTaskRun(model, kPRRequestDefer | kPRRequestRefresh), 0);
+    EXPECT_EQ(PRPreviewerTaskRun(model, kPRRequestDefer | kPRRequestRepaint), 0);
+    ASSERT_NE(model->task, nullptr);
+    EXPECT_EQ(model->task->pending, kPRRequestRefresh | kPRRequestRepaint);
+    model->preview.NextPage();
+    EXPECT_EQ(model->status, "Page 2 of 2") << "a turn is made at once";
+    Turn();
+    EXPECT_EQ(model->task, nullptr) << "the task ran and went";
+    EXPECT_EQ(model->status, "Page 1 of 2") << "a refresh without keeping the page shows the first";
+    Stroke(VK_ESCAPE);
+}
+
+// The zoom keys step out to 1 by 2, 2 by 2 and 3 by 3 pages and no further, back in to the
+// fitted page and on to 150 %, where the page is larger than the fitted one and the arrows and
+// Page Down scroll over it instead of turning pages.
+TEST_F(RoadPrintPreview, ZoomStepsAndScrollingOverAZoomedPage)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    PRcViewDSet* data = view->viewData;
+    const WGLRECT fitted = data->pageRect;
+    const int32_t pairs[][2] = {{1, 2}, {2, 2}, {3, 3}, {3, 3}};
+    for (const auto& pair : pairs) {
+        Type("-");
+        EXPECT_EQ(data->zoom.across, pair[0]);
+        EXPECT_EQ(data->zoom.down, pair[1]);
+    }
+    for (int step = 0; step < 3; ++step) Type("+");
+    EXPECT_EQ(data->zoom.across, 1);
+    EXPECT_EQ(data->zoom.zoom, 0);
+    EXPECT_EQ(data->pageRect.x2 - data->pageRect.x1, fitted.x2 - fitted.x1) << "the fitted page again";
+
+    Type("+");
+    ASSERT_EQ(data->zoom.zoom, 150);
+    EXPECT_GT(data->pageRect.y2 - data->pageRect.y1, fitted.y2 - fitted.y1);
+    EXPECT_EQ(data->scroll.y, 0);
+    Stroke(VK_DOWN);
+    EXPECT_EQ(data->scroll.y, 70) << "a line down";
+    Stroke(VK_NEXT);
+    EXPECT_EQ(data->scroll.y, 70 + view->height / 2) << "half the view down";
+    EXPECT_EQ(PRPreviewOpenModel()->status, "Page 1 of 2") << "zoomed, Page Down does not turn";
+    Stroke(VK_HOME);
+    EXPECT_EQ(data->scroll.x, 0);
+    EXPECT_EQ(data->scroll.y, 0);
+    Stroke(VK_ESCAPE);
+}
+
+// The top margin's guide pressed on the shown page and dragged down: the release stores the
+// margin in whole tenths of an inch, larger than before, and the page is divided again.
+TEST_F(RoadPrintPreview, ADraggedMarginGuideSetsTheMargin)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    PRcPageWindow* window = PRPreviewViewData(model)->pageWindow;
+    ASSERT_NE(window, nullptr);
+    bool grabbable = false;
+    const PRGuideLines lines = PRPageWindowGuides(window, &grabbable);
+    ASSERT_TRUE(grabbable) << "one page at the fitted zoom shows its guides";
+    PRcSetObj* settings = PRSettingsOf(model->document);
+    ASSERT_EQ(settings->measures[kPRTopMargin], 720);
+    const int32_t x = (lines.left + lines.right) / 2;
+    const POINT press = OnScreen(window, x, lines.top);
+    const POINT moved = OnScreen(window, x, lines.top + (lines.bottom - lines.top) / 40);
+    W32InputMouseButton(W32_BUTTON_LEFT, true, press.x, press.y);
+    Turn();
+    W32InputMouseMove(moved.x, moved.y);
+    Turn();
+    W32InputMouseButton(W32_BUTTON_LEFT, false, moved.x, moved.y);
+    Turn();
+    const int32_t top = settings->measures[kPRTopMargin];
+    EXPECT_GT(top, 720);
+    EXPECT_EQ(top % 144, 0) << top << " twips: a whole tenth of an inch";
+    EXPECT_EQ(model->status, "Page 1 of 2");
+    Stroke(VK_ESCAPE);
+}
+
+// File > Close with the preview open closes the document, and its preview with it; a new
+// workbook previews again.
+TEST_F(RoadPrintPreview, ClosingTheDocumentEndsItsPreview)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    W32QueueMessageBoxAnswer(IDNO);
+    PickFromMenu('F', 'C');
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr) << "the preview went with its document";
+    Stroke('N', false, true);
+    ASSERT_EQ(Documents().size(), 1u);
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    EXPECT_EQ(PRPreviewOpenModel()->status, "Page 1 of 1");
+}
+
+// The page control's property: a typed page number is clamped to the page range, its text is
+// the status, and its list holds the page numbers with the shown page marked.
+TEST_F(RoadPrintPreview, ThePageControlClampsATypedPage)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    const auto type = [&](const char* text) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        TKValueSetString(&v, text, 0);
+        model->preview.Property(kPRPropPreviewPage, &v, kPRPropertySet);
+        TKValueClear(&v);
+        TKValueInitRecord(&v);
+        model->preview.Property(kPRPropPreviewPage, &v, kPRPropertyGetText);
+        std::string status = TKValueText(&v);
+        TKValueClear(&v);
+        return status;
+    };
+    EXPECT_EQ(type("9"), "Page 2 of 2");
+    EXPECT_EQ(type("0"), "Page 1 of 2");
+    EXPECT_EQ(type("2"), "Page 2 of 2");
+    TKValue list;
+    TKValueInitRecord(&list);
+    model->preview.Property(kPRPropPreviewPage, &list, kPRPropertyGetList);
+    auto* pages = reinterpret_cast<TKCollection*>(list.payload);
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->Count(), 2u);
+    EXPECT_STREQ(TKCollectionGetName(pages, 0), "1");
+    EXPECT_FALSE(TKCollectionIsMarked(pages, 0));
+    EXPECT_TRUE(TKCollectionIsMarked(pages, 1)) << "the shown page";
+    Stroke(VK_ESCAPE);
+}
+
+}  // namespace

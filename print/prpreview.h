@@ -1,0 +1,162 @@
+// The print model of a previewed document (PRcMViewDSet, "PRMVDS") and its view data
+// (PRcViewDSet): the model keeps the print job of the document's settings, its page range and
+// count, the page-number list and the status text the preview's controls show; the view data
+// keeps the shown page, the zoom and the preview's two windows, the page view (prpreviewview.h)
+// and the page window (prpagewindow.h). Refreshes are requests to the previewer
+// (prpreviewrequest.h), run at once or gathered into one run of the "PRcPreviewerTask".
+#pragma once
+
+#include "framework/ids/ids.h"
+#include "framework/kernel/tklink.h"
+#include "framework/kernel/tkmvdset.h"
+#include "framework/kernel/tktask.h"
+#include "framework/kernel/tkviewdata.h"
+#include "platform/gfx/gfxtypes.h"
+#include "platform/win32/w32types.h"
+#include "print/prpreviewpages.h"
+#include "print/prpreviewzoom.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PRcMViewDSet;
+class PRcMgmtDSet;
+class PRcPageWindow;
+class PRcPreviewPageView;
+class PRcSetObj;
+class PRPrintJob;
+class TKCollection;
+class TKcTool;
+class TKcWindow;
+struct TKValue;
+
+// How the preview's property is asked for.
+enum : uint32_t { kPRPropertyGetText = 16, kPRPropertySet = 32, kPRPropertyGetList = 64 };
+
+// What the preview's controls ask of the model (trait 0x01400400).
+class PRcPreviewIface {
+public:
+    explicit PRcPreviewIface(PRcMViewDSet* model) : model_(model) {}
+    virtual ~PRcPreviewIface() = default;
+    PRcPreviewIface(const PRcPreviewIface&) = delete;
+    PRcPreviewIface& operator=(const PRcPreviewIface&) = delete;
+
+    // A turn past the first or last page does nothing and tells no view.
+    virtual void FirstPage();
+    virtual void PreviousPage();
+    virtual void NextPage();
+    virtual void LastPage();
+    // The print manager's hide-guides flag flipped, the guides composed or left out.
+    virtual void ToggleGuides();
+    virtual void ZoomIn();
+    virtual void ZoomOut();
+    // The pair of pages shown across and down, from the first page.
+    virtual void SetZoom(int32_t across, int32_t down);
+    // The current page (kPRPropPreviewPage): kind 16 its status text, 32 a typed page number
+    // (clamped to the range), 64 the page-number list.
+    virtual void Property(uint32_t id, TKValue* value, uint32_t kind);
+
+private:
+    PRcMViewDSet* model_;
+};
+
+// The previewer's one-shot task: the requests gathered until it runs between window messages, or
+// the end of the preview asked for while its windows were busy.
+class PRcPreviewerTask final : public TKcTask {
+public:
+    explicit PRcPreviewerTask(PRcMViewDSet* model);
+    ~PRcPreviewerTask() override;  // the model forgets it
+    void Run() override;  // ends the preview, or PRPreviewerTaskRun with the gathered requests
+
+    PRcMViewDSet* model;
+    uint8_t pending = 0;
+    bool end = false;  // the preview ends instead
+};
+
+class PRcMViewDSet final : public TKcMViewDSet {
+public:
+    // For the document (its owner): the print manager and its printer device (the default
+    // printer selected on first use); first and current page 1.
+    PRcMViewDSet(TKcTool* tool, TKcNRoot* document, uint16_t mode);
+    ~PRcMViewDSet() override;  // the task, the page list and the job go
+
+    void* CastTo(TKClassId id) override;  // the preview interface, the listener part, the class
+    void* QueryIface(TKClassId id) override { return CastTo(id); }
+    TKClassId GetClassId() override { return kPRcMViewDSetId; }
+    uint32_t GetOleClassTag() override { return 0x2913000F; }
+    void GetTypeName(char* buffer, size_t size) override;  // "PRMVDS"
+    TKClassId GetViewDataClass(TKcObject*) override { return kPRcViewDSetId; }
+
+    // The notices of the application's hub: a change replayed by undo divides at once, a
+    // refresh divides later.
+    class Listener final : public TKcListenIface {
+    public:
+        explicit Listener(PRcMViewDSet* model) : model_(model) {}
+        TKcObject* GetNamedObject() override { return model_; }
+        uint32_t OnNotice(TKcLinkIface* source, uint32_t code, uintptr_t data) override;
+
+    private:
+        PRcMViewDSet* model_;
+    };
+
+    TKcObject* document = nullptr;
+    PRcMgmtDSet* manager = nullptr;
+    PRPreviewPages pages;
+    std::string status;  // the status text: "Page %1 of %2"
+    TKCollection* pageList = nullptr;  // "1", "2", ... made on the first ask
+    PRcPreviewerTask* task = nullptr;  // while requests are pending
+    uint32_t flags = 0;  // kPRModelSuspended
+    HDC printer = 0;  // the job's printer context
+    std::unique_ptr<PRPrintJob> job;
+    // The extents of the source's worksheet ranges at the last division.
+    std::vector<std::array<uint16_t, 6>> extents;
+    PRcPreviewIface preview{this};
+    Listener listener{this};
+};
+
+inline constexpr uint32_t kPRModelSuspended = 0x2;  // refreshes wait
+
+class PRcViewDSet final : public TKcViewData {
+public:
+    PRcViewDSet(TKcNRoot* model, uint16_t mode);
+    ~PRcViewDSet() override;  // PRPreviewClose
+
+    void* CastTo(TKClassId id) override;
+    TKClassId GetClassId() override { return kPRcViewDSetId; }
+    PRcMViewDSet* Model() const;
+
+    PRZoomState zoom{1, 1, 0, kPRViewFreeZoom};  // pages across and down, the zoom value, its flags
+    WGLRECT pageRect{};  // the page in the page view's device units
+    WGLPOINT scroll{};  // the page window's scroll origin when zoomed
+    PRcPreviewPageView* pageView = nullptr;
+    PRcPageWindow* pageWindow = nullptr;
+    TKcWindow* borrowed = nullptr;  // the document's window the preview stands over
+};
+
+// The model's first view data, or null.
+PRcViewDSet* PRPreviewViewData(PRcMViewDSet* model);
+// The settings the model previews (the document's working settings), or null.
+PRcSetObj* PRPreviewSettings(PRcMViewDSet* model);
+// The status text of the first view's shown page and the page count (message 0x00100104).
+void PRPreviewCurrentPage(PRcMViewDSet* model);
+// The page-number list brought up to the page count, the shown page marked.
+TKCollection* PRPreviewPageNumbers(PRcMViewDSet* model);
+// The zoom pair of the view data: the fixed pairs mark their zoom command, any other frees the
+// zoom.
+void PRViewSetZoom(PRcViewDSet* view, int32_t across, int32_t down);
+// The previewer's requests (kPRRequest*): nothing while suspended or before the view has its
+// page view and page window; a deferred request waits for the task. Answers 1 when it ran.
+int32_t PRPreviewerTaskRun(PRcMViewDSet* model, uint8_t flags);
+// Opens the preview of the view data in the parent at the placement: the page view with a gap
+// of 80 units around the page and its page window.
+void PRPreviewOpen(PRcViewDSet* view, TKcWindow* parent, int32_t x, int32_t y, int32_t width, int32_t height);
+// Closes the view data's preview: the page window and the page view go, the document's window
+// shows again.
+void PRPreviewClose(PRcViewDSet* view);
+// The page window of the view data in the window (the page view), made once.
+PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, PRcViewDSet* view);
+// Tells each view of the model a notice (kPRPreviewShow*, kPRPreviewZoom*).
+void PRPreviewTellViews(PRcMViewDSet* model, uint32_t notice);

@@ -1,0 +1,98 @@
+// File > Print Preview and the PRINT tool's menus.
+#include "print/prpreviewcommand.h"
+
+#include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkmenubar.h"
+#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tktool.h"
+#include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwview.h"
+#include "print/prerror.h"
+#include "print/prmgmt.h"
+#include "print/prpreview.h"
+#include "print/prpreviewrequest.h"
+#include "print/prpreviewview.h"
+#include "print/prtool.h"
+#include "shell/vrdappl.h"
+#include "shell/vrdmenus.h"
+
+namespace {
+
+PRcMViewDSet* gOpen = nullptr;  // the one preview open
+
+void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
+
+// The window of the main frame's current view data, which the preview stands over.
+TKcWindow* ActiveDocumentWindow()
+{
+    auto* data = TKCastTo<TKcViewData>(TKMainFrameViewData(), kTKcViewDataId);
+    if (!data) return nullptr;
+    for (TKcViewPart* part : data->parts)
+        if (auto* window = TKCastTo<TKcWindow>(part, kTKcWindowId); window && window->parent) return window;
+    return nullptr;
+}
+
+}  // namespace
+
+void PRPreviewCommand(PRcMgmtDSet* manager)
+{
+    VRDcAppl* app = VRDGetApp();
+    TKcObject* doc = app ? TKAppGetActiveDocument(app) : nullptr;
+    TKcWindow* window = doc ? ActiveDocumentWindow() : nullptr;
+    if (gOpen) {
+        // The preview itself may be the active window.
+        if (doc && gOpen->document != doc) Report(kPRErrPreviewDocument);
+        if (PRcViewDSet* view = PRPreviewViewData(gOpen); view && view->pageView)
+            TKSetFocus(view->pageView, 0);
+        return;
+    }
+    if (!window || !manager->tool) Report(kPRErrPreviewWindow);
+    auto* model = TKCastTo<PRcMViewDSet>(
+        manager->tool->CreateObject(kPRcMViewDSetId, TKCastTo<TKcNRoot>(doc, kTKcNRootId), nullptr, 0),
+        kPRcMViewDSetId);
+    if (!model) Report(kPRErrPreviewWindow);
+    gOpen = model;
+    auto* view = TKCastTo<PRcViewDSet>(TKDSetNewView(model, nullptr, 0, false), kPRcViewDSetId);
+    if (!view) {
+        PRPreviewEnd(model);
+        Report(kPRErrPreviewWindow);
+    }
+    view->borrowed = window;
+    PRPreviewOpen(view, window->parent, window->x, window->y, window->width, window->height);
+    window->Show(0);
+    PRPreviewerTaskRun(model, kPRRequestResolve | kPRRequestPaginate | kPRRequestRepaint);
+    if (view->pageView) TKSetFocus(view->pageView, 0);
+}
+
+PRcMViewDSet* PRPreviewOpenModel() { return gOpen; }
+
+void PRPreviewEnd(PRcMViewDSet* model)
+{
+    if (gOpen == model) gOpen = nullptr;
+    delete model;
+}
+
+void PRPreviewEndLater(PRcMViewDSet* model)
+{
+    if (!model->task) TKTaskActivate(new (kTKAllocTracked, kTKGeneralPool) PRcPreviewerTask(model));
+    model->task->end = true;
+}
+
+void PRAttachMenus(PRcPrintTool* tool)
+{
+    TKcMenuBar* app = TKAppMenuBar();
+    if (!app || tool->menuBar.object) return;
+    TKcMenuBar* bar = TKMenuBarFromResources(app, tool->toolId, tool->resourceModule);
+    if (!bar) return;
+    // The tool's bar keeps the item templates loaded while the application's bar runs them.
+    TKPtrSet(&tool->menuBar, bar);
+    // The tool's items are those where its popups differ from the application's.
+    for (uint32_t index = 0; index < app->popups.size() && index < bar->popups.size(); ++index) {
+        TKcMenuPopup* mine = bar->popups[index];
+        TKcMenuPopup* theirs = app->popups[index];
+        if (!mine || mine == theirs) continue;
+        for (uint32_t position = 0; position < mine->Positions(); ++position)
+            if (TKcItem* item = mine->At(position); item && item != (theirs ? theirs->At(position) : nullptr))
+                TKMenuSetItem(app, item, TKMenuComposeId(bar, index, position));
+    }
+}

@@ -1,0 +1,23 @@
+// File > Print Preview: the preview of the active document's worksheet over the document's
+// window, one preview at a time; Escape or the document's closing ends it and the worksheet
+// shows again. The PRINT tool's menus from its language module put the item into the
+// application's bar.
+#pragma once
+
+class PRcMViewDSet;
+class PRcMgmtDSet;
+class PRcPrintTool;
+
+// The command Preview: the print model of the active document made by the tool's factory, its
+// view over the document's window, its pages divided and the first shown. kPRErrPreviewWindow
+// when the active window shows no document, kPRErrPreviewDocument while another document's
+// preview is open; the open preview of the same document keeps the focus.
+void PRPreviewCommand(PRcMgmtDSet* manager);
+// The open preview's model, or null.
+PRcMViewDSet* PRPreviewOpenModel();
+// Ends the preview: the model and its views go.
+void PRPreviewEnd(PRcMViewDSet* model);
+// Ends it once the event in hand is done with (its windows are still in use).
+void PRPreviewEndLater(PRcMViewDSet* model);
+// The tool's menus put into the application's bar, once.
+void PRAttachMenus(PRcPrintTool* tool);

@@ -1,0 +1,105 @@
+// A print job's pages: the division of its source on the printer and a page composed at a time.
+#include "print/prprintjob.h"
+
+#include "draw/drtool.h"
+#include "framework/kernel/tkmemory.h"
+#include "platform/gfx/gfxcontext.h"
+#include "platform/gfx/gfxmapping.h"
+#include "platform/win32/w32gdi.h"
+#include "print/prsetobj.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr int32_t kHalfInch = 720;  // the margins without settings
+
+int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
+
+}  // namespace
+
+PRPrintJob::PRPrintJob(HDC printer)
+{
+    WGLDEVICEDESC desc{0, 0, printer, 8};
+    device = WGLCreateDC(nullptr, 0, WGL_DEV_PRINTING, 0, &desc, 0);
+    context = device ? WGLCreateContext(device, 0, 0) : 0;
+    layout = context ? WGLCreateContext(device, 0, 0) : 0;
+    if (!layout) return;
+    WGLSetMapMode(layout, 1);
+    dpi = GetDeviceCaps(printer, LOGPIXELSY);
+    width = GetDeviceCaps(printer, HORZRES);
+    height = GetDeviceCaps(printer, VERTRES);
+}
+
+PRPrintJob::~PRPrintJob()
+{
+    drawing.reset();
+    if (layout) WGLDestroyContext(layout);
+    if (context)
+        WGLDestroyContext(context);
+    else if (device)
+        WGLDestroyDC(device);
+}
+
+int32_t PRPrintJob::Divide(const PRJobSource& source)
+{
+    settings = source.settings ? PRSettingsOf(source.settings) : nullptr;
+    std::array<const char*, kPRTexts> texts{};
+    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
+    frame = PRPageFrame{};
+    std::fill(std::begin(frame.margins), std::end(frame.margins), kHalfInch);
+    if (settings) {
+        frame.margins[0] = settings->measures[kPRLeftMargin];
+        frame.margins[1] = settings->measures[kPRTopMargin];
+        frame.margins[2] = settings->measures[kPRRightMargin];
+        frame.margins[3] = settings->measures[kPRBottomMargin];
+    }
+    frame.header = present & 0x01 ? settings->headerHeight : 0;
+    frame.footer = present & 0x10 ? settings->footerHeight : 0;
+    frame.page = {Twips(width), Twips(height)};
+
+    division = PRPrintContext{};
+    division.source = source.printable;
+    division.settings = settings;
+    division.base.layoutContext = layout;
+    division.base.deviceContext = context;
+    division.base.settings = source.settings;
+    division.base.viewFactory = source.viewFactory;
+    uint16_t mode = PRFitMode(settings);
+    factors = PRFactors{};
+    const PRSize content = PRContentArea(&division, frame, &mode, &factors);
+    records.clear();
+    PRSize used;
+    PRPaginate(&division, &records, content, &used);
+    PRFitScale(&mode, used, &frame, &factors);
+    // The parts are laid out in content units; the printer draws them at the fitted scale.
+    if (factors.x != 1 || factors.y != 1)
+        WGLSetGlobalScale(context, Fixed(1 / factors.x), Fixed(1 / factors.y), nullptr, nullptr, 1);
+
+    tables = PRHFTables{};
+    if (present) tables = PRHFPrepare(settings, {division.pageCount, source.fileName ? source.fileName : ""});
+    composition = PRComposition{};
+    composition.division = &division;
+    composition.pages = &records;
+    composition.settings = settings;
+    composition.frame = frame;
+    composition.tables = present ? &tables : nullptr;
+    composition.textScale = factors.y;
+    if (!drawing) {
+        drawing.reset(new (kTKAllocUnmanaged, kTKGeneralPool)
+                          DRcDrawMViewDSet(DRGetTool(), nullptr, DRModelVariant::Layout, 0));
+        drawing->journaling = 0;
+    }
+    return division.pageCount;
+}
+
+int32_t PRPrintJob::Compose(int32_t page, uint16_t mode)
+{
+    if (!drawing) return 0;
+    drawing->Clear();
+    composition.extent = {};  // the composition grows it
+    composition.mode = mode;
+    return PRComposePages(&composition, drawing.get(), page, page);
+}
