@@ -79,16 +79,16 @@ PRDragMode PRGuideGrab(const PRGuideLines& lines, WGLPOINT point, PRGuideCursor 
 int32_t PRSnapToUnit(uint32_t unit, double twips)
 {
     double perUnit = 1440;
-    if (unit == kPRUnitCentimetres)
+    if (unit == kPRMeasureCentimetres)
         perUnit = kTwipsPerCentimetre;
-    else if (unit == kPRUnitPoints)
+    else if (unit == kPRMeasurePoints)
         perUnit = 20;
-    else if (unit == kPRUnitTwips)
+    else if (unit == kPRMeasureTwips)
         perUnit = 1;
     return int32_t(std::lround(TenthsOf(twips / perUnit) * perUnit));
 }
 
-double PRDragUnitTwips(uint32_t unit) { return unit == kPRUnitCentimetres ? 566 : 1440; }
+double PRDragUnitTwips(uint32_t unit) { return unit == kPRMeasureCentimetres ? 566 : 1440; }
 
 PRGuideDrag PRDragStart(PRDragMode mode, const PRGuideMeasures& measures, int32_t pageWidth,
                         int32_t pageHeight, double unitTwips)

@@ -41,7 +41,12 @@ PRGuideCursor PRGuideCursorAt(const PRGuideLines& lines, WGLPOINT point, bool gr
 PRDragMode PRGuideGrab(const PRGuideLines& lines, WGLPOINT point, PRGuideCursor cursor);
 
 // The measurement unit preference's values that a guide snaps by.
-enum : uint32_t { kPRUnitCentimetres = 256, kPRUnitInches = 257, kPRUnitPoints = 258, kPRUnitTwips = 260 };
+enum : uint32_t {
+    kPRMeasureCentimetres = 256,
+    kPRMeasureInches = 257,
+    kPRMeasurePoints = 258,
+    kPRMeasureTwips = 260
+};
 
 // The position snapped to the unit's grid: whole millimetres, tenths of an inch, tenths of a
 // point or whole twips, in whole twips. Any other unit snaps as inches do.

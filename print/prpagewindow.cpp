@@ -14,6 +14,7 @@
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/gfxtext.h"
+#include "print/prdevice.h"
 #include "print/prguidedrag.h"
 #include "print/prmgmt.h"
 #include "print/prpagedraw.h"
@@ -48,7 +49,7 @@ uint32_t MeasureUnit()
 {
     TKValue unit;
     TKValueInitRecord(&unit);
-    uint32_t answer = kPRUnitInches;
+    uint32_t answer = kPRMeasureInches;
     TKQuietSection quiet;
     if (TKcObject* app = TKGetApp())
         if (!TKCatch([&] { TKInvokeById(app, 0, kPREFIntlUnitsOfMeasure, &unit, 0); }) &&
@@ -112,22 +113,13 @@ double GuideTwips(const PRcPageWindow* window, const TKEventRecord* event, bool*
     return scale > 0 ? (across ? at.x : at.y) / scale : 0;
 }
 
-std::string LoadText(uint32_t id)
-{
-    uint16_t length = 0;
-    const char* text = TKLoadString(id, &length);
-    std::string copy = text ? text : "";
-    if (text) TKResourceRelease(text);
-    return copy;
-}
-
 // The label of a dragged guide: its kind, the value it reached and the unit.
 std::string GuideLabel(const PRGuideGesture& gesture)
 {
     const uint32_t kinds[] = {kStrPrintGuideHeader, kStrPrintGuideFooter, kStrPrintGuideTop,
                               kStrPrintGuideBottom, kStrPrintGuideLeft,   kStrPrintGuideRight};
-    const std::string kind = LoadText(kinds[gesture.drag.mode - kPRDragHeader]);
-    const std::string unit = LoadText(gesture.unitTwips == 1440 ? kStrPrintInches : kStrPrintCentimetres);
+    const std::string kind = PRLoadText(kinds[gesture.drag.mode - kPRDragHeader]);
+    const std::string unit = PRLoadText(gesture.unitTwips == 1440 ? kStrPrintInches : kStrPrintCentimetres);
     return PRGuideLabel(kind.c_str(), gesture.drag.value, unit.c_str());
 }
 
@@ -138,7 +130,7 @@ PRcPageWindow::PRcPageWindow(PRcMViewDSet* owner, PRcViewDSet* viewData, TKcWind
 {
     classTag = "PRPW";
     CreateContext();
-    message = LoadText(kStrPrintPageTooSmall);
+    message = PRLoadText(kStrPrintPageTooSmall);
     view->pageWindow = this;
     TKConstructed(this, 0);
 }

@@ -2,7 +2,6 @@
 #include "print/prpreviewcommand.h"
 
 #include "framework/kernel/tkmemory.h"
-#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/windows/tkwfocus.h"
@@ -12,7 +11,6 @@
 #include "print/prpreview.h"
 #include "print/prpreviewrequest.h"
 #include "print/prpreviewview.h"
-#include "print/prtool.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdmenus.h"
 
@@ -76,23 +74,4 @@ void PRPreviewEndLater(PRcMViewDSet* model)
 {
     if (!model->task) TKTaskActivate(new (kTKAllocTracked, kTKGeneralPool) PRcPreviewerTask(model));
     model->task->end = true;
-}
-
-void PRAttachMenus(PRcPrintTool* tool)
-{
-    TKcMenuBar* app = TKAppMenuBar();
-    if (!app || tool->menuBar.object) return;
-    TKcMenuBar* bar = TKMenuBarFromResources(app, tool->toolId, tool->resourceModule);
-    if (!bar) return;
-    // The tool's bar keeps the item templates loaded while the application's bar runs them.
-    TKPtrSet(&tool->menuBar, bar);
-    // The tool's items are those where its popups differ from the application's.
-    for (uint32_t index = 0; index < app->popups.size() && index < bar->popups.size(); ++index) {
-        TKcMenuPopup* mine = bar->popups[index];
-        TKcMenuPopup* theirs = app->popups[index];
-        if (!mine || mine == theirs) continue;
-        for (uint32_t position = 0; position < mine->Positions(); ++position)
-            if (TKcItem* item = mine->At(position); item && item != (theirs ? theirs->At(position) : nullptr))
-                TKMenuSetItem(app, item, TKMenuComposeId(bar, index, position));
-    }
 }

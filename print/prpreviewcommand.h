@@ -6,7 +6,6 @@
 
 class PRcMViewDSet;
 class PRcMgmtDSet;
-class PRcPrintTool;
 
 // The command Preview: the print model of the active document made by the tool's factory, its
 // view over the document's window, its pages divided and the first shown. kPRErrPreviewWindow
@@ -19,5 +18,3 @@ PRcMViewDSet* PRPreviewOpenModel();
 void PRPreviewEnd(PRcMViewDSet* model);
 // Ends it once the event in hand is done with (its windows are still in use).
 void PRPreviewEndLater(PRcMViewDSet* model);
-// The tool's menus put into the application's bar, once.
-void PRAttachMenus(PRcPrintTool* tool);

@@ -2,6 +2,7 @@
 #include "print/prtool.h"
 
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
 #include "print/prmembers.h"
 #include "print/prmgmt.h"
@@ -19,7 +20,7 @@ PRcPrintTool::PRcPrintTool(uint32_t module) : TKcTool(module, kTKModeBase)
 
 PRcPrintTool::~PRcPrintTool() { PRUnregisterMembers(); }
 
-void PRcPrintTool::Initialise() { PRAttachMenus(this); }
+void PRcPrintTool::Initialise() { TKToolShareMenus(this); }
 
 TKcObject* PRcPrintTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {

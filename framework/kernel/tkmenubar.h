@@ -201,6 +201,10 @@ TKcMenuBar* TKMenuBarFromResources(TKcMenuBar* parent, uint32_t toolId, uint32_t
 // Gives a loaded tool its menu bar under the framework's tool's: from its resources when
 // its entry has kTKToolHasMenuResource, else an empty one.
 void TKToolAttachMenuBar(TKcTool* tool, const TKToolEntry* entry);
+// A tool whose items sit in the framework's popups, as it starts: its bar from its resources
+// (kept by the tool), and its items handed to the application's bar, so that every frame's bar,
+// made from it, shows them. Nothing without an application's bar or with a bar already.
+void TKToolShareMenus(TKcTool* tool);
 // The application's bar, which the bars of frames and tools are made from (null: none yet).
 TKcMenuBar* TKAppMenuBar();
 void TKSetAppMenuBar(TKcMenuBar* bar);  // counted

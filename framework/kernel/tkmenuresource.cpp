@@ -114,3 +114,22 @@ void TKToolAttachMenuBar(TKcTool* tool, const TKToolEntry* entry)
     if (!bar) bar = new (kTKAllocTracked, kTKGeneralPool) TKcMenuBar(parent, 0, entry->toolId, 0);
     TKPtrSet(&tool->menuBar, bar);
 }
+
+void TKToolShareMenus(TKcTool* tool)
+{
+    TKcMenuBar* app = TKAppMenuBar();
+    if (!app || tool->menuBar.object) return;
+    TKcMenuBar* bar = TKMenuBarFromResources(app, tool->toolId, tool->resourceModule);
+    if (!bar) return;
+    // The tool's bar keeps the item templates loaded while the application's bar runs them.
+    TKPtrSet(&tool->menuBar, bar);
+    // The tool's items are those where its popups differ from the application's.
+    for (uint32_t index = 0; index < app->popups.size() && index < bar->popups.size(); ++index) {
+        TKcMenuPopup* mine = bar->popups[index];
+        TKcMenuPopup* theirs = app->popups[index];
+        if (!mine || mine == theirs) continue;
+        for (uint32_t position = 0; position < mine->Positions(); ++position)
+            if (TKcItem* item = mine->At(position); item && item != (theirs ? theirs->At(position) : nullptr))
+                TKMenuSetItem(app, item, TKMenuComposeId(bar, index, position));
+    }
+}

@@ -18,15 +18,15 @@ TEST(GuideSnap, SnapsToTheUnitsGrid)
         double twips;
         int32_t snapped;
     } const cases[] = {
-        {kPRUnitPoints, 101, 102},  // 5.05 pt rounds up to 5.1 pt
-        {kPRUnitPoints, 99, 100},  // 4.95 pt rounds up to 5.0 pt
-        {kPRUnitPoints, 97, 98},  // 4.85 pt to 4.9 pt
-        {kPRUnitCentimetres, 567, 567},  // 1.00 cm
-        {kPRUnitCentimetres, 600, 624},  // 1.058 cm: 1.06, then 1.1 cm
-        {kPRUnitInches, 1512, 1584},  // 1.05 in to 1.1 in
-        {kPRUnitInches, 1500, 1440},  // 1.04 in to 1.0 in
-        {kPRUnitTwips, 101.4, 101},     {259, 1512, 1584},  // an unknown unit snaps as inches
-        {kPRUnitInches, 0, 0},
+        {kPRMeasurePoints, 101, 102},  // 5.05 pt rounds up to 5.1 pt
+        {kPRMeasurePoints, 99, 100},  // 4.95 pt rounds up to 5.0 pt
+        {kPRMeasurePoints, 97, 98},  // 4.85 pt to 4.9 pt
+        {kPRMeasureCentimetres, 567, 567},  // 1.00 cm
+        {kPRMeasureCentimetres, 600, 624},  // 1.058 cm: 1.06, then 1.1 cm
+        {kPRMeasureInches, 1512, 1584},  // 1.05 in to 1.1 in
+        {kPRMeasureInches, 1500, 1440},  // 1.04 in to 1.0 in
+        {kPRMeasureTwips, 101.4, 101},     {259, 1512, 1584},  // an unknown unit snaps as inches
+        {kPRMeasureInches, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PRSnapToUnit(c.unit, c.twips), c.snapped) << c.unit << " " << c.twips;
