@@ -15,6 +15,7 @@
 #include "print/prhffields.h"
 #include "print/prpagedraw.h"
 #include "print/prpaginate.h"
+#include "print/prrefresh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,8 @@ int32_t PRPrintPages(PRcPrintable* source, const PRPrintSetup& setup)
     if (!printer.layout) return SP_ERROR;
 
     PRcSetObj* settings = setup.settings ? PRSettingsOf(setup.settings) : nullptr;
+    // Margins inside the printer's unprintable border are widened to it before the pages are laid out.
+    if (settings) PRSettingsCheckMargins(settings, 0);
     std::array<const char*, kPRTexts> texts{};
     const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
     PRPageFrame frame;

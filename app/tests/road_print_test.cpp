@@ -699,4 +699,19 @@ TEST_F(PrintedCells, ThePrintDialogsKindAndAnswerDecideWhatHappens)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
+// Margins the settings hold but the page cannot take are checked as the pages are laid out: a
+// margin larger than the page is given up, and the cells print.
+TEST_F(PrintedCells, AMarginLargerThanThePageIsGivenUpAsThePagesAreLaidOut)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    PRcSetObj* settings = PRSettingsOf(Documents()[0]);
+    ASSERT_NE(settings, nullptr);
+    settings->measures[kPRTopMargin] = 20000;  // as a file from a larger paper leaves it
+    Run(kVRDCmdPrint);
+    EXPECT_EQ(settings->measures[kPRTopMargin], 0);
+    EXPECT_EQ(settings->measures[kPRBottomMargin], 720) << "a margin the page can take stays";
+    EXPECT_NE(PrintedText().find("Quince"), std::string::npos);
+}
+
 }  // namespace
