@@ -5,7 +5,6 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
@@ -20,7 +19,6 @@
 #include "shell/vrdmenus.h"
 
 #include <cstdio>
-#include <string>
 
 namespace {
 
