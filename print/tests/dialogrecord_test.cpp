@@ -8,6 +8,8 @@
 #include "platform/win32/w32registry.h"
 #include "print/prdialogrecord.h"
 #include "print/prmembers.h"
+#include "print/prmgmt.h"
+#include "print/prpreviewlink.h"
 #include "print/prsetobj.h"
 #include "testsupport/scratchfolder.h"
 
@@ -108,6 +110,46 @@ TEST_F(DialogRecord, WhatTheDialogChangedIsSetBack)
     EXPECT_EQ(PRDialogApply(nullptr, settings_, kPRDialogPrinter, before, pages), 1u);
     EXPECT_EQ(settings_->pages[kPRCopies], 2);
     EXPECT_EQ(settings_->pages[kPRPagesFrom], 3);
+}
+
+// An open preview is asked to show its pages again for the printer, the orientation, the paper
+// and the page choices; copies, duplex and collation leave its pages as they are.
+TEST_F(DialogRecord, ChangesThatMovePagesAskTheOpenPreviewForARefresh)
+{
+    struct Preview final : PRPreviewLink {
+        PRcSetObj* Settings() override { return nullptr; }
+        void Suspend(bool) override {}
+        void AskRefresh() override { ++asked; }
+        bool RefreshAsked() override { return asked > 0; }
+        void Refresh() override { asked = 0; }
+        int asked = 0;
+    } preview;
+    auto* manager = new (kTKAllocUnmanaged, kTKGeneralPool) PRcMgmtDSet(nullptr, nullptr, 0);
+    manager->preview = &preview;
+    const struct {
+        const char* field;
+        void (*edit)(PRDialogRecord*);
+        bool refresh;
+    } cases[] = {
+        {"orientation", [](PRDialogRecord* r) { r->orientation = kPRPortrait; }, true},
+        {"first page", [](PRDialogRecord* r) { r->firstPage = 4; }, true},
+        {"first number", [](PRDialogRecord* r) { r->firstNumber = 2; }, true},
+        {"all pages", [](PRDialogRecord* r) { r->options |= kPRDialogAllPages; }, true},
+        {"copies", [](PRDialogRecord* r) { r->copies = 5; }, false},
+        {"duplex", [](PRDialogRecord* r) { r->duplex = 256; }, false},
+        {"collated", [](PRDialogRecord* r) { r->options &= ~kPRDialogCollated; }, false},
+    };
+    for (const auto& c : cases) {
+        PRDialogRecord old{};
+        PRDialogFill(settings_, kPRDialogScriptPrint, &old, nullptr);
+        PRDialogRecord edited = old;
+        c.edit(&edited);
+        preview.asked = 0;
+        EXPECT_EQ(PRDialogApply(manager, settings_, kPRDialogScriptPrint, old, edited), 1u) << c.field;
+        EXPECT_EQ(preview.asked > 0, c.refresh) << c.field;
+    }
+    manager->preview = nullptr;
+    delete manager;
 }
 
 }  // namespace
