@@ -16,6 +16,7 @@ constexpr uint32_t kInteger = TKTypeWord(1, 2);
 constexpr uint32_t kNumber = TKTypeWord(1, 4);
 constexpr uint32_t kBool = TKTypeWord(1, 5);
 constexpr uint32_t kCollection = TKTypeWord(1, 8);  // type index 8: a collection
+constexpr uint32_t kObject = TKTypeWord(1, 6);
 // A range or other object the settings hold, seen through the worksheet range trait
 // (0x1181400); an empty value is allowed.
 constexpr uint32_t kRange = TKTypeWord(0, 6 << 8 | 10) | kTKTypeNullOk;
@@ -152,11 +153,26 @@ static_assert(std::size(kPrintSetProperties) == (kPRPropDisablePtModeCtrl & 0xFF
 // is no step that Undo takes back.
 const TKCommandRecord kNoArguments[] = {{kTKMemberNoticeNone, 0, nullptr}};
 constexpr TKCommandEntry Command(const char* name) { return {name, 0, kNoArguments, 1, 0, 0}; }
+// A script's print may name the object to print, seen through the printable trait (0x1001000);
+// the print dialog may be given its kind and answers its result.
+constexpr uint32_t kPrintedObject[] = {TKTypeWord(0, 8) | kTKTypeNullOk};
+const TKCommandRecord kObjectOrNone[] = {{kTKMemberNoticeNone, 0, nullptr},
+                                         {kTKMemberNoticeNone, 1, kPrintedObject}};
+const TKCommandRecord kKindOrNone[] = {{kTKMemberNoticeNone, 0, nullptr},
+                                       {kTKMemberNoticeNone, 1, kOneNumber}};
 const TKCommandEntry kManagementCommands[] = {
-    Command("Print"),         Command("Preview"),           Command("ClosePreview"),
-    Command("PrintSetup"),    Command("PrintToFile"),       Command("PrintScript"),
-    Command("PreviewScript"), Command("InvokePrintDialog"), Command("PreviewSheetSelection"),
-    Command("QuickPrint"),    Command("PrintOut"),          Command("QuickPrintSelection"),
+    Command("Print"),
+    Command("Preview"),
+    Command("ClosePreview"),
+    Command("PrintSetup"),
+    Command("PrintToFile"),
+    {"PrintScript", 0, kObjectOrNone, 2, 0, 0},
+    Command("PreviewScript"),
+    {"InvokePrintDialog", 0, kKindOrNone, 2, kTKValShort, 0},
+    Command("PreviewSheetSelection"),
+    Command("QuickPrint"),
+    Command("PrintOut"),
+    Command("QuickPrintSelection"),
 };
 static_assert(std::size(kManagementCommands) == (kPRCmdPrintOut & 0xFF) + 2);
 static_assert((kVRDCmdPrint & 0xFF) == 0);
@@ -173,7 +189,6 @@ static_assert(std::size(kManagementProperties) == (kPRPropPrinterQuality & 0xFF)
 // The settings manager of a document (%PrintSetMgmt, ids 0x1400A00 + n): the named settings'
 // commands (0x1400B00 + n), the current settings and their names, the name index, whether a
 // preview is open and the default-named settings' name.
-constexpr uint32_t kObject = TKTypeWord(1, 6);
 constexpr uint32_t kNameArgument[] = {kText};
 constexpr uint32_t kTwoNames[] = {kText, kText};
 constexpr uint32_t kNameAndRanges[] = {kText, kBool};

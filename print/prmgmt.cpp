@@ -1,39 +1,24 @@
-// The print manager: the printer device, the default settings, the printer properties and the
-// Print command.
+// The print manager: the printer device, the default settings and the printer properties; its
+// commands are the printing commands' (prcommands.h).
 #include "print/prmgmt.h"
 
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
-#include "framework/kernel/tkprintable.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/kernel/tkvalue.h"
-#include "framework/kernel/tkviewset.h"
-#include "platform/win32/w32gdi.h"
+#include "print/prcommands.h"
 #include "print/prdevice.h"
 #include "print/prerror.h"
-#include "print/prpreviewcommand.h"
-#include "print/prprintdialog.h"
-#include "print/prprintpages.h"
 #include "print/prsetobj.h"
-#include "print/prsource.h"
-#include "resources/printstringids.h"
-#include "sheet/model/shworksheet.h"
-#include "sheet/range/shrange.h"
-#include "sheet/range/shrangeextent.h"
-#include "shell/base/vrdfilename.h"
 #include "shell/vrdappl.h"
-#include "shell/vrddocfile.h"
-#include "shell/vrddocinfo.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdmenus.h"
 
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -47,16 +32,6 @@ TKcObject* ActiveDocument()
 {
     VRDcAppl* app = VRDGetApp();
     return app ? TKAppGetActiveDocument(app) : nullptr;
-}
-
-// The document's LastPrintedVal: the local date and time now, as a date serial number.
-void StampPrinted(TKcObject* doc)
-{
-    TKValue value;
-    TKValueInitRecord(&value);
-    TKValueSetReal(&value, VRDDocSerialNow());
-    TKSetById(doc, 0, kVRDDocLastPrintedVal, &value, 0);
-    TKValueClear(&value);
 }
 
 PRcSetObj* ActiveSettings()
@@ -137,21 +112,8 @@ void PRcMgmtDSet::MgmtPart::Invoke(TKMemberCall& call)
 {
     PRcMgmtDSet* m = manager_;
     if (call.reason == kTKCallCommand) {
-        switch (call.id) {
-        case kVRDCmdPrint:
-            if (PRcSetObj* settings = ActiveSettings(); settings && PRAskPrintDialog(m, settings))
-                PRManagerPrint(m);
-            return;
-        case kPRCmdPreview:
-            PRPreviewCommand(m);
-            return;
-        case kPRCmdPrintScript:
-        case kPRCmdPrintOut:
-            PRManagerPrint(m);
-            return;
-        default:
-            return;
-        }
+        PRManagerCommand(m, call);
+        return;
     }
     if (call.id == kPRPropDefaultPrintSettings) {
         if (call.reason == kTKCallGet) {
@@ -231,69 +193,4 @@ PRcDevice* PRReadyDevice(PRcMgmtDSet* manager)
     if (!device || !PRPrintersExist(manager)) return nullptr;
     PRGetPrinterDeviceData(manager, false, true);
     return PRDeviceGetDCData(device, false) ? device : nullptr;
-}
-
-int32_t PRManagerPrint(PRcMgmtDSet* manager)
-{
-    TKcObject* doc = ActiveDocument();
-    PRcSetObj* settings = doc ? PRSettingsOf(doc) : nullptr;
-    if (!settings) Report(kPRErrPrinter);
-    manager->part.PostNotice(kPRNoticeStartPrint, 0);
-    // A run the print dialog sent to a file goes there while it lasts.
-    const bool toFile = manager->toFile != 0;
-    if (toFile) settings->options |= kPROptionOutputToFile;
-    // Whatever stops the run after its start, its end is told, the printer's context goes and
-    // the output is the printer's again.
-    HDC printer = 0;
-    int32_t pages = 0;
-    const TKCaught caught = TKCatch([&] {
-        PRSettingsResolve(settings, 0);
-        TKcSafeObj* source = PRGetSource(settings);
-        auto* printable =
-            source ? static_cast<PRcPrintable*>(source->QueryIface(kPRTraitPrintable)) : nullptr;
-        // A worksheet's page views are made by the worksheet of the source's (or its first
-        // range's) first sheet.
-        TDcRange* range = SHRangeOf(source);
-        if (auto* members = source && !range
-                                ? static_cast<TKcViewSetMembers*>(source->CastTo(kTKTraitViewSetMembers))
-                                : nullptr;
-            members && members->Count() > 0)
-            range = SHRangeOf(members->At(0));
-        SHcMVDS* worksheet = range ? SHRangeOwnerSheet(range) : nullptr;
-        PRcDevice* device = PRGetPrinterDevice(manager, true);
-        PRGetPrinterDeviceData(manager, true, true);
-        if (!printable || !device->usable) Report(kPRErrPrinter);
-        PRDeviceApplySettings(device, settings, 1);
-        printer = PRDeviceCreateDC(device);
-        if (!printer) Report(kPRErrPrinter);
-
-        // The job is named as the document is.
-        char name[256] = {};
-        if (auto* named = TKCastTo<TKcNRoot>(doc, kTKcNRootId)) named->GetName(name, sizeof name);
-        // The headers' file name is the name part of the document's file name.
-        std::string fileName;
-        if (VRDFileName* file = VRDDocGetFileName(doc))
-            if (const char* part = file->GetName()) fileName = part;
-        PRPrintSetup setup;
-        setup.printer = printer;
-        setup.title = name;
-        setup.fileName = fileName.c_str();
-        setup.settings = settings;
-        setup.viewFactory = worksheet;
-        setup.copies = PRDeviceCopiesToMake(device);
-        const std::string file = PRLoadText(kStrPrintFileOutput);
-        if (settings->options & kPROptionOutputToFile) setup.output = file.c_str();
-        pages = PRPrintPages(printable, setup);
-    });
-    if (printer) DeleteDC(printer);
-    if (toFile) {
-        manager->toFile = 0;
-        settings->options &= ~kPROptionOutputToFile;
-    }
-    if (pages == SP_USERABORT) manager->part.PostNotice(kPRNoticeCancelPrint, 0);
-    manager->part.PostNotice(kPRNoticeEndPrint, 0);
-    if (caught) TKThrow(caught.code);
-    if (pages < 0 && pages != SP_USERABORT) Report(kPRErrPrinter);
-    if (pages > 0) StampPrinted(doc);
-    return pages;
 }

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class PRcDevice;
+class PRPreviewLink;
 class PRcSetObj;
 class TKcTool;
 
@@ -46,7 +47,8 @@ public:
     TKcTool* tool = nullptr;  // set by the class factory
     PRcDevice* device = nullptr;
     PRcSetObj* defaults = nullptr;
-    uint32_t toFile = 0;
+    uint32_t toFile = 0;  // the print dialog's choice to print to a file
+    PRPreviewLink* preview = nullptr;  // the open preview, set by it while it is open
     uint32_t announced = 0;  // the device-data notice was posted
     uint32_t hideGuides = 0;  // the preview's page guides are left out
 };
@@ -64,6 +66,3 @@ WGLHDCDATA PRGetPrinterDeviceData(PRcMgmtDSet* manager, bool want, bool goOn);
 PRcDevice* PRReadyDevice(PRcMgmtDSet* manager);
 // The manager's default settings (kind 2), filled from the stored defaults on first need.
 PRcSetObj* PRManagerDefaultSettings(PRcMgmtDSet* manager);
-// Prints the source of the active document's settings on the selected printer: the pages
-// printed; kPRErrPrinter without a document, a printer or a job that can start.
-int32_t PRManagerPrint(PRcMgmtDSet* manager);

@@ -187,12 +187,35 @@ void PRcPreviewerTask::Run()
 
 // --- The model ---
 
+PRcSetObj* PRcMViewDSet::CommandLink::Settings() { return PRPreviewSettings(model_); }
+
+void PRcMViewDSet::CommandLink::AskRefresh() { model_->flags |= kPRModelRefreshAsked; }
+
+bool PRcMViewDSet::CommandLink::RefreshAsked() { return model_->flags & kPRModelRefreshAsked; }
+
+void PRcMViewDSet::CommandLink::Suspend(bool on)
+{
+    if (on)
+        model_->flags |= kPRModelSuspended;
+    else
+        model_->flags &= ~kPRModelSuspended;
+}
+
+void PRcMViewDSet::CommandLink::Refresh()
+{
+    PRPreviewerTaskRun(model_, kPRRequestPaginate);
+    model_->flags &= ~kPRModelRefreshAsked;
+}
+
 PRcMViewDSet::PRcMViewDSet(TKcTool* tool, TKcNRoot* doc, uint16_t mode)
     : TKcMViewDSet(reinterpret_cast<uintptr_t>(tool), nullptr, kTKModeBase), document(doc)
 {
     classTag = "PRMV";
     manager = PRGetManager();
-    if (manager) PRGetPrinterDevice(manager, true);
+    if (manager) {
+        PRGetPrinterDevice(manager, true);
+        manager->preview = &commandLink;
+    }
     if (auto* link = doc ? static_cast<TKcLinkIface*>(doc->CastTo(kTKTraitLinkIface)) : nullptr)
         link->AddLink(&listener, kVRDNoticeClosing, 0);
     TKAppListen(&listener, TKNoticeChanged);
@@ -202,6 +225,7 @@ PRcMViewDSet::PRcMViewDSet(TKcTool* tool, TKcNRoot* doc, uint16_t mode)
 
 PRcMViewDSet::~PRcMViewDSet()
 {
+    if (manager && manager->preview == &commandLink) manager->preview = nullptr;
     // The views close first: their windows know the job they draw.
     TKObjRemoveChildren(this, 0);
     if (task) {

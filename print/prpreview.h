@@ -13,6 +13,7 @@
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
+#include "print/prpreviewlink.h"
 #include "print/prpreviewpages.h"
 #include "print/prpreviewzoom.h"
 
@@ -102,22 +103,39 @@ public:
         PRcMViewDSet* model_;
     };
 
+    // What the print commands ask of the open preview (the print manager's preview while it
+    // lives): a suspension of its refreshes, a refresh asked for and run.
+    class CommandLink final : public PRPreviewLink {
+    public:
+        explicit CommandLink(PRcMViewDSet* model) : model_(model) {}
+        PRcSetObj* Settings() override;
+        void Suspend(bool on) override;
+        void AskRefresh() override;
+        bool RefreshAsked() override;
+        void Refresh() override;
+
+    private:
+        PRcMViewDSet* model_;
+    };
+
     TKcObject* document = nullptr;
     PRcMgmtDSet* manager = nullptr;
     PRPreviewPages pages;
     std::string status;  // the status text: "Page %1 of %2"
     TKCollection* pageList = nullptr;  // "1", "2", ... made on the first ask
     PRcPreviewerTask* task = nullptr;  // while requests are pending
-    uint32_t flags = 0;  // kPRModelSuspended
+    uint32_t flags = 0;  // kPRModelSuspended, kPRModelRefreshAsked
     HDC printer = 0;  // the job's printer context
     std::unique_ptr<PRPrintJob> job;
     // The extents of the source's worksheet ranges at the last division.
     std::vector<std::array<uint16_t, 6>> extents;
     PRcPreviewIface preview{this};
     Listener listener{this};
+    CommandLink commandLink{this};
 };
 
 inline constexpr uint32_t kPRModelSuspended = 0x2;  // refreshes wait
+inline constexpr uint32_t kPRModelRefreshAsked = 0x4;  // a refresh once the changes are complete
 
 class PRcViewDSet final : public TKcViewData {
 public:

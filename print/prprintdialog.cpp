@@ -1,14 +1,12 @@
-// The print dialog of the Print command.
+// The print dialog over the printer's device mode and the print dialog's record.
 #include "print/prprintdialog.h"
 
-#include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkframe.h"
 #include "platform/win32/w32commdlg.h"
 #include "platform/win32/w32global.h"
 #include "print/prdevice.h"
-#include "print/prerror.h"
-#include "print/prmgmt.h"
-#include "print/prsetobj.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -37,52 +35,52 @@ std::string DeviceName(HGLOBAL names)
     return name;
 }
 
-void SetOption(PRcSetObj* settings, uint32_t id, bool on)
-{
-    const uint32_t bit = 1u << PROptionBit(id);
-    settings->options = on ? settings->options | bit : settings->options & ~bit;
-}
+WORD Page(uint32_t page) { return WORD(page > kLastPage ? kLastPage : page); }
 
 }  // namespace
 
-bool PRAskPrintDialog(PRcMgmtDSet* manager, PRcSetObj* settings)
+uint16_t PRRunPrintDialog(PRcDevice* device, uint8_t kind, PRDialogRecord* record, PRDialogChoices* choices)
 {
-    PRcDevice* device = PRGetPrinterDevice(manager, true);
-    if (!device || !PRPrintersExist(manager)) {
-        TKReportError(kPRErrNoPrinter, nullptr, nullptr, nullptr, 0, 0);
-        return false;
-    }
-    if (PRGetPrinterDeviceData(manager, true, true)) PRDeviceApplySettings(device, settings, 1);
-
     PRINTDLGA request{};
     request.lStructSize = sizeof request;
     request.hDevMode = CopyMode(device);
     request.Flags = PD_NOSELECTION;
-    if (!settings->Option(kPRPropAllPagesPrint)) request.Flags |= PD_PAGENUMS;
-    if (settings->Option(kPRPropCollate)) request.Flags |= PD_COLLATE;
+    if (kind == kPRDialogPrinter) request.Flags |= PD_PRINTSETUP;
+    if (!(record->options & kPRDialogAllPages)) request.Flags |= PD_PAGENUMS;
+    if (record->options & kPRDialogCollated) request.Flags |= PD_COLLATE;
     request.nMinPage = 1;
     request.nMaxPage = kLastPage;
-    request.nFromPage = settings->pages[kPRPagesFrom];
-    request.nToPage = settings->pages[kPRPagesTo];
-    request.nCopies =
-        WORD(settings->collatedPasses > 1 ? settings->collatedPasses : settings->pages[kPRCopies]);
+    request.nFromPage = Page(record->firstPage);
+    request.nToPage = Page(record->lastPage);
+    request.nCopies = WORD(record->copies ? record->copies : 1);
     const bool accepted = PrintDlgA(&request);
-    if (accepted) {
-        PRDeviceAdoptMode(device, request.hDevMode, DeviceName(request.hDevNames).c_str());
-        const bool collate = request.Flags & PD_COLLATE;
-        const WORD copies = request.nCopies ? request.nCopies : 1;
-        SetOption(settings, kPRPropCollate, collate);
-        settings->collatedPasses = collate && copies > 1 ? copies : 1;
-        settings->pages[kPRCopies] = collate ? 1 : copies;
-        manager->toFile = request.Flags & PD_PRINTTOFILE ? 1 : 0;
-        const bool range = request.Flags & PD_PAGENUMS;
-        SetOption(settings, kPRPropAllPagesPrint, !range);
-        if (range) {
-            settings->pages[kPRPagesFrom] = request.nFromPage;
-            settings->pages[kPRPagesTo] = request.nToPage;
+    uint16_t result = kPRDialogDone;
+    // The dialog's handles go also when the printer refuses its device mode.
+    const TKCaught caught = TKCatch([&] {
+        if (accepted) {
+            const std::string name = DeviceName(request.hDevNames);
+            PRDeviceAdoptMode(device, request.hDevMode, name.c_str());
+            std::snprintf(record->printerName, sizeof record->printerName, "%s", device->printerName.c_str());
+            const bool collate = request.Flags & PD_COLLATE;
+            const WORD copies = request.nCopies ? request.nCopies : 1;
+            record->copies = copies;
+            record->options =
+                collate ? record->options | kPRDialogCollated : record->options & ~kPRDialogCollated;
+            choices->collatedCopies = collate ? copies : 1;
+            choices->toFile = request.Flags & PD_PRINTTOFILE;
+            if (request.Flags & PD_PAGENUMS) {
+                record->options &= ~kPRDialogAllPages;
+                record->firstPage = request.nFromPage;
+                record->lastPage = request.nToPage;
+            } else {
+                record->options |= kPRDialogAllPages;
+            }
+        } else {
+            result = CommDlgExtendedError() ? kPRDialogFailed : kPRDialogCancel;
         }
-    }
+    });
     if (request.hDevMode) GlobalFree(request.hDevMode);
     if (request.hDevNames) GlobalFree(request.hDevNames);
-    return accepted;
+    if (caught) TKThrow(caught.code);
+    return result;
 }

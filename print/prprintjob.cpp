@@ -6,6 +6,7 @@
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
 #include "platform/win32/w32gdi.h"
+#include "print/prrefresh.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
@@ -46,6 +47,8 @@ PRPrintJob::~PRPrintJob()
 int32_t PRPrintJob::Divide(const PRJobSource& source)
 {
     settings = source.settings ? PRSettingsOf(source.settings) : nullptr;
+    // Margins inside the printer's unprintable border are widened to it before the pages are laid out.
+    if (settings) PRSettingsCheckMargins(settings, 0);
     std::array<const char*, kPRTexts> texts{};
     const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
     frame = PRPageFrame{};

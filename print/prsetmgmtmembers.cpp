@@ -6,6 +6,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
+#include "print/prmgmt.h"
 #include "print/prsetmgmt.h"
 #include "print/prsetobj.h"
 
@@ -135,12 +136,13 @@ void PRcSetMgmt::ManagerPart::Invoke(TKMemberCall& call)
             if (!named) TKReportError(kTKErrNameInvalid, name, nullptr, nullptr, 0, 0);
             return m->MakeCurrent(named, named->Option(kPrintRangeSaved), undo);
         }
-    case kPRPropPrintBusy:
-        // No print preview is part of this build, so none is open.
+    case kPRPropPrintBusy: {
+        const PRcMgmtDSet* manager = PRGetManager();
         TKValueClear(value);
-        TKValueSet(value, 0, kTKValBool);
+        TKValueSet(value, manager && manager->preview ? 1 : 0, kTKValBool);
         value->flags = 0;
         return;
+    }
     case kPRPropDefaultSettingsName:
         return AnswerText(value, m->DefaultName().c_str());
     default:

@@ -6,6 +6,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
 #include "print/prguidedrag.h"
+#include "print/prmgmt.h"
 #include "print/prpagewindow.h"
 #include "print/prpreview.h"
 #include "print/prpreviewcommand.h"
@@ -94,8 +95,11 @@ TEST_F(RoadPrintPreview, PageDownTurnsThePreviewsPagesUpToTheLast)
     EXPECT_EQ(model->status, "Page 1 of 2");
     EXPECT_EQ(Shown().pixels, first.pixels);
 
+    ASSERT_NE(PRGetManager(), nullptr);
+    EXPECT_EQ(PRGetManager()->preview, &model->commandLink) << "the print commands reach the open preview";
     Stroke(VK_ESCAPE);
     EXPECT_EQ(PRPreviewOpenModel(), nullptr) << "Escape ends the preview";
+    EXPECT_EQ(PRGetManager()->preview, nullptr);
     Stroke(VK_HOME, false, true);
     Enter("7");
     EXPECT_EQ(CellNumber(Workbook(), 0, 0), 7) << "the worksheet takes the keys again";

@@ -3,10 +3,16 @@
 // cells printed with Ctrl+P onto the PDF file printer.
 #include "road_fixture.h"
 
+#include "framework/kernel/tkptrcell.h"
 #include "framework/windows/tkwcollection.h"
 #include "platform/win32/w32commdlg.h"
+#include "print/prcommands.h"
+#include "print/prdialogrecord.h"
 #include "print/prerror.h"
+#include "print/prmgmt.h"
 #include "print/prsetobj.h"
+#include "print/prsource.h"
+#include "shell/vrdappl.h"
 
 #include <algorithm>
 #include <array>
@@ -305,8 +311,10 @@ protected:
     // or "" (with a failure) when there is not exactly one.
     std::string Print(W32DialogAnswer answer = Accept())
     {
+        PrintDialogs();
         W32QueueDialogAnswer(answer);
         Stroke('P', false, true);
+        EXPECT_EQ(PrintDialogs(), 1u) << "Ctrl+P asks the print dialog";
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(printed_))
             files.push_back(entry.path().string());
@@ -314,6 +322,36 @@ protected:
         if (files.size() != 1) return "";
         EXPECT_TRUE(files[0].ends_with(".pdf")) << files[0];
         return files[0];
+    }
+    // The print dialogs asked since the last call.
+    static size_t PrintDialogs()
+    {
+        size_t asked = 0;
+        for (const W32DialogCall& call : W32TakeDialogCalls()) asked += call.kind == W32DialogKind::Print;
+        return asked;
+    }
+    // A print manager's command executed on the application, as a menu or a script does: its
+    // result.
+    static int32_t Run(uint32_t command, TKValue* args = nullptr, uint32_t count = 0)
+    {
+        TKValue result;
+        TKValueInitRecord(&result);
+        EXPECT_FALSE(TKCatch([&] { TKExecuteCommand(VRDGetApp(), &result, command, args, count, 0, 0); }))
+            << std::hex << command;
+        const int32_t answer = TKValueLong(&result);
+        TKValueClear(&result);
+        return answer;
+    }
+    void ClearPrinted() const
+    {
+        for (const std::string& old : Printed()) std::filesystem::remove(old);
+    }
+    // The text of the one printed file, "" (with a failure) when there is not exactly one.
+    std::string PrintedText() const
+    {
+        const std::vector<std::string> files = Printed();
+        EXPECT_EQ(files.size(), 1u);
+        return files.size() == 1 ? Output("pdftotext -layout '" + files[0] + "' -") : "";
     }
     // The pages of a printed file, as pdfinfo counts them; 0 (with a failure) when it cannot.
     static int PageCount(const std::string& file)
@@ -521,6 +559,159 @@ TEST_F(PrintedCells, PrintingToAFileWritesTheFileTheUserNames)
     // The next print goes to the printer again.
     EXPECT_FALSE(Print().empty());
     W32SetDrive('D', {});
+}
+
+}  // namespace
+
+namespace {
+
+// Print and QuickPrint print the typed cells at once, without a dialog, as a start with /P does;
+// QuickPrintSelection prints the selected cells alone.
+TEST_F(PrintedCells, PrintAndQuickPrintPrintWithoutAskingTheDialog)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    Stroke(VK_HOME, false, true);
+    for (uint32_t command : {uint32_t(kVRDCmdPrint), uint32_t(kPRCmdQuickPrint)}) {
+        SCOPED_TRACE(command);
+        ClearPrinted();
+        Run(command);
+        EXPECT_EQ(PrintDialogs(), 0u);
+        const std::string text = PrintedText();
+        for (const auto& column : kTexts)
+            for (const char* cell : column)
+                EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    }
+
+    ClearPrinted();
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, true);
+    Stroke(VK_RIGHT);
+    Stroke(VK_DOWN);
+    W32InputKey(VK_SHIFT, false);
+    Turn();
+    Run(kPRCmdQuickPrintSelection);
+    EXPECT_EQ(PrintDialogs(), 0u);
+    const std::string text = PrintedText();
+    for (const char* cell : {"Plum", "Date", "Yuzu", "Quince"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    for (const char* cell : {"Kiwi", "Fig", "Lime", "Pear", "Sloe"})
+        EXPECT_EQ(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// PrintToFile asks only where the file goes: the PDF is written there, nothing reaches the
+// printer, and OutputToFile is set only while it prints.
+TEST_F(PrintedCells, PrintToFileWritesWhereTheSaveDialogNames)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    TypeCells();
+    W32SetDrive('D', root);
+    W32DialogAnswer where;
+    where.kind = W32DialogKind::Save;
+    where.files = {"D:\\basket.pdf"};
+    W32QueueDialogAnswer(where);
+    Run(kPRCmdPrintToFile);
+    EXPECT_EQ(PrintDialogs(), 0u);
+    EXPECT_TRUE(Printed().empty()) << "nothing went to the printer";
+    const std::string file = root + "/basket.pdf";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_NE(Output("pdftotext '" + file + "' -").find("Kiwi"), std::string::npos);
+    EXPECT_EQ(GetNumber(doc, kPRPropOutputToFile), 0);
+    W32SetDrive('D', {});
+}
+
+// A script's print of a range prints that range alone and gives the settings their source back.
+TEST_F(PrintedCells, AScriptsPrintPrintsItsObjectAndRestoresTheSource)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    Stroke(VK_HOME, false, true);
+    PRcSetObj* settings = PRSettingsOf(Documents()[0]);
+    ASSERT_NE(settings, nullptr);
+    Run(kVRDCmdPrint);
+    TKcSafeObj* const source = settings->source.object;
+    ASSERT_NE(source, nullptr);
+    ClearPrinted();
+    TKPtrCell held;  // the script's hold on its range
+    TKcSafeObj* range = TKPtrSet(&held, PRParseHeaderRef(settings, "A:B2..A:C3"))->object;
+    ASSERT_NE(range, nullptr);
+    TKValue object;
+    TKValueInitRecord(&object);
+    TKValueSet(&object, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(range)), kTKValObject);
+    Run(kPRCmdPrintScript, &object, 1);
+    TKValueClear(&object);
+    const std::string text = PrintedText();
+    for (const char* cell : {"Plum", "Date", "Yuzu", "Quince"})
+        EXPECT_NE(text.find(cell), std::string::npos) << cell << " in\n" << text;
+    EXPECT_EQ(text.find("Kiwi"), std::string::npos) << text;
+    EXPECT_EQ(settings->source.object, source);
+    EXPECT_FALSE(settings->flags & kPRSetScriptRun);
+    TKPtrClear(&held);
+}
+
+// The print dialog by its kind (none given: 30) and the user's answer: its result, and whether
+// anything is printed. A printer dialog (34) and a script's print dialog (32) never print.
+TEST_F(PrintedCells, ThePrintDialogsKindAndAnswerDecideWhatHappens)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    W32DialogAnswer accept = Accept(), cancel = Accept(), broken = Accept();
+    cancel.accept = false;
+    broken.error = PDERR_PRINTERNOTFOUND;
+    const struct {
+        int32_t kind;  // 0: no argument
+        W32DialogAnswer answer;
+        int32_t result;
+        bool printed;
+    } cases[] = {
+        {0, accept, kPRDialogDone, true},
+        {kPRDialogPrint, accept, kPRDialogDone, true},
+        {kPRDialogPrint, cancel, kPRDialogCancel, false},
+        {kPRDialogPrint, broken, kPRDialogFailed, false},
+        {kPRDialogScriptPrint, accept, kPRDialogDone, false},
+        {kPRDialogPrinter, accept, kPRDialogDone, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ClearPrinted();
+        W32QueueDialogAnswer(c.answer);
+        TKValue kind;
+        TKValueInitRecord(&kind);
+        TKValueSet(&kind, uint32_t(c.kind), kTKValLong);
+        EXPECT_EQ(Run(kPRCmdInvokePrintDialog, &kind, c.kind ? 1 : 0), c.result);
+        TKValueClear(&kind);
+        EXPECT_EQ(PrintDialogs(), 1u);
+        EXPECT_EQ(Printed().size(), c.printed ? 1u : 0u);
+    }
+    // A range text that names no range of the document is reported.
+    PRcMgmtDSet* manager = PRGetManager();
+    ASSERT_NE(manager, nullptr);
+    W32TakeMessageBoxCalls();
+    W32QueueMessageBoxAnswer(IDOK, "");
+    EXPECT_EQ(TKCatch([&] { PRActOnDialogResult(manager, kPRDialogPrint, kPRDialogBadRange); }).code,
+              kTKErrCoreUnusable);
+    EXPECT_FALSE(TKCatch([&] { PRActOnDialogResult(manager, kPRDialogScriptPrint, kPRDialogBadRange); }))
+        << "a script's dialog acts on nothing";
+    EXPECT_EQ(W32TakeMessageBoxCalls().size(), 1u);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// Margins the settings hold but the page cannot take are checked as the pages are laid out: a
+// margin larger than the page is given up, and the cells print.
+TEST_F(PrintedCells, AMarginLargerThanThePageIsGivenUpAsThePagesAreLaidOut)
+{
+    ASSERT_TRUE(Start());
+    TypeCells();
+    PRcSetObj* settings = PRSettingsOf(Documents()[0]);
+    ASSERT_NE(settings, nullptr);
+    settings->measures[kPRTopMargin] = 20000;  // as a file from a larger paper leaves it
+    Run(kVRDCmdPrint);
+    EXPECT_EQ(settings->measures[kPRTopMargin], 0);
+    EXPECT_EQ(settings->measures[kPRBottomMargin], 720) << "a margin the page can take stays";
+    EXPECT_NE(PrintedText().find("Quince"), std::string::npos);
 }
 
 }  // namespace

@@ -82,9 +82,8 @@ TEST_F(RoadQuit, SavedWorkQuitsWithoutAQuestion)
     W32SetDrive('D', {});
 }
 
-// A start that only prints a file prints it on the PDF file printer, once the print dialog is
-// answered, and ends; a file that does
-// not open is reported and ends too, so that no instance without a document stays behind for
+// A start that only prints a file prints it on the PDF file printer without asking anything, and
+// ends; a file that does not open is reported and ends too, so that no instance without a document stays behind for
 // the next start to hand its work to.
 TEST_F(RoadQuit, PrintingAFileAtStartPrintsItAndEnds)
 {
@@ -104,12 +103,9 @@ TEST_F(RoadQuit, PrintingAFileAtStartPrintsItAndEnds)
     } cases[] = {{"printed.vyn", 0, 1}, {"missing.vyn", 1, 1}};
     for (const auto& c : cases) {
         if (c.reports) W32QueueMessageBoxAnswer(IDOK, "");
-        // The print dialog is answered with OK as it stands.
-        W32DialogAnswer print;
-        print.kind = W32DialogKind::Print;
-        print.accept = true;
-        if (!c.reports) W32QueueDialogAnswer(print);
         ASSERT_TRUE(Start("/P " + root + "/" + c.name)) << c.name;
+        for (const W32DialogCall& call : W32TakeDialogCalls())
+            EXPECT_NE(call.kind, W32DialogKind::Print) << c.name << ": the print asks no dialog";
         EXPECT_EQ(W32TakeMessageBoxCalls().size(), c.reports) << c.name;
         EXPECT_TRUE(Quitting()) << c.name << ": the start that came to print stays";
         EXPECT_TRUE(Documents().empty()) << c.name;
