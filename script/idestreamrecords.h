@@ -22,8 +22,6 @@ public:
     IDEStreamRecord* Find(uint32_t id);
     // The first record with the id is freed with its stream; false when there is none.
     bool Free(uint32_t id);
-    // Every record is freed with its stream.
-    void Clear() { records.clear(); }
     uint32_t Count() const { return uint32_t(records.size()); }
 
     std::list<IDEStreamRecord> records;

@@ -1,16 +1,18 @@
 // The debugger's stream records: found by id in list order, freed with their streams.
+#include "script/tests/module_fixture.h"
+
 #include "framework/kernel/tknew.h"
 #include "script/idestreamrecords.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
 TKcChunkStream* NewStream() { return new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0); }
 
-TEST(StreamRecords, FindGivesTheFirstOfAnIdAndFreeTakesItWithItsStream)
+using StreamRecordsTest = ModuleTest;
+
+TEST_F(StreamRecordsTest, FindGivesTheFirstOfAnIdAndFreeTakesItWithItsStream)
 {
-    IDEStreamRecords records;
+    IDEStreamRecords& records = module->streamRecords;
     TKcChunkStream* first = NewStream();
     records.Add(7, first);
     records.Add(9, nullptr);
@@ -25,8 +27,7 @@ TEST(StreamRecords, FindGivesTheFirstOfAnIdAndFreeTakesItWithItsStream)
     EXPECT_EQ(records.records.front().id, 9u);
     EXPECT_NE(records.Find(7), nullptr);  // the later record of the id stays
     EXPECT_FALSE(records.Free(8));
-    records.Clear();
-    EXPECT_EQ(records.Count(), 0u);
+    // what is left goes with the module
 }
 
 }  // namespace
