@@ -4,6 +4,7 @@
 
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tktextsearch.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "script/idemodule.h"
@@ -73,7 +74,7 @@ IDEGlobalSub* IDEGlobalSubFind(IDEcMViewDSet* module, const char* procedure)
     if (!procedure) return nullptr;
     for (IDEGlobalSub& sub : module->globalSubs) {
         int sign = 1;
-        TKStrCompareByChar(sub.procedure, -1, procedure, -1, &sign, 1, kNameCodePage);
+        TKStrCompareByChar(sub.procedure, -1, procedure, -1, &sign, kTKFoldKeepCase, kNameCodePage);
         if (sign == 0) return &sub;
     }
     return nullptr;

@@ -21,7 +21,12 @@ namespace {
 constexpr uint32_t kArchivedKinds = 0x2F;
 constexpr uint32_t kOwnKinds = kVHModule | kVHApplication | kVHDocument;
 
-[[noreturn]] void Damaged() { TKThrow(kTKErrReadFailed); }
+// Reported where it is found, as the archive's own refusals are.
+[[noreturn]] void Damaged()
+{
+    TKReportError(kTKErrReadFailed, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(kTKErrReadFailed);
+}
 
 void PutText(TKcArchive* a, const char* text) { TKArchivePutBytes(a, text, uint32_t(std::strlen(text)) + 1); }
 
@@ -216,7 +221,5 @@ void IDEcMViewDSet::Load(TKArchiveRecord* record)
 {
     TKcDSet::Load(record);
     const TKCaught refused = TKCatch([&] { LoadRecords(this, record); });
-    if (!refused) return;
-    TKReportError(refused.code, nullptr, nullptr, nullptr, 0, 0);
-    DropRead(this, record->loading);
+    if (refused) DropRead(this, record->loading);
 }
