@@ -4,14 +4,17 @@
 
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tktextsearch.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwapp.h"
 #include "script/idemodule.h"
 #include "script/sctask.h"
 #include "script/vhandle.h"
+#include "script/wkvitool.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -62,6 +65,36 @@ void Unbind(IDEGlobalSub* sub)
     if (at != app->accelerators.end() && IsOurs(&at->second, sub)) app->accelerators.erase(at);
 }
 
+// Step 4 of a change: the entry for a menu text, with the key hint while the key is bound, or
+// no entry without one. A failed entry leaves the record for its key.
+void SetMenu(IDEGlobalSub* sub, const char* menuText, const char* prompt)
+{
+    if (!*menuText) {
+        if (sub->menuPresent) IDEMenuRemoveItem(sub->commandId);
+        sub->menuPresent = false;
+        sub->menuText[0] = 0;
+        sub->prompt[0] = 0;
+        sub->commandId = 0;
+        return;
+    }
+    std::string shown = menuText;
+    if (sub->keyBound) {
+        std::string hint = WKVIText(sub->module->tool, kIDEKeyHintText);
+        if (!hint.empty()) hint.back() = char(sub->key & 0xFF);
+        shown += hint;
+    }
+    const TKCaught caught = TKCatch([&] {
+        if (sub->menuPresent)
+            IDEMenuUpdateItem(sub, shown.c_str(), prompt);
+        else
+            sub->commandId = IDEMenuAddItem(sub, shown.c_str(), prompt);
+    });
+    if (caught) return;
+    sub->menuPresent = true;
+    Store(sub->menuText, sizeof sub->menuText, menuText);
+    Store(sub->prompt, sizeof sub->prompt, prompt);
+}
+
 void NoteChanged(IDEcMViewDSet* module)
 {
     if (TKcObject* document = VHGetTarget(module->documentHandle)) document->NoteModified(0, 0);
@@ -93,9 +126,13 @@ IDEGlobalSub* IDESetGlobalSub(IDEcMViewDSet* module, const char* procedure, cons
         if (!key && !given.menuText[0]) return nullptr;
         given.module = module;
         given.key = key;
+        given.menuText[0] = given.prompt[0] = 0;
         sub = &module->globalSubs.emplace_back(given);
         Bind(sub);
-        return sub;
+        SetMenu(sub, menuText ? menuText : "", prompt ? prompt : "");
+        if (sub->key || sub->menuPresent) return sub;
+        module->globalSubs.pop_back();
+        return nullptr;
     }
     if (key == sub->key && sub->keyBound) {
         // the same key stays bound as it is
@@ -107,9 +144,8 @@ IDEGlobalSub* IDESetGlobalSub(IDEcMViewDSet* module, const char* procedure, cons
         if (key) sub->key = key;
         Bind(sub);
     }
-    std::memcpy(sub->menuText, given.menuText, sizeof sub->menuText);
-    std::memcpy(sub->prompt, given.prompt, sizeof sub->prompt);
-    if (sub->key || sub->menuText[0]) return sub;
+    SetMenu(sub, given.menuText, given.prompt);
+    if (sub->key || sub->menuPresent) return sub;
     module->globalSubs.remove_if([sub](const IDEGlobalSub& s) { return &s == sub; });
     NoteChanged(module);
     return nullptr;
@@ -117,15 +153,26 @@ IDEGlobalSub* IDESetGlobalSub(IDEcMViewDSet* module, const char* procedure, cons
 
 void IDEGlobalSubsInstall(IDEcMViewDSet* module)
 {
-    for (IDEGlobalSub& sub : module->globalSubs) Bind(&sub);
+    for (IDEGlobalSub& sub : module->globalSubs) {
+        Bind(&sub);
+        if (!sub.menuText[0]) continue;
+        // The stored text, without the key hint.
+        const TKCaught caught =
+            TKCatch([&] { sub.commandId = IDEMenuAddItem(&sub, sub.menuText, sub.prompt); });
+        sub.menuPresent = !caught;
+    }
 }
 
 void IDEGlobalSubsRemove(IDEcMViewDSet* module, const char* procedure, uint16_t zone)
 {
     IDEGlobalSub* only = procedure ? IDEGlobalSubFind(module, procedure) : nullptr;
     if (procedure && !only) return;
-    for (IDEGlobalSub& sub : module->globalSubs)
-        if (!only || &sub == only) Unbind(&sub);
+    for (IDEGlobalSub& sub : module->globalSubs) {
+        if (only && &sub != only) continue;
+        if (sub.menuPresent) IDEMenuRemoveItem(sub.commandId);
+        sub.menuPresent = false;
+        Unbind(&sub);
+    }
     if (zone == kTKUndoMode) return;
     if (module->currentGlobalSub == only || !only) module->currentGlobalSub = nullptr;
     module->globalSubs.remove_if([only](const IDEGlobalSub& s) { return !only || &s == only; });
