@@ -7,7 +7,10 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwtop.h"
 #include "script/ideglobalsubs.h"
 #include "shell/vrddocprops.h"
 
@@ -40,6 +43,31 @@ protected:
                                                        : std::to_string(value.payload);
         TKValueClear(&value);
         return text;
+    }
+    // The main frame's Macro menu: its entries' ids, -1 for a separator.
+    static TKcMenuBar* Bar()
+    {
+        TKFrameLink* link = TKFrameLinkOf(TKGetWindowApp()->mainFrame);
+        return link && link->MenuPart() ? link->MenuPart()->bar : nullptr;
+    }
+    static std::vector<int32_t> MacroEntries()
+    {
+        std::vector<int32_t> ids;
+        TKcItem* menu = Bar() ? TKMenuFindItem(Bar(), kIDEMenuMacro) : nullptr;
+        for (uint32_t i = 0; menu && menu->entries && i < menu->entries->count; ++i) {
+            const TKMenuEntry& e = menu->entries->entries[i];
+            ids.push_back((e.flags & kTKEntrySeparator) ? -1 : int32_t(e.id));
+        }
+        return ids;
+    }
+    static std::string Texts(uint32_t id)
+    {
+        TKcItem* item = TKMenuGetItem(Bar(), id);
+        if (!item) return "<none>";
+        char text[300] = {}, help[800] = {};
+        TKItemGetText(item, text, sizeof text);
+        TKItemGetHelpText(item, help, sizeof help);
+        return std::string(text) + " | " + help;
     }
     void Command(uint32_t id, TKArgList& args)
     {
@@ -183,6 +211,44 @@ TEST_F(GlobalSubsTest, TheEditorsStatementsMakeTheCurrentProcedureAGlobalSubAndS
     EXPECT_EQ(Preset(kIDEPropGlobalSubMenuPreset), "<empty>");
     Command(kIDECmdSetGlobalSubName, name);
     EXPECT_EQ(module->currentGlobalSub, sub) << "naming the procedure again selects its record";
+}
+
+TEST_F(GlobalSubsTest, EntriesComeFirstInTheMacroMenuAndTheLastOneTakesTheSeparatorWithIt)
+{
+    ASSERT_NE(Bar(), nullptr);
+    const std::vector<int32_t> own = MacroEntries();
+    ASSERT_FALSE(own.empty()) << "the menu has entries of its own";
+    IDEGlobalSub* totals = IDESetGlobalSub(module, "Totals", "&Totals", "", 'T' + kIDEQuickKeyBase);
+    IDEGlobalSub* report = IDESetGlobalSub(module, "Report", "&Report", "Prints the report", 0);
+    ASSERT_TRUE(totals && report && totals->menuPresent && report->menuPresent);
+    std::vector<int32_t> expected = {int32_t(totals->commandId), int32_t(report->commandId), -1};
+    expected.insert(expected.end(), own.begin(), own.end());
+    EXPECT_EQ(MacroEntries(), expected);
+    EXPECT_EQ(Texts(totals->commandId), "&Totals\tCtrl+T | Runs the global sub Totals")
+        << "the key hint shown, the default prompt naming the procedure";
+    EXPECT_STREQ(totals->menuText, "&Totals") << "the stored text has no hint";
+    EXPECT_EQ(Texts(report->commandId), "&Report | Prints the report");
+
+    // Picking the entry runs the sub once the menu has gone, as a task.
+    runtime->calls.clear();
+    TKMenuGetItem(Bar(), report->commandId)->Run(Bar(), 0);
+    EXPECT_TRUE(Fired().empty());
+    Pump();
+    EXPECT_EQ(Fired(), std::vector<std::string>{Call("Report")});
+
+    // A new text changes the entry in its place; no text takes it out.
+    const uint32_t reportId = report->commandId;
+    EXPECT_EQ(IDESetGlobalSub(module, "Report", "Re&port", "", 0), report);
+    EXPECT_EQ(report->commandId, reportId);
+    EXPECT_EQ(Texts(reportId), "Re&port | Runs the global sub Report");
+    EXPECT_EQ(IDESetGlobalSub(module, "Totals", "", "", 'T' + kIDEQuickKeyBase), totals)
+        << "kept for its key";
+    EXPECT_FALSE(totals->menuPresent);
+    expected = {int32_t(reportId), -1};
+    expected.insert(expected.end(), own.begin(), own.end());
+    EXPECT_EQ(MacroEntries(), expected);
+    IDEGlobalSubsRemove(module, "Report", 0);
+    EXPECT_EQ(MacroEntries(), own) << "the last entry took the separator with it";
 }
 
 }  // namespace
