@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -89,7 +90,7 @@ TKcChunkStream* LoadStream(TKArchiveRecord* record, uint32_t length, uint32_t co
     return stream.release();
 }
 
-void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record)
+void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record, std::vector<uint32_t>* made)
 {
     TKcArchive* a = record->loading;
     a->BeginRecord(kIDETagModule);
@@ -137,6 +138,7 @@ void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record)
         } else {
             auto* handle = new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kinds, &module->handles, 0);
             handle->references = 1;
+            made->push_back(handle->serial);
             TKPtrSetTarget(&handle->target, &module->listener);
             TKPtrReadWatched(&handle->target, record);
         }
@@ -146,8 +148,9 @@ void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record)
 
 // After a refused record: what was read of the module goes, and the archive stands at the end
 // of the module's object again.
-void DropRead(IDEcMViewDSet* module, TKcArchive* a)
+void DropRead(IDEcMViewDSet* module, TKcArchive* a, const std::vector<uint32_t>& made)
 {
+    for (uint32_t serial : made) IDERemoveHandle(module, module->handles.Find(serial));
     IDEGlobalSubsRemove(module, nullptr, 0);
     module->streamRecords.records.clear();
     module->streamRecords.useCount = 0;
@@ -220,6 +223,7 @@ void IDEcMViewDSet::Save(TKArchiveRecord* record)
 void IDEcMViewDSet::Load(TKArchiveRecord* record)
 {
     TKcDSet::Load(record);
-    const TKCaught refused = TKCatch([&] { LoadRecords(this, record); });
-    if (refused) DropRead(this, record->loading);
+    std::vector<uint32_t> made;  // the handles read, by serial
+    const TKCaught refused = TKCatch([&] { LoadRecords(this, record, &made); });
+    if (refused) DropRead(this, record->loading, made);
 }
