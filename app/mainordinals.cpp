@@ -144,6 +144,7 @@
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlastentry.h"
+#include "shell/vrdscriptholder.h"
 #include "shell/vrdzintlabel.h"
 #include "udf/udf.h"
 
@@ -625,6 +626,12 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_MEMBER_VALUE_ORDINALS(X) X(413, SCHandleTarget) X(2689, TKMemberDescriptorLookup)
 // clang-format on
+// The attached-script holder's records and the strings their writer uses; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_HOLDER_ORDINALS(X)                                                                \
+    X(1207, TKStringAttachText) X(1267, TKStringSetCodePageFlag) X(2867, SCScriptHolderWrite)        \
+    X(2868, SCScriptHolderRead)
+// clang-format on
 
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
@@ -640,6 +647,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_HOLDER_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DATABASE_FILE_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on

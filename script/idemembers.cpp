@@ -30,6 +30,11 @@ const TKCommandRecord kAtFunction[] = {{0x400, 1, kAtFunctionArgs}, {0x400, 0, k
 constexpr uint32_t kDefineArgs[] = {kText, kLong | kTKTypeOptional, kShort | kTKTypeOptional};
 const TKCommandRecord kDefine[] = {{0x400 | kTKMemberResultLast2, 3, kDefineArgs}, {0x400, 2, kDefineArgs}};
 
+// AddGlobalSubName: the menu text, prompt and quick-key text, and whether the menu entry and
+// the quick key are wanted.
+constexpr uint32_t kAddSubArgs[] = {kText, kText, kText, kBool, kBool};
+const TKCommandRecord kAddSub[] = {{0x400, 5, kAddSubArgs}};
+
 constexpr TKCommandRow kCommandRows[] = {
     {kTKCmdRunScript, {"RunScript", 0, kRun, uint8_t(std::size(kRun)), 0, 0}},
     {kIDECmdShowScriptEditor, {"ShowScriptEditor", 0, kMode, 1, 0, 0}},
@@ -40,9 +45,15 @@ constexpr TKCommandRow kCommandRows[] = {
     {kIDECmdCreateGlobalSub, {"CreateGlobalSub", 0, kDefine, uint8_t(std::size(kDefine)), kTKValShort, 0}},
     {kIDECmdSetGlobalSubName, {"SetGlobalSubName", 0, kName, 1, 0, 0}},
     {kIDECmdClearGlobalSubName, {"ClearGlobalSubName", 0, kNoArguments, 1, 0, 0}},
+    {kIDECmdAddGlobalSubName, {"AddGlobalSubName", 0, kAddSub, 1, 0, 0}},
 };
 constexpr TKPropertyRow kPropertyRows[] = {
+    {kIDEPropGlobalSubMenuPreset, {"GlobalSubMenuPreset", 0, {kReadOnly, kText}, 0}},
+    {kIDEPropGlobalSubPromptPreset, {"GlobalSubPromptPreset", 0, {kReadOnly, kText}, 0}},
+    {kIDEPropGlobalSubQKPreset, {"GlobalSubQKPreset", 0, {kReadOnly, kText}, 0}},
     {kIDEPropGlobalSubNamePreset, {"GlobalSubNamePreset", 0, {kReadOnly, kText}, 0}},
+    {kIDEPropGlobalSubMenuCBPreset, {"GlobalSubMenuCBPreset", 0, {kReadOnly, kLong}, 0}},
+    {kIDEPropGlobalSubQKeyCBPreset, {"GlobalSubQKeyCBPreset", 0, {kReadOnly, kLong}, 0}},
     {kIDEPropNextAvailableSubName, {"NextAvailableSubName", 0, {kReadOnly, kText}, 0}},
 };
 constexpr auto kCommands = TKMemberTable<kCommandRows>();

@@ -255,6 +255,7 @@ void Requeued(IDEcMViewDSet* module)
     module->closing = 0;
     if (module->runtimeAttached) HearDocument(module, true);
     if (SERuntime* runtime = RuntimeOf(module)) runtime->SetClosed(IDEModuleWord(module), 0);
+    IDEGlobalSubsInstall(module);
 }
 
 }  // namespace
@@ -313,6 +314,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (SERuntime* runtime = RuntimeOf(this)) runtime->ForgetModule(IDEModuleWord(this));
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
+    IDEGlobalSubsRemove(this, nullptr, 0);
 }
 
 void* IDEcMViewDSet::CastTo(TKClassId id)
@@ -337,6 +339,7 @@ void IDEcMViewDSet::UndoableDelete()
     IDEHearDialogs(this, false);
     HearDocument(this, false);
     if (runtime) runtime->SetClosed(word, 1);
+    IDEGlobalSubsRemove(this, nullptr, kTKUndoMode);  // the records stay for the undo
     // Without a log recording, a handle could not come back: the handles stay.
     if (!TKUndoIsSuspended()) {
         const std::vector<VHandle*> all = handles.Handles();

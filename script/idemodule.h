@@ -8,6 +8,8 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
+#include "script/ideglobalsubs.h"
+#include "script/idestreamrecords.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 #include "shell/vrdscriptholder.h"
@@ -60,6 +62,9 @@ public:
     void QueueScripts(TKcObject* object) override;
     // The trait's commands and properties, as the dispatcher calls them by id.
     void Invoke(TKMemberCall& call) override;
+    // The module's records, scripts and scripted handles (idepersist.cpp).
+    void Save(TKArchiveRecord* record) override;
+    void Load(TKArchiveRecord* record) override;
 
     // The module's handles: their events are fired as the module's.
     class HandleRing final : public VHandleList {
@@ -130,6 +135,9 @@ public:
         SERuntime* runtime = nullptr;
     };
     HookRecord hook;
+    IDEStreamRecords streamRecords;  // the debugger's data, saved while it uses them
+    IDEGlobalSubs globalSubs;
+    IDEGlobalSub* currentGlobalSub = nullptr;  // the record of the current procedure
 };
 
 // The word the runtime knows the module by: its module handle's serial.
@@ -210,8 +218,11 @@ void IDEImportScript(IDEcMViewDSet* module, const char* path);
 void IDEShowHide(IDEcMViewDSet* module, bool show);
 // IDERuntimeSet: a recorded text handed to the runtime for the module.
 void IDERuntimeSet(IDEcMViewDSet* module, const char* text);
-// SetGlobalSubName and ClearGlobalSubName (null): the current procedure name.
+// SetGlobalSubName and ClearGlobalSubName (null): the current procedure name, and its global
+// sub's record as the current one (none for an empty name).
 void IDESetProcedureName(IDEcMViewDSet* module, const char* name);
+// AddGlobalSubName and the global-sub presets; false for another member.
+bool IDEGlobalSubMember(IDEcMViewDSet* module, TKMemberCall& call);
 // IDEHandleIsSpare: a handle no one needs: not marked nor being removed, not the current one,
 // its object's attached-script holder without a script.
 bool IDEHandleIsSpare(const VHandle* handle, const VHandle* current);

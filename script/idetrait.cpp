@@ -209,10 +209,9 @@ void IDERuntimeSet(IDEcMViewDSet* module, const char* text)
     AttachedRuntime(module)->Set(IDEModuleWord(module), text ? text : "");
 }
 
-void IDESetProcedureName(IDEcMViewDSet* module, const char* name) { module->procedure = name ? name : ""; }
-
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
 {
+    if (IDEGlobalSubMember(this, call)) return;
     if (call.reason == kTKCallGet) {
         if (!call.value) return;
         if (call.id == kIDEPropGlobalSubNamePreset) {

@@ -118,5 +118,5 @@ void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChu
 // An event's text: its member name for a member id of a class (bits 9..16 set, bit 17 clear,
 // bit 24 set) that has one, else the id in decimal. The id of a text: the member named so,
 // else the text's decimal value.
-void SCEventIdText(uint32_t id, char* buffer, uint32_t size);
-uint32_t SCEventIdFromText(const char* text);
+void IDEEventIdText(uint32_t id, char* buffer, uint32_t size);
+uint32_t IDEEventIdFromText(const char* text);

@@ -63,7 +63,7 @@ TKcChunkStream* LoadStream(TKArchiveRecord* record, uint32_t length, uint32_t co
 
 }  // namespace
 
-void SCEventIdText(uint32_t id, char* buffer, uint32_t size)
+void IDEEventIdText(uint32_t id, char* buffer, uint32_t size)
 {
     const char* name = nullptr;
     if ((id & kClassBits) && !(id & kClassIdBit) && (id & kMemberBit)) {
@@ -76,7 +76,7 @@ void SCEventIdText(uint32_t id, char* buffer, uint32_t size)
         std::snprintf(buffer, size, "%u", id);
 }
 
-uint32_t SCEventIdFromText(const char* text)
+uint32_t IDEEventIdFromText(const char* text)
 {
     uint32_t id = 0;
     bool isCommand = false;
@@ -100,9 +100,9 @@ void SCScriptHolderWrite(TKArchiveRecord* record, TKcChunkStream* source, TKcChu
         TKArchivePutWord(a, events ? TKListCount(events) : 0);
         for (TKListLink* link = events ? events->First() : nullptr; link && link->object; link = link->next) {
             char text[kSCEventTextBytes];
-            SCEventIdText(static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, text, sizeof text);
-            TKcFixedString<kSCEventTextBytes> string;
-            TKStringSetText(&string, text, uint32_t(std::strlen(text)) + 1, kEventTextKind);
+            IDEEventIdText(static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, text, sizeof text);
+            TKcString string(nullptr, 0, false, 0);
+            TKStringAttachText(&string, text, uint32_t(std::strlen(text)) + 1, kEventTextKind, 0);
             TKArchiveSaveString(a, &string);
         }
         a->EndRecord();
@@ -126,7 +126,7 @@ void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChu
             TKcFixedString<kSCEventTextBytes> string;
             TKArchiveLoadString(a, &string);
             auto* event =
-                new (kTKAllocTracked, kTKGeneralPool) TKcScriptEvent(SCEventIdFromText(string.Text()), 0);
+                new (kTKAllocTracked, kTKGeneralPool) TKcScriptEvent(IDEEventIdFromText(string.Text()), 0);
             events->Append(&event->link, 0);
         }
         a->EndRecord();

@@ -46,6 +46,7 @@ public:
     uint32_t length;  // bytes of the text with its terminator; 0: never set
     uint32_t options;  // comparison options
     uint8_t bufferFlags;
+    uint32_t codePage = 0;  // of an attached text; 0: the kind's own
 };
 
 // A string that owns a growable buffer from the string pool.
@@ -94,6 +95,14 @@ void TKStringCompareOption4(TKcString* string, int flag);  // option 0x04
 // Switching on forgets a supplied buffer; switching off frees an own one (both logged).
 void TKStringSetGrowable(TKcString* string, int growable);
 void TKStringFreeBuffer(TKcString* string);  // frees an own buffer (logged in mode 8192)
+// Sets (flag non-zero) or clears bit 0 of the buffer flags, which marks an attached text's code
+// page; answers the string.
+TKcString* TKStringSetCodePageFlag(TKcString* string, int flag);
+// Shows the text without copying it: an own buffer is freed and no longer owned; then the code
+// page (its flag set when it is not 0), the text, its byte length and kind. The text stays the
+// caller's and must outlive the string's use of it. Answers the string.
+TKcString* TKStringAttachText(TKcString* string, const char* text, uint32_t length, uint8_t kind,
+                              uint32_t codePage);
 void* TKMemZero(size_t count, void* address);  // zeroes the bytes; answers address
 // A copy of the text with its terminator in the general pool under the clean-up kind; the
 // caller owns it. Null for a string that was never set.

@@ -190,6 +190,25 @@ void TKStringFreeBuffer(TKcString* string)
     TKStringFreeOwn(string, old);
 }
 
+TKcString* TKStringSetCodePageFlag(TKcString* string, int flag)
+{
+    SetFlags(string, flag ? string->bufferFlags | kTKStringFlagSet : string->bufferFlags & ~kTKStringFlagSet);
+    return string;
+}
+
+TKcString* TKStringAttachText(TKcString* string, const char* text, uint32_t length, uint8_t kind,
+                              uint32_t codePage)
+{
+    TKStringFreeBuffer(string);
+    SetFlags(string, string->bufferFlags & ~kTKStringGrowable);
+    string->codePage = codePage;
+    TKStringSetCodePageFlag(string, codePage != 0);
+    TKStringSetBuffer(string, const_cast<char*>(text), length);
+    TKStringSetLength(string, length);
+    TKStringSetKind(string, kind);
+    return string;
+}
+
 void* TKMemZero(size_t count, void* address)
 {
     if (count) memset(address, 0, count);

@@ -67,6 +67,27 @@ TEST_F(StringTest, SetTextTerminatesAndCountsTheTerminator)
     }
 }
 
+// An attached text is shown where it stands: a grown buffer is let go (the pool gets it back),
+// and the code-page flag follows the code page given.
+TEST_F(StringTest, AttachingATextShowsItWithoutCopyingAndFreesAnOwnBuffer)
+{
+    TKcDynString s;
+    TKStringSetText(&s, "a grown text", 12, kTKKindInterface);
+    const char text[] = "Click";
+    EXPECT_EQ(TKStringAttachText(&s, text, sizeof text, kTKKindInterface, 850), &s);
+    EXPECT_EQ(s.buffer, text);
+    EXPECT_EQ(s.length, sizeof text);
+    EXPECT_EQ(s.codePage, 850u);
+    EXPECT_TRUE(s.bufferFlags & kTKStringFlagSet);
+    EXPECT_FALSE(s.bufferFlags & kTKStringGrowable) << "the text stays the caller's";
+    EXPECT_EQ(TKPoolBlocksInUse(TKStringPool()), baseline);
+    TKStringAttachText(&s, text, sizeof text, kTKKindBytes, 0);
+    EXPECT_FALSE(s.bufferFlags & kTKStringFlagSet);
+    EXPECT_EQ(s.kind, kTKKindBytes);
+    EXPECT_EQ(TKStringSetCodePageFlag(&s, 1), &s);
+    EXPECT_TRUE(s.bufferFlags & kTKStringFlagSet);
+}
+
 TEST_F(StringTest, AFixedBufferKeepsWhatFitsAndIsAlwaysTerminated)
 {
     for (uint32_t length : {10u, 11u}) {  // the same text without and with its terminator
