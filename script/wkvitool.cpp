@@ -16,9 +16,11 @@
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
+#include "script/sceventsink.h"
 #include "script/sctask.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -71,6 +73,11 @@ WKVIcTool::WKVIcTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBa
         // The event sink needs the engine's adapter: without 'ADPT' there is none, and event
         // registrations do nothing.
         adapter = static_cast<SvcAdapterService*>(SvcGetService(kSvcTagAdapter));
+        if (adapter) {
+            sink = new (kTKAllocTracked, kTKGeneralPool) SCcEventSink(adapter);
+            SCEventSinkStart(sink, instance);
+            bridge->events = sink;
+        }
         for (uint32_t i = 0; i < kWKVIPlaceholders; ++i)
             new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHPlaceholder, &placeholders, 0);
         if (SvcEngineMark* mark = SvcScriptEngineMark()) engineMark = mark->Mark();
@@ -83,6 +90,11 @@ WKVIcTool::~WKVIcTool()
     // Modules outliving the tool run no script after it.
     for (IDEcMViewDSet* module : modules) module->tool = nullptr;
     if (runtime && closeRuntime) closeRuntime(runtime);
+    if (sink) {
+        SCEventSinkStop(sink);
+        bridge->events = nullptr;
+        delete std::exchange(sink, nullptr);
+    }
     if (adapter) SvcReleaseService(kSvcTagAdapter);
     if (instance && freeInstance) freeInstance(instance);
     delete bridge;

@@ -15,6 +15,7 @@
 
 class IDEcMViewDSet;
 class SCcBridge;
+class SCcEventSink;
 
 inline constexpr uint32_t kWKVIPlaceholders = 3;
 
@@ -82,6 +83,7 @@ public:
     bool startReported = false;
     SCcBridge* bridge = nullptr;
     SvcAdapterService* adapter = nullptr;  // the engine's 'ADPT' service; none: no event sink
+    SCcEventSink* sink = nullptr;  // made and started with the adapter
     uint32_t engineMark = 0;
     SERuntime* runtime = nullptr;
     SECloseRuntimeFn closeRuntime = nullptr;
