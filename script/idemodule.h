@@ -8,6 +8,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
+#include "script/idestreamrecords.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
 #include "shell/vrdscriptholder.h"
@@ -130,6 +131,7 @@ public:
         SERuntime* runtime = nullptr;
     };
     HookRecord hook;
+    IDEStreamRecords streamRecords;  // the debugger's data, saved while it uses them
 };
 
 // The word the runtime knows the module by: its module handle's serial.
