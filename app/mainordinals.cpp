@@ -124,6 +124,7 @@
 #include "framework/windows/tkwtip.h"
 #include "query/dqdbfile.h"
 #include "query/dqtool.h"
+#include "script/idedebug.h"
 #include "script/scconvert.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
@@ -616,9 +617,9 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_TASK_ORDINALS(X) X(2099, SCFreeGlobalLists) X(3012, SCProcTaskCtor2) X(3013, SCEventTaskCtor)
 // clang-format on
-// The queues of deferred script calls; X(ordinal, function).
+// The queues of deferred script calls and the running task's barrier; X(ordinal, function).
 // clang-format off
-#define VYN_SCRIPT_QUEUE_ORDINALS(X) X(1307, SCRunEventQueue)
+#define VYN_SCRIPT_QUEUE_ORDINALS(X) X(276, TKRunningTaskBarrier) X(1307, SCRunEventQueue)
 // clang-format on
 // The application's message hook that the script runtime takes; X(ordinal, function).
 // clang-format off

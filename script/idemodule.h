@@ -8,6 +8,7 @@
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
+#include "script/idedebugrecords.h"
 #include "script/idestreamrecords.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
@@ -132,6 +133,7 @@ public:
     };
     HookRecord hook;
     IDEStreamRecords streamRecords;  // the debugger's data, saved while it uses them
+    IDEDebugRecords debugRecords;  // the debugger's breaks, runs and message loops
 };
 
 // The word the runtime knows the module by: its module handle's serial.

@@ -13,6 +13,7 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "script/idecallback.h"
+#include "script/idedebug.h"
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
@@ -89,6 +90,8 @@ WKVIcTool::~WKVIcTool()
 {
     // Modules outliving the tool run no script after it.
     for (IDEcMViewDSet* module : modules) module->tool = nullptr;
+    if (debugger) debugger->Release();
+    delete debugSupport;
     if (runtime && closeRuntime) closeRuntime(runtime);
     if (sink) {
         SCEventSinkStop(sink);
@@ -160,6 +163,29 @@ void WKVIcTool::OpenRuntime()
     instance->SetEventCallback(WKVIEventCallback);
     opened->SetOption(kRuntimeOption);
     runtime = opened;
+}
+
+void WKVIcTool::OpenDebugger()
+{
+    if (debugger || !runtime) return;
+    uint16_t status = 0;
+    TKCaught caught = TKCatch([&] {
+        uint32_t library = TKLoadComponentLibrary(TKGetApp(), kSEDebuggerComponent, 0);
+        auto open =
+            reinterpret_cast<SEOpenDebuggerFn>(TKGetProcByOrdinal(nullptr, library, kSEDebuggerOpenEntry));
+        if (!debugSupport) debugSupport = new IDEcDebugSupport(this);
+        status = open ? open(module, runtime, debugSupport, &debugger) : 1;
+    });
+    if (caught) {
+        debugger = nullptr;
+        TKReportError(kSCErrDebuggerInterrupted, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+        TKThrow(caught.code);
+    }
+    if (status == 0 && debugger) return;
+    debugger = nullptr;
+    // The product goes on without a debugger: said once.
+    if (!debuggerReported) TKReportError(kSCErrNoRuntime, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+    debuggerReported = true;
 }
 
 void WKVIcTool::Initialise()
