@@ -7,12 +7,17 @@
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkeventtask.h"
+#include "framework/kernel/tktext.h"
 #include "framework/kernel/tkwait.h"
 #include "framework/windows/tkwindow.h"
 #include "script/idemodule.h"
+#include "script/scerror.h"
 #include "script/wkvitool.h"
+#include "shell/base/vrdfilename.h"
+#include "shell/vrddocfile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -24,7 +29,20 @@ constexpr uint32_t kAnswerRun = 1;
 constexpr uint32_t kAnswerRefused = 2;
 constexpr uint8_t kWaitLoopMode = 3;
 
+constexpr size_t kTitleBytes = 777;  // a file's title and its end
+constexpr TKCodePage kTitleCodePage = 1;
+
 TKcObject* DocumentOf(IDEcMViewDSet* module) { return VHGetTarget(module->documentHandle); }
+
+// The text cut at a character to the buffer, the rest of the buffer zero.
+void CopyPadded(const char* text, char* buffer, size_t size)
+{
+    if (!buffer || !size) return;
+    std::memset(buffer, 0, size);
+    char* out = buffer;
+    const TKCopyTruncatedRecord copy{text, -1, &out, uint32_t(size), 0, kTitleCodePage};
+    TKStrCopyTruncated(&copy);
+}
 
 template <typename List, typename Id>
 auto FindId(List& list, Id id)
@@ -49,6 +67,22 @@ IDEcMViewDSet* IDEDebugModule(const WKVIcTool* tool, uintptr_t word)
     for (IDEcMViewDSet* module : tool->modules)
         if (IDEModuleWord(module) == word) return module;
     return nullptr;
+}
+
+void IDEcDebugSupport::WindowAndTitle(uintptr_t word, HWND* window, char* buffer, size_t size)
+{
+    if (window) *window = IDEParentWindow();
+    IDEcMViewDSet* module = IDEDebugModule(tool, word);
+    VRDFileName* name = module ? VRDDocGetFileName(DocumentOf(module)) : nullptr;
+    if (!name || !*name->GetPath()) return;
+    char title[kTitleBytes] = {};
+    name->GetTitle(title, sizeof title);
+    CopyPadded(title, buffer, size);
+}
+
+void IDEcDebugSupport::DebuggerTitle(char* buffer, size_t size)
+{
+    CopyPadded(WKVIText(tool, kSCRuntimeTitleText).c_str(), buffer, size);
 }
 
 void IDEcDebugSupport::ModuleName(uintptr_t word, char* buffer, size_t size)

@@ -17,6 +17,8 @@ class IDEcDebugSupport final : public SEDebugSupport {
 public:
     explicit IDEcDebugSupport(WKVIcTool* tool) : tool(tool) {}  // IDEDebugSupportCtor
 
+    void WindowAndTitle(uintptr_t module, HWND* window, char* buffer, size_t size) override;
+    void DebuggerTitle(char* buffer, size_t size) override;
     void ModuleName(uintptr_t module, char* buffer, size_t size) override;
     void Enable(uintptr_t module, uint32_t on) override;
     uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t code) override;

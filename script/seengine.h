@@ -226,6 +226,10 @@ class TKcChunkStream;
 // What the debugger asks of the product: its support object.
 class SEDebugSupport {
 public:
+    // The window the debugger opens over, and the title of the module's document's file into
+    // the buffer (cut to it and zero-padded; left as it is for a document without a file).
+    virtual void WindowAndTitle(uintptr_t module, HWND* window, char* buffer, size_t size) = 0;
+    virtual void DebuggerTitle(char* buffer, size_t size) = 0;  // cut and zero-padded
     // The module handle's display name.
     virtual void ModuleName(uintptr_t module, char* buffer, size_t size) = 0;
     // The module's runtime taken (on 0) or given back (1): its modal lock and the frame child.

@@ -47,6 +47,20 @@ protected:
     }
 };
 
+TEST_F(DebugSupport, TitlesAreCutToTheBufferAndZeroPadded)
+{
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    support.DebuggerTitle(buffer, 4);
+    EXPECT_EQ(std::string(buffer, 5), std::string("Scr\0x", 5)) << "cut to the size, the rest of it zero";
+    // A document without a file leaves the buffer as it is.
+    std::memset(buffer, 'x', sizeof buffer);
+    HWND window = 1;
+    support.WindowAndTitle(word, &window, buffer, sizeof buffer);
+    EXPECT_EQ(window, IDEParentWindow());
+    EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, 'x'));
+}
+
 TEST_F(DebugSupport, StreamsAreMadeForAWriteReadBackAndSoughtWithinTheirLength)
 {
     EXPECT_EQ(support.OpenStream(word, 7, 0), nullptr) << "no record to read";
