@@ -61,6 +61,12 @@ IDEDebugRecords::~IDEDebugRecords()
     for (Wait& wait : waits) TKTaskDestroy(wait.loop);
 }
 
+IDEcDebugSupport::~IDEcDebugSupport()
+{
+    TKcAppl* app = TKGetApp();
+    if (app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook)) TKClearMessageHook(app);
+}
+
 IDEcMViewDSet* IDEDebugModule(const WKVIcTool* tool, uintptr_t word)
 {
     if (!tool || !word) return nullptr;
@@ -187,4 +193,26 @@ void IDEcDebugSupport::EndWait(uintptr_t word, uint32_t id, uint32_t mode)
         TKTaskDestroy(wait->loop);
         records.waits.erase(wait);
     }
+}
+
+void IDEcDebugSupport::MessageHook(SEDebugger* debugger, uintptr_t, uint32_t on)
+{
+    TKcAppl* app = TKGetApp();
+    if (!app) return;
+    const auto record = reinterpret_cast<uintptr_t>(&hook);
+    if (on) {
+        if (app->preTranslate || !debugger) return;  // another component's hook stays
+        hook = {kIDEHookDebugger, debugger};
+        TKSetMessageHook(app, IDEDebuggerHook, record);
+    } else if (app->preTranslate && hook.kind == kIDEHookDebugger && app->preTranslateArgument == record) {
+        TKClearMessageHook(app);
+        hook = {};
+    }
+}
+
+uint32_t IDEDebuggerHook(uintptr_t record, MSG* message)
+{
+    const auto* hook = reinterpret_cast<const IDEcDebugSupport::HookRecord*>(record);
+    if (!hook || hook->kind != kIDEHookDebugger || !hook->debugger) return 0;
+    return hook->debugger->Message(message);
 }

@@ -16,6 +16,9 @@ class WKVIcTool;
 class IDEcDebugSupport final : public SEDebugSupport {
 public:
     explicit IDEcDebugSupport(WKVIcTool* tool) : tool(tool) {}  // IDEDebugSupportCtor
+    ~IDEcDebugSupport();  // its message hook goes
+    IDEcDebugSupport(const IDEcDebugSupport&) = delete;
+    IDEcDebugSupport& operator=(const IDEcDebugSupport&) = delete;
 
     void WindowAndTitle(uintptr_t module, HWND* window, char* buffer, size_t size) override;
     void DebuggerTitle(char* buffer, size_t size) override;
@@ -28,6 +31,7 @@ public:
     uint32_t RunLater(SEDebugRunnable* object, uintptr_t module, uint32_t value) override;
     void BeginWait(uintptr_t module, uint32_t id, uint32_t on) override;
     void EndWait(uintptr_t module, uint32_t id, uint32_t mode) override;
+    void MessageHook(SEDebugger* debugger, uintptr_t module, uint32_t on) override;
     void StreamUseUp(uintptr_t module) override;
     void StreamUseDown(uintptr_t module, uint32_t id) override;
     TKcChunkStream* OpenStream(uintptr_t module, uint32_t id, uint32_t write) override;
@@ -37,8 +41,19 @@ public:
     uint32_t StreamLength(TKcChunkStream* stream) override;
     uint32_t CloseStream(TKcChunkStream* stream) override;
 
+    // The record of the application's message hook while the debugger takes the messages.
+    struct HookRecord {
+        uint32_t kind = 0;  // 2: the debugger receives the messages
+        SEDebugger* debugger = nullptr;
+    };
+
     WKVIcTool* tool;
+    HookRecord hook;
 };
+inline constexpr uint32_t kIDEHookDebugger = 2;
+
+// IDEDebuggerHook: the application's message hook while the debugger takes the messages.
+uint32_t IDEDebuggerHook(uintptr_t record, MSG* message);
 
 // The module of a runtime word among the tool's modules, or null.
 IDEcMViewDSet* IDEDebugModule(const WKVIcTool* tool, uintptr_t word);

@@ -209,6 +209,7 @@ class SEDebugger {
 public:
     virtual void Release() = 0;
     virtual void Enable(uintptr_t module, uint32_t on) = 0;  // before a break or a run
+    virtual uint32_t Message(MSG* message) = 0;  // non-zero when it consumed the message
 
 protected:
     ~SEDebugger() = default;
@@ -246,6 +247,9 @@ public:
     // A nested message loop of the id begins (on 1); it ends with mode 0 (a break) or 1 (a run).
     virtual void BeginWait(uintptr_t module, uint32_t id, uint32_t on) = 0;
     virtual void EndWait(uintptr_t module, uint32_t id, uint32_t mode) = 0;
+    // The application's messages handed to the debugger first (on 1) or no more (0); another
+    // component's hook stays.
+    virtual void MessageHook(SEDebugger* debugger, uintptr_t module, uint32_t on) = 0;
     // The module's stream records, which the debugger keeps its own data in.
     virtual void StreamUseUp(uintptr_t module) = 0;
     virtual void StreamUseDown(uintptr_t module, uint32_t id) = 0;

@@ -130,6 +130,40 @@ TEST_F(DebugSupport, ANestedLoopWaitsUntilItsEnd)
     EXPECT_NE(app->eventTask, nullptr) << "the loop before it is the current one again";
 }
 
+// The debugger, taking the messages it is handed.
+class Debugger final : public SEDebugger {
+public:
+    void Release() override {}
+    void Enable(uintptr_t, uint32_t) override {}
+    uint32_t Message(MSG* message) override
+    {
+        messages.push_back(message->message);
+        return 1;
+    }
+    std::vector<uint32_t> messages;
+};
+
+uint32_t OtherHook(uintptr_t, MSG*) { return 0; }
+
+TEST_F(DebugSupport, TheDebuggerTakesTheMessagesWhileItsHookIsOnAndNeverOverAnother)
+{
+    Debugger debugger;
+    MSG message{};
+    message.message = WM_KEYDOWN;
+    support.MessageHook(&debugger, word, 1);
+    ASSERT_EQ(app->preTranslate, IDEDebuggerHook);
+    EXPECT_EQ(app->preTranslate(app->preTranslateArgument, &message), 1u);
+    EXPECT_EQ(debugger.messages, std::vector<uint32_t>{WM_KEYDOWN});
+    support.MessageHook(&debugger, word, 0);
+    EXPECT_EQ(app->preTranslate, nullptr);
+    // Another component's hook stays, on and off.
+    TKSetMessageHook(app, OtherHook, 7);
+    support.MessageHook(&debugger, word, 1);
+    support.MessageHook(&debugger, word, 0);
+    EXPECT_EQ(app->preTranslate, OtherHook);
+    TKClearMessageHook(app);
+}
+
 TEST_F(DebugSupport, TheRunningTaskBecomesTheBarrierAndStopsBeingIt)
 {
     std::atomic<uint32_t> wake{0};
