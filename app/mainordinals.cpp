@@ -124,6 +124,7 @@
 #include "framework/windows/tkwtip.h"
 #include "query/dqdbfile.h"
 #include "query/dqtool.h"
+#include "script/idedebug.h"
 #include "script/scconvert.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
@@ -617,6 +618,10 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_TASK_ORDINALS(X) X(2099, SCFreeGlobalLists) X(3012, SCProcTaskCtor2) X(3013, SCEventTaskCtor)
 // clang-format on
+// The queues of deferred script calls and the running task's barrier; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_QUEUE_ORDINALS(X) X(276, TKRunningTaskBarrier) X(1307, SCRunEventQueue)
+// clang-format on
 // The application's message hook that the script runtime takes; X(ordinal, function).
 // clang-format off
 #define VYN_SCRIPT_HOOK_ORDINALS(X) X(2684, TKClearMessageHook) X(2733, TKSetMessageHook)
@@ -645,6 +650,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_QUEUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOLDER_ORDINALS(VYN_ORDINAL_ROW)

@@ -8,6 +8,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkframemgr.h"
+#include "framework/kernel/tkmember.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
@@ -27,7 +28,9 @@
 #include "shell/vrddocfile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <utility>
 
 namespace {
@@ -56,6 +59,18 @@ VHandle* Known(IDEcMViewDSet* module, TKcObject* object)
     if (object == TKGetApp()) return module->applicationHandle;
     if (object == VHGetTarget(module->moduleHandle)) return module->moduleHandle;
     return Find(module, object);
+}
+
+// The handler of an event: its member's name, a command's among them; "" for an event without.
+std::string HandlerName(uint32_t id)
+{
+    char text[kIDEHandlerNameBytes] = {};
+    SCEventIdText(id, text, sizeof text);
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return text;
+    const char* command = nullptr;
+    TKQuietSection quiet;
+    (void)TKCatch([&] { command = TKCommandName(id); });
+    return command ? command : "";
 }
 
 // The runtime, once the tool has opened it; changes of the objects reach no other.
@@ -369,8 +384,17 @@ void IDEcMViewDSet::RegisterScripts(TKcObject* object)
     TKcScriptHolder* holder = HolderOf(object);
     if (!holder || !holder->events) return;
     VHandle* handle = IDEHandleFor(this, object);
+    // Each event it lists runs the module's Sub of the event's name.
+    std::vector<uint32_t> ids;
     for (TKListLink* link = holder->events->First(); link && link->object; link = link->next)
-        VHSetEventLink(handle, static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id, true);
+        ids.push_back(static_cast<TKcScriptEvent*>(TKNodeOfLink(link))->id);
+    for (uint32_t id : ids) {
+        const std::string name = HandlerName(id);
+        if (name.empty())
+            VHSetEventLink(handle, id, true);  // an event without a name has no handler to bind
+        else
+            IDEBindEventHandler(this, object, id, name.c_str());
+    }
 }
 
 void IDEcMViewDSet::QueueScripts(TKcObject* object)

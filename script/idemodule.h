@@ -9,6 +9,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkvalue.h"
 #include "script/ideglobalsubs.h"
+#include "script/idedebugrecords.h"
 #include "script/idestreamrecords.h"
 #include "script/seengine.h"
 #include "script/vhandle.h"
@@ -138,6 +139,7 @@ public:
     IDEStreamRecords streamRecords;  // the debugger's data, saved while it uses them
     IDEGlobalSubs globalSubs;
     IDEGlobalSub* currentGlobalSub = nullptr;  // the record of the current procedure
+    IDEDebugRecords debugRecords;  // the debugger's breaks, runs and message loops
 };
 
 // The word the runtime knows the module by: its module handle's serial.

@@ -11,6 +11,7 @@
     X(kSCWarnRuntimeRefused, 0x400FC102) /* the runtime refused a change of the module's objects */ \
     X(kSCWarnNoScriptObject, 0x400FC103) /* the active view shows nothing that holds scripts */ \
     X(kSCErrNoRuntime, 0x800FC105) /* the script library refused to start */ \
+    X(kSCErrDebuggerInterrupted, 0x800FC106) /* an error ended opening the debugger */ \
     X(kSCErrRuntimeInterrupted, 0x800FC107) /* an error ended opening the runtime */ \
     X(kSCErrStartFailed, 0x800FC108) /* the script engine did not start */ \
     X(kSCErrNoErrorText, 0x800FC109) /* an error without a captured text */ \
@@ -39,6 +40,7 @@ enum SCErrorCode : uint32_t {
 inline constexpr uint32_t kSCUntitledText = 0xF6402;  // the title of a document without a file
 inline constexpr uint32_t kSCRunStepText = 0xF6403;  // the step a run of the module opens
 inline constexpr uint32_t kSCEventStepText = 0xF6404;  // the step a fired event opens
+inline constexpr uint32_t kSCDebugStepText = 0xF6405;  // the step a debugger's run opens
 inline constexpr uint32_t kSCModuleNameText = 0xF6407;  // a module handle's display name
 inline constexpr uint32_t kSCRuntimeFileText = 0xF6408;  // the runtime's file
 inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title

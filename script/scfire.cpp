@@ -33,25 +33,23 @@ constexpr uint16_t kDeferFlags = 2;
 constexpr uint32_t kModalRetryMs = 50;
 constexpr uint32_t kDialogCallOption = 16;  // how the runtime is asked to call a dialog's procedure
 
-// An event or procedure call waiting for its command or modal loop to end. The handle is
-// known by its serial and the module is checked against the tool's before the run.
-struct Deferred {
-    IDEcMViewDSet* module;
-    uint32_t handle;
-    uint32_t eventId;
-    uint32_t kind;
-    SCPendingCall call;  // a procedure call's
-    std::vector<SCValue> values;  // an event's arguments, converted as it was deferred
-    uint32_t word;
-    uint32_t wantResult;
-};
-using Queue = std::deque<std::unique_ptr<Deferred>>;
+SCEventQueue* gAppQueue = nullptr;
 
-Queue& AppQueue()
+void Enqueue(SCEventQueue** cell, SCcDeferredEvent* record)
 {
-    static Queue queue;
-    return queue;
+    if (!*cell) *cell = new SCEventQueue;
+    (*cell)->push_back(record);
 }
+
+void Discard(SCEventQueue** cell)
+{
+    SCEventQueue* queue = std::exchange(*cell, nullptr);
+    if (!queue) return;
+    for (SCcDeferredEvent* record : *queue) delete record;
+    delete queue;
+}
+
+size_t Count(const SCEventQueue* queue) { return queue ? queue->size() : 0; }
 
 class DeferTask final : public TKcTask {
 public:
@@ -60,44 +58,42 @@ public:
         TKConstructed(this, 0);
     }
     void Run() override;
-    Queue list;
+    SCEventQueue* list = nullptr;
 };
 DeferTask* gDeferTask = nullptr;
 
 bool ModalActive() { return TKModalCount(3) != 0; }
 
-// The task of a record, which runs when the scheduler reaches it, or waited for here.
-void RunNow(SCcScriptTask* task)
+// The task runs here: waited for, or run at once where no scheduler would reach it.
+void RunNow(TKcTask* task)
 {
     if (task->scheduler)
         TKTaskWaitFor(task, task, 0);
     else
-        task->Run();  // no scheduler to reach it: it runs here
+        task->Run();
 }
 
-void RunRecord(WKVIcTool* tool, const Deferred& record)
+// Whether the running task may wait for the new task now; the event pump leaves it to the
+// scheduler. Without a scheduler the task runs here.
+bool WaitsNow(const TKcTask* task)
 {
-    if (!tool || (record.module && !IDEModuleIsLive(tool, record.module))) return;
-    VHandle* handle = VHFromSerial(record.handle);
-    SCcScriptTask* task =
-        record.kind == kSCFireProcedure
-            ? SCProcTaskCtor2(record.module, handle, record.call.name.c_str(),
-                              uint32_t(record.call.values.size()), record.call.values.data(),
-                              record.call.option, record.call.runMode, record.wantResult)
-            : SCEventTaskCtor(record.module, handle, uint32_t(record.values.size()), record.values.data(),
-                              nullptr, record.eventId, record.wantResult);
-    task->word = record.word;
-    RunNow(task);
+    if (!task->scheduler) return true;
+    const TKcTask* running = TKTaskRunningHere(task->scheduler);
+    return running && !(running->state & kTKTaskPump);
 }
 
-// Runs a queue from its front; records queued meanwhile run after those before them.
-void RunQueue(Queue& queue)
+// The task of a record, or null when it makes none. skipped: an event of a module that went.
+SCcScriptTask* TaskOf(WKVIcTool* tool, const SCcDeferredEvent& record, VHandle* handle, bool* skipped)
 {
-    while (!queue.empty()) {
-        std::unique_ptr<Deferred> record = std::move(queue.front());
-        queue.pop_front();
-        RunRecord(WKVITool(), *record);
-    }
+    if (record.kind == kSCFireProcedure)
+        return SCProcTaskCtor2(record.module, handle, record.call.name.c_str(),
+                               uint32_t(record.call.values.size()), record.call.values.data(),
+                               record.call.option, record.call.runMode, record.wantResult);
+    *skipped = tool && record.module && !IDEModuleIsLive(tool, record.module);
+    if (*skipped || !handle || !VHGetTarget(handle)) return nullptr;
+    // The sender's records are gone by now: a deferred handler's result goes nowhere.
+    return SCEventTaskCtor(record.module, handle, uint32_t(record.values.size()), record.values.data(),
+                           nullptr, record.eventId, record.wantResult);
 }
 
 void DeferTask::Run()
@@ -108,7 +104,7 @@ void DeferTask::Run()
         return;
     }
     TKTaskSetPeriod(this, 0);
-    TKCaught caught = TKCatch([&] { RunQueue(list); });
+    TKCaught caught = TKCatch([&] { SCRunEventQueue(&list); });
     if (caught) {
         SCFreeGlobalLists();
         TKThrow(caught.code);
@@ -170,15 +166,15 @@ void WKVIFireEvent(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, uint
         RunNow(task);
         return;
     }
-    auto record =
-        std::make_unique<Deferred>(Deferred{module, handle ? handle->serial : 0, eventId, kind, tool->pending,
-                                            Convert(tool, block), block.word, block.wantResult});
+    auto* record = new (kTKAllocTracked, kTKGeneralPool)
+        SCcDeferredEvent(module, handle ? handle->serial : 0, eventId, kind, tool->pending,
+                         Convert(tool, block), block.word, block.wantResult);
     if (ModalActive()) {
         if (!gDeferTask) gDeferTask = new (kTKAllocUnmanaged, kTKGeneralPool) DeferTask();
-        gDeferTask->list.push_back(std::move(record));
+        Enqueue(&gDeferTask->list, record);
         TKTaskActivate(gDeferTask);
     } else {
-        AppQueue().push_back(std::move(record));
+        Enqueue(&gAppQueue, record);
     }
 }
 
@@ -221,16 +217,62 @@ void WKVIEventCallback(uintptr_t data, uint32_t eventId, uint32_t count, SCValue
     RunNow(task);
 }
 
-void SCRunEventQueue() { RunQueue(AppQueue()); }
+SCcDeferredEvent::SCcDeferredEvent(IDEcMViewDSet* callModule, uint32_t callHandle, uint32_t id,
+                                   uint32_t callKind, SCPendingCall pendingCall,
+                                   std::vector<SCValue> arguments, uint32_t callWord, uint32_t result)
+    : TKcObject(kTKModeBase),
+      module(callModule),
+      handle(callHandle),
+      eventId(id),
+      kind(callKind),
+      call(std::move(pendingCall)),
+      values(std::move(arguments)),
+      word(callWord),
+      wantResult(result)
+{
+    TKConstructed(this, 0);
+}
+
+void* SCcDeferredEvent::CastTo(TKClassId id) { return id == 0 ? this : nullptr; }
+
+void SCRunEventQueue(SCEventQueue** cell)
+{
+    if (!cell) return;
+    std::unique_ptr<SCEventQueue> queue(std::exchange(*cell, nullptr));
+    if (!queue) return;
+    while (!queue->empty()) {
+        SCcDeferredEvent* record = queue->front();
+        queue->pop_front();
+        WKVIcTool* tool = WKVITool();
+        VHandle* handle = VHFromSerial(record->handle);
+        bool skipped = false;
+        SCcScriptTask* task = TaskOf(tool, *record, handle, &skipped);
+        if (task) task->word = record->word;
+        if (skipped) {
+            delete record;
+            continue;
+        }
+        // The scheduler may run (and so delete) the deleter while the task is waited for.
+        auto* deleter = new (kTKAllocTracked, kTKGeneralPool) TKcDeleteObjectTask(record, 0, 0);
+        const bool scheduled = deleter->scheduler != nullptr;
+        if (task && (!task->scheduler || (handle && VHGetTarget(handle) && WaitsNow(task)))) RunNow(task);
+        if (!scheduled) {  // no scheduler to reach it: the record goes now
+            deleter->Run();
+            TKTaskDestroy(deleter);
+        }
+    }
+}
+
+void SCRunApplicationQueue() { SCRunEventQueue(&gAppQueue); }
 
 void SCFreeGlobalLists()
 {
-    AppQueue().clear();
+    Discard(&gAppQueue);
     if (gDeferTask) {
-        gDeferTask->list.clear();
+        Discard(&gDeferTask->list);
         TKTaskDestroy(std::exchange(gDeferTask, nullptr));
     }
     TKModalCount(2);
 }
 
-size_t SCDeferredCount() { return AppQueue().size() + (gDeferTask ? gDeferTask->list.size() : 0); }
+size_t SCDeferredCount() { return Count(gAppQueue) + (gDeferTask ? Count(gDeferTask->list) : 0); }

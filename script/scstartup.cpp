@@ -7,7 +7,7 @@
 
 void SCStartup()
 {
-    VRDSetScriptEventQueue(SCRunEventQueue);
+    VRDSetScriptEventQueue(SCRunApplicationQueue);
     IDERegisterMembers();
 }
 

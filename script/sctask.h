@@ -9,6 +9,7 @@
 #include "script/seengine.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -106,8 +107,34 @@ void WKVIRunProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, c
 // False when there is no module to call it in.
 bool WKVIRunDialogProcedure(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, const char* name,
                             uint32_t count, const SCValue* values);
-// SCRunEventQueue: runs the events deferred while a command ran, in their order.
-void SCRunEventQueue();
+// A deferred call: an event or procedure call waiting for its command or modal loop to end.
+// The handle is known by its serial; the module is checked against the tool's before the run.
+class SCcDeferredEvent final : public TKcObject {
+public:
+    SCcDeferredEvent(IDEcMViewDSet* module, uint32_t handle, uint32_t eventId, uint32_t kind,
+                     SCPendingCall call, std::vector<SCValue> values, uint32_t word, uint32_t wantResult);
+    void* CastTo(TKClassId id) override;  // 0 only
+
+    IDEcMViewDSet* module;
+    uint32_t handle;
+    uint32_t eventId;
+    uint32_t kind;  // kSCFireProcedure or kSCFireEvent
+    SCPendingCall call;  // a procedure call's
+    std::vector<SCValue> values;  // an event's arguments, converted as it was deferred
+    uint32_t word;
+    uint32_t wantResult;
+};
+// A queue of deferred calls, in order; its cell is null while nothing is queued.
+using SCEventQueue = std::deque<SCcDeferredEvent*>;
+
+// SCRunEventQueue (ordinal 1307): empties the queue of the cell, which is null afterwards
+// (calls queued meanwhile go to a new queue). Each record becomes its task and a "DeleteObject"
+// task that deletes the record after it; an event whose module the tool dropped is skipped, an
+// event whose handle has no object makes no task. A task about an object runs at once when the
+// running task may wait for it (not the event pump), else when the scheduler reaches it.
+void SCRunEventQueue(SCEventQueue** cell);
+// The application's queue, which the command dispatch runs at the end of every command.
+void SCRunApplicationQueue();
 // SCFreeGlobalLists (ordinal 2099): discards every deferred event and resets the modal count.
 void SCFreeGlobalLists();
 // How many events wait, in the application's queue and in the modal loop's.

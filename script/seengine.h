@@ -201,3 +201,70 @@ inline constexpr uint16_t kSERuntimeOpenEntry = 212;
 inline constexpr uint16_t kSERuntimeCloseEntry = 211;
 inline constexpr uint16_t kSEDebuggerComponent = 1001;
 inline constexpr uint16_t kSEDebuggerOpenEntry = 100;
+
+// The script debugger (component 1001; entry 100 opens it with the module handle, the runtime,
+// the product's support object and the place of the debugger, and answers 0 when it opened).
+// Only what passes and what the product relies on is fixed; a module is its runtime word.
+class SEDebugger {
+public:
+    virtual void Release() = 0;
+    virtual void Enable(uintptr_t module, uint32_t on) = 0;  // before a break or a run
+    virtual uint32_t Message(MSG* message) = 0;  // non-zero when it consumed the message
+
+protected:
+    ~SEDebugger() = default;
+};
+// The debugger's own object, which it asks the product to run.
+class SEDebugRunnable {
+public:
+    virtual uint16_t BreakRun(uintptr_t module, uint32_t value, uint32_t one) = 0;
+    virtual uint16_t DeferredRun(uintptr_t module, uint32_t value) = 0;
+
+protected:
+    ~SEDebugRunnable() = default;
+};
+class TKcChunkStream;
+// What the debugger asks of the product: its support object.
+class SEDebugSupport {
+public:
+    // The window the debugger opens over, and the title of the module's document's file into
+    // the buffer (cut to it and zero-padded; left as it is for a document without a file).
+    virtual void WindowAndTitle(uintptr_t module, HWND* window, char* buffer, size_t size) = 0;
+    virtual void DebuggerTitle(char* buffer, size_t size) = 0;  // cut and zero-padded
+    // The module handle's display name.
+    virtual void ModuleName(uintptr_t module, char* buffer, size_t size) = 0;
+    // The module's runtime taken (on 0) or given back (1): its modal lock and the frame child.
+    virtual void Enable(uintptr_t module, uint32_t on) = 0;
+    // The handle's default procedure of the code run to its end; the last state.
+    virtual uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t code) = 0;
+    virtual void DocumentCommand(uintptr_t module) = 0;  // the document's Save
+    virtual void DocumentChanged(uintptr_t module) = 0;
+    // Mode 0 keeps a break of the id (0); mode 1 runs the object's break run as a task waited
+    // for (1, or 2 when it could not start); 2 when refused or for another mode.
+    virtual uint32_t BreakOrRun(SEDebugRunnable* object, uintptr_t module, uint32_t id, uint32_t mode) = 0;
+    // The object's deferred run as a task nobody waits for; 1.
+    virtual uint32_t RunLater(SEDebugRunnable* object, uintptr_t module, uint32_t value) = 0;
+    // A nested message loop of the id begins (on 1); it ends with mode 0 (a break) or 1 (a run).
+    virtual void BeginWait(uintptr_t module, uint32_t id, uint32_t on) = 0;
+    virtual void EndWait(uintptr_t module, uint32_t id, uint32_t mode) = 0;
+    // The application's messages handed to the debugger first (on 1) or no more (0); another
+    // component's hook stays.
+    virtual void MessageHook(SEDebugger* debugger, uintptr_t module, uint32_t on) = 0;
+    // The module's stream records, which the debugger keeps its own data in.
+    virtual void StreamUseUp(uintptr_t module) = 0;
+    virtual void StreamUseDown(uintptr_t module, uint32_t id) = 0;
+    // The stream of the record of the id, made for a write; null without one for a read.
+    virtual TKcChunkStream* OpenStream(uintptr_t module, uint32_t id, uint32_t write) = 0;
+    virtual uint32_t WriteStream(TKcChunkStream* stream, const void* data, uint32_t length) = 0;
+    virtual uint32_t ReadStream(TKcChunkStream* stream, void* buffer, uint32_t length) = 0;
+    // 1 when the position is beyond the end (the stream left at its start), else 0.
+    virtual uint32_t SeekStream(TKcChunkStream* stream, uint32_t position) = 0;
+    virtual uint32_t StreamLength(TKcChunkStream* stream) = 0;
+    virtual uint32_t CloseStream(TKcChunkStream* stream) = 0;
+
+protected:
+    ~SEDebugSupport() = default;
+};
+// Entry 100: (module handle, runtime, support object, out debugger) -> 0 when opened.
+using SEOpenDebuggerFn = uint16_t (*)(uint32_t module, SERuntime* runtime, SEDebugSupport* support,
+                                      SEDebugger** out);

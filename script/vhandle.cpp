@@ -3,6 +3,8 @@
 #include "script/vhandle.h"
 
 #include "script/scerror.h"
+#include "script/sceventsink.h"
+#include "script/wkvitool.h"
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
@@ -82,6 +84,8 @@ VHandle::VHandle(TKcObject* object, uint32_t kindFlags, const TKScriptClassIdRec
 VHandle::~VHandle()
 {
     kinds |= kVHRemoving;
+    // The engine's registrations on the handle end with it.
+    if (WKVIcTool* tool = WKVITool(); tool && tool->sink) SCEventSinkDropHandle(tool->sink, this);
     Live().bySerial.erase(serial);
     if (owner) std::erase(owner->handles_, this);
     TKPtrHolderDtor(&target, 0);

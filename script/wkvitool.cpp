@@ -13,12 +13,15 @@
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
 #include "script/idecallback.h"
+#include "script/idedebug.h"
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
+#include "script/sceventsink.h"
 #include "script/sctask.h"
 
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -71,6 +74,11 @@ WKVIcTool::WKVIcTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKModeBa
         // The event sink needs the engine's adapter: without 'ADPT' there is none, and event
         // registrations do nothing.
         adapter = static_cast<SvcAdapterService*>(SvcGetService(kSvcTagAdapter));
+        if (adapter) {
+            sink = new (kTKAllocTracked, kTKGeneralPool) SCcEventSink(adapter);
+            SCEventSinkStart(sink, instance);
+            bridge->events = sink;
+        }
         for (uint32_t i = 0; i < kWKVIPlaceholders; ++i)
             new (kTKAllocTracked, kTKGeneralPool) VHandle(nullptr, kVHPlaceholder, &placeholders, 0);
         if (SvcEngineMark* mark = SvcScriptEngineMark()) engineMark = mark->Mark();
@@ -82,7 +90,14 @@ WKVIcTool::~WKVIcTool()
 {
     // Modules outliving the tool run no script after it.
     for (IDEcMViewDSet* module : modules) module->tool = nullptr;
+    if (debugger) debugger->Release();
+    delete debugSupport;
     if (runtime && closeRuntime) closeRuntime(runtime);
+    if (sink) {
+        SCEventSinkStop(sink);
+        bridge->events = nullptr;
+        delete std::exchange(sink, nullptr);
+    }
     if (adapter) SvcReleaseService(kSvcTagAdapter);
     if (instance && freeInstance) freeInstance(instance);
     delete bridge;
@@ -148,6 +163,29 @@ void WKVIcTool::OpenRuntime()
     instance->SetEventCallback(WKVIEventCallback);
     opened->SetOption(kRuntimeOption);
     runtime = opened;
+}
+
+void WKVIcTool::OpenDebugger()
+{
+    if (debugger || !runtime) return;
+    uint16_t status = 0;
+    TKCaught caught = TKCatch([&] {
+        uint32_t library = TKLoadComponentLibrary(TKGetApp(), kSEDebuggerComponent, 0);
+        auto open =
+            reinterpret_cast<SEOpenDebuggerFn>(TKGetProcByOrdinal(nullptr, library, kSEDebuggerOpenEntry));
+        if (!debugSupport) debugSupport = new IDEcDebugSupport(this);
+        status = open ? open(module, runtime, debugSupport, &debugger) : 1;
+    });
+    if (caught) {
+        debugger = nullptr;
+        TKReportError(kSCErrDebuggerInterrupted, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+        TKThrow(caught.code);
+    }
+    if (status == 0 && debugger) return;
+    debugger = nullptr;
+    // The product goes on without a debugger: said once.
+    if (!debuggerReported) TKReportError(kSCErrNoRuntime, nullptr, nullptr, nullptr, 0, kTKReportReturn);
+    debuggerReported = true;
 }
 
 void WKVIcTool::Initialise()

@@ -15,6 +15,8 @@
 
 class IDEcMViewDSet;
 class SCcBridge;
+class SCcEventSink;
+class IDEcDebugSupport;
 
 inline constexpr uint32_t kWKVIPlaceholders = 3;
 
@@ -75,6 +77,10 @@ public:
     // WKVIOpenRuntime: opens the engine's runtime on first use; raises when it cannot (0x800FC105
     // when the library refuses, 0x800FC107 when an error ends it), and the next use tries again.
     void OpenRuntime();
+    // WKVIOpenDebugger: opens the engine's debugger with a support object once the runtime is
+    // open; a debugger that does not open is reported once (0x800FC105), an error ending the
+    // opening reported (0x800FC106) and raised; the next use tries again.
+    void OpenDebugger();
 
     SEcInstance* instance = nullptr;
     SEFreeInstanceFn freeInstance = nullptr;
@@ -82,9 +88,13 @@ public:
     bool startReported = false;
     SCcBridge* bridge = nullptr;
     SvcAdapterService* adapter = nullptr;  // the engine's 'ADPT' service; none: no event sink
+    SCcEventSink* sink = nullptr;  // made and started with the adapter
     uint32_t engineMark = 0;
     SERuntime* runtime = nullptr;
     SECloseRuntimeFn closeRuntime = nullptr;
+    SEDebugger* debugger = nullptr;  // none until opened
+    IDEcDebugSupport* debugSupport = nullptr;  // made as the debugger is opened
+    bool debuggerReported = false;  // a debugger that would not open was reported
     VHandleList handles;  // the handles made while no script module is current
     VHandleList placeholders;
     SCClassRecord bindRecord;

@@ -59,6 +59,8 @@ TEST_F(RoadTest, AnEventHandlerRunsAfterTheSaveThatRaisedIt)
     unsaved.clear();
     ASSERT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgSaveDocument, 0, nullptr), 0u);
     EXPECT_FALSE(doc->flags & kVRDDocFlagChanged);
+    // Asked from outside any task, the handler runs on the main loop's next pass.
+    Turn();
     EXPECT_EQ(unsaved, std::vector<bool>{false});
     runtime->onFire = nullptr;
     Stop();

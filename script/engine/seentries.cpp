@@ -60,7 +60,7 @@ void CloseRuntime(SERuntime* runtime)
 }
 
 // There is no debugger: the tool reports it as a debugger that does not start.
-uint16_t OpenDebugger(uint32_t, SERuntime*, void*, void** out, uint32_t)
+uint16_t OpenDebugger(uint32_t, SERuntime*, SEDebugSupport*, SEDebugger** out)
 {
     if (out) *out = nullptr;
     return kNoDebugger;

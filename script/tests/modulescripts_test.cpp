@@ -225,8 +225,12 @@ TEST_F(ModuleScriptsTest, AHandleMadeAsTheReadEndsIsShownToTheEditorAndGoesWithT
         ASSERT_NE(handle, nullptr) << editorState;
         const uint32_t serial = handle->serial;
         const std::string add = "add " + std::to_string(IDEModuleWord(module)) + " " + std::to_string(serial);
-        EXPECT_EQ(runtime->calls, editorState ? std::vector<std::string>{add} : std::vector<std::string>{})
-            << "shown only to an editor showing the module";
+        // Its Save handler is bound either way.
+        const std::string bind = "bind " + std::to_string(IDEModuleWord(module)) + " " +
+                                 std::to_string(serial) + " " + std::to_string(kVRDCmdDocSave) + " Save";
+        const std::vector<std::string> shown =
+            editorState ? std::vector<std::string>{add, bind} : std::vector<std::string>{bind};
+        EXPECT_EQ(runtime->calls, shown) << "shown only to an editor showing the module";
         TKUndoPerform(nullptr);
         EXPECT_EQ(module->handles.Find(serial), nullptr) << editorState;
         EXPECT_NE(HandleOf(module, doc), nullptr) << "the document's own handle stays";

@@ -58,6 +58,8 @@ TEST_F(TasksTest, AnEventRaisedByACommandRunsAfterIt)
     TKValueSet(&arg, 0, kTKValBool);
     TKCaught caught = TKCatch([&] { TKExecuteCommand(doc, nullptr, kVRDCmdDocLock, &arg, 1, 0, 0); });
     EXPECT_FALSE(caught) << std::hex << caught.code;
+    // Outside any task that may wait, the scheduler runs it next.
+    RunTasks();
     EXPECT_EQ(Fired(), std::vector<std::string>{Fire(kVRDCmdDocLock)});
     EXPECT_EQ(duringCommand, std::vector<bool>{false}) << "deferred to the command's end";
     EXPECT_EQ(SCDeferredCount(), 0u);

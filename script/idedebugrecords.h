@@ -1,0 +1,30 @@
+// What a script module keeps for the debugger: its breaks, the runs it asked for and the
+// nested message loops it waits in, each known by the debugger's id, and the modal lock that
+// holds the module's runtime while the debugger has it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+
+class IDEcRunTask;
+class TKcEventTask;
+
+struct IDEDebugRecords {
+    IDEDebugRecords() = default;
+    ~IDEDebugRecords();  // the runs it asked for end, its message loops go
+    IDEDebugRecords(const IDEDebugRecords&) = delete;
+    IDEDebugRecords& operator=(const IDEDebugRecords&) = delete;
+
+    struct Run {
+        uint32_t id;
+        IDEcRunTask* task;
+    };
+    struct Wait {
+        uint32_t id;
+        TKcEventTask* loop;
+    };
+    std::list<uint32_t> breaks;
+    std::list<Run> runs;
+    std::list<Wait> waits;
+    uint32_t modalLock = 0;  // set while the debugger holds the module's runtime
+};
