@@ -70,7 +70,7 @@ std::string WSLScriptName(const char* path)
 }
 
 SEcSession::SEcSession(TKcNRoot* owner, uintptr_t context, uint16_t zone)
-    : TKcDSet(context, owner, uint16_t(zone & 0xFFFF) | kTKModeBase)
+    : TKcDSet(context, owner, kTKModeBase)
 {
     TKConstructed(this, zone);
 }

@@ -48,7 +48,9 @@ TEST_F(RoadScriptRun, AScriptFileGivenAtStartRunsAndOnlyAWholeOneDoes)
         ASSERT_TRUE(Start("/R " + path)) << c.name;
         const std::vector<W32MessageBoxCall> boxes = W32TakeMessageBoxCalls();
         ASSERT_EQ(boxes.size(), c.told ? 1u : 0u) << c.name;
-        if (c.told) EXPECT_NE(boxes[0].text.find(c.told), std::string::npos) << boxes[0].text;
+        if (c.told) {
+            EXPECT_NE(boxes[0].text.find(c.told), std::string::npos) << boxes[0].text;
+        }
         BKcMViewDSet* book = FilledBook();
         ASSERT_NE(book, nullptr) << c.name;
         EXPECT_EQ(CellNumber(book, 0, 0), c.a1) << c.name;
