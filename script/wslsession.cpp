@@ -24,6 +24,7 @@ namespace {
 
 constexpr uint16_t kMakeMode = kTKAllocOnError;
 constexpr uint16_t kEditorOnModule = 2;  // ShowScriptEditor: the module's own scripts
+constexpr uint32_t kSavedMark = 1;  // NoteModified: the document has nothing to save
 
 const char* TextOf(const TKValue* value)
 {
@@ -128,8 +129,11 @@ void SEcSessionIface::ExecuteScriptFile(const TKValue* mode, const TKValue* args
                                  : TextOf(args ? &args[1] : nullptr);
     VHandle* script = IDENewNamedObject(document, name.c_str());
     IDESelectHandle(document, script);
-    // A file the runtime refuses, unread or not parsed, has been reported and runs nothing.
-    if (IDEImportScript(document, path)) IDERunHandle(document, script);
+    // A file the runtime refuses, unread or not parsed, has been reported and runs nothing. What
+    // the session brought in is no change of the user's to save.
+    if (!IDEImportScript(document, path)) return;
+    if (auto* held = static_cast<TKcObject*>(session->container.object)) held->NoteModified(kSavedMark, 0);
+    IDERunHandle(document, script);
 }
 
 void SEcSessionIface::DeleteNamedScript(const char* name)

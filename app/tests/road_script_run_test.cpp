@@ -55,6 +55,9 @@ TEST_F(RoadScriptRun, AScriptFileGivenAtStartRunsAndOnlyAWholeOneDoes)
         ASSERT_NE(book, nullptr) << c.name;
         EXPECT_EQ(CellNumber(book, 0, 0), c.a1) << c.name;
         EXPECT_EQ(CellNumber(book, 1, 2), c.b3) << c.name;
+        // The script's own document holds nothing of the user's to save.
+        for (VRDcCNVardle* doc : Documents())
+            EXPECT_TRUE(BKDocumentWorkbook(doc) || !VRDDocIsChanged(doc)) << c.name;
         for (const std::string& prompt : W32TakeUnexpectedPrompts())
             ADD_FAILURE() << c.name << ": " << prompt;
         Stop();
