@@ -232,6 +232,24 @@ TEST_F(WSLSessionTest, NamedScriptsAreMarkedRunAndDeleted)
     for (TKValue* v : {&startName, &otherName, &procedure}) TKValueClear(v);
 }
 
+// The application's "Run A script" task runs its file through the main library's RunScriptFile
+// when its flag is set, and only opens and closes its step otherwise.
+TEST_F(WSLSessionTest, TheRunAScriptTaskRunsItsFileWhenAskedTo)
+{
+    const struct {
+        uint32_t flag;
+        size_t imports;
+    } cases[] = {{0, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        runtime->calls.clear();
+        VRDRunScriptFile(app, kStartPath, c.flag);
+        Pump();
+        EXPECT_EQ(Count("import"), c.imports) << c.flag;
+        EXPECT_EQ(Count("default"), c.imports) << c.flag;
+    }
+    EXPECT_TRUE(Reported().empty());
+}
+
 TEST_F(WSLSessionTest, TheFactoryMakesOnlySessions)
 {
     const struct {
