@@ -14,6 +14,7 @@
 #include "query/dcl.h"
 #include "query/dqtool.h"
 #include "script/script.h"
+#include "script/wsltool.h"
 #include "sheet/views/shtool.h"
 #include "shell/vrdbootstrap.h"
 #include "shell/vrdframeworktool.h"
@@ -48,6 +49,7 @@ VYN_EXPORT TKcTool* SPELLFINDToolCt(uint32_t module) { return ::SPELLFINDToolCt(
 VYN_EXPORT TKcTool* CORVEXToolCt(uint32_t module) { return ::CORVEXToolCt(module); }
 VYN_EXPORT TKcTool* PRINTToolCt(uint32_t module) { return ::PRINTToolCt(module); }
 VYN_EXPORT TKcTool* WKVIToolCt(uint32_t module) { return ::WKVIToolCt(module); }
+VYN_EXPORT TKcTool* WSLToolCt(uint32_t module) { return ::WSLToolCt(module); }
 VYN_EXPORT int16_t SEDefaultClassControl(uint16_t message, SCClassRecord* record, const char* name)
 {
     return ::SEDefaultClassControl(message, record, name);
@@ -150,6 +152,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"CORVEXToolCt", 16, reinterpret_cast<FARPROC>(&CORVEXToolCt)},
     {"PRINTToolCt", 0, reinterpret_cast<FARPROC>(&PRINTToolCt)},
     {"WKVIToolCt", 0, reinterpret_cast<FARPROC>(&WKVIToolCt)},
+    {"WSLToolCt", 32, reinterpret_cast<FARPROC>(&WSLToolCt)},
     // The class control's entry for names, which the script engine finds by name.
     {"SEDefaultClassControl", 1, reinterpret_cast<FARPROC>(&SEDefaultClassControl)},
 };

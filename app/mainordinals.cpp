@@ -128,6 +128,7 @@
 #include "script/scconvert.h"
 #include "script/sctask.h"
 #include "script/wkvitool.h"
+#include "script/wsltool.h"
 #include "sheet/model/shcollector.h"
 #include "sheet/model/shfill.h"
 #include "sheet/model/shformatlayer.h"
@@ -622,6 +623,10 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SCRIPT_QUEUE_ORDINALS(X) X(276, TKRunningTaskBarrier) X(1307, SCRunEventQueue)
 // clang-format on
+// The WSL tool's run of a script file and its empty entry; X(ordinal, function).
+// clang-format off
+#define VYN_SCRIPT_SESSION_ORDINALS(X) X(2948, RunScriptFile) X(2949, WSLNoOperation)
+// clang-format on
 // The application's message hook that the script runtime takes; X(ordinal, function).
 // clang-format off
 #define VYN_SCRIPT_HOOK_ORDINALS(X) X(2684, TKClearMessageHook) X(2733, TKSetMessageHook)
@@ -652,6 +657,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_QUEUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_SCRIPT_SESSION_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_MEMBER_VALUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOLDER_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)

@@ -320,6 +320,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
+    if (tool && tool->runningModule == this) tool->runningModule = nullptr;
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
     HearChanged(this, false);
@@ -643,6 +644,28 @@ VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask)
         if (sign == 0) return handle;
     }
     return nullptr;
+}
+
+VHandle* IDEHandleOfKind(IDEcMViewDSet* module, uint32_t bits)
+{
+    for (VHandle* handle : module->handles.Handles())
+        if (handle->kinds & bits) return handle;
+    return nullptr;
+}
+
+bool IDERunHandle(IDEcMViewDSet* module, VHandle* handle)
+{
+    if (!module->tool) return false;
+    WKVIRunProcedure(module->tool, module, handle, nullptr, 0, kSCRunDefault);
+    return true;
+}
+
+bool IDERunNamed(IDEcMViewDSet* module, const char* procedure, const char* name)
+{
+    VHandle* handle = IDEHandleByName(module, name, kVHNamed);
+    if (!handle || !module->tool) return false;
+    WKVIRunProcedure(module->tool, module, handle, procedure, 0, kSCRunByName);
+    return true;
 }
 
 bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module)

@@ -190,6 +190,14 @@ void IDEShowObject(IDEcMViewDSet* module, TKcObject* object);
 // IDEHandleByName: the first handle with a kind of the mask (any for 0) whose display name is
 // the name, or null.
 VHandle* IDEHandleByName(IDEcMViewDSet* module, const char* name, uint32_t mask);
+// IDEHandleOfKind: the module's first handle with any of the kind bits, or null.
+VHandle* IDEHandleOfKind(IDEcMViewDSet* module, uint32_t bits);
+// IDERunHandle: the handle's default procedure runs through the scripting-interface tool;
+// false without a tool.
+bool IDERunHandle(IDEcMViewDSet* module, VHandle* handle);
+// IDERunNamed: the procedure (the module's main code when empty or null) runs for the named
+// script object of the name; false when there is none.
+bool IDERunNamed(IDEcMViewDSet* module, const char* procedure, const char* name);
 // Whether the tool still keeps the module (a task made before it went runs nothing).
 bool IDEModuleIsLive(const WKVIcTool* tool, const IDEcMViewDSet* module);
 // RunScript: a procedure of the module (its main code for an empty name) runs at once, after
@@ -214,8 +222,8 @@ void IDEShowScriptEditor(IDEcMViewDSet* module, uint16_t mode);
 // runtime defines the pending @function text, which is then dropped.
 void IDECustomAtFunction(IDEcMViewDSet* module);
 // ImportScript: the runtime imports the script file at the path into the module; its refusal is
-// reported as a script error.
-void IDEImportScript(IDEcMViewDSet* module, const char* path);
+// reported as a script error, and false answered.
+bool IDEImportScript(IDEcMViewDSet* module, const char* path);
 // IDEShowHide: the runtime shows the module's scripts, or hides them again.
 void IDEShowHide(IDEcMViewDSet* module, bool show);
 // IDERuntimeSet: a recorded text handed to the runtime for the module.

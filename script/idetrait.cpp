@@ -188,11 +188,12 @@ void IDECustomAtFunction(IDEcMViewDSet* module)
                     0, 0, 0);
 }
 
-void IDEImportScript(IDEcMViewDSet* module, const char* path)
+bool IDEImportScript(IDEcMViewDSet* module, const char* path)
 {
     SERuntime* runtime = AttachedRuntime(module);
-    if (const uint16_t number = runtime->Import(IDEModuleWord(module), kSEImportScriptFile, path, 0))
-        WKVIReportScriptError(module->tool, number);
+    const uint16_t number = runtime->Import(IDEModuleWord(module), kSEImportScriptFile, path, 0);
+    if (number) WKVIReportScriptError(module->tool, number);
+    return number == 0;
 }
 
 void IDEShowHide(IDEcMViewDSet* module, bool show)

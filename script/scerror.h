@@ -17,6 +17,10 @@
     X(kSCErrNoErrorText, 0x800FC109) /* an error without a captured text */ \
     X(kSCErrMessage258, 0x800FC10A) /* the engine sent a message the product refuses */ \
     X(kSCErrNoItem, 0x800FC10B) /* a collection has no such item */ \
+    X(kSCErrNoScriptToMark, 0x800FC10C) /* a session has no named script to mark */ \
+    X(kSCErrSessionClosed, 0x800FC10D) /* a session asked to work while it is not open */ \
+    X(kSCErrNoScriptToDelete, 0x800FC10E) /* a session has no named script to delete */ \
+    X(kSCErrNoScriptToRun, 0x800FC10F) /* a session has no script document or no named script to run */ \
     X(kSCErrNoWalk, 0x800FC110) /* a collection walk goes on that was never started */ \
     X(kSCErrNoHandle, 0x800FC112) /* a product object without a live handle */ \
     X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */ \

@@ -19,6 +19,7 @@
 #include "script/scerror.h"
 #include "script/sceventsink.h"
 #include "script/sctask.h"
+#include "script/wsltool.h"
 
 #include <iterator>
 #include <utility>
@@ -99,7 +100,7 @@ WKVIcTool::~WKVIcTool()
         delete std::exchange(sink, nullptr);
     }
     if (adapter) SvcReleaseService(kSvcTagAdapter);
-    if (instance && freeInstance) freeInstance(instance);
+    if (instance) FreeScriptInstance(instance);
     delete bridge;
     if (engineMark) SvcScriptEngineMarkEnd();
     if (gTool == this) gTool = nullptr;
@@ -120,14 +121,9 @@ TKcObject* WKVIcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObjec
 
 uint16_t WKVIcTool::CreateInstance()
 {
-    HMODULE library = LoadLibraryA(kSEScriptLibrary);
-    auto make =
-        reinterpret_cast<SEMakeInstanceFn>(GetProcAddress(library, MAKEINTRESOURCEA(kSEMakeInstanceEntry)));
-    freeInstance =
-        reinterpret_cast<SEFreeInstanceFn>(GetProcAddress(library, MAKEINTRESOURCEA(kSEFreeInstanceEntry)));
     // Without the engine's library the product has no engine: a status of its own, reported once.
-    if (!make || !freeInstance) return 1;
-    uint16_t status = make("TVYNR6", "DOCUMENT", WKVIHostEntry, "en", 1, 256, 5, &instance, 0, 1);
+    uint16_t status =
+        MakeScriptInstance("TVYNR6", "DOCUMENT", WKVIHostEntry, "en", 1, 256, 5, &instance, 0, 1);
     if (status || !instance) {
         instance = nullptr;
         return status ? status : 1;

@@ -83,7 +83,6 @@ public:
     void OpenDebugger();
 
     SEcInstance* instance = nullptr;
-    SEFreeInstanceFn freeInstance = nullptr;
     uint16_t startStatus = 0;
     bool startReported = false;
     SCcBridge* bridge = nullptr;
@@ -103,6 +102,7 @@ public:
     uint32_t addinCallWord = 0;
     uint32_t scriptEvents = 1;
     std::vector<IDEcMViewDSet*> modules;  // the documents' script modules, in order of making
+    IDEcMViewDSet* runningModule = nullptr;  // the module a script session runs its files in
     SCPendingCall pending;  // the procedure call being fired
     bool errorReported = false;  // a script's run-time error was reported
 };

@@ -11,10 +11,12 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tksched.h"
+#include "framework/kernel/tkundo.h"
 
 #include "platform/codepage/cplibrary.h"
 
 #include "platform/win32/w32clock.h"
+#include "platform/win32/w32module.h"
 #include "platform/win32/w32msgbox.h"
 #include "platform/win32/w32window.h"
 
@@ -25,6 +27,11 @@ namespace {
 
 constexpr uint8_t kShutdownPriority = 68;
 constexpr uint8_t kQuitPriority = 65;
+constexpr uint8_t kScriptRunPriority = 127;
+constexpr uint16_t kScriptStepFlags = kTKStepTransient | kTKStepDetached;
+constexpr char kScriptStepText[] = "Run Script";
+constexpr char kMainLibrary[] = "MAINVYNW.DLL";
+constexpr uint16_t kRunScriptFileOrdinal = 2948;
 
 // "Run A script": the script file and its flag, run when the scheduler reaches it.
 class VRDcScriptTask : public TKcTask {
@@ -35,14 +42,33 @@ public:
         std::snprintf(file, sizeof file, "%s", fileName);
         TKConstructed(this, mode);
     }
-    // Without the scripting engine the script cannot run: that is reported once.
+    // Inside one step of its own, the main library's RunScriptFile runs the file; an error of
+    // the script ends the run, and the task still ends. Without that entry (no scripting in the
+    // program) it is reported that the script cannot run.
     void Run() override
     {
-        TKReportError(kTKErrNotSupported, file, nullptr, nullptr, 0, kTKReportReturn);
+        TKTaskSetPriority(this, kScriptRunPriority);
+        TKCatch([&] {
+            TKUndoSavepoint();
+            TKUndoBeginStep(reinterpret_cast<uintptr_t>(kScriptStepText), kScriptStepFlags, true);
+            if (flag) RunFile(file);
+            TKUndoEndStep();
+        });
+        TKUndoEndDetached();
         TKTaskDestroy(this);
     }
     char file[260];
     uint32_t flag;
+
+private:
+    static void RunFile(const char* path)
+    {
+        using RunScriptFileFn = void (*)(const char* path);
+        auto run = reinterpret_cast<RunScriptFileFn>(
+            GetProcAddress(GetModuleHandleA(kMainLibrary), MAKEINTRESOURCEA(kRunScriptFileOrdinal)));
+        if (!run) TKReportError(kTKErrNotSupported, path, nullptr, nullptr, 0, 0);
+        run(path);
+    }
 };
 
 }  // namespace

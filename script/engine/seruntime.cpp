@@ -424,21 +424,34 @@ uint16_t SEcEngineRuntime::FreeName(uintptr_t module, uintptr_t, uintptr_t, uint
 uint16_t SEcEngineRuntime::Import(uintptr_t module, uint32_t kind, const char* path, uint32_t)
 {
     if (kind != kSEImportScriptFile || !path) return kSEErrInvalidCall;
+    // A file that cannot be opened or read to its end is refused whole, named in the error.
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
-    if (file == INVALID_HANDLE_VALUE) return kSEErrInvalidCall;
+    if (file == INVALID_HANDLE_VALUE) return FileError(kSEErrFileNotFound, path);
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got && bytes.size() <= kImportBytes)
+    bool read = true;
+    while (bytes.size() <= kImportBytes && (read = ReadFile(file, buffer, sizeof buffer, &got, nullptr)) &&
+           got)
         bytes.append(buffer, got);
     CloseHandle(file);
+    if (!read) return FileError(kSEErrDeviceIO, path);
     if (bytes.size() > kImportBytes) return kSEErrOutOfMemory;
     SESyntaxError syntax;
     if (!SECompile(SEWideOf(bytes.data(), int32_t(bytes.size())), &syntax)) {
         Remember(syntax.number, SyntaxText(module, syntax));
         return uint16_t(syntax.number);
     }
-    return AddText(module, SEWideOf(bytes.data(), int32_t(bytes.size())));
+    const uint16_t refused = AddText(module, SEWideOf(bytes.data(), int32_t(bytes.size())));
+    // An editor open on the module shows what came in, so that leaving it keeps the import.
+    if (!refused) Update(module);
+    return refused;
+}
+
+uint16_t SEcEngineRuntime::FileError(uint32_t number, const char* path)
+{
+    Remember(number, Resource(SEErrorTextId(number)) + u": " + SEWideOf(path));
+    return uint16_t(number);
 }
 
 uint16_t SEcEngineRuntime::ErrorText(uint32_t number, std::string* text)

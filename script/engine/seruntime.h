@@ -87,6 +87,7 @@ private:
     SEModuleScripts* Ready(uintptr_t module, uint16_t* error);
     std::vector<SEValue> Arguments(SEModuleScripts* scripts, uint32_t count, const SCValue* values);
     void Remember(uint32_t number, std::u16string text);
+    uint16_t FileError(uint32_t number, const char* path);  // remembered with the path; the number
     uint16_t AddText(uintptr_t module, const std::u16string& text);
 
     SEcEngineInstance* instance_;

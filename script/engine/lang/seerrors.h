@@ -20,6 +20,8 @@ inline constexpr uint32_t kSETextBase = 0xF6800;
     X(kSEErrResumeWithoutError, 20) \
     X(kSEErrOutOfStack, 28) /* calls nested too deep */ \
     X(kSEErrUndefinedProcedure, 35) \
+    X(kSEErrFileNotFound, 53) /* a script file to import cannot be opened */ \
+    X(kSEErrDeviceIO, 57) /* a script file to import cannot be read to its end */ \
     X(kSEErrObjectNotSet, 91) /* Nothing where an object is used */ \
     X(kSEErrForNotStarted, 92) \
     X(kSEErrInvalidNull, 94) \
