@@ -22,6 +22,7 @@
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/scuserfn.h"
 #include "script/wkvitool.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"
@@ -304,6 +305,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcAppl* app = TKGetApp(); app && app->preTranslateArgument == reinterpret_cast<uintptr_t>(&hook))
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
+    SCForgetUserFunctions(tool, this);
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
     HearChanged(this, false);

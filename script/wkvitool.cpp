@@ -17,6 +17,7 @@
 #include "script/scbridge.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/scuserfn.h"
 
 #include <iterator>
 

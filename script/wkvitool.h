@@ -10,11 +10,13 @@
 #include "script/vhandle.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class IDEcMViewDSet;
 class SCcBridge;
+class SCcUserFunctions;
 
 inline constexpr uint32_t kWKVIPlaceholders = 3;
 
@@ -95,6 +97,7 @@ public:
     std::vector<IDEcMViewDSet*> modules;  // the documents' script modules, in order of making
     SCPendingCall pending;  // the procedure call being fired
     bool errorReported = false;  // a script's run-time error was reported
+    std::unique_ptr<SCcUserFunctions> userFunctions;  // made on first use
 };
 
 // WKVIReportScriptError: a script error reported with the runtime's text of its number (cut to
