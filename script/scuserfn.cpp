@@ -7,6 +7,7 @@
 #include "framework/kernel/tkcollate.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tktextsearch.h"
 #include "framework/windows/tkwcollection.h"
@@ -64,10 +65,13 @@ std::vector<std::pair<std::string, TKcObject*>> LoadedAddins()
 {
     std::vector<std::pair<std::string, TKcObject*>> addins;
     VRDcAppl* app = VRDGetApp();
-    if (!app) return addins;
+    if (!app || !app->CastTo(kSBIfaceMacroCommands)) return addins;
     TKValue value;
     TKValueInitRecord(&value);
-    TKCatch([&] { TKGetById(app, 0, kAMPropLoadedAddinList, &value); });
+    {
+        TKQuietSection quiet;
+        TKCatch([&] { TKGetById(app, 0, kAMPropLoadedAddinList, &value); });
+    }
     if (value.type == kTKValCollection && value.payload) {
         auto* list = static_cast<TKCollection*>(reinterpret_cast<TKcPtrArrayBase*>(value.payload));
         for (uint32_t i = 0; i < list->Count(); ++i) {
@@ -136,9 +140,12 @@ uint16_t SCcUserFunctions::CheckProcedure(const std::string& name, IDEcMViewDSet
     IDEAttachRuntime(document);
     SERuntime* runtime = owner->runtime;
     if (!runtime) return kSCNoUsableProcedure;
+    uint16_t ready = 0;
     owner->addinCallWord = 1;
-    const uint16_t ready = runtime->RunDefault(IDEModuleWord(document), handle->serial, kSERunDefaultPrepare);
+    const TKCaught caught = TKCatch(
+        [&] { ready = runtime->RunDefault(IDEModuleWord(document), handle->serial, kSERunDefaultPrepare); });
     owner->addinCallWord = 0;
+    if (caught) TKThrow(caught.code);
     if (ready == kSCAddinRefused) return ready;
     if (uint16_t status =
             runtime->Signature(IDEModuleWord(document), handle->serial, name.c_str(), signature))
@@ -188,10 +195,10 @@ SCUserEntryRef SCcUserFunctions::Resolve(const char* text, uint32_t kind, uint32
     if (SCSplitFunctionName(text, kind, &parts) != 0 || parts.nameLength == 0) return nullptr;
     const std::string name(text + parts.nameStart, parts.nameLength);
     std::string module;
-    const uint32_t markBytes = uint32_t(Mark(kStrQualifierOpen).size());
-    if (parts.moduleEnd >= parts.moduleStart + 2 * markBytes)
-        module.assign(text + parts.moduleStart + markBytes,
-                      parts.moduleEnd - parts.moduleStart - 2 * markBytes);
+    const uint32_t from = parts.moduleStart + uint32_t(Mark(kStrQualifierOpen).size());
+    const uint32_t to =
+        parts.moduleEnd - std::min(parts.moduleEnd, uint32_t(Mark(kStrQualifierClose).size()));
+    if (parts.moduleEnd && to > from) module.assign(text + from, to - from);
     if (nameEnd) *nameEnd = parts.nameStart + parts.nameLength;
 
     IDEcMViewDSet* named = nullptr;

@@ -216,7 +216,8 @@ void FreeRecords(std::vector<TKValue>& records)
 uint32_t SCcUserFunctions::CallUserFunction(const char* text, uint32_t length, uint32_t count)
 {
     SCUserEntryRef entry;
-    TKCatch([&] { entry = Resolve(std::string(text, text ? length : 0).c_str(), kSCUseFormula, nullptr); });
+    const std::string call = text ? std::string(text, length) : std::string();
+    TKCatch([&] { entry = Resolve(call.c_str(), kSCUseFormula, nullptr); });
     const uint32_t parameters = entry ? entry->Parameters() : 0;
     if (!entry || parameters != count || FMNStackDepth() < parameters) return 0;
 
