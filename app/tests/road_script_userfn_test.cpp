@@ -61,7 +61,9 @@ TEST_F(RoadUserFunction, AFunctionTypedInTheEditorIsCalledByAFormulaInACell)
     SEcEditor* editor = OpenEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";
     TypeLines({"Function DOUBLEIT(x As Double) As Double", "DOUBLEIT = x * 2", "End Function",
-               "Function Keep16(n As Integer) As Integer", "Keep16 = n", "End Function"});
+               "Function Keep16(n As Integer) As Integer", "Keep16 = n", "End Function",
+               "Function Kind(r As Variant) As Double", "If IsObject(r) Then", "Kind = 1", "Else", "Kind = 2",
+               "End If", "End Function"});
     LeaveEditorFor(editor, 0);
     EXPECT_FALSE(editor->Active());
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
@@ -74,6 +76,12 @@ TEST_F(RoadUserFunction, AFunctionTypedInTheEditorIsCalledByAFormulaInACell)
     GoTo(2);
     Enter("@ISERR(@KEEP16(40000))");
     EXPECT_EQ(CellNumber(book, 2, 0), 1) << "beyond a 16-bit parameter: ERR";
+    GoTo(4);
+    Enter("@KIND(A5..A6)");
+    EXPECT_EQ(CellNumber(book, 4, 0), 1) << "a range reaches the script as a range object";
+    GoTo(5);
+    Enter("@KIND(3)");
+    EXPECT_EQ(CellNumber(book, 5, 0), 2);
 
     // The Function changed: the formulas over user functions are calculated again.
     editor = OpenEditor();
