@@ -128,8 +128,8 @@ public:
     virtual uint16_t Signature(uintptr_t module, uintptr_t handle, const char* name, SESignature* out) = 0;
     // Runs the procedure the signature was given for with count values; answers as a run does
     // (a procedure the module no longer has as signed: its script error's number).
-    virtual uint16_t CallSigned(uintptr_t module, uintptr_t handle, const SESignature* signature, uint32_t count,
-                                const SCValue* values, uint32_t option) = 0;
+    virtual uint16_t CallSigned(uintptr_t module, uintptr_t handle, const SESignature* signature,
+                                uint32_t count, const SCValue* values, uint32_t option) = 0;
     virtual uint16_t RunModule(uintptr_t module, uint32_t option) = 0;  // the module's main code
     virtual uint16_t EndOfDefault(uintptr_t module, uintptr_t handle) = 0;  // non-zero: an error number
     virtual uint16_t Step() = 0;  // the next state of a run still going
