@@ -8,9 +8,12 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkundo.h"
+#include "resources/stringids.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -32,6 +35,20 @@ Result Quietly(Result fallback, Body&& body)
     });
     TKSetErrorReportHook(old);
     return caught ? fallback : result;
+}
+
+// Past a module qualifier in front of a name ("<<module>>name"), which belongs to the name; the
+// name itself without one.
+const char* PastQualifier(const char* name)
+{
+    uint16_t length = 0;
+    const char* open = TKLoadString(kStrQualifierOpen, &length);
+    const size_t openLength = open ? strnlen(open, length) : 0;
+    if (!openLength || std::strncmp(name, open, openLength) != 0) return name;
+    const char* close = TKLoadString(kStrQualifierClose, &length);
+    const std::string closing = close ? std::string(close, strnlen(close, length)) : std::string();
+    const char* found = closing.empty() ? nullptr : std::strstr(name + openLength, closing.c_str());
+    return found ? found + closing.size() : name;
 }
 
 // The document of the cell whose formula is being evaluated.
@@ -66,7 +83,7 @@ uint32_t CEFindAddIn(char** out, const char** cursor, uint16_t* declared, int16_
     const CEDocument* doc = CEFindFileByNumber(fileId);
     if (!doc || !g_services || !g_services->findFunction) return 0;
     const char* name = *cursor;
-    const char* end = name;
+    const char* end = PastQualifier(name);
     while (*end && !FMIsFormulaDelimiter(*end)) ++end;
     uint32_t length = uint32_t(end - name);
     if (length == 0 || length > kFMFunctionNameMax) return 0;

@@ -25,7 +25,8 @@ void CESetScriptServices(const CEScriptServices* services);  // the table stays 
 uint32_t CEAddInCall(const char* name, uint32_t length, uint32_t count);
 // 1 when the active document's scripts know an add-in @function of that name.
 uint32_t CEIsAddInName(const char* name);
-// Offers the name at *cursor to the scripts of the document of fileId. For an add-in @function
+// Offers the name at *cursor (with a module qualifier in front of it when it has one) to the
+// scripts of the document of fileId. For an add-in @function
 // *out is a new text (general pool, the caller's): "@", the name, and "(" when one follows the
 // name; the cursor moves past the name and the answer is the text's length plus one. 0 otherwise.
 uint32_t CEFindAddIn(char** out, const char** cursor, uint16_t* declared, int16_t fileId);

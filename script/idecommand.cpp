@@ -14,6 +14,7 @@
 #include "script/idemodule.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/scuserfn.h"
 #include "script/wkvitool.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"
@@ -153,8 +154,11 @@ uint32_t WriteStream(IDEcMViewDSet* module, uintptr_t number, const IDEStreamDat
 
 void CloseStream(IDEcMViewDSet* module, uintptr_t number)
 {
-    if (TKcChunkStream* stream = StreamOf(module, number); stream && stream->mode == 1)
+    if (TKcChunkStream* stream = StreamOf(module, number); stream && stream->mode == 1) {
         TKChunkStreamEnd(stream);
+        // The scripts were edited or compiled again: their user functions are resolved anew.
+        SCForgetUserFunctions(module->tool, module);
+    }
     if (number <= UINT32_MAX) module->streams.erase(uint32_t(number));
 }
 

@@ -23,6 +23,7 @@
 #include "script/idecallback.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
+#include "script/scuserfn.h"
 #include "script/wkvitool.h"
 #include "shell/base/vrdfilename.h"
 #include "shell/vrddocfile.h"
@@ -321,6 +322,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
         TKClearMessageHook(app);
     if (tool) std::erase(tool->modules, this);
     if (tool && tool->runningModule == this) tool->runningModule = nullptr;
+    SCForgetUserFunctions(tool, this);
     IDEHearBreak(this, false);
     IDEHearDialogs(this, false);
     HearChanged(this, false);

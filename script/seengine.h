@@ -41,6 +41,23 @@ inline constexpr uint16_t kSCProduct = 32;
 class SEcInstance;
 struct VHObjectRecord;
 
+// The engine's signature record of a procedure: the engine's own words, the number of type codes
+// (the result's and one per parameter), the result's code, then the parameters' codes.
+struct SESignature {
+    uint32_t engine[2] = {};
+    uint32_t count = 0;
+    uint32_t result = 0;
+    uint32_t parameters[30] = {};
+};
+static_assert(sizeof(SESignature) == 136);
+// Type codes of a signature.
+inline constexpr uint32_t kSESigAny = 0;
+inline constexpr uint32_t kSESigShort = 1;
+inline constexpr uint32_t kSESigLong = 2;
+inline constexpr uint32_t kSESigReal = 4;
+inline constexpr uint32_t kSESigText = 6;
+inline constexpr uint32_t kSESigNone = 10;  // a sub's result
+
 // The record the engine passes with every class-control message: the handle's serial (for
 // message 259 the bound handle's serial is written there) and its class identifier.
 struct SCClassRecord {
@@ -106,6 +123,13 @@ public:
     virtual uint16_t FireEvent(uintptr_t module, uintptr_t handle, uintptr_t iface, uint32_t eventId,
                                uint32_t count, const SCValue* values, uint32_t zero, uint8_t flag) = 0;
     virtual uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode) = 0;
+    // The signature of the module's procedure name; 0 when it has one, else a script error's
+    // number.
+    virtual uint16_t Signature(uintptr_t module, uintptr_t handle, const char* name, SESignature* out) = 0;
+    // Runs the procedure the signature was given for with count values; answers as a run does
+    // (a procedure the module no longer has as signed: its script error's number).
+    virtual uint16_t CallSigned(uintptr_t module, uintptr_t handle, const SESignature* signature,
+                                uint32_t count, const SCValue* values, uint32_t option) = 0;
     virtual uint16_t RunModule(uintptr_t module, uint32_t option) = 0;  // the module's main code
     virtual uint16_t EndOfDefault(uintptr_t module, uintptr_t handle) = 0;  // non-zero: an error number
     virtual uint16_t Step() = 0;  // the next state of a run still going
@@ -190,6 +214,7 @@ inline constexpr uint32_t kSEDefineGlobalSub = 1;
 inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
 inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
 inline constexpr uint32_t kSEImportScriptFile = 128;  // Import's kind for a script file
+inline constexpr uint32_t kSERunDefaultPrepare = 0;  // RunDefault's mode that only readies the module
 inline constexpr uint32_t kSEDefineAtFunction = 2;  // Define's kind for an @function
 inline constexpr uint16_t kSERefusedFirst = 1035;
 inline constexpr uint16_t kSERefusedSecond = 1036;

@@ -20,6 +20,7 @@
 #include "script/sceventsink.h"
 #include "script/sctask.h"
 #include "script/wsltool.h"
+#include "script/scuserfn.h"
 
 #include <iterator>
 #include <utility>

@@ -10,6 +10,7 @@
 #include "script/vhandle.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class IDEcMViewDSet;
 class SCcBridge;
 class SCcEventSink;
 class IDEcDebugSupport;
+class SCcUserFunctions;
 
 inline constexpr uint32_t kWKVIPlaceholders = 3;
 
@@ -105,6 +107,7 @@ public:
     IDEcMViewDSet* runningModule = nullptr;  // the module a script session runs its files in
     SCPendingCall pending;  // the procedure call being fired
     bool errorReported = false;  // a script's run-time error was reported
+    std::unique_ptr<SCcUserFunctions> userFunctions;  // made on first use
 };
 
 // WKVIReportScriptError: a script error reported with the runtime's text of its number (cut to

@@ -113,12 +113,14 @@ TEST_F(WordsTest, ReservedNames)
     for (const Case& c : cases) EXPECT_EQ(CEIsReservedName(c.name.c_str()), c.expected) << c.name;
 }
 
-// A scripting side with one add-in @function, DOUBLE, that doubles its one argument.
+// A scripting side with one add-in @function, DOUBLE, that doubles its one argument, also named
+// with its module M.
 uint32_t g_runs;
 bool FindDouble(const CEDocument*, const char* name, uint32_t length, uint16_t* declared)
 {
     *declared = 1;
-    return length == 6 && std::strncmp(name, "DOUBLE", 6) == 0;
+    const std::string text(name, length);
+    return text == "DOUBLE" || text == "<<M>>DOUBLE";
 }
 uint32_t RunDouble(const CEDocument*, const char* name, uint32_t length, uint32_t count)
 {
@@ -149,6 +151,15 @@ TEST_F(WordsTest, AddInFoundThroughTheHookAndRun)
     EXPECT_EQ(cursor, source + 6);
     EXPECT_EQ(declared, 1);
     TKMemFree(text);
+    source = "<<M>>DOUBLE(4)";
+    cursor = source;
+    ASSERT_EQ(CEFindAddIn(&text, &cursor, &declared, doc_->fileId), 14u)
+        << "the qualifier belongs to the name";
+    EXPECT_STREQ(text, "@<<M>>DOUBLE(");
+    EXPECT_EQ(cursor, source + 11);
+    TKMemFree(text);
+    cursor = "<<N>>DOUBLE(4)";
+    EXPECT_EQ(CEFindAddIn(&text, &cursor, &declared, doc_->fileId), 0u);
     cursor = "OTHER(1)";
     EXPECT_EQ(CEFindAddIn(&text, &cursor, &declared, doc_->fileId), 0u);
     EXPECT_EQ(CEFindAddIn(&text, &cursor, &declared, 99), 0u);  // no such document

@@ -269,8 +269,15 @@ uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t)
     });
 }
 
-// A handle's default procedure here is the module's main code.
-uint16_t SEcEngineRuntime::RunDefault(uintptr_t module, uintptr_t, uint32_t) { return RunModule(module, 0); }
+// A handle's default procedure here is the module's main code; the prepare mode only loads the
+// module's scripts, so that asking for a procedure runs nothing.
+uint16_t SEcEngineRuntime::RunDefault(uintptr_t module, uintptr_t, uint32_t mode)
+{
+    if (mode != kSERunDefaultPrepare) return RunModule(module, 0);
+    uint16_t error = 0;
+    Ready(module, &error);
+    return error;
+}
 
 uint16_t SEcEngineRuntime::Step()
 {

@@ -29,6 +29,9 @@ public:
     uint16_t FireEvent(uintptr_t module, uintptr_t handle, uintptr_t iface, uint32_t eventId, uint32_t count,
                        const SCValue* values, uint32_t zero, uint8_t flag) override;
     uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode) override;
+    uint16_t Signature(uintptr_t module, uintptr_t handle, const char* name, SESignature* out) override;
+    uint16_t CallSigned(uintptr_t module, uintptr_t handle, const SESignature* signature, uint32_t count,
+                        const SCValue* values, uint32_t option) override;
     uint16_t RunModule(uintptr_t module, uint32_t option) override;
     uint16_t EndOfDefault(uintptr_t, uintptr_t) override { return 0; }
     uint16_t Step() override;

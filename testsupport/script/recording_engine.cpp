@@ -217,6 +217,22 @@ uint16_t RecordingRuntime::RunDefault(uintptr_t module, uintptr_t handle, uint32
     return NextState(states);
 }
 
+uint16_t RecordingRuntime::Signature(uintptr_t module, uintptr_t handle, const char* name, SESignature* out)
+{
+    calls.push_back("signature " + std::to_string(module) + " " + std::to_string(handle) + " " + name);
+    if (signatureAnswer == 0) *out = signature;
+    return signatureAnswer;
+}
+
+uint16_t RecordingRuntime::CallSigned(uintptr_t module, uintptr_t handle, const SESignature*, uint32_t count,
+                                      const SCValue* values, uint32_t option)
+{
+    calls.push_back("signed " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                    std::to_string(count) + " " + std::to_string(option));
+    if (onCall) onCall("", count, values);
+    return NextState(states);
+}
+
 uint16_t RecordingRuntime::RunModule(uintptr_t module, uint32_t option)
 {
     calls.push_back("module " + std::to_string(module) + " " + std::to_string(option));

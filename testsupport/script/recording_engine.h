@@ -71,6 +71,9 @@ public:
     uint16_t FireEvent(uintptr_t module, uintptr_t handle, uintptr_t iface, uint32_t eventId, uint32_t count,
                        const SCValue* values, uint32_t zero, uint8_t flag) override;
     uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode) override;
+    uint16_t Signature(uintptr_t module, uintptr_t handle, const char* name, SESignature* out) override;
+    uint16_t CallSigned(uintptr_t module, uintptr_t handle, const SESignature* signature, uint32_t count,
+                        const SCValue* values, uint32_t option) override;
     uint16_t RunModule(uintptr_t module, uint32_t option) override;
     uint16_t EndOfDefault(uintptr_t module, uintptr_t handle) override;
     uint16_t Step() override;
@@ -158,6 +161,8 @@ public:
     uint32_t runState = 0;  // what RunState answers
     uint16_t showEditorAnswer = 0;  // what ShowEditor answers
     uint16_t errorTextAnswer = 0;  // what ErrorText answers, giving errorText when 0
+    uint16_t signatureAnswer = 0;  // what Signature answers, giving signature when 0
+    SESignature signature;
     std::string errorText = "Type mismatch";
     uint32_t scriptFileHandle = 0;  // what OpenScriptFile describes, 0: nothing
     // The product's callback, as the runtime was opened with it: Ask calls it for a module.
