@@ -29,7 +29,6 @@ constexpr TKCodePage kNameCodePage = 1;
 constexpr uint32_t kOpenArgs = 10;
 constexpr uint32_t kOpenReadOnly = 4;  // the open's argument that makes the document read-only
 constexpr uint32_t kOpenResult = 9;
-constexpr uint32_t kAddinDocumentOption = 0x2000000;  // a document opened as an add-in
 
 // The add-in's document closed without saving.
 void Close(TKcObject* document)
@@ -140,7 +139,7 @@ void AMLoadRecord(AMcAddinMgrDset* manager, AMcAddinRecord* record, bool flushUn
     if (!document) return;
     TKPtrAssign(&record->document, document);
     if (auto* options = static_cast<TKNestCounters*>(document->CastTo(kTKNestCountersTrait)))
-        options->Add(kAddinDocumentOption);
+        options->Add(kVRDAddinDocument);
     TKPtrSetTarget(&record->document, &manager->listener);
     record->loaded = 1;
 }

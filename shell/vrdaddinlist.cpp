@@ -6,6 +6,7 @@
 #include "framework/kernel/tkcodepage.h"
 #include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknest.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tksched.h"
 #include "framework/windows/tkwcollection.h"
@@ -92,6 +93,12 @@ void TKWriteAddinList(void*, TKCollection* collection)
     TKRegWrite(kLoadFlags, &data, uint32_t(numbers.size()), false);
     data.data = names.data();
     TKRegWrite(kNames, &data, uint32_t(names.size()), false);
+}
+
+bool VRDIsAddinDocument(TKcObject* document)
+{
+    auto* options = document ? static_cast<TKNestCounters*>(document->CastTo(kTKNestCountersTrait)) : nullptr;
+    return options && (options->Mask() & kVRDAddinDocument);
 }
 
 void VRDOpenStartupAddins(VRDcAppl* app)

@@ -8,7 +8,11 @@
 #include <cstdint>
 
 class TKCollection;
+class TKcObject;
 class VRDcAppl;
+
+// The option (a nesting counter's bit) set on a document opened as an add-in.
+inline constexpr uint32_t kVRDAddinDocument = 0x2000000;
 
 // What the application asks of the add-in manager beside its trait's members (the manager's
 // Addin part, answered for kSBIfaceMacroCommands).
@@ -28,6 +32,8 @@ void TKReadAddinList(void* ignored, TKCollection* collection);
 // TKWriteAddinList: the collection's names (in the system's set, each ended by a 0 byte) and
 // values (a 32-bit number each) become the stored list. The first argument is not used.
 void TKWriteAddinList(void* ignored, TKCollection* collection);
+// Whether the document was opened as an add-in: the user's closing of documents passes it by.
+bool VRDIsAddinDocument(TKcObject* document);
 // VRDOpenStartupAddins: queues every stored add-in whose number is not 0 to be opened.
 void VRDOpenStartupAddins(VRDcAppl* app);
 // At the end: the add-in manager, when the application holds one, closes the add-ins and
