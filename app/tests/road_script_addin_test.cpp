@@ -104,6 +104,18 @@ TEST_F(RoadAddin, AnAddinLoadedByNameRunsItsSubAndOpensAgainAtTheNextStart)
         EXPECT_TRUE(!view || !view->frame) << "no window";
     }
 
+    // Unloaded, its entry stays; loaded again, it is a new document.
+    TKValue unloaded = Run(kAMCmdUnloadAddin, {"TOOLS"});
+    TKValueClear(&unloaded);
+    EXPECT_FALSE(Loaded("TOOLS"));
+    EXPECT_TRUE(LoadedList().empty());
+    TKValue reloaded = Run(kAMCmdLoadAddin, {"D:\\addins\\TOOLS.VYA"});
+    ASSERT_EQ(reloaded.type, kTKValObject);
+    addin = reinterpret_cast<TKcObject*>(reloaded.payload);
+    TKValueClear(&reloaded);
+    ASSERT_EQ(LoadedList(),
+              (std::vector<std::pair<std::string, TKcObject*>>{{"D:\\addins\\TOOLS.VYA", addin}}));
+
     // A Sub given to the loaded add-in's scripts, as the editor gives them, runs through their
     // RunScript on the add-in's own cells.
     auto* scripts =

@@ -275,6 +275,24 @@ TEST_F(AddinTest, UnloadingAnAddinThatIsNotLoadedIsReported)
     }
 }
 
+// A description is the loaded add-in's, else the file's; none for a name not listed or a file
+// that holds none.
+TEST_F(AddinTest, TheDescriptionOfAnAddinThatIsNotLoadedIsReadFromItsFile)
+{
+    Touch("addins/PLAIN.VYA");
+    StartApp();
+    Run(kVRDCmdRunCheck, {"D:\\addins\\PLAIN.VYA"});
+    Run(kVRDCmdRunCheck, {"D:\\addins\\MISSING.VYA"});
+    for (const char* name : {"D:\\addins\\PLAIN.VYA", "D:\\addins\\MISSING.VYA", "UNLISTED.VYA"}) {
+        TKValue result;
+        EXPECT_EQ(Run(kAMCmdAddinDescription, {name}, &result), 0u) << name;
+        EXPECT_EQ(result.type, kTKValText) << name;
+        EXPECT_STREQ(result.type == kTKValText ? TKValueText(&result) : "?", "") << name;
+        TKValueClear(&result);
+    }
+    EXPECT_TRUE(Reported().empty());
+}
+
 TEST_F(AddinTest, ANameLongerThanAnEntryIsRefusedNeverCut)
 {
     StartApp();
