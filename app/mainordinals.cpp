@@ -139,6 +139,7 @@
 #include "shell/base/vrdfilename.h"
 #include "shell/base/vrdlanguage.h"
 #include "shell/base/vrdunits.h"
+#include "shell/vrdaddinlist.h"
 #include "shell/vrdcellscanner.h"
 #include "shell/vrdcommdlg.h"
 #include "shell/vrddirtbag.h"
@@ -611,6 +612,10 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2698, TKScriptEnumCode) X(2700, TKScriptEnumValue) X(2701, TKScriptRegisterClassControl)       \
     X(2704, TKScriptCallEnter) X(2705, TKScriptCallLeave) X(2725, TKScriptErrorNumber)
 // clang-format on
+// The stored list of add-ins; X(ordinal, function).
+// clang-format off
+#define VYN_ADDIN_LIST_ORDINALS(X) X(2712, TKReadAddinList) X(2732, TKWriteAddinList)
+// clang-format on
 // The scripting-interface tool's type library and handles; X(ordinal, function).
 // clang-format off
 #define VYN_SCRIPT_TOOL_ORDINALS(X) X(2100, SCGetTypeLibrary) X(2145, SCMakeHandleFor) X(2251, SCSetHandleWord)
@@ -654,6 +659,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TABLE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TOOL_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_ADDIN_LIST_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_TASK_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_QUEUE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_SCRIPT_HOOK_ORDINALS(VYN_ORDINAL_ROW)

@@ -1,7 +1,9 @@
 // The member table of the scripting-interface tool's traits as the dispatcher knows them: the
-// commands and properties of a document's script module (trait IDE) that are served.
+// add-in manager's (trait Addin) and the commands and properties of a document's script module
+// (trait IDE) that are served.
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkmember.h"
+#include "script/amaddinmgr.h"
 #include "script/idemodule.h"
 
 #include <iterator>
@@ -59,13 +61,13 @@ constexpr TKPropertyRow kPropertyRows[] = {
 constexpr auto kCommands = TKMemberTable<kCommandRows>();
 constexpr auto kProperties = TKMemberTable<kPropertyRows>();
 
-// Class index 1 (the macro commands) serves none here.
+// Class index 1 is the add-in manager's trait.
 const TKClassTable kClasses[] = {
-    {nullptr, 0, nullptr, 0, nullptr, 0},
+    kAMAddinClass,
     {kCommands.data(), uint16_t(kCommands.size()), kProperties.data(), uint16_t(kProperties.size()), nullptr,
      0},
 };
-static_assert(TKClassSlot(kTKIfaceDocScripts) == 1);
+static_assert(TKClassSlot(kSBIfaceMacroCommands) == 0 && TKClassSlot(kTKIfaceDocScripts) == 1);
 const TKToolTable kTool = {uint16_t(std::size(kClasses)), kClasses};
 
 }  // namespace

@@ -25,7 +25,10 @@
     X(kSCErrNoHandle, 0x800FC112) /* a product object without a live handle */ \
     X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */ \
     X(kSCErrNoMessageBox, 0x800FC114) /* a message box asked for while a formula calls a script */ \
-    X(kSCErrNoInputBox, 0x800FC115) /* an input box asked for while a formula calls a script */
+    X(kSCErrNoInputBox, 0x800FC115) /* an input box asked for while a formula calls a script */ \
+    X(kAMErrExtension, 0x800FC116) /* an add-in named with another extension */ \
+    X(kAMErrNotLoaded, 0x800FC117) /* an add-in to unload that is not loaded */ \
+    X(kAMErrNameTooLong, 0x800FC118) /* an add-in name longer than the list holds */
 
 // The @function texts the runtime refuses, reported with the text (the shell's message table).
 inline constexpr uint32_t kIDEErrAtFunctionMissing = 0x8000C122;
@@ -49,4 +52,6 @@ inline constexpr uint32_t kSCModuleNameText = 0xF6407;  // a module handle's dis
 inline constexpr uint32_t kSCRuntimeFileText = 0xF6408;  // the runtime's file
 inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title
 inline constexpr uint32_t kSCErrorCaption = 0xF6410;  // caption and message id of run-time errors
-inline constexpr uint32_t kSCTemplateText = 0xF6411;  // the editor asked to insert a template
+inline constexpr uint32_t kSCTemplateText = 0xF6418;  // the editor asked to insert a template
+inline constexpr uint32_t kAMAddinFolderText = 0xF6411;  // the add-in folder under the program's
+inline constexpr uint32_t kAMExtensionText = 312;  // the add-ins' file extension

@@ -12,6 +12,7 @@
 #include "framework/kernel/tktext.h"
 #include "platform/win32/w32module.h"
 #include "platform/win32/w32resource.h"
+#include "script/amaddinmgr.h"
 #include "script/idecallback.h"
 #include "script/idedebug.h"
 #include "script/idemodule.h"
@@ -115,6 +116,9 @@ void* WKVIcTool::CastTo(TKClassId id)
 
 TKcObject* WKVIcTool::CreateObject(TKClassId classId, TKcObject* owner, TKcObject*, uint16_t mode)
 {
+    if (classId == kAMcAddinMgrDsetId)
+        return new (kTKAllocTracked, kTKGeneralPool)
+            AMcAddinMgrDset(reinterpret_cast<uintptr_t>(this), TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);
     if (classId != kIDEcMViewDSetId) return nullptr;
     return new (kTKAllocTracked, kTKGeneralPool)
         IDEcMViewDSet(this, TKCastTo<TKcNRoot>(owner, kTKcNRootId), mode);

@@ -69,7 +69,8 @@ public:
     ~WKVIcTool() override;
 
     void* CastTo(TKClassId id) override;  // the safe and counted object, 0
-    // A document's script module; the recorder and add-in manager are not built (null).
+    // A document's script module, and the application's add-in manager; the recorder is not
+    // built (null).
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
     // Puts its menus into the application's bar; reports a failed start once; registers the

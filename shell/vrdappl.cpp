@@ -6,6 +6,7 @@
 
 #include "shell/base/vrdapphooks.h"
 #include "shell/base/vrdlanguage.h"
+#include "shell/vrdaddinlist.h"
 #include "shell/vrddeskprefs.h"
 #include "shell/vrddesktop.h"
 #include "shell/vrddocclose.h"
@@ -479,6 +480,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
     if (const char* script = VRDGetOption(&options, kVRDOptR)) VRDRunScriptFile(this, script, 1);
     if (const char* script = VRDGetOption(&options, kVRDOptX)) VRDRunScriptFile(this, script, 0);
     if (const char* folder = VRDGetOption(&options, kVRDOptI)) SetAddinsFolder(this, folder);
+    VRDOpenStartupAddins(this);
 
     // A file queued from the automatic-open folder counts as an opened document.
     bool opened = viewDataClass == kTKcAppMDIViewDataId && VRDOpenAutoOpenFolder(this, prefs->autoOpenFolder);
@@ -513,6 +515,7 @@ void VRDcAppl::Init(uintptr_t commandLine)
 
 void VRDcAppl::Terminate()
 {
+    VRDSaveAndCloseAddins(this);
     VRDFreeOptions(&options);
     if (autoSaveTask) TKTaskDestroy(autoSaveTask);
     autoSaveTask = nullptr;

@@ -7,6 +7,7 @@
 #include "shell/base/vrdappmode.h"
 #include "shell/base/vrderror.h"
 #include "shell/base/vrdfilename.h"
+#include "shell/vrdaddinlist.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
@@ -93,10 +94,17 @@ bool ShowsFile(VRDcCNVardle* doc, TKcObject* file)
     return !holder || holder == file;
 }
 
+// The user's documents: the add-ins are closed by their manager.
+VRDcCNVardle* UserDocument(TKcObject* object)
+{
+    auto* doc = TKCastTo<VRDcCNVardle>(object, kVRDcCNVardleId);
+    return doc && !VRDIsAddinDocument(doc) ? doc : nullptr;
+}
+
 VRDcCNVardle* FirstDocument(VRDcAppl* app)
 {
     for (TKListLink* l = app->objects.First(); l && l->object; l = l->next)
-        if (auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId)) return doc;
+        if (auto* doc = UserDocument(l->object)) return doc;
     return nullptr;
 }
 
@@ -104,7 +112,7 @@ VRDcCNVardle* NextDocument(VRDcAppl* app, VRDcCNVardle* after)
 {
     bool seen = false;
     for (TKListLink* l = app->objects.First(); l && l->object; l = l->next) {
-        auto* doc = TKCastTo<VRDcCNVardle>(l->object, kVRDcCNVardleId);
+        auto* doc = UserDocument(l->object);
         if (!doc) continue;
         if (seen) return doc;
         if (doc == after) seen = true;

@@ -48,9 +48,9 @@ const char* const kPrintTraits[] = {"%PrintSet", "%Preview", "%PrintMgmt", "%Cla
 // The mail-routing tool's traits by index: the routing object's inner one, the application's mail
 // object's and the routing operations.
 const char* const kMailTraits[] = {"%Corvex", "%Mail", "%Mailable"};
-// The scripting-interface tool's traits by index: its macro commands (unnamed) and a document's
-// script module.
-const char* const kScriptTraits[] = {nullptr, "IDE"};
+// The scripting-interface tool's traits by index: the add-in manager's and a document's script
+// module.
+const char* const kScriptTraits[] = {"Addin", "IDE"};
 
 // A group's classes by index, as the class-name table names them.
 template <uint32_t Group>

@@ -71,6 +71,8 @@ bool AutoExec(VRDcAppl* app)
 // The document's first view, made when it has none, with its window opened and activated.
 void ShowDocument(VRDcAppl* app, VRDcCNVardle* doc, bool activate)
 {
+    // Opened as a document without a window (an add-in), it gets no view.
+    if (app->viewDataClass == kTKcFluffNullAppViewDataId) return;
     TKListLink* first = doc->views.First();
     TKcViewData* view = first && first->object ? static_cast<TKcViewData*>(first->object) : nullptr;
     if (!view) view = TKDSetNewView(doc, doc, 0, true);
