@@ -2,6 +2,7 @@
 // A gesture shows a ghost while it runs and ends with one undo step on the real objects.
 #include "draw/drtrackactions.h"
 
+#include "draw/drcreate.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
@@ -114,6 +115,10 @@ uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackMouseContext(event);
     if (!c || !c->view->Visible() || c->view->Disabled()) return 0;
+    if (c->creationPending) {
+        c->creationPending = 0;
+        return DRActCreateStart(ctx, event);
+    }
     DRViewContext view(c->view);
     uint32_t handle = 0;
     if (c->handleMode && !RightButton(c)) {
