@@ -16,6 +16,7 @@
 #include "framework/windows/tkwfocus.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -256,6 +257,22 @@ uint16_t DRActKeyState(TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackKeyContext(event);
     return c && DRTrackSetCursor(c) ? 1 : 0;
+}
+
+void DRDeleteSelection(DRcDrawMViewDSet* model)
+{
+    std::vector<DRcDrawObject*> doomed;
+    for (uint32_t i = 0; i < model->selection.Count(); ++i)
+        if (!model->selection.ObjectAt(i)->IsProtected()) doomed.push_back(model->selection.ObjectAt(i));
+    if (doomed.empty()) return;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoMarkRepaint();
+    const TKCaught raised = TKCatch([&] {
+        for (DRcDrawObject* object : doomed) object->UndoableDelete();
+    });
+    TKUndoEndStep();
+    DRModelInvalidateViews(model);
+    if (raised) TKThrow(raised.code);
 }
 
 uint16_t DRActCommand(TKSMContext* ctx)

@@ -9,6 +9,7 @@
 #include "draw/drsheetmodel.h"
 #include "draw/drtextobject.h"
 #include "draw/drtool.h"
+#include "draw/drtrackactions.h"
 #include "draw/drtracker.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
@@ -243,6 +244,11 @@ uint32_t DRcDrawView::OnKey(TKEventRecord* event)
         return PassOn(event);
     }
     if (key == VK_CANCEL || key == VK_ESCAPE) {
+        DRTrackCancel(this);
+        return 1;
+    }
+    if (key == VK_DELETE) {
+        if (DRcDrawMViewDSet* model = Model()) DRDeleteSelection(model);
         DRTrackCancel(this);
         return 1;
     }

@@ -1,8 +1,9 @@
 // Drawn objects created with the mouse: a creation command chosen as the menu delivers it, then
 // a drag on the sheet, makes the object of its kind over the dragged box, selected; Ctrl+Z takes
 // it away. A click makes a text block or a button at its default
-// size and nothing of the other kinds, Shift keeps a box square and a line level, and Escape
-// drops a pending creation.
+// size and nothing of the other kinds, Shift keeps a box square and a line level, Escape drops
+// a pending creation, a new button moves by a drag of its face, and Delete takes the
+// selection away until Ctrl+Z puts it back.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -181,6 +182,47 @@ TEST_F(DrawnCreation, EscapeDropsAPendingCreation)
     Drag(Cell(1, 1), Cell(3, 3));
     Settle();
     EXPECT_EQ(model->Count(), 0u) << "the drag selects cells instead";
+}
+
+TEST_F(DrawnCreation, DeleteTakesTheSelectionAwayAndUndoPutsItBack)
+{
+    DRcDrawMViewDSet* model = Open();
+    ASSERT_NE(model, nullptr);
+    Choose(kDRCmdInsertEllipse);
+    Drag(Cell(1, 1), Cell(3, 3));
+    Settle();
+    ASSERT_EQ(model->Count(), 1u);
+    DRcDrawObject* made = model->At(0);
+    const DRRect place = made->bounds;
+    Stroke(VK_DELETE);
+    EXPECT_EQ(model->Count(), 0u) << "Delete takes the selected ellipse away";
+    EXPECT_EQ(model->selection.Count(), 0u);
+    Stroke('Z', false, true);
+    ASSERT_EQ(model->Count(), 1u) << "undo puts it back";
+    EXPECT_EQ(model->At(0), made);
+    EXPECT_EQ(model->At(0)->bounds.left, place.left) << "where it was";
+    EXPECT_EQ(model->At(0)->bounds.bottom, place.bottom);
+}
+
+TEST_F(DrawnCreation, ANewButtonMovesByADragOfItsFace)
+{
+    DRcDrawMViewDSet* model = Open();
+    ASSERT_NE(model, nullptr);
+    Choose(kDRCmdInsertButton);
+    Drag(Cell(1, 1), Cell(3, 4));
+    Settle();
+    ASSERT_EQ(model->Count(), 1u);
+    DRcDrawObject* made = model->At(0);
+    const DRRect before = made->bounds;
+    // The face is the button's window, which gives the selected button's mouse to the drawing.
+    const POINT middle = Cell(2, 2);
+    Drag(middle, {middle.x + 60, middle.y + 30});
+    EXPECT_GT(made->bounds.left, before.left) << "the drag moved it right";
+    EXPECT_GT(made->bounds.top, before.top) << "and down";
+    EXPECT_EQ(made->bounds.right - made->bounds.left, before.right - before.left) << "at its size";
+    ASSERT_EQ(model->selection.Count(), 1u) << "still selected";
+    Stroke(VK_DELETE);
+    EXPECT_EQ(model->Count(), 0u) << "and Delete, typed on its face, takes it away";
 }
 
 }  // namespace
