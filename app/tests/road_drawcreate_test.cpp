@@ -2,8 +2,9 @@
 // a drag on the sheet, makes the object of its kind over the dragged box, selected; Ctrl+Z takes
 // it away. A click makes a text block or a button at its default
 // size and nothing of the other kinds, Shift keeps a box square and a line level, Escape drops
-// a pending creation, a new button moves by a drag of its face, and Delete takes the
-// selection away until Ctrl+Z puts it back.
+// a pending creation, a new button moves by a drag of its face, two selected rectangles are
+// resized together by a handle of one, and Delete takes the selection away until Ctrl+Z puts
+// it back.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
@@ -223,6 +224,39 @@ TEST_F(DrawnCreation, ANewButtonMovesByADragOfItsFace)
     ASSERT_EQ(model->selection.Count(), 1u) << "still selected";
     Stroke(VK_DELETE);
     EXPECT_EQ(model->Count(), 0u) << "and Delete, typed on its face, takes it away";
+}
+
+TEST_F(DrawnCreation, TwoSelectedRectanglesAreResizedTogetherByOneHandle)
+{
+    DRcDrawMViewDSet* model = Open();
+    ASSERT_NE(model, nullptr);
+    Choose(kDRCmdInsertRectangle);
+    Drag(Cell(1, 1), Cell(2, 3));
+    Settle();
+    Choose(kDRCmdInsertRectangle);
+    Drag(Cell(4, 1), Cell(5, 3));
+    Settle();
+    ASSERT_EQ(model->Count(), 2u);
+    DRcDrawObject* first = model->At(0);
+    DRcDrawObject* second = model->At(1);
+    const DRRect before1 = first->bounds, before2 = second->bounds;
+    // The first one joins the second in the selection (as Shift and a click on a band do).
+    model->selection.Select(first, true);
+    ASSERT_EQ(model->selection.Count(), 2u);
+
+    // The second one's bottom right corner dragged right and down resizes the box of both.
+    const POINT corner = Cell(5, 3);
+    Drag(corner, {corner.x + 80, corner.y + 40});
+    EXPECT_EQ(first->bounds.left, before1.left) << "the box keeps its left edge";
+    EXPECT_GT(first->bounds.right - first->bounds.left, before1.right - before1.left) << "both are wider";
+    EXPECT_GT(second->bounds.right - second->bounds.left, before2.right - before2.left);
+    EXPECT_GT(first->bounds.bottom, before1.bottom) << "and taller";
+    EXPECT_GT(second->bounds.bottom, before2.bottom);
+
+    Stroke('Z', false, true);
+    EXPECT_EQ(first->bounds.right, before1.right) << "one undo gives both their sizes back";
+    EXPECT_EQ(second->bounds.right, before2.right);
+    EXPECT_EQ(second->bounds.bottom, before2.bottom);
 }
 
 }  // namespace
