@@ -16,6 +16,7 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "resources/drawstringids.h"
 
 #include <cstdlib>
 #include <vector>
@@ -29,11 +30,12 @@ bool Within(WGLPOINT a, WGLPOINT b, int32_t distance)
     return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
 }
 
-// One undo step around a gesture's commit; the views repaint when it is undone or redone.
+// One undo step around a gesture's commit, named by a string of the tool's when given; the
+// views repaint when it is undone or redone.
 template <class Body>
-void Commit(DRTrackingContext* c, Body&& body)
+void Commit(DRTrackingContext* c, Body&& body, uint32_t name = 0)
 {
-    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoBeginStep(name, name ? kTKStepUndoable | kTKStepDescriptionId : kTKStepUndoable, true);
     TKUndoMarkRepaint();
     const TKCaught raised = TKCatch(body);
     TKUndoEndStep();
@@ -288,7 +290,7 @@ uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event)
     auto* ghosts = dynamic_cast<DRcDrawGroup*>(c->tracked);
     if (!c->notMoved && ghosts && c->selection->Count() > 1) {
         DRTrackDrawFeedback(c);
-        Commit(c, [&] { ResizeSelection(c, ghosts); });
+        Commit(c, [&] { ResizeSelection(c, ghosts); }, kStrUndoResize);
     } else if (!c->notMoved && c->tracked && c->subject) {
         DRTrackDrawFeedback(c);
         WGLPOINT first{}, second{};
