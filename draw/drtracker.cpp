@@ -313,6 +313,8 @@ void DRTrackCancel(DRcDrawView* view)
         c->creationPending = 0;
         DRTrackStatusPrompt(0);
     }
+    // An armed creation that has not begun leaves its mode with it.
+    if (!c->active) c->mode = kDRTrackNone;
     if (!c->active || (c->view && c->view != view)) return;
     if (!c->notMoved) DRTrackDrawFeedback(c);
     DRTrackEnd(c);

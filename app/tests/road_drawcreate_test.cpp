@@ -174,15 +174,27 @@ TEST_F(DrawnCreation, ShiftKeepsABoxSquareAndALineLevel)
     EXPECT_EQ(line->PointAt(0).y, line->PointAt(1).y) << "the line is level";
 }
 
-TEST_F(DrawnCreation, EscapeDropsAPendingCreation)
+TEST_F(DrawnCreation, EscapeDropsACreationPendingOrHalfDragged)
 {
     DRcDrawMViewDSet* model = Open();
     ASSERT_NE(model, nullptr);
+    const ViewsPicture plain = Around();
     Choose(kDRCmdInsertRectangle);
     Stroke(VK_ESCAPE);
     Drag(Cell(1, 1), Cell(3, 3));
     Settle();
     EXPECT_EQ(model->Count(), 0u) << "the drag selects cells instead";
+
+    Stroke(VK_HOME, false, true);
+    Choose(kDRCmdInsertEllipse);
+    Press(Cell(1, 1));
+    W32InputMouseMove(Cell(3, 3).x, Cell(3, 3).y);
+    Turn();
+    Stroke(VK_ESCAPE);
+    Release(Cell(3, 3));
+    Settle();
+    EXPECT_EQ(model->Count(), 0u) << "Escape in the middle of the drag makes nothing";
+    EXPECT_TRUE(Around().pixels == plain.pixels) << "and leaves no ghost";
 }
 
 TEST_F(DrawnCreation, DeleteTakesTheSelectionAwayAndUndoPutsItBack)
