@@ -290,7 +290,8 @@ uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event)
     auto* ghosts = dynamic_cast<DRcDrawGroup*>(c->tracked);
     if (!c->notMoved && ghosts && c->selection->Count() > 1) {
         DRTrackDrawFeedback(c);
-        Commit(c, [&] { ResizeSelection(c, ghosts); }, kStrUndoResize);
+        Commit(
+            c, [&] { ResizeSelection(c, ghosts); }, kStrUndoResize);
     } else if (!c->notMoved && c->tracked && c->subject) {
         DRTrackDrawFeedback(c);
         WGLPOINT first{}, second{};
