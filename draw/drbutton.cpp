@@ -2,6 +2,7 @@
 #include "draw/drbutton.h"
 
 #include "draw/drbuttonface.h"
+#include "draw/drgeometry.h"
 #include "draw/drmodel.h"
 #include "draw/drstream.h"
 #include "draw/drstreamfields.h"
@@ -90,6 +91,15 @@ void* DRcButton::CastTo(TKClassId id)
     if (id == kDRTraitDrawEvents) return link.CastTo(id);
     if (void* answer = DRcTextBearing::CastTo(id)) return answer;
     return link.CastTo(id);
+}
+
+DRcDrawObject* DRcButton::HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view)
+{
+    if (IsVisible() && MemberCount() && DRPointInRect(point, UprightInnerRect())) {
+        *distance = 0;
+        return this;
+    }
+    return DRcTextBearing::HitTest(point, distance, hitContext, view);
 }
 
 bool DRcButton::HasStyleProperty(uint16_t e)
@@ -218,8 +228,28 @@ uint32_t DRcPushButtonWindow::Route(TKEventRecord* e, BaseHandler base)
         DRCreditsStop(button->credits);
         return 1;
     }
-    if (ForView()) return TKWindowDispatchEvent(static_cast<TKcWindow*>(view), e);
+    if (ForView()) return GiveToView(e);
     return base(this, e);
+}
+
+uint32_t DRcPushButtonWindow::GiveToView(TKEventRecord* e)
+{
+    auto* to = static_cast<TKcWindow*>(view);
+    const bool mouse = e->kind == kTKEventMouseDown || e->kind == kTKEventMouseUp ||
+                       e->kind == kTKEventMouseMove || e->kind == kTKEventDoubleClick;
+    const int32_t x = e->mouse.x, y = e->mouse.y;
+    TKcWindow* target = e->target;
+    // A mouse point is the window's own: the window lies at its place in the view.
+    if (mouse) {
+        e->mouse.x += this->x;
+        e->mouse.y += this->y;
+    }
+    e->target = to;
+    const uint32_t answer = TKWindowDispatchEvent(to, e);
+    e->mouse.x = x;
+    e->mouse.y = y;
+    e->target = target;
+    return answer;
 }
 
 uint32_t DRcPushButtonWindow::OnMouseDown(TKEventRecord* e)
@@ -277,6 +307,6 @@ void DRcPushButtonWindow::PaintBackground(WGLHCTX ctx)
 
 uint32_t DRcPushButtonWindow::OnMouseMove(TKEventRecord* e)
 {
-    if (ForView()) return TKWindowDispatchEvent(static_cast<TKcWindow*>(view), e);
+    if (ForView()) return GiveToView(e);
     return TKcButton::OnMouseMove(e);
 }

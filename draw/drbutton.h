@@ -47,6 +47,9 @@ private:
     // The push button's own handling, called past this class's overrides.
     using BaseHandler = uint32_t (*)(DRcPushButtonWindow* window, TKEventRecord* event);
     uint32_t Route(TKEventRecord* event, BaseHandler base);
+    // The event handed to the view as the view's own: its target, and a mouse event's point
+    // in the view's units.
+    uint32_t GiveToView(TKEventRecord* event);
 };
 
 class DRcButton : public DRcTextBearing {
@@ -61,6 +64,9 @@ public:
     void* CastTo(TKClassId id) override;
     // Alignment, wrapping and spilling are not a button's (12, 13, 62, 72, 74).
     bool HasStyleProperty(uint16_t element) override;
+    // Its face is its windows' and has no fill of the drawing's: a point on the face, where a
+    // selected button's window gives the mouse to the view, is on the button.
+    DRcDrawObject* HitTest(WGLPOINT point, uint16_t* distance, WGLHCTX hitContext, WGLHCTX view) override;
 
     const char* GetLabel() const override { return caption; }
     // DRButtonSetCaption: only while editable; tabs as four blanks, the windows told; undoable.

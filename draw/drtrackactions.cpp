@@ -2,9 +2,12 @@
 // A gesture shows a ghost while it runs and ends with one undo step on the real objects.
 #include "draw/drtrackactions.h"
 
+#include "draw/drcreate.h"
+#include "draw/drgeometry.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drpointline.h"
 #include "draw/drtool.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
@@ -13,8 +16,10 @@
 #include "framework/kernel/tkundo.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "resources/drawstringids.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -25,11 +30,12 @@ bool Within(WGLPOINT a, WGLPOINT b, int32_t distance)
     return std::abs(a.x - b.x) <= distance && std::abs(a.y - b.y) <= distance;
 }
 
-// One undo step around a gesture's commit; the views repaint when it is undone or redone.
+// One undo step around a gesture's commit, named by a string of the tool's when given; the
+// views repaint when it is undone or redone.
 template <class Body>
-void Commit(DRTrackingContext* c, Body&& body)
+void Commit(DRTrackingContext* c, Body&& body, uint32_t name = 0)
 {
-    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoBeginStep(name, name ? kTKStepUndoable | kTKStepDescriptionId : kTKStepUndoable, true);
     TKUndoMarkRepaint();
     const TKCaught raised = TKCatch(body);
     TKUndoEndStep();
@@ -108,19 +114,81 @@ void PrepareGhost(DRTrackingContext* c)
 
 bool RightButton(const DRTrackingContext* c) { return c->buttons & kTKButtonRight; }
 
+// A coordinate of one span carried into another in proportion; a span without length moves whole.
+int32_t MapSpan(int32_t v, int32_t from0, int32_t from1, int32_t to0, int32_t to1)
+{
+    if (from1 == from0) return v - from0 + to0;
+    return to0 + int32_t(int64_t(v - from0) * (to1 - to0) / (from1 - from0));
+}
+
+// The ghosts of a resized group of ghosts follow its box from the box it had.
+void FitMembers(DRcDrawGroup* group, const DRRect& from)
+{
+    const DRRect to = group->bounds;
+    for (uint32_t i = 0; i < group->Count(); ++i) {
+        DRcDrawObject* ghost = group->At(i);
+        const WGLPOINT first = ghost->GetHandlePoint(7), second = ghost->GetHandlePoint(3);
+        ghost->MoveTo(MapSpan(first.x, from.left, from.right, to.left, to.right),
+                      MapSpan(first.y, from.top, from.bottom, to.top, to.bottom), 0);
+        ghost->SetCorner(MapSpan(second.x, from.left, from.right, to.left, to.right),
+                         MapSpan(second.y, from.top, from.bottom, to.top, to.bottom), 0);
+    }
+}
+
+// The ghost's rectangle for its object: the corners at handles 7 and 3, exchanged along an
+// axis where the ghost's flip differs from the object's, each clamped into the extent.
+void GhostRectangle(DRTrackingContext* c, const DRcDrawObject* ghost, const DRcDrawObject* object,
+                    WGLPOINT* first, WGLPOINT* second)
+{
+    *first = ghost->GetHandlePoint(7);
+    *second = ghost->GetHandlePoint(3);
+    if ((ghost->flipBits ^ object->flipBits) & 1) std::swap(first->x, second->x);
+    if ((ghost->flipBits ^ object->flipBits) & 2) std::swap(first->y, second->y);
+    c->model->ClampRect(first, first);
+    c->model->ClampRect(second, second);
+}
+
+// Several selected objects resized together: each unprotected one, in selection order, takes
+// the rectangle of the next ghost of the group.
+void ResizeSelection(DRTrackingContext* c, DRcDrawGroup* ghosts)
+{
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < c->selection->Count() && next < ghosts->Count(); ++i) {
+        DRcDrawObject* object = c->selection->ObjectAt(i);
+        if (object->IsProtected()) continue;
+        WGLPOINT first{}, second{};
+        GhostRectangle(c, ghosts->At(next++), object, &first, &second);
+        const DRRect r = DRNormalizeRect({first.x, first.y, second.x, second.y});
+        LogHandleRefresh(c->model, object);
+        object->MoveTo(r.left, r.top, object->UndoZone());
+        object->SetCorner(r.right, r.bottom, object->UndoZone());
+        object->UpdateAnchors(object->UndoZone());
+        c->selection->Refresh(object);
+    }
+}
+
 }  // namespace
 
 uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackMouseContext(event);
     if (!c || !c->view->Visible() || c->view->Disabled()) return 0;
+    if (c->creationPending) {
+        c->creationPending = 0;
+        return DRActCreateStart(ctx, event);
+    }
     DRViewContext view(c->view);
     uint32_t handle = 0;
     if (c->handleMode && !RightButton(c)) {
         if (DRcDrawObject* owner = c->selection->HitHandle(c->point, &handle, view.ctx)) {
             if (owner->IsProtected() || !(owner->flags & kDRFlagPointsEditable)) return 2;
-            // Several objects are resized together only by the commands of the selection.
-            if (c->selection->Count() > 1) return 2;
+            // With several selected, a line's point resizes the box of them all by the corner
+            // on its side.
+            const auto* line = dynamic_cast<DRcPointLine*>(owner);
+            if (c->selection->Count() > 1 && line && line->EditPoints()) {
+                const WGLPOINT grabbed = line->PointAt(handle), other = line->PointAt(handle == 0 ? 1 : 0);
+                handle = grabbed.x < other.x ? 7 : 3;
+            }
             DRTrackBegin(c, owner, uint16_t(handle), kDRTrackResize);
             Go(ctx, kDRStateResizing);
             return 1;
@@ -204,7 +272,10 @@ uint16_t DRActResizeMove(TKEventRecord* event)
     const WGLPOINT delta{c->point.x - c->lastPoint.x, c->point.y - c->lastPoint.y};
     c->lastPoint = c->point;
     const WGLPOINT at = c->tracked->GetHandlePoint(c->handle);
+    const DRRect before = c->tracked->bounds;
     c->handle = uint16_t(c->tracked->MoveHandle(c->handle, {at.x + delta.x, at.y + delta.y}, 0));
+    if (auto* ghosts = dynamic_cast<DRcDrawGroup*>(c->tracked); ghosts && c->selection->Count() > 1)
+        FitMembers(ghosts, before);
     DRTrackDrawFeedback(c);
     return 1;
 }
@@ -216,13 +287,15 @@ uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event)
     if (RightButton(c)) return 2;
     Go(ctx, kDRStateIdle);
     if (!c->active) return 1;
-    if (!c->notMoved && c->tracked && c->subject) {
+    auto* ghosts = dynamic_cast<DRcDrawGroup*>(c->tracked);
+    if (!c->notMoved && ghosts && c->selection->Count() > 1) {
         DRTrackDrawFeedback(c);
-        WGLPOINT first = c->tracked->GetHandlePoint(7), second = c->tracked->GetHandlePoint(3);
-        if ((c->tracked->flipBits ^ c->subject->flipBits) & 1) std::swap(first.x, second.x);
-        if ((c->tracked->flipBits ^ c->subject->flipBits) & 2) std::swap(first.y, second.y);
-        c->model->ClampRect(&first, &first);
-        c->model->ClampRect(&second, &second);
+        Commit(
+            c, [&] { ResizeSelection(c, ghosts); }, kStrUndoResize);
+    } else if (!c->notMoved && c->tracked && c->subject) {
+        DRTrackDrawFeedback(c);
+        WGLPOINT first{}, second{};
+        GhostRectangle(c, c->tracked, c->subject, &first, &second);
         DRcDrawObject* object = c->subject;
         const WGLPOINT moved{c->lastPoint.x - c->pressPoint.x, c->lastPoint.y - c->pressPoint.y};
         Commit(c, [&] {
@@ -251,6 +324,22 @@ uint16_t DRActKeyState(TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackKeyContext(event);
     return c && DRTrackSetCursor(c) ? 1 : 0;
+}
+
+void DRDeleteSelection(DRcDrawMViewDSet* model)
+{
+    std::vector<DRcDrawObject*> doomed;
+    for (uint32_t i = 0; i < model->selection.Count(); ++i)
+        if (!model->selection.ObjectAt(i)->IsProtected()) doomed.push_back(model->selection.ObjectAt(i));
+    if (doomed.empty()) return;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoMarkRepaint();
+    const TKCaught raised = TKCatch([&] {
+        for (DRcDrawObject* object : doomed) object->UndoableDelete();
+    });
+    TKUndoEndStep();
+    DRModelInvalidateViews(model);
+    if (raised) TKThrow(raised.code);
 }
 
 uint16_t DRActCommand(TKSMContext* ctx)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class DRcDrawMViewDSet;
 class TKEventRecord;
 struct TKSMContext;
 
@@ -18,5 +19,7 @@ uint16_t DRActResizeMove(TKEventRecord* event);
 uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActHover(TKEventRecord* event);
 uint16_t DRActKeyState(TKEventRecord* event);
+// The unprotected selected objects deleted as one undo step; undo puts them back.
+void DRDeleteSelection(DRcDrawMViewDSet* model);
 // After an action's error: tracking finished, the machine idle.
 uint16_t DRActCommand(TKSMContext* ctx);

@@ -2,6 +2,7 @@
 // and end, the inverted feedback, the cursor, cancelling and the move step.
 #include "draw/drtracker.h"
 
+#include "draw/drcreate.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
@@ -29,8 +30,8 @@ constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kChooses = kTKSMActionTarget;
 
 // The editing group. Rows whose actions belong to gestures not built (double click, drag and
-// drop, objects that handle the mouse themselves, the context menu, area selection, the view's
-// commands) are left out, so those events stay unused and reach the pane.
+// drop, objects that handle the mouse themselves, the context menu, area selection) are left
+// out, so those events stay unused and reach the pane.
 constexpr TKSMTransition kStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
@@ -41,6 +42,7 @@ constexpr TKSMTransition kIdle[] = {
     {0, kTKEventMouseMove, kDRStateIdle, Act<DRActHover>, 0},
     {0, kTKEventKeyUp, kDRStateIdle, Act<DRActKeyState>, 0},
     {0, kTKEventKeyDown, kDRStateIdle, Act<DRActKeyState>, 0},
+    {kWhole | kChooses, kDREventViewCommand, kDRStateIdle, Act<DRArmCreation>, 0},
     {0, kTKSMAny, kDRStateIdle, nullptr, 0},
 };
 constexpr TKSMTransition kPressed[] = {
@@ -76,14 +78,27 @@ const TKSMList kEditing[] = {
     List(kStart),     List(kIdle),          List(kPressed),    List(kResizing), List(kObjectTracking),
     List(kAreaArmed), List(kAreaSelecting), List(kDragTarget), List(kMoving),   List(kMenuPending)};
 
-// The creating group: its states are entered only by the creation commands, which are not built.
+// The creating group, entered by the first press of a pending creation. Point lists are not
+// created by the mouse here: no creation command arms them.
+constexpr uint16_t kArmed = kDRStateCreateArmed & 0xFF, kBox = kDRStateCreateBox & 0xFF;
 constexpr TKSMTransition kCreateStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
-    {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
-    {0, kTKSMAny, kDRStateIdle, nullptr, 0},
+    {0, kDREventGroupEntered, kArmed, nullptr, 0},
+    {0, kTKSMAny, kArmed, nullptr, 0},
 };
-constexpr TKSMTransition kCreateArmed[] = {{0, kTKSMAny, kDRStateIdle, nullptr, 0}};
-const TKSMList kCreating[] = {List(kCreateStart), List(kCreateArmed)};
+constexpr TKSMTransition kCreateArmed[] = {
+    {kWhole | kChooses, kTKEventMouseDown, kDRStateCreateBox, Act<DRActCreateStart>, 0},
+    {0, kTKEventMouseMove, kArmed, Act<DRActCreateHover>, 0},
+    {kWhole | kChooses, kDREventViewCommand, kDRStateIdle, Act<DRArmCreation>, 0},
+    {0, kTKSMAny, kArmed, nullptr, 0},
+};
+constexpr TKSMTransition kCreateBox[] = {
+    {kChooses, kTKEventMouseDown, kBox, Act<DRActBoxBegin>, 0},
+    {0, kTKEventMouseMove, kBox, Act<DRActBoxMove>, 0},
+    {kWhole | kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActCreateEnd>, 0},
+    {0, kTKSMAny, kBox, nullptr, 0},
+};
+const TKSMList kCreating[] = {List(kCreateStart), List(kCreateArmed), List(kCreateBox)};
 
 const TKSMGroup kGroups[kDRDrawStateGroupCount] = {
     {0, 0, nullptr, 0, kEditing, &kEditing[0]},
@@ -253,6 +268,12 @@ bool DRTrackSetCursor(DRTrackingContext* c)
     DRcDrawView* view = c->view;
     if (!view || !view->Visible() || view->Disabled()) return false;
     HCURSOR chosen = 0;
+    if (c->creationPending || c->mode == kDRTrackCreate) {
+        // With a creation pending the view takes the keys, so that Escape drops it.
+        if (c->creationPending) TKSetFocus(view, 0);
+        TKWindowSetCursor(view, DRCursors().system[1]);
+        return true;
+    }
     switch (c->mode) {
     case kDRTrackMove:
         chosen = DRToolCursor(c->keys & kTKModCtrl ? kDRCursorCopy : kDRCursorMove);
@@ -288,6 +309,12 @@ void DRTrackCancel(DRcDrawView* view)
     TKStateMachineStop(tool->machine, 0, 0);
     TKStateMachineStart(tool->machine, 0, 0, 0);
     DRTrackingContext* c = &tool->tracking;
+    if (c->creationPending) {
+        c->creationPending = 0;
+        DRTrackStatusPrompt(0);
+    }
+    // An armed creation that has not begun leaves its mode with it.
+    if (!c->active) c->mode = kDRTrackNone;
     if (!c->active || (c->view && c->view != view)) return;
     if (!c->notMoved) DRTrackDrawFeedback(c);
     DRTrackEnd(c);

@@ -74,6 +74,8 @@ struct DRTrackingContext {
     WGLPOINT lastPoint{0, 0};
     int32_t notMoved = 0;
     int32_t handleMode = 1;  // selection handles can be grabbed
+    uint32_t command = 0;  // the creation command chosen last
+    int32_t creationPending = 0;  // the next press creates an object of the command's kind
 };
 
 // The DRAW state table: two groups.
@@ -100,8 +102,8 @@ void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx);
 // DRTrackSetCursor: the cursor of the mode, or of what lies under the point; false when none
 // was set.
 bool DRTrackSetCursor(DRTrackingContext* c);
-// DRTrackCancel: the machine back to the editing group's idle state and the running
-// operation finished, its feedback erased.
+// DRTrackCancel: the machine back to the editing group's idle state, a pending creation
+// dropped and the running operation finished, its feedback erased.
 void DRTrackCancel(DRcDrawView* view);
 // DRTrackScrollTarget: where the view should scroll to while the point lies outside its visible
 // area (360 units beyond the edge it passed, the other coordinate the point's); false inside.

@@ -46,6 +46,7 @@ enum : uint32_t {
     kDRFlagEditsText = 1u << 24,  // a control whose member windows are edit windows
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)
     kDRFlagAnchorsLost = 1u << 26,  // the cells under its anchors are gone: neither drawn nor hit
+    kDRFlagSnapsToCells = 1u << 28,  // its corners snap to the cells while created or resized
     kDRFlagHyperlink = 1u << 29,  // carries a hyperlink, saved right after its record
 };
 // The flags of a new object: drawn, editable, persistent, selectable, points editable, shown,

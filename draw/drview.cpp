@@ -2,13 +2,16 @@
 // fed to the tracker or passed to the pane.
 #include "draw/drview.h"
 
+#include "draw/drcreate.h"
 #include "draw/drhosting.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drsheetmodel.h"
 #include "draw/drtextobject.h"
 #include "draw/drtool.h"
+#include "draw/drtrackactions.h"
 #include "draw/drtracker.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/windows/tkwdispatch.h"
@@ -170,14 +173,27 @@ uint32_t DRcDrawView::FeedTracker(TKEventRecord* event)
         DRTrackCancel(this);
         return 1;
     }
+    const uint16_t answer = Dispatch(tool, int32_t(event->kind), event);
+    return answer ? answer : PassOn(event);
+}
+
+uint16_t DRcDrawView::Dispatch(DRcDrawTool* tool, int32_t code, TKEventRecord* event)
+{
     uint16_t answer = 0;
     // An action's error has already taken the machine back to idle; the event counts as used.
     if (TKCatch([&] {
-            answer = TKStateMachineDispatch(tool->machine, int32_t(event->kind), event, nullptr, nullptr,
-                                            kTKSMCodeIsValue);
+            answer = TKStateMachineDispatch(tool->machine, code, event, nullptr, nullptr, kTKSMCodeIsValue);
         }))
         answer = 1;
-    return answer ? answer : PassOn(event);
+    return answer;
+}
+
+uint32_t DRcDrawView::OnEvent1024(TKEventRecord* event)
+{
+    constexpr uint32_t kMemberBits = 0x1FF;
+    if ((event->command.wParam & ~kMemberBits) != kDRDrawIface || !CanEdit()) return 0;
+    DRcDrawTool* tool = DRGetTool();
+    return tool && tool->machine ? Dispatch(tool, kDREventViewCommand, event) : 0;
 }
 
 uint32_t DRcDrawView::PassOn(TKEventRecord* event)
@@ -231,6 +247,11 @@ uint32_t DRcDrawView::OnKey(TKEventRecord* event)
         DRTrackCancel(this);
         return 1;
     }
+    if (key == VK_DELETE) {
+        if (DRcDrawMViewDSet* model = Model()) DRDeleteSelection(model);
+        DRTrackCancel(this);
+        return 1;
+    }
     if (key >= VK_F1 && key < VK_F1 + 16) {
         TKcWindow* before = TKGetFocus();
         const uint32_t handled = PassOn(event);
@@ -250,6 +271,12 @@ uint32_t DRcDrawView::OnNotice(TKEventRecord* event)
 TKcWindow* DRMakeDrawView(SHcCellPane* pane)
 {
     return new (kTKAllocUnmanaged, kTKGeneralPool) DRcDrawView(pane);
+}
+
+bool DRModelIsShown(const DRcDrawMViewDSet* model)
+{
+    return std::any_of(g_views.begin(), g_views.end(),
+                       [model](DRcDrawView* v) { return v->Model() == model; });
 }
 
 void DRForEachView(DRcDrawMViewDSet* model, void (*fn)(DRcDrawView* view, void* argument), void* argument)

@@ -10,6 +10,7 @@
 #include "platform/gfx/gfxtypes.h"
 
 class DRcDrawMViewDSet;
+class DRcDrawTool;
 class SHcCellPane;
 class SHcViewScrollPart;
 
@@ -26,6 +27,9 @@ public:
     uint32_t OnMouseMove(TKEventRecord* event) override;
     uint32_t OnDoubleClick(TKEventRecord* event) override;
     uint32_t OnNotice(TKEventRecord* event) override;  // DRViewOnNotice
+    // DRViewOnCommand: a command of the drawing's interface goes to the tracker as a view
+    // command while the view is editable; other commands are not the view's.
+    uint32_t OnEvent1024(TKEventRecord* event) override;
 
     // The drawing it shows: null while the sheet hides its drawing layer.
     DRcDrawMViewDSet* Model() const;
@@ -42,6 +46,8 @@ public:
     // The event given to the pane under the view; typed keys go where the pane's keys go, the
     // focus moved there.
     uint32_t PassOn(TKEventRecord* event);
+    // The event run through the tool's machine under the code; what the machine answers.
+    uint16_t Dispatch(DRcDrawTool* tool, int32_t code, TKEventRecord* event);
 
     SHcCellPane* pane;
     int32_t layerFlag = 1;  // a layer over the worksheet
@@ -71,6 +77,8 @@ TKcWindow* DRMakeDrawView(SHcCellPane* pane);
 void DRModelPaint(DRcDrawMViewDSet* model, WGLHCTX ctx);
 // Every view that shows the model repaints.
 void DRModelInvalidateViews(DRcDrawMViewDSet* model);
+// Whether a view shows the model.
+bool DRModelIsShown(const DRcDrawMViewDSet* model);
 // Calls fn for every view that shows the model.
 void DRForEachView(DRcDrawMViewDSet* model, void (*fn)(DRcDrawView* view, void* argument), void* argument);
 // The view whose painting is drawing the drawing, null outside it.
