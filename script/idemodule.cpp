@@ -66,7 +66,7 @@ VHandle* Known(IDEcMViewDSet* module, TKcObject* object)
 std::string HandlerName(uint32_t id)
 {
     char text[kIDEHandlerNameBytes] = {};
-    SCEventIdText(id, text, sizeof text);
+    IDEEventIdText(id, text, sizeof text);
     if (!std::isdigit(static_cast<unsigned char>(text[0]))) return text;
     const char* command = nullptr;
     TKQuietSection quiet;

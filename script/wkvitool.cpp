@@ -15,6 +15,7 @@
 #include "script/amaddinmgr.h"
 #include "script/idecallback.h"
 #include "script/idedebug.h"
+#include "framework/kernel/tkmenubar.h"
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
@@ -191,7 +192,7 @@ void WKVIcTool::OpenDebugger()
 
 void WKVIcTool::Initialise()
 {
-    WKVIAttachMenus(this);
+    TKToolShareMenus(this);
     if (startStatus) {
         if (!startReported)
             TKReportError(

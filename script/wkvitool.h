@@ -115,9 +115,6 @@ public:
 // 127 bytes), or with the number when the runtime gives none; an error of the report is dropped.
 void WKVIReportScriptError(WKVIcTool* tool, uint16_t number);
 TKcTool* WKVIToolCt(uint32_t module);
-// The tool's menus from its language module put into the application's bar, once; nothing
-// before the application has a bar or when the module holds no menus.
-void WKVIAttachMenus(WKVIcTool* tool);
 WKVIcTool* WKVITool();  // the tool, or null before it is made
 // A text of the tool's language module ("" when it has none).
 std::string WKVIText(const WKVIcTool* tool, uint32_t id);
