@@ -5,6 +5,7 @@
 #include "core/cellmgr/cmwatch.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkcollate.h"
+#include "framework/kernel/tkcollectioniface.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkreport.h"
@@ -65,7 +66,10 @@ std::vector<std::pair<std::string, TKcObject*>> LoadedAddins()
 {
     std::vector<std::pair<std::string, TKcObject*>> addins;
     VRDcAppl* app = VRDGetApp();
-    if (!app || !app->CastTo(kSBIfaceMacroCommands)) return addins;
+    // Only a manager already made: resolving a formula never makes one.
+    if (!app || (!app->CastTo(kSBIfaceMacroCommands) &&
+                 !TKGetAggregateIface(&app->collection, kSBIfaceMacroCommands, false)))
+        return addins;
     TKValue value;
     TKValueInitRecord(&value);
     {

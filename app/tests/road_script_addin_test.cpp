@@ -65,6 +65,17 @@ protected:
         TKValueClear(&value);
         return items;
     }
+    // The workbook of the document that has a window: not the add-in.
+    BKcMViewDSet* ShownWorkbook()
+    {
+        for (VRDcCNVardle* doc : Documents())
+            for (TKListLink* l = doc->views.First(); l && l->object; l = l->next)
+                if (auto* view =
+                        static_cast<VRDcCNVDS*>(static_cast<TKcObject*>(l->object->CastTo(kVRDcCNVDSId)));
+                    view && view->frame)
+                    return BKDocumentWorkbook(doc);
+        return nullptr;
+    }
     void SetAddinFolder(const char* folder)
     {
         TKValue value;
@@ -161,6 +172,61 @@ TEST_F(RoadAddin, AnAddinLoadedByNameRunsItsSubAndOpensAgainAtTheNextStart)
     EXPECT_EQ(reinterpret_cast<TKCollection*>(listed.payload)->Count(), 0u)
         << "the entry went with its document";
     TKValueClear(&listed);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// An add-in's Function in a formula: a workbook whose scripts hold the Function is kept as an
+// add-in, loaded by name into another session, and a formula of a new workbook calls it; the
+// workbook saved, and the add-in listed to open at the start, the next session calls it again.
+TEST_F(RoadAddin, AnAddinsFunctionIsCalledByAFormulaAndAgainAfterASaveAndARestart)
+{
+    SERegisterEngine();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Documents().size(), 1u);
+    auto* own = static_cast<IDEcMViewDSet*>(
+        static_cast<TKcDocScripts*>(Documents()[0]->QueryIface(kTKIfaceDocScripts)));
+    ASSERT_NE(own, nullptr);
+    IDEAttachRuntime(own);
+    auto* runtime = static_cast<SEcEngineRuntime*>(WKVITool()->runtime);
+    ASSERT_NE(runtime, nullptr);
+    SESyntaxError syntax;
+    ASSERT_EQ(runtime->TakeSource(IDEModuleWord(own),
+                                  SEWideOf("Function TRIPLE(x As Double) As Double\r\nTRIPLE = x * 3\r\n"
+                                           "End Function\r\n"),
+                                  &syntax),
+              0);
+    ASSERT_TRUE(SaveAs("tools.vyn"));
+    Stop();
+    std::filesystem::create_directory(root + "/addins");
+    std::filesystem::rename(root + "/tools.vyn", root + "/addins/TOOLS.VYA");
+
+    ASSERT_TRUE(Start());
+    SetAddinFolder("D:\\addins\\");
+    TKValue loaded = Run(kAMCmdLoadAddin, {"TOOLS"});
+    ASSERT_EQ(loaded.type, kTKValObject) << "the add-in loads";
+    TKValueClear(&loaded);
+    BKcMViewDSet* book = ShownWorkbook();
+    ASSERT_NE(book, nullptr);
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("@TRIPLE(14)");
+    EXPECT_EQ(CellNumber(book, 0, 0), 42) << "the add-in's Function, read back from its file";
+    ASSERT_TRUE(SaveAs("sheet.vyn"));
+    Run(kVRDCmdRunCheck, {"D:\\addins\\TOOLS.VYA"});
+    Run(kAMCmdSetAddinState, {"D:\\addins\\TOOLS.VYA"}, 1);
+    Run(kAMCmdProcessAddinList, {});
+    Stop();
+
+    ASSERT_TRUE(Start("D:\\sheet.vyn"));
+    EXPECT_TRUE(Loaded("TOOLS")) << "opened by the start";
+    book = ShownWorkbook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(CellNumber(book, 0, 0), 42) << "the saved formula's value";
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_DOWN);
+    Enter("@TRIPLE(A1)");
+    EXPECT_EQ(CellNumber(book, 0, 1), 126) << "the add-in's Function called again after the restart";
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
