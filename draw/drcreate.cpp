@@ -20,6 +20,7 @@
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwtip.h"
 #include "framework/windows/tkwtop.h"
 #include "sheet/model/shgeometry.h"
@@ -46,7 +47,7 @@ int32_t Sign(int32_t v) { return v < 0 ? -1 : 1; }
 bool IsLine(const DRcDrawObject* object) { return dynamic_cast<const DRcLineShape*>(object) != nullptr; }
 
 // Undoing a creation takes the new object out of the selection while it is still there, and
-// its windows out of the views.
+// hides its windows: they go with the object, after the records of their making are undone.
 struct CreatedObject {
     DRcDrawMViewDSet* model;
     DRcDrawObject* object;
@@ -56,7 +57,9 @@ void DeselectCreated(void* payload)
     auto* r = static_cast<CreatedObject*>(payload);
     if (TKPtrArrayIndexOf(&r->model->Members(), r->object) == kTKIndexNone) return;
     r->model->selection.Deselect(r->object);
-    if (auto* frame = dynamic_cast<DRcHostingFrame*>(r->object)) frame->RemoveMembers(nullptr, 0);
+    if (auto* frame = dynamic_cast<DRcHostingFrame*>(r->object))
+        for (uint32_t i = 0; i < frame->MemberCount(); ++i)
+            if (TKcWindow* member = frame->MemberView(i)) member->Show(0);
 }
 void LogDeselect(DRcDrawMViewDSet* model, DRcDrawObject* object)
 {

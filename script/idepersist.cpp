@@ -12,6 +12,7 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "script/idemodule.h"
+#include "shell/vrdscriptholder.h"
 
 #include <cstring>
 #include <memory>
@@ -77,19 +78,6 @@ bool Archived(VHandle* handle, TKcArchive* archive)
     return root && root->AcceptsArchive(archive);
 }
 
-// The chunked stream of a record 774, or null for an empty one.
-TKcChunkStream* LoadStream(TKArchiveRecord* record, uint32_t length, uint32_t count)
-{
-    if (!length) return nullptr;
-    if (!count) Damaged();
-    std::unique_ptr<TKcChunkStream> stream(new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0));
-    uint32_t lengths[kTKChunkLengthsInHeader] = {};
-    TKChunkStreamLoadHeader(stream.get(), record, lengths, count);
-    TKChunkStreamLoadBody(stream.get(), record, lengths, count);
-    if (stream->total != length) Damaged();
-    return stream.release();
-}
-
 void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record, std::vector<uint32_t>* made)
 {
     TKcArchive* a = record->loading;
@@ -118,7 +106,7 @@ void LoadRecords(IDEcMViewDSet* module, TKArchiveRecord* record, std::vector<uin
         const uint32_t length = TKArchiveGetWord(a);
         const uint32_t count = TKArchiveGetWord(a);
         a->EndRecord();
-        if (TKcChunkStream* stream = LoadStream(record, length, count)) {
+        if (TKcChunkStream* stream = SCScriptStreamRead(record, length, count)) {
             module->streamRecords.Add(id, stream);
             gIDEDebuggerWanted = true;
         }
@@ -179,9 +167,7 @@ void SaveStreams(IDEcMViewDSet* module, TKArchiveRecord* record)
              {kIDEStreamRecordFormat, kept.id, length, stream ? TKChunkStreamCount(stream) : 0})
             TKArchivePutWord(a, word);
         a->EndRecord();
-        if (!length) continue;
-        TKChunkStreamSaveHeader(stream, record);
-        TKChunkStreamSaveBody(stream, record);
+        if (length) SCScriptStreamWrite(record, stream);
     }
 }
 

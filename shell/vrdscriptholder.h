@@ -115,6 +115,11 @@ void SCScriptHolderWrite(TKArchiveRecord* record, TKcChunkStream* source, TKcChu
 // record is refused with kTKErrReadFailed; what was read so far stays the caller's.
 void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChunkStream** compiled,
                         TKcObject* owner, TKcObjList* events);
+// A script stream's records at the archive's cursor, written only when it has content; read
+// back as a stream of length bytes in count chunks (null for none), a stream that is not what
+// its record says refused with kTKErrReadFailed.
+void SCScriptStreamWrite(TKArchiveRecord* record, TKcChunkStream* stream);
+TKcChunkStream* SCScriptStreamRead(TKArchiveRecord* record, uint32_t length, uint32_t count);
 // An event's text: its member name for a member id of a class (bits 9..16 set, bit 17 clear,
 // bit 24 set) that has one, else the id in decimal. The id of a text: the member named so,
 // else the text's decimal value.

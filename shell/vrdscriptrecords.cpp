@@ -41,26 +41,6 @@ int32_t OwnerFileType(TKcObject* owner)
     return name ? name->GetTypeCode() : kVRDTypeNone;
 }
 
-void SaveStream(TKArchiveRecord* record, TKcChunkStream* stream)
-{
-    if (!Length(stream)) return;
-    TKChunkStreamSaveHeader(stream, record);
-    TKChunkStreamSaveBody(stream, record);
-}
-
-// A stream of length bytes in count chunks read from the archive; null for none.
-TKcChunkStream* LoadStream(TKArchiveRecord* record, uint32_t length, uint32_t count)
-{
-    if (!length) return nullptr;
-    if (!count) Damaged();
-    std::unique_ptr<TKcChunkStream> stream(new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0));
-    uint32_t lengths[kTKChunkLengthsInHeader] = {};
-    TKChunkStreamLoadHeader(stream.get(), record, lengths, count);
-    TKChunkStreamLoadBody(stream.get(), record, lengths, count);
-    if (stream->total != length) Damaged();
-    return stream.release();
-}
-
 }  // namespace
 
 void IDEEventIdText(uint32_t id, char* buffer, uint32_t size)
@@ -107,8 +87,8 @@ void SCScriptHolderWrite(TKArchiveRecord* record, TKcChunkStream* source, TKcChu
         }
         a->EndRecord();
     }
-    SaveStream(record, source);
-    SaveStream(record, compiled);
+    SCScriptStreamWrite(record, source);
+    SCScriptStreamWrite(record, compiled);
 }
 
 void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChunkStream** compiled,
@@ -131,7 +111,26 @@ void SCScriptHolderRead(TKArchiveRecord* record, TKcChunkStream** source, TKcChu
         }
         a->EndRecord();
     }
-    std::unique_ptr<TKcChunkStream> read(LoadStream(record, words[1], words[2]));
-    *compiled = LoadStream(record, words[3], words[4]);
+    std::unique_ptr<TKcChunkStream> read(SCScriptStreamRead(record, words[1], words[2]));
+    *compiled = SCScriptStreamRead(record, words[3], words[4]);
     *source = read.release();
+}
+
+void SCScriptStreamWrite(TKArchiveRecord* record, TKcChunkStream* stream)
+{
+    if (!Length(stream)) return;
+    TKChunkStreamSaveHeader(stream, record);
+    TKChunkStreamSaveBody(stream, record);
+}
+
+TKcChunkStream* SCScriptStreamRead(TKArchiveRecord* record, uint32_t length, uint32_t count)
+{
+    if (!length) return nullptr;
+    if (!count) Damaged();
+    std::unique_ptr<TKcChunkStream> stream(new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0));
+    uint32_t lengths[kTKChunkLengthsInHeader] = {};
+    TKChunkStreamLoadHeader(stream.get(), record, lengths, count);
+    TKChunkStreamLoadBody(stream.get(), record, lengths, count);
+    if (stream->total != length) Damaged();
+    return stream.release();
 }

@@ -236,6 +236,29 @@ public:
         });
         Stroke(menu, true);
     }
+    // An item of a menu's submenu picked the same way: Alt with the menu's key, the submenu's
+    // key, then the item's key (Tools > Macro > Edit is 'T', 'M', 'E').
+    void PickFromSubmenu(char menu, char submenu, char item)
+    {
+        for (char key : {submenu, item})
+            W32QueueModalAction([key](HWND) {
+                const char typed[2] = {char(key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key), 0};
+                W32InputText(typed);
+            });
+        Stroke(menu, true);
+    }
+    // A click on the main frame's window below and right of a window that covers part of it,
+    // where that window does not cover it.
+    void ClickBeside(HWND covering)
+    {
+        RECT main{}, other{};
+        GetWindowRect(MainWindow(), &main);
+        GetWindowRect(covering, &other);
+        POINT at{other.right + (main.right - other.right) / 2,
+                 other.bottom + (main.bottom - other.bottom) / 2};
+        ScreenToClient(MainWindow(), &at);
+        Click(MainWindow(), at.x, at.y);
+    }
     // The texts of the items of the bar's popup at the position, as the native menu shows them
     // (what it showed when it last opened), without their shortcuts.
     std::vector<std::string> MenuTexts(int position)

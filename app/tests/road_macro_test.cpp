@@ -33,28 +33,6 @@ protected:
                                       static_cast<TKcDocScripts*>(docs[0]->QueryIface(kTKIfaceDocScripts)))
                                 : nullptr;
     }
-    // Tools > Macro > the item of the key, picked from the main frame's bar as a person does:
-    // Alt+T, then M for Macro, then the item's key.
-    void PickMacro(char item)
-    {
-        W32QueueModalAction([](HWND) { W32InputText("m"); });
-        W32QueueModalAction([item](HWND) {
-            const char typed[2] = {char(item - 'A' + 'a'), 0};
-            W32InputText(typed);
-        });
-        Stroke('T', true);
-    }
-    // A click on the workbook's window where the editor's window does not cover it.
-    void ClickBesideEditor(SEcEditor* shown)
-    {
-        RECT main{}, editor{};
-        GetWindowRect(MainWindow(), &main);
-        GetWindowRect(GetParent(shown->Field()->nativeWindow), &editor);
-        POINT at{editor.right + (main.right - editor.right) / 2,
-                 editor.bottom + (main.bottom - editor.bottom) / 2};
-        ScreenToClient(MainWindow(), &at);
-        Click(MainWindow(), at.x, at.y);
-    }
     // A range of the workbook's first sheet from the first cell to the last, held by the caller.
     SHcRange* Block(uint16_t column, uint16_t row, uint16_t lastColumn, uint16_t lastRow)
     {
@@ -115,7 +93,7 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     SERegisterEngine();
     ASSERT_TRUE(Start());
     ASSERT_NE(Module(), nullptr);
-    PickMacro('E');
+    PickFromSubmenu('T', 'M', 'E');
     SEcEditor* editor = SEActiveEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";
     ASSERT_TRUE(editor->Shown());
@@ -126,10 +104,10 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     Stroke(VK_RETURN);
     Type("End Sub");
     Stroke(VK_RETURN);
-    ClickBesideEditor(editor);
+    ClickBeside(GetParent(editor->Field()->nativeWindow));
     EXPECT_FALSE(editor->Active());
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
-    PickMacro('R');
+    PickFromSubmenu('T', 'M', 'R');
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);

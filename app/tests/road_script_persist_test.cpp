@@ -7,31 +7,7 @@
 
 namespace {
 
-class RoadScriptPersist : public RoadTest {
-protected:
-    // Tools > Macro > the item of the key, as a person picks it: Alt+T, M, then the item's key.
-    void PickMacro(char item)
-    {
-        W32QueueModalAction([](HWND) { W32InputText("m"); });
-        W32QueueModalAction([item](HWND) {
-            const char typed[2] = {char(item - 'A' + 'a'), 0};
-            W32InputText(typed);
-        });
-        Stroke('T', true);
-    }
-    // A click on the workbook's window where the editor does not cover it: the editor's text
-    // goes back to the module.
-    void ClickBesideEditor(SEcEditor* shown)
-    {
-        RECT main{}, editor{};
-        GetWindowRect(MainWindow(), &main);
-        GetWindowRect(GetParent(shown->Field()->nativeWindow), &editor);
-        POINT at{editor.right + (main.right - editor.right) / 2,
-                 editor.bottom + (main.bottom - editor.bottom) / 2};
-        ScreenToClient(MainWindow(), &at);
-        Click(MainWindow(), at.x, at.y);
-    }
-};
+using RoadScriptPersist = RoadTest;
 
 TEST_F(RoadScriptPersist, ASubSavedWithTheWorkbookRunsAgainOnceItIsReopened)
 {
@@ -40,7 +16,7 @@ TEST_F(RoadScriptPersist, ASubSavedWithTheWorkbookRunsAgainOnceItIsReopened)
     ASSERT_EQ(Documents().size(), 1u);
     // The workbook's scripts, as the shell asks for them when a document is made.
     ASSERT_NE(Documents()[0]->QueryIface(kTKIfaceDocScripts), nullptr);
-    PickMacro('E');
+    PickFromSubmenu('T', 'M', 'E');
     SEcEditor* editor = SEActiveEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";
     Type("Sub Seven");
@@ -49,7 +25,7 @@ TEST_F(RoadScriptPersist, ASubSavedWithTheWorkbookRunsAgainOnceItIsReopened)
     Stroke(VK_RETURN);
     Type("End Sub");
     Stroke(VK_RETURN);
-    ClickBesideEditor(editor);
+    ClickBeside(GetParent(editor->Field()->nativeWindow));
     ASSERT_TRUE(W32TakeUnexpectedPrompts().empty());
     ASSERT_TRUE(SaveAs("macro.vyn"));
     Stop();
@@ -59,7 +35,7 @@ TEST_F(RoadScriptPersist, ASubSavedWithTheWorkbookRunsAgainOnceItIsReopened)
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
     EXPECT_NE(CellNumber(book, 2, 2), 7) << "the Sub has not run yet";
-    PickMacro('R');
+    PickFromSubmenu('T', 'M', 'R');
     EXPECT_TRUE(W32TakeUnexpectedPrompts().empty());
     EXPECT_EQ(CellNumber(book, 2, 2), 7) << "the saved Sub ran";
 }

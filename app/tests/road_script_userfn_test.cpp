@@ -16,22 +16,14 @@ protected:
     // Tools > Macro > Edit, picked from the main frame's bar as a person does.
     SEcEditor* OpenEditor()
     {
-        W32QueueModalAction([](HWND) { W32InputText("m"); });
-        W32QueueModalAction([](HWND) { W32InputText("e"); });
-        Stroke('T', true);
+        PickFromSubmenu('T', 'M', 'E');
         return SEActiveEditor();
     }
     // The editor's field left by a click on the workbook's window where the editor's window
     // does not cover it, then the cell at the column of the first row made current by keys.
     void LeaveEditorFor(SEcEditor* shown, int column)
     {
-        RECT main{}, editor{};
-        GetWindowRect(MainWindow(), &main);
-        GetWindowRect(GetParent(shown->Field()->nativeWindow), &editor);
-        POINT at{editor.right + (main.right - editor.right) / 2,
-                 editor.bottom + (main.bottom - editor.bottom) / 2};
-        ScreenToClient(MainWindow(), &at);
-        Click(MainWindow(), at.x, at.y);
+        ClickBeside(GetParent(shown->Field()->nativeWindow));
         GoTo(column);
     }
     void GoTo(int column)
