@@ -6,6 +6,7 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
@@ -15,14 +16,13 @@
 #include "script/amaddinmgr.h"
 #include "script/idecallback.h"
 #include "script/idedebug.h"
-#include "framework/kernel/tkmenubar.h"
 #include "script/idemodule.h"
 #include "script/scbridge.h"
 #include "script/scerror.h"
 #include "script/sceventsink.h"
 #include "script/sctask.h"
-#include "script/wsltool.h"
 #include "script/scuserfn.h"
+#include "script/wsltool.h"
 
 #include <iterator>
 #include <utility>
