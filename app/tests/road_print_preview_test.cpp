@@ -131,6 +131,29 @@ TEST_F(RoadPrintPreview, DeferredRequestsRunOnceTogether)
     Stroke(VK_ESCAPE);
 }
 
+// A previewed page shows the cells, not the user's selection: the first page looks the same
+// whichever of its cells the cell pointer is on.
+TEST_F(RoadPrintPreview, APreviewedPageShowsNoCellPointer)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_DOWN);
+    Stroke(VK_RIGHT);
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    const ViewsPicture atB2 = Shown();
+    ASSERT_GT(atB2.width, 0);
+    Stroke(VK_ESCAPE);
+    Stroke(VK_DOWN);
+    Stroke(VK_DOWN);
+    Stroke(VK_RIGHT);
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    EXPECT_TRUE(Shown().pixels == atB2.pixels) << "the page drew the cell pointer";
+    Stroke(VK_ESCAPE);
+}
+
 // The zoom keys step out to 1 by 2, 2 by 2 and 3 by 3 pages and no further, back in to the
 // fitted page and on to 150 %, where the page is larger than the fitted one and the arrows and
 // Page Down scroll over it instead of turning pages.

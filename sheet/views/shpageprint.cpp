@@ -42,6 +42,9 @@ void SHPaintPageView(TKcViewData* view, TKcObject*, WGLHCTX context, const WGLRE
     SHWorksheetViewBase* sheetView =
         host->context ? SHWorksheetViewOf(static_cast<SHcViewData*>(data)->CreateView(host)) : nullptr;
     if (SHcPane* pane = sheetView ? sheetView->primary : nullptr; pane && pane->context) {
+        // A page shows the cells, never the selection or the cell pointer of the user's view.
+        pane->selectionShown = 0;
+        pane->pointerShown = 0;
         // The headings keep their room in the view: the cell pane gets the part's size.
         sheetView->Move(rect->x1 - pane->x, rect->y1 - pane->y, 0);
         sheetView->Resize(width + pane->x, height + pane->y, 0);
