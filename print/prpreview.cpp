@@ -180,7 +180,7 @@ void PRcPreviewerTask::Run()
     PRcMViewDSet* owner = model;
     model = nullptr;
     if (end)
-        PRPreviewEnd(owner);
+        delete owner;
     else
         PRPreviewerTaskRun(owner, flags);
 }
@@ -255,7 +255,7 @@ uint32_t PRcMViewDSet::Listener::OnNotice(TKcLinkIface*, uint32_t code, uintptr_
 {
     if (code == kVRDNoticeClosing) {
         // The document goes: its preview with it.
-        PRPreviewEnd(model_);
+        delete model_;
         return 0;
     }
     if (TKUndoIsSuspended() || !PRPreviewViewData(model_)) return 0;

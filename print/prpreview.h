@@ -108,6 +108,7 @@ public:
     class CommandLink final : public PRPreviewLink {
     public:
         explicit CommandLink(PRcMViewDSet* model) : model_(model) {}
+        PRcMViewDSet* Model() const { return model_; }
         PRcSetObj* Settings() override;
         void Suspend(bool on) override;
         void AskRefresh() override;

@@ -16,8 +16,6 @@
 
 namespace {
 
-PRcMViewDSet* gOpen = nullptr;  // the one preview open
-
 void Report(uint32_t code) { TKReportError(code, nullptr, nullptr, nullptr, 0, 0); }
 
 // The window of the main frame's current view data, which the preview stands over.
@@ -37,10 +35,10 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
     VRDcAppl* app = VRDGetApp();
     TKcObject* doc = app ? TKAppGetActiveDocument(app) : nullptr;
     TKcWindow* window = doc ? ActiveDocumentWindow() : nullptr;
-    if (gOpen) {
+    if (PRcMViewDSet* open = PRPreviewOpenModel()) {
         // The preview itself may be the active window.
-        if (doc && gOpen->document != doc) Report(kPRErrPreviewDocument);
-        if (PRcViewDSet* view = PRPreviewViewData(gOpen); view && view->pageView)
+        if (doc && open->document != doc) Report(kPRErrPreviewDocument);
+        if (PRcViewDSet* view = PRPreviewViewData(open); view && view->pageView)
             TKSetFocus(view->pageView, 0);
         return;
     }
@@ -49,10 +47,9 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
         manager->tool->CreateObject(kPRcMViewDSetId, TKCastTo<TKcNRoot>(doc, kTKcNRootId), nullptr, 0),
         kPRcMViewDSetId);
     if (!model) Report(kPRErrPreviewWindow);
-    gOpen = model;
     auto* view = TKCastTo<PRcViewDSet>(TKDSetNewView(model, nullptr, 0, false), kPRcViewDSetId);
     if (!view) {
-        PRPreviewEnd(model);
+        delete model;
         Report(kPRErrPreviewWindow);
     }
     view->borrowed = window;
@@ -62,12 +59,12 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
     if (view->pageView) TKSetFocus(view->pageView, 0);
 }
 
-PRcMViewDSet* PRPreviewOpenModel() { return gOpen; }
-
-void PRPreviewEnd(PRcMViewDSet* model)
+// The model whose link the print manager holds: a model is the manager's preview while it lives.
+PRcMViewDSet* PRPreviewOpenModel()
 {
-    if (gOpen == model) gOpen = nullptr;
-    delete model;
+    PRcMgmtDSet* manager = PRGetManager();
+    auto* link = manager ? dynamic_cast<PRcMViewDSet::CommandLink*>(manager->preview) : nullptr;
+    return link ? link->Model() : nullptr;
 }
 
 void PRPreviewEndLater(PRcMViewDSet* model)

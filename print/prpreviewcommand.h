@@ -14,7 +14,6 @@ class PRcMgmtDSet;
 void PRPreviewCommand(PRcMgmtDSet* manager);
 // The open preview's model, or null.
 PRcMViewDSet* PRPreviewOpenModel();
-// Ends the preview: the model and its views go.
-void PRPreviewEnd(PRcMViewDSet* model);
-// Ends it once the event in hand is done with (its windows are still in use).
+// Ends the preview (the model and its views go) once the event in hand is done with: its
+// windows are still in use.
 void PRPreviewEndLater(PRcMViewDSet* model);

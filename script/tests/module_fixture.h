@@ -16,9 +16,10 @@
 #include <string>
 #include <vector>
 
-class ModuleTest : public AppTest {
+// The application started with the scripting layer over the recording engine, and the codes
+// reported while a test runs.
+class ScriptAppTest : public AppTest {
 protected:
-    // The codes reported while a test runs.
     static std::vector<uint32_t>& Reported()
     {
         static std::vector<uint32_t> codes;
@@ -37,6 +38,21 @@ protected:
         SCStartup();
         TKSetErrorReportHook(Capture);
         Reported().clear();
+    }
+    void TearDown() override
+    {
+        SCShutdown();
+        TKSetErrorReportHook(nullptr);
+        TKModalCount(2);
+        AppTest::TearDown();
+    }
+};
+
+class ModuleTest : public ScriptAppTest {
+protected:
+    void SetUp() override
+    {
+        ScriptAppTest::SetUp();
         doc = static_cast<VRDcCNVardle*>(
             TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
         scripts = static_cast<TKcDocScripts*>(doc->QueryIface(kTKIfaceDocScripts));
@@ -53,9 +69,8 @@ protected:
     {
         SCShutdown();
         delete doc;
-        TKSetErrorReportHook(nullptr);
-        TKModalCount(2);
-        AppTest::TearDown();
+        doc = nullptr;
+        ScriptAppTest::TearDown();
     }
     std::vector<std::string> Fired() const
     {

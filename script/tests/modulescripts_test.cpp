@@ -1,9 +1,7 @@
 // A module's own scripts: what the runtime writes into the module's script owner (its source, its
 // compiled script and the events it handles) is saved with the owner's holder records and loads
 // into another document's module, where the runtime reads it back.
-#include "script/tests/module_fixture.h"
-
-#include "testsupport/shell/archive_fixture.h"
+#include "script/tests/module_archive_fixture.h"
 
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tklink.h"
@@ -13,7 +11,6 @@
 #include "framework/kernel/tkundo.h"
 #include "script/idecallback.h"
 #include "script/idemodule.h"
-#include "shell/vrdarchive.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
@@ -38,21 +35,8 @@ public:
     TKcScriptHolder holder{this};
 };
 
-class ModuleScriptsTest : public ModuleTest {
+class ModuleScriptsTest : public ModuleArchiveTest {
 protected:
-    void SetUp() override
-    {
-        ModuleTest::SetUp();
-        stream = Make<TKcMemoryStream>();
-        archive = Make<VRDcStreamArchive>();
-    }
-    void TearDown() override
-    {
-        archive.reset();
-        stream.reset();
-        delete other;
-        ModuleTest::TearDown();
-    }
     uint32_t Ask(IDEcMViewDSet* of, uint32_t code, uintptr_t in, void* out)
     {
         return IDERuntimeCallback(runtime, IDEModuleWord(of), code, in, out);
@@ -111,17 +95,6 @@ protected:
         archive->Open(stream.get(), kTKArchiveReading);
         return Raised([&] { into->Load(&loading); });
     }
-    IDEcMViewDSet* OtherModule()
-    {
-        other = static_cast<VRDcCNVardle*>(
-            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
-        return static_cast<IDEcMViewDSet*>(
-            static_cast<TKcDocScripts*>(other->QueryIface(kTKIfaceDocScripts)));
-    }
-
-    Owned<TKcMemoryStream> stream;
-    Owned<VRDcStreamArchive> archive;
-    VRDcCNVardle* other = nullptr;
 };
 
 TEST_F(ModuleScriptsTest, TheModulesScriptsRoundTripIntoAnotherModule)

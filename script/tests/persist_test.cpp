@@ -1,16 +1,13 @@
 // The script module in the document's archive: the record of its counts, its global subs, the
 // debugger's stream records while the debugger uses them, its holders; a damaged record is
 // reported once and the module reads as if it held no scripts, the archive after it intact.
-#include "script/tests/module_fixture.h"
-
-#include "testsupport/shell/archive_fixture.h"
+#include "script/tests/module_archive_fixture.h"
 
 #include "framework/kernel/tkdsetrecords.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/windows/tkwapp.h"
 #include "script/idepersist.h"
-#include "shell/vrdarchive.h"
 
 #include <string>
 #include <vector>
@@ -22,21 +19,8 @@ struct Stored {
     std::string payload;
 };
 
-class PersistTest : public ModuleTest {
+class PersistTest : public ModuleArchiveTest {
 protected:
-    void SetUp() override
-    {
-        ModuleTest::SetUp();
-        stream = Make<TKcMemoryStream>();
-        archive = Make<VRDcStreamArchive>();
-    }
-    void TearDown() override
-    {
-        archive.reset();
-        stream.reset();
-        delete other;
-        ModuleTest::TearDown();
-    }
     // The module's records, then the end of its object, as the document's collection frames it.
     std::vector<Stored> Save(IDEcMViewDSet* of)
     {
@@ -79,13 +63,6 @@ protected:
         uint16_t tag = 0;
         return archive->Peek(&tag, nullptr) && tag == kTKTagObjectEnd;
     }
-    IDEcMViewDSet* OtherModule()
-    {
-        other = static_cast<VRDcCNVardle*>(
-            TKCreateObject(app, kVRDcCNVardleId, nullptr, nullptr, kTKAllocUnmanaged, true));
-        return static_cast<IDEcMViewDSet*>(
-            static_cast<TKcDocScripts*>(other->QueryIface(kTKIfaceDocScripts)));
-    }
     static TKcChunkStream* StreamOf(const std::vector<std::string>& chunks)
     {
         auto* stream = new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0);
@@ -103,10 +80,6 @@ protected:
         TKChunkStreamRead(stream, text.data(), stream->total, &got);
         return text;
     }
-
-    Owned<TKcMemoryStream> stream;
-    Owned<VRDcStreamArchive> archive;
-    VRDcCNVardle* other = nullptr;
 };
 
 TEST_F(PersistTest, AnEmptyModuleWritesItsCountsAsZerosAndNoSubsOrStreams)

@@ -1,7 +1,7 @@
 // The WSL tool's script sessions over the recording engine: the application's own session runs
 // script files as named scripts of a document it makes once, and a session's operations refuse
 // while it is not open or the named script is missing.
-#include "testsupport/shell/app_fixture.h"
+#include "script/tests/module_fixture.h"
 
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkcollectioniface.h"
@@ -26,26 +26,11 @@ namespace {
 
 constexpr char kStartPath[] = "C:\\SCRIPTS\\START.KVS";
 
-class WSLSessionTest : public AppTest {
+class WSLSessionTest : public ScriptAppTest {
 protected:
-    static std::vector<uint32_t>& Reported()
-    {
-        static std::vector<uint32_t> codes;
-        return codes;
-    }
-    static void Capture(uint8_t, uint32_t code, const char*, uint16_t, uint8_t)
-    {
-        Reported().push_back(code);
-    }
-
     void SetUp() override
     {
-        AppTest::SetUp();
-        RecordingEngineInstall();
-        Start();
-        SCStartup();
-        TKSetErrorReportHook(Capture);
-        Reported().clear();
+        ScriptAppTest::SetUp();
         wsl = static_cast<WSLcTool*>(TKToolFromId(TKAppToolRegistry(), kVRDWSLToolId));
         ASSERT_NE(wsl, nullptr);
         ASSERT_NE(TKToolFromId(TKAppToolRegistry(), kWKVIToolId), nullptr);
@@ -53,13 +38,6 @@ protected:
         WKVITool()->OpenRuntime();
         runtime = RecordingRuntimeLast();
         ASSERT_NE(runtime, nullptr);
-    }
-    void TearDown() override
-    {
-        SCShutdown();
-        TKSetErrorReportHook(nullptr);
-        TKModalCount(2);
-        AppTest::TearDown();
     }
     size_t Count(const std::string& prefix) const
     {
