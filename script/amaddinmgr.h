@@ -121,5 +121,14 @@ std::string AMAddinDescription(AMcAddinMgrDset* manager, const char* name);
 void AMListCollection(AMcAddinMgrDset* manager, TKCollection* collection);
 // The loaded add-ins, each item its record's name with its document as the extra value.
 void AMLoadedCollection(AMcAddinMgrDset* manager, TKCollection* collection);
+// RunKVSFile: the script file at the path loaded by the engine's runtime (opened when the tool
+// has none) as scripts of its own, refused with 0x800FC111 and the path; then its entry run (its
+// main code for an empty entry), a script error reported by the tool.
+void AMRunScriptFile(const char* path, const char* entry);
+// RunKVSFileFromChoice: the application property's text and the file text of the tool's language
+// module make the path the open dialog starts at (its folder and pattern); the file the user
+// chooses runs through the manager's RunKVSFile with the entry text. A cancel runs nothing.
+void AMRunScriptFileFromChoice(AMcAddinMgrDset* manager, uint32_t property, uint32_t fileText,
+                               uint32_t entryText);
 // The manager's member table, registered with the scripting-interface tool's traits.
 extern const TKClassTable kAMAddinClass;

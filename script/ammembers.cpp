@@ -25,6 +25,9 @@ const TKCommandRecord kState[] = {{kNoUndo, 2, kStateArgs}};
 // An application property's number and two texts of the tool's language module.
 constexpr uint32_t kChoiceArgs[] = {kLong, kLong, kLong};
 const TKCommandRecord kChoice[] = {{kNoUndo, 3, kChoiceArgs}};
+// RunKVSFile: the path and the entry (a procedure's name; none: the file's main code).
+constexpr uint32_t kRunFileArgs[] = {kText, kText | kTKTypeOptional};
+const TKCommandRecord kRunFile[] = {{kNoUndo, 2, kRunFileArgs}, {kNoUndo, 1, kRunFileArgs}};
 // AddinDescription: the name, and the text it gives back.
 constexpr uint32_t kDescriptionArgs[] = {kText, kText | kTKTypeOptional};
 const TKCommandRecord kDescription[] = {{kNoUndo | kTKMemberResultLast2, 2, kDescriptionArgs},
@@ -43,6 +46,8 @@ constexpr TKCommandRow kCommandRows[] = {
     {kAMCmdAddinDescription,
      {"AddinDescription", 0, kDescription, uint8_t(std::size(kDescription)), kTKValText, 0}},
     {kAMCmdRecalcUserFunctions, {"RecalcUserFunctions", 0, kNoArguments, 1, 0, 0}},
+    {kSBCmdRunMacro, {"RunKVSFile", 0, kRunFile, uint8_t(std::size(kRunFile)), 0, 0}},
+    {kAMCmdRunKVSFileFromChoice, {"RunKVSFileFromChoice", 0, kChoice, 1, 0, 0}},
     {kVRDCmdLoadAddinAtStartUp, {"LoadAddinAtStartUp", 0, kName, 1, 0, 0}},
 };
 constexpr TKPropertyRow kPropertyRows[] = {

@@ -222,6 +222,12 @@ void AMcAddinMgrDset::AddinPart::Invoke(TKMemberCall& call)
     case kAMCmdRecalcUserFunctions:
         CMFormulasRecheck();
         break;
+    case kSBCmdRunMacro:  // RunKVSFile: an entry that is no text (the icon bar's frame) is none
+        AMRunScriptFile(TextArg(call, 0), TextArg(call, 1));
+        break;
+    case kAMCmdRunKVSFileFromChoice:
+        AMRunScriptFileFromChoice(manager, WordArg(call, 0), WordArg(call, 1), WordArg(call, 2));
+        break;
     case kVRDCmdLoadAddinAtStartUp:
         if (AMcAddinRecord* record = AMFindRecord(manager, TextArg(call, 0)))
             if (!record->loaded) AMLoadRecord(manager, record, true);

@@ -46,6 +46,7 @@ enum : uint32_t {
     kIDEMsgRunStarts = 25,
     kIDEMsgTakesControl = 26,
     kIDEMsgRunEnded = 27,
+    kIDEMsgProcedureChanged = 28,
     kIDEMsgControlReturns = 29,
     kIDEMsgMessageOnce = 31,
     kIDEMsgEditorCloses = 40,
@@ -105,6 +106,22 @@ struct IDEHelpFile {
     uint32_t context = 0;  // the help context the editor opens it with
     uint32_t size = 0;  // the buffer's size
 };
+// Message 28: a procedure of the module removed (kinds 1 and 2) or renamed (3). The procedure's
+// record holds its name after the engine's two words.
+inline constexpr uint32_t kIDEProcedureNameBytes = 128;
+struct IDEProcedureRecord {
+    uint32_t engine[2] = {};
+    char name[kIDEProcedureNameBytes] = {};
+};
+enum : uint32_t { kIDEProcedureDropped = 1, kIDEProcedureRemoved = 2, kIDEProcedureRenamed = 3 };
+struct IDEProcedureChange {
+    uint32_t reserved = 0;
+    uint32_t kind = 0;
+    uint32_t word = 0;  // a dropped procedure keeps its global sub while this is 1 and the other 0
+    const IDEProcedureRecord* procedure = nullptr;
+    uint32_t other = 0;
+    char newName[kIDEProcedureNameBytes] = {};  // a renamed procedure's
+};
 struct IDEHookSwitch {
     uint32_t reserved = 0;
     uint16_t on = 0;
@@ -116,6 +133,9 @@ struct IDEHookSwitch {
 uint32_t IDERuntimeCallback(SERuntime* runtime, uintptr_t module, uint32_t code, uintptr_t in, void* out);
 // IDEModuleCommand: the messages that need a module.
 uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t code, uintptr_t in, void* out);
+// IDEProcedureChanged: the tool's user functions forget the module; the global sub of a removed
+// procedure goes, that of a renamed one takes the new name (its default prompt naming it anew).
+void IDEProcedureChanged(IDEcMViewDSet* module, const IDEProcedureChange* change);
 // IDEPrintLines: the text cut at every carriage return (a line feed right after one dropped),
 // each line added to the layout through the printing hook.
 void IDEPrintLines(IDEcMViewDSet* module, TKcObject* layout, const char* text);

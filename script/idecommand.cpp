@@ -302,6 +302,9 @@ uint32_t IDEModuleCommand(IDEcMViewDSet* module, SERuntime* runtime, uint32_t co
         TKReportError(kSCErrScriptText, text.c_str(), nullptr, nullptr, 0, kTKReportReturn);
         return kIDEFailed;
     }
+    case kIDEMsgProcedureChanged:
+        IDEProcedureChanged(module, reinterpret_cast<const IDEProcedureChange*>(in));
+        return 0;
     case kIDEMsgRunModule:
         TKUndoBeginStep(kSCRunStepText, kTKStepDescriptionId | kTKStepUndoable, true);
         TKUndoEndStep();

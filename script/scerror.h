@@ -22,6 +22,7 @@
     X(kSCErrNoScriptToDelete, 0x800FC10E) /* a session has no named script to delete */ \
     X(kSCErrNoScriptToRun, 0x800FC10F) /* a session has no script document or no named script to run */ \
     X(kSCErrNoWalk, 0x800FC110) /* a collection walk goes on that was never started */ \
+    X(kAMErrScriptFile, 0x800FC111) /* a script file the engine's runtime cannot load */ \
     X(kSCErrNoHandle, 0x800FC112) /* a product object without a live handle */ \
     X(kSCErrNoLinks, 0x800FC113) /* events asked of an object that has none */ \
     X(kSCErrNoMessageBox, 0x800FC114) /* a message box asked for while a formula calls a script */ \
@@ -54,4 +55,6 @@ inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title
 inline constexpr uint32_t kSCErrorCaption = 0xF6410;  // caption and message id of run-time errors
 inline constexpr uint32_t kSCTemplateText = 0xF6418;  // the editor asked to insert a template
 inline constexpr uint32_t kAMAddinFolderText = 0xF6411;  // the add-in folder under the program's
+inline constexpr uint32_t kAMScriptFilesText = 0xF6412;  // the open dialog's type of script files
+inline constexpr uint32_t kAMRunFileTitleText = 0xF6413;  // the open dialog's title
 inline constexpr uint32_t kAMExtensionText = 312;  // the add-ins' file extension

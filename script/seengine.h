@@ -194,6 +194,15 @@ public:
     virtual uint32_t RunningTest(uintptr_t module) = 0;
     virtual uint32_t RunState(uintptr_t module) = 0;
     virtual void EndRun(uintptr_t module) = 0;
+    // Loads the script file at the path (mode kSELoadScriptFile) as scripts of its own, apart
+    // from every module; a file loaded again replaces what it held. Non-zero: the number of the
+    // script error that refused it.
+    virtual uint16_t LoadScriptFile(const char* path, uint32_t zero, uint32_t mode) = 0;
+    // Runs the entry of the loaded script file at the path (mode kSERunScriptFile): its procedure
+    // of that name, its main code when the entry is empty. 0 when the run ended, else the number
+    // of the script error that ended it.
+    virtual uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
+                                   uint32_t mode) = 0;
 
 protected:
     ~SERuntime() = default;
@@ -214,6 +223,8 @@ inline constexpr uint32_t kSEDefineGlobalSub = 1;
 inline constexpr uint32_t kSECheckAtFunction = 2;  // Check's kind for an @function
 inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
 inline constexpr uint32_t kSEImportScriptFile = 128;  // Import's kind for a script file
+inline constexpr uint32_t kSELoadScriptFile = 18;  // LoadScriptFile's mode
+inline constexpr uint32_t kSERunScriptFile = 16;  // RunScriptFile's mode
 inline constexpr uint32_t kSERunDefaultPrepare = 0;  // RunDefault's mode that only readies the module
 inline constexpr uint32_t kSEDefineAtFunction = 2;  // Define's kind for an @function
 inline constexpr uint16_t kSERefusedFirst = 1035;

@@ -17,14 +17,15 @@ constexpr uint32_t kReadMode = 0, kWriteMode = 1;
 constexpr uint32_t kReadChunk = 4096;
 constexpr uint32_t kTitleBytes = 300;
 
-void NewMachine(SEModuleScripts* module)
+void NewMachine(SEScripts* scripts)
 {
-    module->machine.reset();
-    if (module->compiled) module->machine = std::make_unique<SEMachine>(module->compiled, module->host.get());
+    scripts->machine.reset();
+    if (scripts->compiled)
+        scripts->machine = std::make_unique<SEMachine>(scripts->compiled, scripts->host.get());
 }
 
 // Compiles the source; its compiled stream is written beside it when it compiles.
-uint16_t Compile(SEModuleScripts* module, SEcStreams* streams, SESyntaxError* syntax)
+uint16_t Compile(SEScripts* module, SEcStreams* streams, SESyntaxError* syntax)
 {
     SESyntaxError error;
     std::shared_ptr<const SEModule> compiled = SECompile(module->source, &error);
@@ -42,16 +43,23 @@ uint16_t Compile(SEModuleScripts* module, SEcStreams* streams, SESyntaxError* sy
 
 }  // namespace
 
+SEScripts::SEScripts(uintptr_t moduleWord, uint32_t holderSerial, std::shared_ptr<SEcProductHost> productHost)
+    : word(moduleWord), holder(holderSerial), host(std::move(productHost))
+{
+}
+
+SEScripts::~SEScripts() { machine.reset(); }
+
 SEModuleScripts::SEModuleScripts(uintptr_t moduleWord, SEcEngineInstance* instance)
-    : word(moduleWord), host(std::make_unique<SEcProductHost>(instance))
+    : SEScripts(moduleWord, 0, std::make_shared<SEcProductHost>(instance))
 {
 }
 
 SEModuleScripts::~SEModuleScripts()
 {
     editor.reset();
-    machine.reset();
-    host.reset();
+    dropped.clear();
+    own.clear();
 }
 
 uint32_t SEcStreams::HolderOf(uintptr_t module)
@@ -105,11 +113,11 @@ std::u16string SEcStreams::Title(uintptr_t module)
     return SEWideOf(buffer);
 }
 
-uint16_t SELoadScripts(SEModuleScripts* module, SEcStreams* streams, SESyntaxError* syntax)
+uint16_t SELoadScripts(SEScripts* module, SEcStreams* streams, SESyntaxError* syntax)
 {
     if (module->loaded) return module->loadError;
     module->loaded = true;
-    module->holder = streams->HolderOf(module->word);
+    if (!module->holder) module->holder = streams->HolderOf(module->word);
     std::string source, compiled;
     streams->Read(module->word, module->holder, kSESourcePart, &source);
     streams->Read(module->word, module->holder, kSECompiledPart, &compiled);
@@ -131,7 +139,7 @@ uint16_t SELoadScripts(SEModuleScripts* module, SEcStreams* streams, SESyntaxErr
     return module->loadError = Compile(module, streams, syntax);
 }
 
-uint16_t SESetSource(SEModuleScripts* module, SEcStreams* streams, std::u16string source, bool write,
+uint16_t SESetSource(SEScripts* module, SEcStreams* streams, std::u16string source, bool write,
                      SESyntaxError* syntax)
 {
     module->source = std::move(source);

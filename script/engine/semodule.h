@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 class SEcEditor;
 class SEcEngineInstance;
@@ -21,27 +22,39 @@ class SEcEngineInstance;
 inline constexpr uint16_t kSEErrLoad = 1201;
 inline constexpr uint32_t kSELoadErrorText = 0xF6800 + kSEErrLoad;  // beside the language's texts
 
-struct SEModuleScripts {
-    SEModuleScripts(uintptr_t moduleWord, SEcEngineInstance* instance);
-    ~SEModuleScripts();
+// The scripts of one attached-script holder (or of a script file, which has none): the source
+// text, the compiled module and the machine that runs them with its host.
+struct SEScripts {
+    SEScripts(uintptr_t moduleWord, uint32_t holderSerial, std::shared_ptr<SEcProductHost> productHost);
+    virtual ~SEScripts();
 
     uintptr_t word;
-    uint32_t holder = 0;  // the serial of the module's handle, whose holder keeps the streams
+    uint32_t holder;  // the serial of the handle whose holder keeps the streams
     bool loaded = false;
     uint16_t loadError = 0;  // why the scripts cannot run, or 0
     SESyntaxError syntax;  // the source's syntax error while loadError is one
     std::u16string source;
     std::shared_ptr<const SEModule> compiled;
-    std::unique_ptr<SEcProductHost> host;  // outlives the machine
+    std::shared_ptr<SEcProductHost> host;  // outlives the machine
     std::unique_ptr<SEMachine> machine;
+    uint32_t runs = 0;  // runs going on
+    bool stale = false;  // the source changed during a run: compiled once the runs end
+};
+
+// A module's scripts: its module handle's, and the scripts of its other objects that hold their
+// own (a named script's), by handle; the bound event handlers, the objects it shows and its editor.
+struct SEModuleScripts : SEScripts {
+    SEModuleScripts(uintptr_t moduleWord, SEcEngineInstance* instance);
+    ~SEModuleScripts() override;
+
+    std::map<uintptr_t, std::unique_ptr<SEScripts>> own;  // by handle serial
+    std::vector<std::unique_ptr<SEScripts>> dropped;  // own scripts removed while a run went on
     std::map<std::pair<uintptr_t, uint32_t>, std::u16string> handlers;  // (handle, event) -> procedure
     std::set<uintptr_t> objects;  // the handles shown
     uintptr_t currentObject = 0;
     bool closed = false;
     bool forgotten = false;  // gone for good: dropped once its runs end
-    uint32_t runs = 0;  // runs going on
     uint32_t held = 0;  // runs that gave way and wait for a step
-    bool stale = false;  // the source changed during a run: compiled once the runs end
     std::unique_ptr<SEcEditor> editor;
 };
 
@@ -67,12 +80,12 @@ private:
 inline constexpr uint32_t kSESourcePart = 1;
 inline constexpr uint32_t kSECompiledPart = 0;
 
-// Loads the module's scripts once: the compiled stream of this engine's version, else the
+// Loads a holder's scripts once (a module's from its module handle's holder): the compiled stream of this engine's version, else the
 // source compiled (its compiled stream written beside it); a compiled stream of another
 // version without a source is refused with kSEErrLoad. Answers 0 or the error number; a syntax
 // error is described in syntax.
-uint16_t SELoadScripts(SEModuleScripts* module, SEcStreams* streams, SESyntaxError* syntax);
-// The module's source replaced (and written to its stream when write), compiled and its
+uint16_t SELoadScripts(SEScripts* scripts, SEcStreams* streams, SESyntaxError* syntax);
+// The scripts' source replaced (and written to its stream when write), compiled and its
 // compiled stream written; a new machine when it compiles. 0 or the syntax error's number.
-uint16_t SESetSource(SEModuleScripts* module, SEcStreams* streams, std::u16string source, bool write,
+uint16_t SESetSource(SEScripts* scripts, SEcStreams* streams, std::u16string source, bool write,
                      SESyntaxError* syntax);

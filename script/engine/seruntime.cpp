@@ -8,6 +8,7 @@
 #include "script/engine/serun.h"
 #include "script/engine/setext.h"
 #include "script/idecallback.h"
+#include "script/vhandle.h"
 #include "script/wkvitool.h"
 
 #include "platform/win32/w32file.h"
@@ -63,7 +64,15 @@ bool IsName(std::u16string_view name)
     return true;
 }
 
-bool HasProcedure(const SEModuleScripts* scripts, std::u16string_view name)
+// The first Sub that takes no arguments, "" without one.
+std::u16string FirstSub(const SEModule& compiled)
+{
+    for (const SEProcedureInfo& procedure : SEProcedures(compiled))
+        if (!procedure.isFunction && procedure.parameters.empty()) return procedure.name;
+    return {};
+}
+
+bool HasProcedure(const SEScripts* scripts, std::u16string_view name)
 {
     if (!scripts->compiled) return false;
     for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled))
@@ -127,7 +136,11 @@ void SEcEngineRuntime::Remember(uint32_t number, std::u16string text)
 
 std::u16string SEcEngineRuntime::SyntaxText(uintptr_t module, const SESyntaxError& syntax)
 {
-    std::u16string name = streams_.Title(module);
+    return PlaceText(streams_.Title(module), syntax);
+}
+
+std::u16string SEcEngineRuntime::PlaceText(const std::u16string& name, const SESyntaxError& syntax)
+{
     std::u16string text = SEWideOf(syntax.text.c_str());
     if (text.empty()) text = Resource(SEErrorTextId(syntax.number));
     return Fill(Resource(kPlaceText), {name, Number(syntax.line), Number(syntax.column), text});
@@ -144,7 +157,43 @@ std::vector<SEValue> SEcEngineRuntime::Arguments(SEModuleScripts* scripts, uint3
     return arguments;
 }
 
-uint16_t SEcEngineRuntime::Start(uintptr_t module, std::function<uint32_t(SEModuleScripts*)> body)
+SEScripts* SEcEngineRuntime::ScriptsOf(SEModuleScripts* scripts, uintptr_t handle, bool evenEmpty)
+{
+    SELoadScripts(scripts, &streams_, nullptr);
+    if (!handle || handle == scripts->holder || handle > UINT32_MAX) return scripts;
+    auto found = scripts->own.find(handle);
+    // A handle that went without the runtime forgetting it (the one shown) takes its scripts along.
+    if (found != scripts->own.end() && !Lives(scripts->word, uint32_t(handle))) {
+        if (found->second->runs) scripts->dropped.push_back(std::move(found->second));
+        scripts->own.erase(found);
+        return scripts;
+    }
+    if (found == scripts->own.end()) {
+        auto made = std::make_unique<SEScripts>(scripts->word, uint32_t(handle), scripts->host);
+        SELoadScripts(made.get(), &streams_, nullptr);
+        // A holder without scripts of its own is not kept: what it holds later is read then.
+        if (!evenEmpty && !made->compiled && !made->loadError) return scripts;
+        found = scripts->own.emplace(handle, std::move(made)).first;
+    }
+    SEScripts* held = found->second.get();
+    return evenEmpty || held->compiled || held->loadError ? held : scripts;
+}
+
+bool SEcEngineRuntime::Lives(uintptr_t module, uint32_t handle)
+{
+    VHObjectRecord record;
+    return streams_.Ask(module, kIDEMsgDescribe, handle, &record) == 0 && record.handle == handle;
+}
+
+SEScripts* SEcEngineRuntime::Find(uintptr_t module, uintptr_t handle)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || !handle) return scripts;
+    auto found = scripts->own.find(handle);
+    return found == scripts->own.end() ? nullptr : found->second.get();
+}
+
+uint16_t SEcEngineRuntime::Start(uintptr_t module, uintptr_t handle, std::function<uint32_t(SEScripts*)> body)
 {
     // What the user typed in the editor is what runs.
     if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
@@ -152,57 +201,85 @@ uint16_t SEcEngineRuntime::Start(uintptr_t module, std::function<uint32_t(SEModu
     uint16_t error = 0;
     SEModuleScripts* scripts = Ready(module, &error);
     if (!scripts) return error;
-    auto job = [this, module, body = std::move(body)]() -> uint32_t {
+    SEScripts* runs = ScriptsOf(scripts, handle, false);
+    if (runs->loadError) {
+        Remember(runs->loadError, runs->loadError == kSEErrLoad ? Resource(kSELoadErrorText)
+                                                                : SyntaxText(module, runs->syntax));
+        return StateOf(runs->loadError);
+    }
+    // The scripts run are looked up again as the run begins: the module may have gone meanwhile.
+    const uintptr_t own = runs == scripts ? 0 : handle;
+    auto job = [this, module, own, body = std::move(body)]() -> uint32_t {
         uint32_t number = 0;
         TKCaught caught = TKCatch([&] {
-            SEModuleScripts* live = Scripts(module);
+            SEScripts* live = Find(module, own);
             number = live && live->machine ? body(live) : uint32_t(kSEErrUndefinedProcedure);
         });
         return caught ? uint32_t(kSEErrOther) : number;
     };
     ++scripts->runs;
+    if (runs != scripts) ++runs->runs;
     // Inside a run a nested one goes on the same fiber: its yields are the outer run's.
     for (auto& run : runs_)
         if (run->OnItsFiber()) {
             const uint32_t number = job();
-            --scripts->runs;
+            Ended(module, own);
             return StateOf(number);
         }
     runs_.push_back(std::make_unique<SEcRun>(job, currentTask_));
     SEcRun* run = runs_.back().get();
-    runModules_[run] = module;
+    runModules_[run] = {module, own};
     if (run->Start()) return Finish(run);
     ++scripts->held;
     return kRunning;
 }
 
+// A run of the module's scripts (or of its own scripts of the handle) ended: scripts changed
+// meanwhile are compiled now, and a module forgotten meanwhile goes.
+void SEcEngineRuntime::Ended(uintptr_t module, uintptr_t handle)
+{
+    auto found = modules_.find(module);
+    if (found == modules_.end()) return;
+    SEModuleScripts* scripts = found->second.get();
+    if (handle) {
+        auto own = scripts->own.find(handle);
+        SEScripts* held = own != scripts->own.end() ? own->second.get() : nullptr;
+        for (auto& gone : scripts->dropped)
+            if (gone->holder == handle) held = gone.get();
+        if (held && --held->runs == 0 && held->stale) {
+            held->stale = false;
+            SESetSource(held, &streams_, held->source, false, nullptr);
+        }
+    }
+    if (--scripts->runs) return;
+    scripts->dropped.clear();
+    if (scripts->forgotten) {
+        modules_.erase(found);
+    } else if (scripts->stale) {
+        scripts->stale = false;
+        SESetSource(scripts, &streams_, scripts->source, false, nullptr);
+    }
+}
+
 uint16_t SEcEngineRuntime::Finish(SEcRun* run)
 {
     const uint32_t number = run->Result();
-    const uintptr_t module = runModules_[run];
+    const auto [module, handle] = runModules_[run];
     runModules_.erase(run);
     runs_.erase(std::find_if(runs_.begin(), runs_.end(), [run](auto& held) { return held.get() == run; }));
-    auto found = modules_.find(module);
-    if (found != modules_.end()) {
-        SEModuleScripts* scripts = found->second.get();
-        --scripts->runs;
-        if (scripts->runs == 0 && scripts->forgotten) {
-            modules_.erase(found);
-        } else if (scripts->runs == 0 && scripts->stale) {
-            scripts->stale = false;
-            SESetSource(scripts, &streams_, scripts->source, false, nullptr);
-        }
-    }
+    Ended(module, handle);
     return StateOf(number);
 }
 
-uint16_t SEcEngineRuntime::CallByName(uintptr_t module, uintptr_t, const char* name, uint32_t count,
+// A procedure of the handle's own scripts when they have it, else of the module's.
+uint16_t SEcEngineRuntime::CallByName(uintptr_t module, uintptr_t handle, const char* name, uint32_t count,
                                       const SCValue* values, uint32_t)
 {
-    const std::u16string procedure = SEWideOf(name);
+    const std::u16string procedure = SEWideOf(name ? name : "");
     SEModuleScripts* scripts = Scripts(module);
     std::vector<SEValue> arguments = scripts ? Arguments(scripts, count, values) : std::vector<SEValue>();
-    return Start(module, [this, module, procedure, arguments](SEModuleScripts* live) mutable {
+    if (scripts && !HasProcedure(ScriptsOf(scripts, handle, false), procedure)) handle = 0;
+    return Start(module, handle, [this, module, procedure, arguments](SEScripts* live) mutable {
         SERunError error;
         SEValue result;
         const uint32_t number = live->machine->Call(procedure, arguments, &result, &error);
@@ -217,6 +294,12 @@ uint16_t SEcEngineRuntime::RunSub(uintptr_t module, const std::u16string& name)
 {
     const std::string narrow = SENarrowOf(name);
     return CallByName(module, 0, narrow.c_str(), 0, nullptr, 0);
+}
+
+uint16_t SEcEngineRuntime::RunSubOf(uintptr_t module, uintptr_t handle, const std::u16string& name)
+{
+    const std::string narrow = SENarrowOf(name);
+    return CallByName(module, handle, narrow.c_str(), 0, nullptr, 0);
 }
 
 void SEcEngineRuntime::LastValue(SCValue* out)
@@ -244,24 +327,27 @@ uint16_t SEcEngineRuntime::FireEvent(uintptr_t module, uintptr_t handle, uintptr
     return CallByName(module, handle, name.c_str(), count, values, 0);
 }
 
-// The module's main code; a module without main code runs one of its Subs: the one the
-// editor's caret is in, else the only one, else the first.
-uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t)
+uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t) { return RunMainOf(module, 0); }
+
+// The main code of the handle's own scripts (the module's when it has none); scripts without
+// main code run one of their Subs: the module's the one the editor's caret is in, else the only
+// one, else the first.
+uint16_t SEcEngineRuntime::RunMainOf(uintptr_t module, uintptr_t handle)
 {
     if (SEModuleScripts* shown = Scripts(module); shown && shown->editor && !shown->runs)
         shown->editor->Leave();
     uint16_t error = 0;
     SEModuleScripts* scripts = Ready(module, &error);
     if (!scripts) return error;
-    if (scripts->compiled && !SEHasMainCode(*scripts->compiled)) {
-        std::u16string chosen = scripts->editor ? scripts->editor->CaretProcedure() : std::u16string();
-        for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled))
-            if (chosen.empty() && !procedure.isFunction && procedure.parameters.empty())
-                chosen = procedure.name;
+    SEScripts* runs = ScriptsOf(scripts, handle, false);
+    if (runs->compiled && !SEHasMainCode(*runs->compiled)) {
+        std::u16string chosen =
+            runs == scripts && scripts->editor ? scripts->editor->CaretProcedure() : std::u16string();
+        if (chosen.empty()) chosen = FirstSub(*runs->compiled);
         if (chosen.empty()) return kSEErrUndefinedProcedure;
-        return RunSub(module, chosen);
+        return RunSubOf(module, runs == scripts ? 0 : handle, chosen);
     }
-    return Start(module, [this](SEModuleScripts* live) {
+    return Start(module, runs == scripts ? 0 : handle, [this](SEScripts* live) {
         SERunError error;
         const uint32_t number = live->machine->RunMain(&error);
         if (number) Remember(number, error.text.empty() ? live->host->LastErrorText() : error.text);
@@ -269,11 +355,11 @@ uint16_t SEcEngineRuntime::RunModule(uintptr_t module, uint32_t)
     });
 }
 
-// A handle's default procedure here is the module's main code; the prepare mode only loads the
-// module's scripts, so that asking for a procedure runs nothing.
-uint16_t SEcEngineRuntime::RunDefault(uintptr_t module, uintptr_t, uint32_t mode)
+// A handle's default procedure here is the main code of its scripts; the prepare mode only loads
+// the module's scripts, so that asking for a procedure runs nothing.
+uint16_t SEcEngineRuntime::RunDefault(uintptr_t module, uintptr_t handle, uint32_t mode)
 {
-    if (mode != kSERunDefaultPrepare) return RunModule(module, 0);
+    if (mode != kSERunDefaultPrepare) return RunMainOf(module, handle);
     uint16_t error = 0;
     Ready(module, &error);
     return error;
@@ -287,7 +373,7 @@ uint16_t SEcEngineRuntime::Step()
     for (auto& held : runs_)
         if (held->Task() == currentTask_) run = held.get();
     if (!run->Continue()) return kRunning;
-    if (SEModuleScripts* scripts = Scripts(runModules_[run]); scripts && scripts->held) --scripts->held;
+    if (SEModuleScripts* scripts = Scripts(runModules_[run].first); scripts && scripts->held) --scripts->held;
     return Finish(run);
 }
 
@@ -306,6 +392,11 @@ uint16_t SEcEngineRuntime::RemoveObject(uintptr_t module, uintptr_t handle)
     SEModuleScripts* scripts = Scripts(module);
     if (!scripts) return 1;
     scripts->objects.erase(handle);
+    // The handle's own scripts go with it; a run of them goes on to its end.
+    if (auto own = scripts->own.find(handle); own != scripts->own.end()) {
+        if (own->second->runs) scripts->dropped.push_back(std::move(own->second));
+        scripts->own.erase(own);
+    }
     for (auto it = scripts->handlers.begin(); it != scripts->handlers.end();)
         it = it->first.first == handle ? scripts->handlers.erase(it) : std::next(it);
     if (scripts->currentObject == handle) scripts->currentObject = 0;
@@ -357,16 +448,13 @@ uint16_t SEcEngineRuntime::BindHandler(uintptr_t module, uintptr_t handle, uint3
     return 0;
 }
 
-uint16_t SEcEngineRuntime::AddText(uintptr_t module, const std::u16string& text)
+uint16_t SEcEngineRuntime::AddText(uintptr_t module, SEScripts* scripts, const std::u16string& text)
 {
-    SEModuleScripts* scripts = Scripts(module);
-    if (!scripts) return kSEErrUndefinedProcedure;
-    SELoadScripts(scripts, &streams_, nullptr);
     std::u16string source = scripts->source;
     if (!source.empty() && source.back() != u'\n' && source.back() != u'\r') source += u"\r\n";
     source += text;
     SESyntaxError syntax;
-    return TakeSource(module, std::move(source), &syntax);
+    return Replace(module, scripts, std::move(source), &syntax);
 }
 
 // A global sub: the recorded text (the value's string) becomes the body of Sub name. Refused
@@ -394,7 +482,7 @@ uint16_t SEcEngineRuntime::Define(uintptr_t module, uintptr_t, uint32_t kind, ui
     }
     SESyntaxError syntax;
     if (!SECompile(definition, &syntax)) return kSERefusedSecond;
-    return AddText(module, definition) ? uint16_t(kSERefusedSecond) : uint16_t(0);
+    return AddText(module, scripts, definition) ? uint16_t(kSERefusedSecond) : uint16_t(0);
 }
 
 // An @function's text: one Function that compiles (1036 otherwise), of a name the module does
@@ -428,10 +516,27 @@ uint16_t SEcEngineRuntime::FreeName(uintptr_t module, uintptr_t, uintptr_t, uint
     return 1;
 }
 
+// A script file comes into the scripts of the object the runtime shows: a named script's own, or
+// the module's.
 uint16_t SEcEngineRuntime::Import(uintptr_t module, uint32_t kind, const char* path, uint32_t)
 {
     if (kind != kSEImportScriptFile || !path) return kSEErrInvalidCall;
-    // A file that cannot be opened or read to its end is refused whole, named in the error.
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts) return kSEErrUndefinedProcedure;
+    std::u16string text;
+    if (uint16_t refused = ReadScriptFile(module, path, &text)) return refused;
+    SEScripts* into = ScriptsOf(scripts, scripts->currentObject, true);
+    const uint16_t refused = AddText(module, into, text);
+    // An editor open on the module shows what came in, so that leaving it keeps the import.
+    if (!refused && into == scripts) Update(module);
+    return refused;
+}
+
+// A file that cannot be opened or read to its end is refused whole, named in the error; one
+// that does not compile with the place of its syntax error.
+uint16_t SEcEngineRuntime::ReadScriptFile(uintptr_t module, const char* path, std::u16string* text,
+                                          std::shared_ptr<const SEModule>* compiled)
+{
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, 0);
     if (file == INVALID_HANDLE_VALUE) return FileError(kSEErrFileNotFound, path);
     std::string bytes;
@@ -444,15 +549,62 @@ uint16_t SEcEngineRuntime::Import(uintptr_t module, uint32_t kind, const char* p
     CloseHandle(file);
     if (!read) return FileError(kSEErrDeviceIO, path);
     if (bytes.size() > kImportBytes) return kSEErrOutOfMemory;
+    *text = SEWideOf(bytes.data(), int32_t(bytes.size()));
     SESyntaxError syntax;
-    if (!SECompile(SEWideOf(bytes.data(), int32_t(bytes.size())), &syntax)) {
-        Remember(syntax.number, SyntaxText(module, syntax));
+    std::shared_ptr<const SEModule> made = SECompile(*text, &syntax);
+    if (!made) {
+        Remember(syntax.number, module ? SyntaxText(module, syntax) : PlaceText(SEWideOf(path), syntax));
         return uint16_t(syntax.number);
     }
-    const uint16_t refused = AddText(module, SEWideOf(bytes.data(), int32_t(bytes.size())));
-    // An editor open on the module shows what came in, so that leaving it keeps the import.
-    if (!refused) Update(module);
-    return refused;
+    if (compiled) *compiled = std::move(made);
+    return 0;
+}
+
+uint16_t SEcEngineRuntime::LoadScriptFile(const char* path, uint32_t, uint32_t mode)
+{
+    if (mode != kSELoadScriptFile || !path || !*path) return kSEErrInvalidCall;
+    auto found = files_.find(path);
+    // A file that runs loads itself again only once its run has ended.
+    if (found != files_.end() && found->second->runs) return kSEErrOutOfStack;
+    if (found != files_.end()) files_.erase(found);
+    auto file = std::make_unique<SEScripts>(0, 0, std::make_shared<SEcProductHost>(instance_));
+    if (uint16_t refused = ReadScriptFile(0, path, &file->source, &file->compiled)) return refused;
+    file->loaded = true;
+    file->machine = std::make_unique<SEMachine>(file->compiled, file->host.get());
+    files_.emplace(path, std::move(file));
+    return 0;
+}
+
+// The run goes on to its end here: a script file's yields only poll.
+uint16_t SEcEngineRuntime::RunScriptFile(const char* path, const char* entry, uint32_t, uint32_t,
+                                         uint32_t mode)
+{
+    if (mode != kSERunScriptFile || !path) return kSEErrInvalidCall;
+    auto found = files_.find(path);
+    if (found == files_.end()) return FileError(kSEErrFileNotFound, path);
+    SEScripts* file = found->second.get();
+    if (file->runs) return kSEErrOutOfStack;
+    std::u16string procedure = SEWideOf(entry ? entry : "");
+    if (procedure.empty() && !SEHasMainCode(*file->compiled)) {
+        procedure = FirstSub(*file->compiled);
+        if (procedure.empty()) return kSEErrUndefinedProcedure;
+    }
+    uint32_t number = 0;
+    SERunError error;
+    ++file->runs;
+    const TKCaught caught = TKCatch([&] {
+        if (procedure.empty()) {
+            number = file->machine->RunMain(&error);
+        } else {
+            std::vector<SEValue> arguments;
+            SEValue result;
+            number = file->machine->Call(procedure, arguments, &result, &error);
+        }
+    });
+    --file->runs;
+    if (caught) number = kSEErrOther;
+    if (number) Remember(number, error.text.empty() ? file->host->LastErrorText() : error.text);
+    return StateOf(number);
 }
 
 uint16_t SEcEngineRuntime::FileError(uint32_t number, const char* path)
@@ -478,6 +630,13 @@ uint16_t SEcEngineRuntime::TakeSource(uintptr_t module, std::u16string source, S
     SEModuleScripts* scripts = Scripts(module);
     if (!scripts) return kSEErrUndefinedProcedure;
     SELoadScripts(scripts, &streams_, nullptr);
+    return Replace(module, scripts, std::move(source), syntax);
+}
+
+uint16_t SEcEngineRuntime::Replace(uintptr_t module, SEScripts* scripts, std::u16string source,
+                                   SESyntaxError* syntax)
+{
+    if (scripts == Scripts(module)) TellChanges(module, scripts, source);
     if (scripts->runs) {
         // A running machine stays as it is until its runs end.
         scripts->source = std::move(source);
@@ -491,6 +650,42 @@ uint16_t SEcEngineRuntime::TakeSource(uintptr_t module, std::u16string source, S
     return failed;
 }
 
+// The module's procedures that a new source renames or removes, each told through the callback
+// (message 28): one procedure whose name alone changed in place is renamed, else every name gone
+// is removed. A source that does not compile tells nothing.
+void SEcEngineRuntime::TellChanges(uintptr_t module, const SEScripts* scripts, const std::u16string& source)
+{
+    if (!scripts->compiled) return;
+    SESyntaxError syntax;
+    std::shared_ptr<const SEModule> compiled = SECompile(source, &syntax);
+    if (!compiled) return;
+    const std::vector<SEProcedureInfo> before = SEProcedures(*scripts->compiled);
+    const std::vector<SEProcedureInfo> after = SEProcedures(*compiled);
+    auto tell = [&](uint32_t kind, const std::u16string& name, const std::u16string& newName) {
+        IDEProcedureRecord procedure;
+        IDEProcedureChange change;
+        change.kind = kind;
+        change.procedure = &procedure;
+        const std::string old = SENarrowOf(name), renamed = SENarrowOf(newName);
+        old.copy(procedure.name, sizeof procedure.name - 1);
+        renamed.copy(change.newName, sizeof change.newName - 1);
+        streams_.Ask(module, kIDEMsgProcedureChanged, reinterpret_cast<uintptr_t>(&change), nullptr);
+    };
+    std::vector<size_t> differ;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (!SESameName(before[i].name, after[i].name)) differ.push_back(i);
+    if (before.size() == after.size() && differ.size() == 1) {
+        tell(kIDEProcedureRenamed, before[differ[0]].name, after[differ[0]].name);
+        return;
+    }
+    for (const SEProcedureInfo& procedure : before) {
+        const bool kept = std::any_of(after.begin(), after.end(), [&](const SEProcedureInfo& now) {
+            return SESameName(now.name, procedure.name);
+        });
+        if (!kept) tell(kIDEProcedureRemoved, procedure.name, u"");
+    }
+}
+
 void SEcEngineRuntime::Show(uintptr_t module) { ShowEditor(module, 0); }
 
 void SEcEngineRuntime::Hide(uintptr_t module)
@@ -501,8 +696,10 @@ void SEcEngineRuntime::Hide(uintptr_t module)
 // A recorded text for the script the editor shows: added at the end of the module's source.
 void SEcEngineRuntime::Set(uintptr_t module, const char* text)
 {
-    if (!text || !*text) return;
-    AddText(module, SEWideOf(text));
+    SEModuleScripts* scripts = Scripts(module);
+    if (!text || !*text || !scripts) return;
+    SELoadScripts(scripts, &streams_, nullptr);
+    AddText(module, scripts, SEWideOf(text));
     Update(module);
 }
 

@@ -61,7 +61,7 @@ public:
     void Set(uintptr_t module, const char* text) override;
     uint32_t State(uintptr_t module) override;
     uint16_t ShowEditor(uintptr_t module, uintptr_t handle) override;
-    // Script files are not kept apart from documents here: the record is left as it is.
+    // A script file's scripts are no module's object: the record is left as it is.
     void OpenScriptFile(const char*, uint32_t, VHObjectRecord*) override {}
     void ModuleDeleted(uintptr_t module) override;
     void SetClosed(uintptr_t module, uint32_t closed) override;
@@ -70,6 +70,9 @@ public:
     uint32_t RunningTest(uintptr_t module) override;
     uint32_t RunState(uintptr_t module) override;
     void EndRun(uintptr_t module) override;
+    uint16_t LoadScriptFile(const char* path, uint32_t zero, uint32_t mode) override;
+    uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
+                           uint32_t mode) override;
 
     // The engine's side.
     uintptr_t FindModuleByName(const std::u16string& name);
@@ -78,6 +81,9 @@ public:
     uint16_t TakeSource(uintptr_t module, std::u16string source, SESyntaxError* syntax);
     // Runs the Sub named, as the editor's run does; 0, 1 while it runs on, or the error number.
     uint16_t RunSub(uintptr_t module, const std::u16string& name);
+    // The scripts a handle holds of its own (a named script's), read on first ask; the module's
+    // when the handle is the module's own or none, or, unless evenEmpty, holds no scripts.
+    SEScripts* ScriptsOf(SEModuleScripts* scripts, uintptr_t handle, bool evenEmpty);
     // The place and text of a syntax error of the module, as the user is told it.
     std::u16string SyntaxText(uintptr_t module, const SESyntaxError& syntax);
     SEcStreams& Streams() { return streams_; }
@@ -85,13 +91,25 @@ public:
     const std::string& Title() const { return title_; }
 
 private:
-    uint16_t Start(uintptr_t module, std::function<uint32_t(SEModuleScripts*)> body);
+    // A run of the module's scripts (handle 0) or of the handle's own.
+    uint16_t Start(uintptr_t module, uintptr_t handle, std::function<uint32_t(SEScripts*)> body);
     uint16_t Finish(SEcRun* run);
+    void Ended(uintptr_t module, uintptr_t handle);
+    SEScripts* Find(uintptr_t module, uintptr_t handle);  // kept scripts only; null without
+    bool Lives(uintptr_t module, uint32_t handle);  // the module still has the handle
+    uint16_t RunMainOf(uintptr_t module, uintptr_t handle);
+    uint16_t RunSubOf(uintptr_t module, uintptr_t handle, const std::u16string& name);
+    // The scripts replaced by the source (kept for the end of the runs while they run).
+    uint16_t Replace(uintptr_t module, SEScripts* scripts, std::u16string source, SESyntaxError* syntax);
+    uint16_t ReadScriptFile(uintptr_t module, const char* path, std::u16string* text,
+                            std::shared_ptr<const SEModule>* compiled = nullptr);
+    std::u16string PlaceText(const std::u16string& name, const SESyntaxError& syntax);
+    void TellChanges(uintptr_t module, const SEScripts* scripts, const std::u16string& source);
     SEModuleScripts* Ready(uintptr_t module, uint16_t* error);
     std::vector<SEValue> Arguments(SEModuleScripts* scripts, uint32_t count, const SCValue* values);
     void Remember(uint32_t number, std::u16string text);
     uint16_t FileError(uint32_t number, const char* path);  // remembered with the path; the number
-    uint16_t AddText(uintptr_t module, const std::u16string& text);
+    uint16_t AddText(uintptr_t module, SEScripts* scripts, const std::u16string& text);
 
     SEcEngineInstance* instance_;
     SEcStreams streams_;
@@ -101,7 +119,8 @@ private:
     uint32_t modal_ = 1;
     std::map<uintptr_t, std::unique_ptr<SEModuleScripts>> modules_;
     std::vector<std::unique_ptr<SEcRun>> runs_;  // runs begun, in order; the innermost last
-    std::map<SEcRun*, uintptr_t> runModules_;
+    std::map<SEcRun*, std::pair<uintptr_t, uintptr_t>> runModules_;  // its module and own scripts
+    std::map<std::string, std::unique_ptr<SEScripts>> files_;  // the script files loaded, by path
     SEValue lastValue_;
     uintptr_t lastModule_ = 0;
     uint32_t lastNumber_ = 0;  // the last error's number and text

@@ -10,9 +10,12 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwcollection.h"
+#include "platform/win32/w32commdlg.h"
+#include "platform/win32/w32msgbox.h"
 #include "script/amaddinmgr.h"
 #include "script/scerror.h"
 #include "script/scstartup.h"
+#include "script/wkvitool.h"
 #include "shell/vrdaddinlist.h"
 #include "shell/vrdfiledialog.h"
 #include "testsupport/script/recording_engine.h"
@@ -405,3 +408,100 @@ TEST_F(AddinTest, TheStartQueuesTheAddinsStoredAsOpened)
 }
 
 }  // namespace
+
+// RunKVSFile: the runtime loads the file (mode 18) and runs its entry (mode 16); an entry that
+// is no text, as the icon bar's frame, is none. A file the runtime refuses is reported with its
+// path and runs nothing; a script error of the run is reported with the runtime's text.
+TEST_F(AddinTest, AScriptFileIsLoadedThenItsEntryRunAndEachRefusalIsReported)
+{
+    const struct {
+        const char* name;
+        uint16_t loadAnswer, runAnswer;
+        bool objectEntry;
+        std::vector<std::string> calls;
+        std::vector<uint32_t> reported;
+        uint32_t raised;
+    } cases[] = {
+        {"runs", 0, 0, false, {"load file D:\\a.vys 0 18", "run file D:\\a.vys [Go] 0 0 16"}, {}, 0},
+        {"frame", 0, 0, true, {"load file D:\\a.vys 0 18", "run file D:\\a.vys [] 0 0 16"}, {}, 0},
+        {"refused",
+         53,
+         0,
+         false,
+         {"load file D:\\a.vys 0 18"},
+         {kAMErrScriptFile},
+         AsError(kAMErrScriptFile)},
+        {"fails",
+         0,
+         13,
+         false,
+         {"load file D:\\a.vys 0 18", "run file D:\\a.vys [Go] 0 0 16", "error text 13"},
+         {kSCErrScriptText},
+         0},
+    };
+    StartApp();
+    ASSERT_NE(Manager(), nullptr);
+    WKVITool()->OpenRuntime();
+    RecordingRuntime* runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    for (const auto& c : cases) {
+        runtime->loadFileAnswer = c.loadAnswer;
+        runtime->runFileAnswer = c.runAnswer;
+        runtime->calls.clear();
+        TKValue args[2];
+        for (TKValue& arg : args) TKValueInitRecord(&arg);
+        TKValueSetString(&args[0], "D:\\a.vys", 0);
+        if (c.objectEntry)
+            TKValueSet(&args[1], reinterpret_cast<uintptr_t>(app), kTKValObject);
+        else
+            TKValueSetString(&args[1], "Go", 0);
+        const uint32_t raised =
+            TKCatch([&] { TKExecuteCommand(app, nullptr, kSBCmdRunMacro, args, 2, 0, 0); }).code;
+        for (TKValue& arg : args) TKValueClear(&arg);
+        EXPECT_EQ(runtime->calls, c.calls) << c.name;
+        EXPECT_EQ(Reported(), c.reported) << c.name;
+        EXPECT_EQ(raised, c.raised) << c.name;
+        Reported().clear();
+    }
+}
+
+// RunKVSFileFromChoice: the open dialog starts in the folder of the application property's text
+// with the pattern of the file text; the file chosen runs with the entry text, a cancel runs
+// nothing.
+TEST_F(AddinTest, AScriptFileChosenInTheOpenDialogRunsAndACancelRunsNothing)
+{
+    StartApp();
+    ASSERT_NE(Manager(), nullptr);
+    WKVITool()->OpenRuntime();
+    RecordingRuntime* runtime = RecordingRuntimeLast();
+    ASSERT_NE(runtime, nullptr);
+    std::ofstream(root + "/addins/pick.vys") << "MsgBox 1\r\n";
+    for (const bool chosen : {true, false}) {
+        runtime->calls.clear();
+        W32TakeDialogCalls();
+        W32DialogAnswer answer;
+        if (chosen) answer.files = {"D:\\addins\\pick.vys"};
+        W32QueueDialogAnswer(answer);
+        TKValue args[3];
+        // As Tools > Macro > Run File asks: the add-in folder, the pattern of script files, no entry.
+        const uint32_t words[] = {kPREFPropDefaultAddinPath, 0xF6414, 0};
+        for (int i = 0; i < 3; ++i) {
+            TKValueInitRecord(&args[i]);
+            TKValueSet(&args[i], words[i], kTKValLong);
+        }
+        EXPECT_EQ(
+            TKCatch([&] { TKExecuteCommand(app, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0, 0); }).code,
+            0u);
+        const std::vector<W32DialogCall> dialogs = W32TakeDialogCalls();
+        ASSERT_EQ(dialogs.size(), 1u);
+        EXPECT_EQ(dialogs[0].initialDir, "D:\\addins\\");
+        ASSERT_EQ(dialogs[0].filter.size(), 2u);
+        EXPECT_EQ(dialogs[0].filter[1], "*.VYS");
+        const std::vector<std::string> calls =
+            chosen ? std::vector<std::string>{"load file D:\\addins\\pick.vys 0 18",
+                                              "run file D:\\addins\\pick.vys [] 0 0 16"}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(runtime->calls, calls) << (chosen ? "chosen" : "cancelled");
+        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    }
+}

@@ -140,6 +140,19 @@ public:
     uint32_t RunningTest(uintptr_t) override { return running; }
     uint32_t RunState(uintptr_t) override { return runState; }
     void EndRun(uintptr_t module) override { calls.push_back("end run " + std::to_string(module)); }
+    uint16_t LoadScriptFile(const char* path, uint32_t zero, uint32_t mode) override
+    {
+        calls.push_back("load file " + std::string(path) + " " + std::to_string(zero) + " " +
+                        std::to_string(mode));
+        return loadFileAnswer;
+    }
+    uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
+                           uint32_t mode) override
+    {
+        calls.push_back("run file " + std::string(path) + " [" + entry + "] " + std::to_string(zero) + " " +
+                        std::to_string(zero2) + " " + std::to_string(mode));
+        return runFileAnswer;
+    }
 
     // The states that runs and steps answer in turn (0, ended, once they are used up).
     std::vector<uint16_t> states;
@@ -156,6 +169,8 @@ public:
     uint16_t freeNameAnswer = 0;  // what FreeName answers, giving freeName when 0
     std::string freeName = "Sub1";
     uint16_t importAnswer = 0;  // what Import answers
+    uint16_t loadFileAnswer = 0;  // what LoadScriptFile answers
+    uint16_t runFileAnswer = 0;  // what RunScriptFile answers
     uint32_t editorState = 0;  // what State answers
     uint32_t running = 0;  // what RunningTest answers
     uint32_t runState = 0;  // what RunState answers
