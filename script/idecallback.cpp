@@ -182,7 +182,7 @@ void DescribeWorkbook(const char* name, VHObjectRecord* out)
     auto* found = dynamic_cast<IDEcMViewDSet*>(scripts);
     if (!found) return;
     IDEAttachRuntime(found);
-    VHDescribe(found->moduleHandle, out, IDEModuleWord(found));
+    VHDescribe(found->moduleHandle, out, IDEModuleWord(found), found->protectedDocument != 0);
 }
 
 // Message 11: a module or named object of the module by its display name, else a workbook
@@ -194,7 +194,7 @@ void ResolveModuleName(WKVIcTool* tool, SERuntime* runtime, const char* name, VH
     *out = VHObjectRecord{};
     if (!name) return;
     if (VHandle* handle = module ? IDEHandleByName(module, name, kVHModule | kVHNamed) : nullptr) {
-        VHDescribe(handle, out, IDEModuleWord(module));
+        VHDescribe(handle, out, IDEModuleWord(module), module->protectedDocument != 0);
         return;
     }
     char extension[kVRDPathBuffer] = {};

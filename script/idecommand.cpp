@@ -72,7 +72,7 @@ void Describe(IDEcMViewDSet* module, VHandle* handle, void* out)
     if (!out) return;
     auto* record = static_cast<VHObjectRecord*>(out);
     if (handle)
-        VHDescribe(handle, record, IDEModuleWord(module));
+        VHDescribe(handle, record, IDEModuleWord(module), module->protectedDocument != 0);
     else
         *record = VHObjectRecord{};
 }

@@ -128,6 +128,7 @@ public:
     std::string procedure;  // the procedure the next global-sub statement applies to
     std::string pendingAtFunction;  // the @function text last given to be checked
     uint32_t askedToClose = 0;
+    uint32_t protectedDocument = 0;  // 1 once loaded from a protected document: told in object records
     uint16_t printState = 0;  // 100: nothing is printed
     // The record of the application's message hook while the runtime takes the messages.
     struct HookRecord {

@@ -12,6 +12,8 @@
 #include "framework/kernel/tkptrcell.h"
 #include "framework/kernel/tkreport.h"
 #include "script/idemodule.h"
+#include "shell/vrddocprops.h"
+#include "shell/vrdframeworktool.h"
 #include "shell/vrdscriptholder.h"
 
 #include <cstring>
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr uint32_t kArchivedKinds = 0x2F;
+constexpr uint32_t kProtectedDocument = kVRDDocFlagSubKind5;  // the scripts' protected document
 constexpr uint32_t kOwnKinds = kVHModule | kVHApplication | kVHDocument;
 
 // Reported where it is found, as the archive's own refusals are.
@@ -209,6 +212,8 @@ void IDEcMViewDSet::Save(TKArchiveRecord* record)
 void IDEcMViewDSet::Load(TKArchiveRecord* record)
 {
     TKcDSet::Load(record);
+    auto* document = TKCastTo<VRDcCNVardle>(VHGetTarget(documentHandle), kVRDcCNVardleId);
+    protectedDocument = document && (document->flags & kProtectedDocument) ? 1 : 0;
     std::vector<uint32_t> made;  // the handles read, by serial
     const TKCaught refused = TKCatch([&] { LoadRecords(this, record, &made); });
     if (refused) DropRead(this, record->loading, made);

@@ -256,7 +256,7 @@ TKcObject* VHHandleTarget(TKcObject* object)
     return handle ? VHGetTarget(handle) : object;
 }
 
-void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord)
+void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord, bool protectedDocument)
 {
     *out = VHObjectRecord{};
     const bool standsAlone = handle->kinds & (kVHModule | kVHNamed);
@@ -268,6 +268,6 @@ void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord)
     if (target && !(handle->kinds & kVHRemoving))
         if (auto* holder = static_cast<TKcScriptHolder*>(target->CastTo(kCETraitScriptHolder)))
             out->holder = holder->count;
-    out->flags = standsAlone ? 3 : 0;
+    out->flags = (standsAlone ? 3 : 0) | (protectedDocument ? kVHRecordProtected : 0);
     VHGetName(handle, out->name, sizeof out->name);
 }

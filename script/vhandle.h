@@ -38,13 +38,14 @@ inline constexpr uint32_t kVHUndoSteps = 1000;  // walk steps between undo flush
 
 inline constexpr size_t kVHRecordNameBytes = 384;
 
+inline constexpr uint32_t kVHRecordProtected = 0x10;  // the module's document is protected
 // What the runtime reads of an object; all zero for none.
 struct VHObjectRecord {
     uint32_t handle = 0;  // the handle's serial
     uint32_t module = 0;  // the module's word
     TKScriptClassIdRecord classId{};
     uint32_t holder = 0;  // the word of the target's attached-script holder
-    uint32_t flags = 0;  // 3 for the module and named objects
+    uint32_t flags = 0;  // 3 for the module and named objects, kVHRecordProtected
     char name[kVHRecordNameBytes] = {};
 };
 
@@ -120,9 +121,9 @@ bool VHIsMethodMember(VHandle* handle, uint32_t memberId);
 bool VHIsPropertyMember(VHandle* handle, uint32_t memberId);
 // The display name into buffer (cut after 127 characters and to the buffer); answers buffer.
 char* VHGetName(VHandle* handle, char* buffer, size_t size);
-// VHDescribe: the object record of the handle for the module of the word; all zero for a
-// handle that stands for nothing.
-void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord);
+// VHDescribe: the object record of the handle for the module of the word (flagged for a module
+// of a protected document); all zero for a handle that stands for nothing.
+void VHDescribe(VHandle* handle, VHObjectRecord* out, uintptr_t moduleWord, bool protectedDocument);
 // Takes the class identifier again from the target; answers the handle.
 VHandle* VHRefreshClass(VHandle* handle);
 // Starts (on) or stops the forwarding of one event of the handle's object: a link from the

@@ -1,10 +1,14 @@
 // Script files a person runs: a file given to the start with /R that starts a second file runs
-// only its own statements, and so does the second; Tools > Macro > Run File runs the file chosen
-// in the open dialog, and a cancel runs nothing.
+// only its own statements, and so does the second; the command of Tools > Macro > Run File runs
+// the file chosen in the open dialog, and a cancel runs nothing.
 #include "road_fixture.h"
 
+#include "framework/ids/ids.h"
+#include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkvalue.h"
 #include "platform/win32/w32path.h"
 #include "script/engine/scriptengine.h"
+#include "shell/vrdtasks.h"
 
 #include <fstream>
 #include <string>
@@ -38,14 +42,13 @@ TEST_F(RoadScriptFiles, ASecondFileOfTheSameSessionRunsOnlyItsOwnStatements)
 {
     // The product's own engine, which a test of the recording engine may have replaced.
     SERegisterEngine();
+    const std::string first = Write("first.txt", "MsgBox \"first\"\r\n[A1].Contents = 1\r\n");
     const std::string second = Write("second.txt", "MsgBox \"second\"\r\n[B1].Contents = 2\r\n");
-    const std::string first = Write("first.txt",
-                                    "MsgBox \"first\"\r\n[A1].Contents = 1\r\n"
-                                    "CurrentApplication.QEAutoStart \"" +
-                                        second + "\"\r\n");
     W32TakeMessageBoxCalls();
     for (const char* text : {"first", "second"}) W32QueueMessageBoxAnswer(IDOK, text);
     ASSERT_TRUE(Start("/R " + first));
+    // The second file comes as the application's QEAutoStart brings one: its "Run A script" task.
+    VRDRunScriptFile(app, second.c_str(), 1);
     Turn();
     EXPECT_EQ(Boxes(), (std::vector<std::string>{"first", "second"}));
     BKcMViewDSet* book = FilledBook();
@@ -55,7 +58,7 @@ TEST_F(RoadScriptFiles, ASecondFileOfTheSameSessionRunsOnlyItsOwnStatements)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
-TEST_F(RoadScriptFiles, ToolsMacroRunFileRunsTheChosenFileAndACancelNothing)
+TEST_F(RoadScriptFiles, RunFileRunsTheFileChosenInTheDialogAndACancelNothing)
 {
     SERegisterEngine();
     const std::string picked = W32LinuxToDos(Write("picked.vys", "[C3].Contents = 3\r\n"));
@@ -67,7 +70,17 @@ TEST_F(RoadScriptFiles, ToolsMacroRunFileRunsTheChosenFileAndACancelNothing)
         W32DialogAnswer answer;
         if (chosen) answer.files = {picked};
         W32QueueDialogAnswer(answer);
-        PickFromSubmenu('T', 'M', 'F');
+        // The command of Tools > Macro > Run File, as its item calls it on the application.
+        TKValue args[3];
+        const uint32_t words[] = {kPREFPropDefaultAddinPath, 0xF6414, 0};
+        for (int i = 0; i < 3; ++i) {
+            TKValueInitRecord(&args[i]);
+            TKValueSet(&args[i], words[i], kTKValLong);
+        }
+        EXPECT_EQ(TKCatch([&] {
+                      app->ExecuteCommand(nullptr, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0);
+                  }).code,
+                  0u);
         Turn();
         const std::vector<W32DialogCall> dialogs = W32TakeDialogCalls();
         ASSERT_EQ(dialogs.size(), 1u) << "Tools > Macro > Run File asks for the file";

@@ -11,9 +11,12 @@
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwtop.h"
+#include "script/idecallback.h"
 #include "script/ideglobalsubs.h"
 #include "shell/vrddocprops.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -249,6 +252,54 @@ TEST_F(GlobalSubsTest, EntriesComeFirstInTheMacroMenuAndTheLastOneTakesTheSepara
     EXPECT_EQ(MacroEntries(), expected);
     IDEGlobalSubsRemove(module, "Report", 0);
     EXPECT_EQ(MacroEntries(), own) << "the last entry took the separator with it";
+}
+
+}  // namespace
+
+namespace {
+
+// A procedure renamed or removed, as the runtime tells it (message 28): a removed one's global
+// sub goes (kind 1 unless its words say it stays), a renamed one's takes the new name and, with
+// the default prompt, an entry that names it.
+TEST_F(GlobalSubsTest, ARenamedProcedureKeepsItsSubUnderTheNewNameAndARemovedOneLosesIt)
+{
+    const struct {
+        const char* name;
+        uint32_t kind, word, other;
+        const char* newName;
+        bool oldKept, newMade;
+    } cases[] = {
+        {"renamed", kIDEProcedureRenamed, 0, 0, "Summary", false, true},
+        {"removed", kIDEProcedureRemoved, 0, 0, "", false, false},
+        {"dropped", kIDEProcedureDropped, 0, 0, "", false, false},
+        {"dropped but kept", kIDEProcedureDropped, 1, 0, "", true, false},
+        {"dropped, other word", kIDEProcedureDropped, 1, 1, "", false, false},
+        {"renamed beyond its field", kIDEProcedureRenamed, 0, 0, "", true, false},
+    };
+    for (const auto& c : cases) {
+        IDEGlobalSub* sub = IDESetGlobalSub(module, "Report", "&Totals", "", 0);
+        ASSERT_NE(sub, nullptr) << c.name;
+        IDEProcedureRecord procedure;
+        std::strcpy(procedure.name, "Report");
+        IDEProcedureChange change;
+        change.kind = c.kind;
+        change.word = c.word;
+        change.other = c.other;
+        change.procedure = &procedure;
+        std::strcpy(change.newName, c.newName);
+        if (std::string(c.name) == "renamed beyond its field")
+            std::fill(change.newName, change.newName + sizeof change.newName, 'x');
+        EXPECT_EQ(runtime->Ask(IDEModuleWord(module), kIDEMsgProcedureChanged,
+                               reinterpret_cast<uintptr_t>(&change), nullptr),
+                  0u);
+        EXPECT_EQ(IDEGlobalSubFind(module, "Report") != nullptr, c.oldKept) << c.name;
+        IDEGlobalSub* renamed = IDEGlobalSubFind(module, "Summary");
+        EXPECT_EQ(renamed != nullptr, c.newMade) << c.name;
+        if (renamed) {
+            EXPECT_EQ(Texts(renamed->commandId), "&Totals | Runs the global sub Summary") << c.name;
+        }
+        IDEGlobalSubsRemove(module, nullptr, 0);
+    }
 }
 
 }  // namespace

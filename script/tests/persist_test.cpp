@@ -7,7 +7,10 @@
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkpersist.h"
 #include "framework/windows/tkwapp.h"
+#include "script/idecallback.h"
 #include "script/idepersist.h"
+#include "script/vhandle.h"
+#include "shell/vrddocprops.h"
 
 #include <string>
 #include <vector>
@@ -208,6 +211,31 @@ TEST_F(PersistTest, ARefusedRecordIsReportedOnceAndTheModuleReadsWithoutScripts)
         EXPECT_EQ(Reported().size(), 1u) << c.id;
         EXPECT_TRUE(loaded->globalSubs.empty()) << c.id;
         EXPECT_EQ(loaded->streamRecords.Count(), 0u) << c.id;
+        delete other;
+        other = nullptr;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A module read into a protected document (flag word bit 0x20) tells the runtime so in the
+// record of every object it describes; one read into another document does not.
+TEST_F(PersistTest, AModuleReadIntoAProtectedDocumentFlagsEveryObjectRecord)
+{
+    Save(module);
+    for (const bool protectedDocument : {true, false}) {
+        IDEcMViewDSet* loaded = OtherModule();
+        if (protectedDocument) other->flags |= kVRDDocFlagSubKind5;
+        EXPECT_TRUE(Load(loaded));
+        for (VHandle* handle : {loaded->moduleHandle, loaded->documentHandle}) {
+            VHObjectRecord record;
+            ASSERT_EQ(
+                IDERuntimeCallback(runtime, IDEModuleWord(loaded), kIDEMsgDescribe, handle->serial, &record),
+                0u);
+            EXPECT_EQ((record.flags & kVHRecordProtected) != 0, protectedDocument) << record.name;
+        }
         delete other;
         other = nullptr;
     }
