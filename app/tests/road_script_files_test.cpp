@@ -1,11 +1,9 @@
 // Script files a person runs: a file given to the start with /R that starts a second file runs
-// only its own statements, and so does the second; the command of Tools > Macro > Run File runs
-// the file chosen in the open dialog, and a cancel runs nothing.
+// only its own statements, and so does the second; Tools > Macro > Run File runs the file chosen
+// in the open dialog, and a cancel runs nothing.
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
-#include "framework/kernel/tkerror.h"
-#include "framework/kernel/tkvalue.h"
 #include "platform/win32/w32path.h"
 #include "script/engine/scriptengine.h"
 #include "shell/vrdtasks.h"
@@ -58,29 +56,21 @@ TEST_F(RoadScriptFiles, ASecondFileOfTheSameSessionRunsOnlyItsOwnStatements)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
-TEST_F(RoadScriptFiles, RunFileRunsTheFileChosenInTheDialogAndACancelNothing)
+TEST_F(RoadScriptFiles, ToolsMacroRunFileRunsTheChosenFileAndACancelNothing)
 {
     SERegisterEngine();
     const std::string picked = W32LinuxToDos(Write("picked.vys", "[C3].Contents = 3\r\n"));
     ASSERT_TRUE(Start());
     BKcMViewDSet* book = Workbook();
     ASSERT_NE(book, nullptr);
+    // Tools > Macro comes with the scripting tool, which the workbook's scripts bring.
+    ASSERT_NE(Documents()[0]->QueryIface(kTKIfaceDocScripts), nullptr);
     for (const bool chosen : {false, true}) {
         W32TakeDialogCalls();
         W32DialogAnswer answer;
         if (chosen) answer.files = {picked};
         W32QueueDialogAnswer(answer);
-        // The command of Tools > Macro > Run File, as its item calls it on the application.
-        TKValue args[3];
-        const uint32_t words[] = {kPREFPropDefaultAddinPath, 0xF6414, 0};
-        for (int i = 0; i < 3; ++i) {
-            TKValueInitRecord(&args[i]);
-            TKValueSet(&args[i], words[i], kTKValLong);
-        }
-        EXPECT_EQ(TKCatch([&] {
-                      app->ExecuteCommand(nullptr, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0);
-                  }).code,
-                  0u);
+        PickFromSubmenu('T', 'M', 'F');
         Turn();
         const std::vector<W32DialogCall> dialogs = W32TakeDialogCalls();
         ASSERT_EQ(dialogs.size(), 1u) << "Tools > Macro > Run File asks for the file";
