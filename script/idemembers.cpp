@@ -57,6 +57,7 @@ constexpr TKPropertyRow kPropertyRows[] = {
     {kIDEPropGlobalSubMenuCBPreset, {"GlobalSubMenuCBPreset", 0, {kReadOnly, kLong}, 0}},
     {kIDEPropGlobalSubQKeyCBPreset, {"GlobalSubQKeyCBPreset", 0, {kReadOnly, kLong}, 0}},
     {kIDEPropNextAvailableSubName, {"NextAvailableSubName", 0, {kReadOnly, kText}, 0}},
+    {kIDEPropGlobalSubList, {"GlobalSubList", 0, {kTKMemberReadable, kText}, 0}},
 };
 constexpr auto kCommands = TKMemberTable<kCommandRows>();
 constexpr auto kProperties = TKMemberTable<kPropertyRows>();

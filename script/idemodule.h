@@ -127,6 +127,8 @@ public:
     std::vector<QueuedBinding> queuedBindings;
     std::string procedure;  // the procedure the next global-sub statement applies to
     std::string pendingAtFunction;  // the @function text last given to be checked
+    std::string globalSubList;  // the global-sub list text, while keepsGlobalSubList
+    bool keepsGlobalSubList = false;
     uint32_t askedToClose = 0;
     uint32_t protectedDocument = 0;  // 1 once loaded from a protected document: told in object records
     uint16_t printState = 0;  // 100: nothing is printed
@@ -225,6 +227,10 @@ void IDECustomAtFunction(IDEcMViewDSet* module);
 // ImportScript: the runtime imports the script file at the path into the module; its refusal is
 // reported as a script error, and false answered.
 bool IDEImportScript(IDEcMViewDSet* module, const char* path);
+// GlobalSubList: a get gives the runtime's text for the kept list text (0 marked empty when none
+// is kept or the runtime refuses it, which drops it); a set keeps the text; its choices are the
+// module's procedures a global sub can run (Subs without parameters), a collection of names.
+void IDEGlobalSubList(IDEcMViewDSet* module, TKMemberCall& call);
 // IDEShowHide: the runtime shows the module's scripts, or hides them again.
 void IDEShowHide(IDEcMViewDSet* module, bool show);
 // IDERuntimeSet: a recorded text handed to the runtime for the module.

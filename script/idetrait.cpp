@@ -11,6 +11,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwview.h"
 #include "script/idemodule.h"
 #include "script/scerror.h"
@@ -210,8 +211,52 @@ void IDERuntimeSet(IDEcMViewDSet* module, const char* text)
     AttachedRuntime(module)->Set(IDEModuleWord(module), text ? text : "");
 }
 
+void IDEGlobalSubList(IDEcMViewDSet* module, TKMemberCall& call)
+{
+    TKValue* value = call.value;
+    if (!value) return;
+    if (call.reason == kTKCallSet) {
+        const bool text = value->type == kTKValText && value->payload && !(value->flags & kTKValEmpty);
+        module->globalSubList = text ? TKValueText(value) : "";
+        module->keepsGlobalSubList = true;
+        return;
+    }
+    if (call.reason != kTKCallGet) return;
+    SERuntime* runtime = AttachedRuntime(module);
+    const uintptr_t word = IDEModuleWord(module), handle = module->moduleHandle->serial;
+    if (call.flags & kTKCallChoices) {
+        auto* names = new TKCollection(0, 0);
+        const auto add = [](void* data, const char* name, uint32_t kind, uint32_t flags) {
+            if (kind == kSEEntryProcedure && flags == 0 && name)
+                TKCollectionAdd(static_cast<TKCollection*>(data), name, 0, kTKItemOwnsName, 0);
+        };
+        runtime->Enumerate(word, handle, kSEEnumerateProcedures, names, add);
+        TKValueClear(value);
+        TKValueSet(value, reinterpret_cast<uintptr_t>(names),
+                   uint16_t(kTKValCollection | (kTKValOwned << 8)));
+        return;
+    }
+    std::string text;
+    if (module->keepsGlobalSubList &&
+        runtime->ListText(word, handle, module->globalSubList.c_str(), &text) != 0) {
+        module->globalSubList.clear();
+        module->keepsGlobalSubList = false;
+    }
+    TKValueClear(value);
+    if (module->keepsGlobalSubList) {
+        TKValueSetString(value, text.c_str(), 0);
+    } else {
+        TKValueSet(value, 0, kTKValLong);
+        value->flags |= kTKValEmpty;
+    }
+}
+
 void IDEcMViewDSet::Invoke(TKMemberCall& call)
 {
+    if (call.id == kIDEPropGlobalSubList) {
+        IDEGlobalSubList(this, call);
+        return;
+    }
     if (IDEGlobalSubMember(this, call)) return;
     if (call.reason == kTKCallGet) {
         if (!call.value) return;

@@ -203,6 +203,15 @@ public:
     // of the script error that ended it.
     virtual uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
                                    uint32_t mode) = 0;
+    // The text of the global-sub list for the module's kept list text: the procedure it names that
+    // a global sub can run, as the module spells it. Non-zero when the module has none such.
+    virtual uint16_t ListText(uintptr_t module, uintptr_t handle, const char* text, std::string* out) = 0;
+    // Each procedure of the module (kind kSEEnumerateProcedures) handed to the callback with its
+    // kind word (kSEEntryProcedure) and flags word (0: a Sub without parameters, else the bits
+    // kSEEntryFunction and kSEEntryParameters). Non-zero for another kind.
+    virtual uint16_t Enumerate(uintptr_t module, uintptr_t handle, uint32_t kind, void* data,
+                               void (*callback)(void* data, const char* name, uint32_t kind,
+                                                uint32_t flags)) = 0;
 
 protected:
     ~SERuntime() = default;
@@ -225,6 +234,9 @@ inline constexpr uint32_t kSEFreeSubName = 1;  // FreeName's kind for a sub
 inline constexpr uint32_t kSEImportScriptFile = 128;  // Import's kind for a script file
 inline constexpr uint32_t kSELoadScriptFile = 18;  // LoadScriptFile's mode
 inline constexpr uint32_t kSERunScriptFile = 16;  // RunScriptFile's mode
+inline constexpr uint32_t kSEEnumerateProcedures = 4;  // Enumerate's kind
+inline constexpr uint32_t kSEEntryProcedure = 1;  // an enumerated entry's kind word
+inline constexpr uint32_t kSEEntryFunction = 0x1, kSEEntryParameters = 0x2;  // its flags word
 inline constexpr uint32_t kSERunDefaultPrepare = 0;  // RunDefault's mode that only readies the module
 inline constexpr uint32_t kSEDefineAtFunction = 2;  // Define's kind for an @function
 inline constexpr uint16_t kSERefusedFirst = 1035;

@@ -560,6 +560,37 @@ uint16_t SEcEngineRuntime::ReadScriptFile(uintptr_t module, const char* path, st
     return 0;
 }
 
+uint16_t SEcEngineRuntime::ListText(uintptr_t module, uintptr_t, const char* text, std::string* out)
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || !text || !out) return kSEErrInvalidCall;
+    SELoadScripts(scripts, &streams_, nullptr);
+    const std::u16string wanted = SEWideOf(text);
+    for (const SEProcedureInfo& procedure :
+         scripts->compiled ? SEProcedures(*scripts->compiled) : std::vector<SEProcedureInfo>())
+        if (!procedure.isFunction && procedure.parameters.empty() && SESameName(procedure.name, wanted)) {
+            *out = SENarrowOf(procedure.name);
+            return 0;
+        }
+    return kSEErrUndefinedProcedure;
+}
+
+uint16_t SEcEngineRuntime::Enumerate(uintptr_t module, uintptr_t, uint32_t kind, void* data,
+                                     void (*callback)(void* data, const char* name, uint32_t kind,
+                                                      uint32_t flags))
+{
+    SEModuleScripts* scripts = Scripts(module);
+    if (!scripts || !callback || kind != kSEEnumerateProcedures) return kSEErrInvalidCall;
+    SELoadScripts(scripts, &streams_, nullptr);
+    if (!scripts->compiled) return 0;
+    for (const SEProcedureInfo& procedure : SEProcedures(*scripts->compiled)) {
+        const uint32_t flags = (procedure.isFunction ? kSEEntryFunction : 0) |
+                               (procedure.parameters.empty() ? 0 : kSEEntryParameters);
+        callback(data, SENarrowOf(procedure.name).c_str(), kSEEntryProcedure, flags);
+    }
+    return 0;
+}
+
 uint16_t SEcEngineRuntime::LoadScriptFile(const char* path, uint32_t, uint32_t mode)
 {
     if (mode != kSELoadScriptFile || !path || !*path) return kSEErrInvalidCall;

@@ -70,6 +70,10 @@ public:
     uint32_t RunningTest(uintptr_t module) override;
     uint32_t RunState(uintptr_t module) override;
     void EndRun(uintptr_t module) override;
+    uint16_t ListText(uintptr_t module, uintptr_t handle, const char* text, std::string* out) override;
+    uint16_t Enumerate(uintptr_t module, uintptr_t handle, uint32_t kind, void* data,
+                       void (*callback)(void* data, const char* name, uint32_t kind,
+                                        uint32_t flags)) override;
     uint16_t LoadScriptFile(const char* path, uint32_t zero, uint32_t mode) override;
     uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
                            uint32_t mode) override;

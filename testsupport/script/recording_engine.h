@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 class RecordingEngine final : public SEcInstance {
@@ -146,6 +147,21 @@ public:
                         std::to_string(mode));
         return loadFileAnswer;
     }
+    uint16_t ListText(uintptr_t module, uintptr_t handle, const char* text, std::string* out) override
+    {
+        calls.push_back("list " + std::to_string(module) + " " + std::to_string(handle) + " " + text);
+        if (!listAnswer) *out = listText;
+        return listAnswer;
+    }
+    // Hands the entries of the test, as (name, kind word, flags word).
+    uint16_t Enumerate(uintptr_t module, uintptr_t handle, uint32_t kind, void* data,
+                       void (*callback)(void* data, const char* name, uint32_t kind, uint32_t flags)) override
+    {
+        calls.push_back("enumerate " + std::to_string(module) + " " + std::to_string(handle) + " " +
+                        std::to_string(kind));
+        for (const auto& [name, entryKind, flags] : entries) callback(data, name.c_str(), entryKind, flags);
+        return 0;
+    }
     uint16_t RunScriptFile(const char* path, const char* entry, uint32_t zero, uint32_t zero2,
                            uint32_t mode) override
     {
@@ -171,6 +187,9 @@ public:
     uint16_t importAnswer = 0;  // what Import answers
     uint16_t loadFileAnswer = 0;  // what LoadScriptFile answers
     uint16_t runFileAnswer = 0;  // what RunScriptFile answers
+    uint16_t listAnswer = 0;  // what ListText answers, giving listText when 0
+    std::string listText;
+    std::vector<std::tuple<std::string, uint32_t, uint32_t>> entries;  // what Enumerate hands
     uint32_t editorState = 0;  // what State answers
     uint32_t running = 0;  // what RunningTest answers
     uint32_t runState = 0;  // what RunState answers
