@@ -18,6 +18,7 @@ class DRcSelection;
 class TKEventRecord;
 class TKcTask;
 class TKcWindow;
+struct TKValue;
 
 // The framework's event codes that the tables take besides the window's own kinds (1 key down
 // ... 0x100000 drag leave).
@@ -75,6 +76,7 @@ struct DRTrackingContext {
     int32_t notMoved = 0;
     int32_t handleMode = 1;  // selection handles can be grabbed
     uint32_t command = 0;  // the creation command chosen last
+    TKValue* args = nullptr;  // its arguments given before the gesture (kDRCreateArgRecords), owned
     int32_t creationPending = 0;  // the next press creates an object of the command's kind
 };
 

@@ -10,6 +10,7 @@
 #include "draw/drtextobject.h"
 #include "draw/drtool.h"
 #include "draw/drtrackactions.h"
+#include "draw/drtrackclicks.h"
 #include "draw/drtracker.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
@@ -191,9 +192,10 @@ uint16_t DRcDrawView::Dispatch(DRcDrawTool* tool, int32_t code, TKEventRecord* e
 uint32_t DRcDrawView::OnEvent1024(TKEventRecord* event)
 {
     constexpr uint32_t kMemberBits = 0x1FF;
-    if ((event->command.wParam & ~kMemberBits) != kDRDrawIface || !CanEdit()) return 0;
+    const bool area = event->command.wParam == uint32_t(kDREventAreaSelect);
+    if (((event->command.wParam & ~kMemberBits) != kDRDrawIface && !area) || !CanEdit()) return 0;
     DRcDrawTool* tool = DRGetTool();
-    return tool && tool->machine ? Dispatch(tool, kDREventViewCommand, event) : 0;
+    return tool && tool->machine ? Dispatch(tool, area ? kDREventAreaSelect : kDREventViewCommand, event) : 0;
 }
 
 uint32_t DRcDrawView::PassOn(TKEventRecord* event)
