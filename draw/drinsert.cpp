@@ -15,8 +15,10 @@
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknew.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkvalue.h"
+#include "platform/gfx/gfxmetafile.h"
 
 #include <cstdlib>
 
@@ -109,13 +111,11 @@ DRcDrawObject* PlaceBox(DRcDrawMViewDSet* model, DRcDrawObject* object, const TK
 DRcDrawObject* NewPicture(DRcDrawMViewDSet* model, TKValue* args)
 {
     const char* name = args[0].type == kTKValText ? TKValueText(&args[0]) : nullptr;
-    if (!name || !*name) TKThrow(kDRErrPictureOpen);
-    auto* picture =
-        new (kTKAllocUndoable, kTKObjectsPool) DRcPicture(name, int16_t(TKValueLong(&args[1])), 0);
-    if (!picture->picture) {
-        delete picture;
-        TKThrow(kDRErrPictureOpen);
-    }
+    const auto type = int16_t(TKValueLong(&args[1]));
+    const WGLHMETAFILE opens = DROpenPictureFile(name, type);
+    if (!opens) TKReportError(kDRErrPictureOpen, name, nullptr, nullptr, 0, 0);
+    WGLDestroyMetafile(opens);
+    auto* picture = new (kTKAllocUndoable, kTKObjectsPool) DRcPicture(name, type, 0);
     const DRRect r = DRNormalizeRect(
         {TKValueLong(&args[2]), TKValueLong(&args[3]), TKValueLong(&args[4]), TKValueLong(&args[5])});
     PlaceBox(model, picture, args, 2);

@@ -319,7 +319,7 @@ TEST_F(DrawnCreation, PointListsTakeAPointAClickOrTheirDrag)
          {{1, 1}, {2, 1}, {4, 1}},
          kDRPolylineKind,
          2},
-        {"never leaving the first point", kDRCmdInsertPolyline, {{2, 2}, {2, 2}}, 0, 0},
+        {"never leaving the first point", kDRCmdInsertPolyline, {{2, 2}}, 0, 0},
         {"freehand", kDRCmdInsertFreehand, {{1, 1}, {2, 3}, {4, 2}, {5, 6}}, kDRFreehandKind, 4},
     };
     DRcDrawMViewDSet* model = Open();
@@ -416,8 +416,9 @@ TEST_F(DrawnCreation, DoubleClickingTheSelectedTextBlockEditsIt)
     ASSERT_EQ(model->Count(), 1u);
     auto* text = dynamic_cast<DRcTextObject*>(model->At(0));
     ASSERT_NE(text, nullptr);
-    if (text->IsEditing()) Stroke(VK_ESCAPE);
     ASSERT_FALSE(text->IsEditing());
+    // An empty block shows nothing to hit: filled, it is hit anywhere inside.
+    text->flags |= kDRFlagFilled | kDRFlagHitsInside;
     const POINT inside = Cell(2, 3);
     ClickAt(inside);
     ClickAt(inside);
