@@ -9,6 +9,7 @@
 #include "draw/drpointline.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkstatemachine.h"
 #include "framework/kernel/tkundo.h"
@@ -45,17 +46,21 @@ bool FarFrom(const DRTrackingContext* c, WGLPOINT a, WGLPOINT b)
     return dx * dx + dy * dy > int64_t(kNearest) * kNearest;
 }
 
+void LineIn(WGLHCTX ctx, DRTrackingContext* c, WGLPOINT from, WGLPOINT to, uint32_t mode)
+{
+    WGLLine(ctx, from.x, from.y, to.x, to.y, mode, c->tracked->GetStyleId());
+}
+
 void Line(DRTrackingContext* c, WGLPOINT from, WGLPOINT to, uint32_t mode)
 {
     DRViewContext view(c->view);
-    if (view.ctx) WGLLine(view.ctx, from.x, from.y, to.x, to.y, mode, c->tracked->GetStyleId());
+    if (view.ctx) LineIn(view.ctx, c, from, to, mode);
 }
 
+uint32_t RubberMode(const DRTrackingContext* c) { return uint32_t(uint16_t(c->tracked->renderBits)); }
+
 // The line from the current point to the pointer, inverted: drawing it twice takes it away.
-void RubberLine(DRTrackingContext* c)
-{
-    Line(c, Points(c)->PointAt(c->handle), c->lastPoint, uint32_t(uint16_t(c->tracked->renderBits)));
-}
+void RubberLine(DRTrackingContext* c) { Line(c, Points(c)->PointAt(c->handle), c->lastPoint, RubberMode(c)); }
 
 // What a polyline shows while it is made: its points so far and the rubber line.
 void PolyFeedback(DRTrackingContext* c)
@@ -157,6 +162,13 @@ void Insert(DRTrackingContext* c, std::vector<WGLPOINT>& points)
 }
 
 }  // namespace
+
+void DRRepaintRubberLine(DRTrackingContext* c, WGLHCTX ctx)
+{
+    const bool clicks = c->command == kDRCmdInsertPolyline || c->command == kDRCmdInsertPolygon;
+    if (clicks && c->mode == kDRTrackCreate && Points(c))
+        LineIn(ctx, c, Points(c)->PointAt(c->handle), c->lastPoint, RubberMode(c));
+}
 
 uint16_t DRActPolyClick(TKSMContext* ctx, TKEventRecord* event)
 {

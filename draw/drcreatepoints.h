@@ -6,9 +6,12 @@
 // first two points and appends the others, as one undo step, and selects it.
 #pragma once
 
+#include "platform/gfx/gfxtypes.h"
+
 #include <cstdint>
 
 class TKEventRecord;
+struct DRTrackingContext;
 struct TKSMContext;
 
 // States of the creating group, as whole state numbers.
@@ -27,3 +30,6 @@ uint16_t DRActFreehandStep(TKSMContext* ctx, TKEventRecord* event);
 // DRActPolyEnd: a double click of a polyline or polygon, or the release of a freehand line,
 // creates the object; a list whose points all lie on its first creates nothing.
 uint16_t DRActPolyEnd(TKSMContext* ctx, TKEventRecord* event);
+// The rubber line of a polyline or polygon being made drawn again where the view's pane has
+// just painted over it, as its points are.
+void DRRepaintRubberLine(DRTrackingContext* c, WGLHCTX ctx);

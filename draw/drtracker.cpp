@@ -272,16 +272,24 @@ void DRTrackDrawFeedback(DRTrackingContext* c)
     if (view.ctx) c->tracked->Draw(view.ctx);
 }
 
-void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx)
+bool DRTrackShowsIn(const DRcDrawView* view)
 {
     DRcDrawTool* tool = DRGetTool();
     const DRTrackingContext* c = tool ? &tool->tracking : nullptr;
-    if (!c || !c->active || c->notMoved || c->view != view || !c->tracked) return;
+    return c && c->active && !c->notMoved && c->view == view && c->tracked;
+}
+
+void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx)
+{
+    if (!DRTrackShowsIn(view)) return;
+    DRcDrawTool* tool = DRGetTool();
+    const DRTrackingContext* c = &tool->tracking;
     // Only the damage was painted over; outside it the ghost still shows.
     const WGLHRGN damage = view->pane->updateRegion;
     const WGLHRGN before = WGLGetClipRgn(ctx);
     if (damage && !WGLEmptyRgn(damage)) WGLSetClipRgn(ctx, damage);
     c->tracked->Draw(ctx);
+    DRRepaintRubberLine(&tool->tracking, ctx);
     WGLSetClipRgn(ctx, before);
 }
 

@@ -98,6 +98,8 @@ void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, 
 void DRTrackEnd(DRTrackingContext* c);
 // The tracked object drawn inverted into the view: drawing it twice takes it away.
 void DRTrackDrawFeedback(DRTrackingContext* c);
+// Whether the view shows the feedback of a running gesture.
+bool DRTrackShowsIn(const DRcDrawView* view);
 // The feedback of a gesture running in the view drawn again where the view's pane has just
 // painted over it, so that the next step's erasing draw takes it away.
 void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx);

@@ -147,7 +147,8 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
 {
     // Painted with the pane, on what the pane is painting with.
     DRcDrawMViewDSet* model = Model();
-    if (!model || !model->Count()) return 1;
+    // The first object of a drawing shows its ghost while it is being made.
+    if (!model || (!model->Count() && !DRTrackShowsIn(this))) return 1;
     DRViewContext view(this);
     if (!view.ctx) return 1;
     // The pane's damage is the view's while it paints: its members paint within it.

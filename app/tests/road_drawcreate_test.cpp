@@ -380,6 +380,38 @@ TEST_F(DrawnCreation, EscapeDropsAPolylineHalfMade)
     EXPECT_TRUE(Around().pixels == plain.pixels) << "no line of it is left";
 }
 
+TEST_F(DrawnCreation, APolylineMadeAcrossARepaintShowsAsOneMadeWithout)
+{
+    DRcDrawMViewDSet* model = Open();
+    ASSERT_NE(model, nullptr);
+    // What the screen shows now, painted or not.
+    const auto shown = [this] {
+        const RECT first = OnScreen(kSHPaneMain, 0, 0), last = OnScreen(kSHPaneMain, 5, 24);
+        return Picture({first.left, first.top, last.right, last.bottom});
+    };
+    const auto moveTo = [this](POINT at) {
+        W32InputMouseMove(at.x, at.y);
+        Turn();
+    };
+    Choose(kDRCmdInsertPolyline);
+    ClickAt(Cell(1, 1));
+    ClickAt(Cell(2, 4));
+    moveTo(Cell(4, 2));
+    RedrawWindow(MainWindow(), nullptr, 0, RDW_INVALIDATE | RDW_ALLCHILDREN);  // over the gesture
+    Turn();
+    moveTo(Cell(3, 6));
+    const ViewsPicture repainted = shown();
+    Stroke(VK_ESCAPE);
+    Settle();
+
+    Choose(kDRCmdInsertPolyline);
+    ClickAt(Cell(1, 1));
+    ClickAt(Cell(2, 4));
+    moveTo(Cell(3, 6));
+    EXPECT_TRUE(shown().pixels == repainted.pixels) << "no rubber line is left where the pointer was";
+    Stroke(VK_ESCAPE);
+}
+
 TEST_F(DrawnCreation, AnAreaSelectionSelectsTheObjectsInsideItsBox)
 {
     DRcDrawMViewDSet* model = Open();
