@@ -130,6 +130,26 @@ void PlacePage(const PRComposition& c, DRcDrawMViewDSet* drawing, int32_t* index
     }
 }
 
+// The kept window follows the first page composed; the division kept no page views outside
+// the window it had, so it is done again.
+void FollowKeptWindow(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t first)
+{
+    PRPrintContext& division = *c->division;
+    if (c->mode == kPRComposeAll) {
+        division.keptFirst = 1;
+        division.keptMargin = kPRKeptAll;
+        return;
+    }
+    const int64_t kept = division.keptFirst, margin = division.keptMargin;
+    if (first >= std::max<int64_t>(0, kept - margin) && first < kept + margin) return;
+    division.keptFirst = first;
+    division.keptMargin = kPRKeptWindow;
+    if (c->pages->empty() || !division.source) return;
+    drawing->Clear();
+    c->pages->clear();
+    PRPaginate(&division, c->pages, c->content, nullptr);
+}
+
 }  // namespace
 
 DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPageRecord& record)
@@ -193,12 +213,13 @@ void PRGuidesShow(PRComposition* c)
 int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t first, int32_t last)
 {
     RecordComposition(c->context);
-    const PRPrintContext& division = *c->division;
+    PRPrintContext& division = *c->division;
     const PRPageFrame& f = c->frame;
     c->header = f.header > 0;
     c->footer = f.footer > 0;
     c->guides = PRComposedGuides{};
     if (!SourceReady(*c)) return 1;
+    FollowKeptWindow(c, drawing, first);
     const int32_t left = f.margins[0], top = f.margins[1], right = f.margins[2], bottom = f.margins[3];
     const PRSize cell = f.page;
     const PRSize body{cell.width - left - right, cell.height - top - bottom - f.header - f.footer};
@@ -248,5 +269,9 @@ int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t firs
     }
     // A page printed to its edges still shows where it ends.
     if (!left || !top || !right || !bottom) AddRectangle(drawing, page, false, true);
+    if (c->mode == kPRComposeAll) {
+        division.keptFirst = first;
+        division.keptMargin = kPRKeptWindow;
+    }
     return 1;
 }

@@ -30,8 +30,11 @@ struct PRComposedGuides {
 };
 
 struct PRComposition {
-    const PRPrintContext* division = nullptr;  // the page range and the first number
-    const PRPageList* pages = nullptr;
+    // The page range, the first number and the kept window; divided again into the pages when
+    // the first page composed leaves the kept window.
+    PRPrintContext* division = nullptr;
+    PRPageList* pages = nullptr;
+    PRSize content;  // the content area of a page the division measures in
     const PRcSetObj* settings = nullptr;  // centring; null centres nothing
     PRPageFrame frame;  // the page cell with its margins, header and footer after fitting
     PRHFTables* tables = nullptr;  // the header and footer fields, null without either
@@ -54,7 +57,9 @@ struct PRComposition {
 };
 
 // Composes the pages first..last of the division (last 0: as many as the grid shows) into the
-// drawing: 1, or 0 when the margins, header and footer leave no body on the page.
+// drawing: 1, or 0 when the margins, header and footer leave no body on the page. Pages kept
+// composed are all of them while every page is composed, else kPRKeptWindow either side of a
+// first page outside the window before, the source divided again for them.
 int32_t PRComposePages(PRComposition* composition, DRcDrawMViewDSet* drawing, int32_t first, int32_t last);
 // Shows the composed guides while one page is on view at a free zoom and the manager does not
 // hide them: the margins' frame, the header's line when there is a header and the line is not

@@ -28,6 +28,7 @@ PRPrintJob::PRPrintJob(HDC printer)
     context = device ? WGLCreateContext(device, 0, 0) : 0;
     layout = context ? WGLCreateContext(device, 0, 0) : 0;
     if (!layout) return;
+    division.keptMargin = kPRKeptWindow;
     WGLSetMapMode(layout, 1);
     dpi = GetDeviceCaps(printer, LOGPIXELSY);
     width = GetDeviceCaps(printer, HORZRES);
@@ -63,7 +64,11 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     frame.footer = present & 0x10 ? settings->footerHeight : 0;
     frame.page = {Twips(width), Twips(height)};
 
+    // The kept window stays where the pages composed last put it.
+    const int32_t keptFirst = division.keptFirst, keptMargin = division.keptMargin;
     division = PRPrintContext{};
+    division.keptFirst = keptFirst;
+    division.keptMargin = keptMargin;
     division.source = source.printable;
     division.settings = settings;
     division.base.layoutContext = layout;
@@ -86,6 +91,7 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     composition = PRComposition{};
     composition.division = &division;
     composition.pages = &records;
+    composition.content = content;
     composition.settings = settings;
     composition.frame = frame;
     composition.tables = present ? &tables : nullptr;

@@ -371,4 +371,63 @@ TEST_F(Composition, ADatabaseSourceComposesOnlyWithItsQuery)
     }
 }
 
+// A source of one part a page, counting the divisions that ask it.
+class PageSource final : public PRcPrintable {
+public:
+    explicit PageSource(int32_t count) : count_(count) {}
+    uint16_t PrintPage(PRPageRequest* request, TKcViewData**, TKcObject**) override
+    {
+        if (request->flags & kPRRequestFirst) {
+            given_ = 0;
+            ++divisions;
+        }
+        request->used = {4000, 3000};
+        return ++given_ >= count_ ? kPRResultFinished : kPRResultAgain | kPRResultPage;
+    }
+    void StartWatching(TKcListenIface*) override {}
+    void StopWatching(TKcListenIface*) override {}
+    int32_t divisions = 0;
+
+private:
+    int32_t count_, given_ = 0;
+};
+
+// Forty pages kept composed twenty about page 1: composing page 25 moves the window there and
+// divides again, so that pages 5 to 40 have their page views; a page within the window divides
+// nothing; composing every page keeps them all for the while, then twenty about the first.
+TEST_F(Composition, TheKeptWindowFollowsTheFirstPageComposed)
+{
+    PageSource source(40);
+    division_ = PRPrintContext{};
+    division_.source = &source;
+    division_.keptMargin = kPRKeptWindow;
+    c_.content = {kCell - 2 * kMargin, kHeight - 2 * kMargin};
+    ASSERT_EQ(PRPaginate(&division_, &pages_, c_.content, nullptr), 40);
+    const auto measured = [&](int32_t page) { return bool(pages_[page - 1].band.flags & kPRRequestNoView); };
+    EXPECT_TRUE(measured(31));
+    const struct {
+        int32_t page;
+        uint16_t mode;
+        int32_t divisions, keptFirst, keptMargin;
+    } steps[] = {
+        {10, kPRComposePlain, 1, 1, kPRKeptWindow},
+        {25, kPRComposePlain, 2, 25, kPRKeptWindow},
+        {30, kPRComposeGuides, 2, 25, kPRKeptWindow},
+        {3, kPRComposeAll, 2, 3, kPRKeptWindow},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.page);
+        c_.mode = step.mode;
+        drawing_->Clear();
+        ASSERT_EQ(PRComposePages(&c_, drawing_, step.page, step.page), 1);
+        EXPECT_EQ(source.divisions, step.divisions);
+        EXPECT_EQ(division_.keptFirst, step.keptFirst);
+        EXPECT_EQ(division_.keptMargin, step.keptMargin);
+        ASSERT_EQ(Frames().size(), 1u) << "the page is composed from the division it made";
+    }
+    EXPECT_TRUE(measured(4));
+    EXPECT_FALSE(measured(5));
+    EXPECT_FALSE(measured(40));
+}
+
 }  // namespace
