@@ -164,15 +164,18 @@ DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPa
     return frame;
 }
 
-void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* drawing, bool footer,
-                    double scale)
+void PRHFPlaceLines(PRHFTables* tables, const std::array<uint16_t, kPRTexts>& styles, const WGLRECT& band,
+                    DRcDrawMViewDSet* drawing, bool footer, double scale)
 {
     if (band.y2 <= band.y1) return;
-    const intptr_t points = WSMElemQuery(drawing->StyleManager(), drawing->textStyle, kWsmPoints);
-    const int32_t line = PRHFLineHeight(int32_t(points), scale);
     for (int part = 0; part < 3; ++part) {
-        std::optional<PRHFTable>& table = (*tables)[part + (footer ? 3 : 0)];
+        const int index = part + (footer ? 3 : 0);
+        std::optional<PRHFTable>& table = (*tables)[index];
         if (!table) continue;
+        const uint16_t style = styles[index];
+        const intptr_t points = WSMElemQuery(
+            drawing->StyleManager(), style == kDRStyleDefault ? drawing->textStyle : style, kWsmPoints);
+        const int32_t line = PRHFLineHeight(int32_t(points), scale);
         const std::vector<std::string> lines = PRHFLines(PRHFSubstitute(&*table));
         const int32_t count = int32_t(lines.size());
         for (int32_t i = 0; i < count; ++i) {
@@ -187,9 +190,9 @@ void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* d
                 rect.y2 = rect.y1 + line;
                 if (rect.y1 >= band.y2) continue;
             }
-            auto* text = Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool)
-                                          DRcTextObject(lines[i].c_str(), AsDRRect(rect), kDRStyleDefault,
-                                                        kDRStyleDefault, kDRPageTextKind, 0));
+            auto* text = Add(
+                drawing, new (kTKAllocUnmanaged, kTKObjectsPool) DRcTextObject(
+                             lines[i].c_str(), AsDRRect(rect), kDRStyleDefault, style, kDRPageTextKind, 0));
             text->SetStyleProperty(kElemEdge, kNoEdge);
             text->SetStyleProperty(kDRElemFill, 0);
             if (scale != 0 && scale != 1)
@@ -249,8 +252,8 @@ int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t firs
         const WGLRECT footer{x0 + left, page.y2 - bottom - f.footer, page.x2 - right, page.y2 - bottom};
         if (c->tables) {
             PRHFSetPage(c->tables, i + division.firstNumber - division.firstPage);
-            PRHFPlaceLines(c->tables, header, drawing, false, c->textScale);
-            PRHFPlaceLines(c->tables, footer, drawing, true, c->textScale);
+            PRHFPlaceLines(c->tables, c->styles, header, drawing, false, c->textScale);
+            PRHFPlaceLines(c->tables, c->styles, footer, drawing, true, c->textScale);
         }
         if (c->mode == kPRComposeGuides) {
             c->guides.headerFrom = {header.x1, header.y2};

@@ -4,11 +4,13 @@
 // grid, so many across, 144 twips apart. The drawing is in the units the division measured in.
 #pragma once
 
+#include "draw/drtypes.h"
 #include "platform/gfx/gfxtypes.h"
 #include "print/prfitscale.h"
 #include "print/prhffields.h"
 #include "print/prpaginate.h"
 
+#include <array>
 #include <cstdint>
 
 class DRcDocumentFrame;
@@ -38,6 +40,9 @@ struct PRComposition {
     const PRcSetObj* settings = nullptr;  // centring; null centres nothing
     PRPageFrame frame;  // the page cell with its margins, header and footer after fitting
     PRHFTables* tables = nullptr;  // the header and footer fields, null without either
+    // The parts' text styles in the drawing's style manager; kDRStyleDefault: the drawing's own.
+    std::array<uint16_t, kPRTexts> styles{kDRStyleDefault, kDRStyleDefault, kDRStyleDefault,
+                                          kDRStyleDefault, kDRStyleDefault, kDRStyleDefault};
     double textScale = 1;  // of the header and footer lines
     uint16_t mode = kPRComposePlain;
     int32_t across = 1, rows = 1;
@@ -70,6 +75,7 @@ void PRGuidesShow(PRComposition* composition);
 DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPageRecord& record);
 // The lines of the header's parts (footer false: tables 0 to 2) or the footer's (tables 3 to 5)
 // as page texts in the band, the header's from its top down and the footer's from its bottom
-// up; lines outside the band are left out. Centre parts are centred, right parts aligned right.
-void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* drawing, bool footer,
-                    double scale);
+// up, each part in its text style and its lines as high as its font (at least 8 points) asks;
+// lines outside the band are left out. Centre parts are centred, right parts aligned right.
+void PRHFPlaceLines(PRHFTables* tables, const std::array<uint16_t, kPRTexts>& styles, const WGLRECT& band,
+                    DRcDrawMViewDSet* drawing, bool footer, double scale);

@@ -3,8 +3,10 @@
 
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkstylepart.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "platform/gfx/wsm.h"
 #include "platform/win32/w32gdi.h"
 #include "print/prrefresh.h"
 #include "print/prsetobj.h"
@@ -18,6 +20,19 @@ namespace {
 constexpr int32_t kHalfInch = 720;  // the margins without settings
 
 int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
+
+// The named-style manager of the document the settings belong to (its settings manager's
+// container), 0 without one.
+uint32_t DocumentStyles(PRcSetObj* settings)
+{
+    for (TKcNRoot* up = settings; up;) {
+        if (auto* part = static_cast<TKcStylePart*>(up->QueryIface(kTKTraitStylePart)))
+            return part->StyleManager();
+        TKcNRoot* container = up->GetContainer();
+        up = container == up ? nullptr : container;  // a container is its own
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -51,7 +66,8 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     // Margins inside the printer's unprintable border are widened to it before the pages are laid out.
     if (settings) PRSettingsCheckMargins(settings, 0);
     std::array<const char*, kPRTexts> texts{};
-    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
+    std::array<uint16_t, kPRTexts> partStyles{};
+    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts, &partStyles) : 0;
     frame = PRPageFrame{};
     std::fill(std::begin(frame.margins), std::end(frame.margins), kHalfInch);
     if (settings) {
@@ -101,6 +117,11 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
                           DRcDrawMViewDSet(DRGetTool(), nullptr, DRModelVariant::Layout, 0));
         drawing->journaling = 0;
     }
+    // The parts' named styles are the document's: the page drawing gets styles of its own like them.
+    if (const uint32_t styles = settings ? DocumentStyles(settings) : 0)
+        for (int i = 0; i < kPRTexts; ++i)
+            if (partStyles[i])
+                composition.styles[i] = WSMMapStyleID(styles, partStyles[i], drawing->StyleManager(), 1);
     return division.pageCount;
 }
 
