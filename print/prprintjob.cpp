@@ -36,6 +36,20 @@ uint32_t DocumentStyles(PRcSetObj* settings)
 
 }  // namespace
 
+PRPageArea PRPageSize(HDC printer)
+{
+    PRPageArea area;
+    area.width = GetDeviceCaps(printer, PHYSICALWIDTH);
+    area.height = GetDeviceCaps(printer, PHYSICALHEIGHT);
+    if (area.width > 0 && area.height > 0) {
+        area.origin = {GetDeviceCaps(printer, PHYSICALOFFSETX), GetDeviceCaps(printer, PHYSICALOFFSETY)};
+    } else {
+        area.width = GetDeviceCaps(printer, HORZRES);
+        area.height = GetDeviceCaps(printer, VERTRES);
+    }
+    return area;
+}
+
 PRPrintJob::PRPrintJob(HDC printer)
 {
     WGLDEVICEDESC desc{0, 0, printer, 8};
@@ -46,8 +60,9 @@ PRPrintJob::PRPrintJob(HDC printer)
     division.keptMargin = kPRKeptWindow;
     WGLSetMapMode(layout, 1);
     dpi = GetDeviceCaps(printer, LOGPIXELSY);
-    width = GetDeviceCaps(printer, HORZRES);
-    height = GetDeviceCaps(printer, VERTRES);
+    area = PRPageSize(printer);
+    // The pages are laid out on the paper; the printer draws from its printable area's corner.
+    WGLSetGlobalOffset(context, -area.origin.x, -area.origin.y);
 }
 
 PRPrintJob::~PRPrintJob()
@@ -78,7 +93,7 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     }
     frame.header = present & 0x01 ? settings->headerHeight : 0;
     frame.footer = present & 0x10 ? settings->footerHeight : 0;
-    frame.page = {Twips(width), Twips(height)};
+    frame.page = {Twips(area.width), Twips(area.height)};
 
     // The kept window stays where the pages composed last put it.
     const int32_t keptFirst = division.keptFirst, keptMargin = division.keptMargin;
