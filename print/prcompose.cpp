@@ -25,7 +25,10 @@ namespace {
 // for every composition.
 constexpr uint16_t kNoUndo = 0;
 // Style values of the page objects: no edge, no fill; a page border's fill shows the page.
-constexpr intptr_t kNoEdge = 32, kShownEdge = 1;
+constexpr intptr_t kNoEdge = 32;
+// A guide's dash: dotted when shown, sparse dots when not; the style library draws the latter,
+// so a guide not shown has no outline either.
+constexpr intptr_t kShownGuideDash = 1, kHiddenGuideDash = 32, kOutline = 0, kNoOutline = 1;
 constexpr uint16_t kElemEdge = 20, kElemShade = 22, kElemPattern = 23;
 constexpr intptr_t kAlignCentre = 3, kAlignRight = 2, kAlignBottom = 4;
 
@@ -62,13 +65,14 @@ DRcLineShape* AddGuideLine(DRcDrawMViewDSet* drawing, WGLPOINT from, WGLPOINT to
     line->Append(to, false);
     Add(drawing, line);
     line->SetStyleProperty(kDRElemArrowheads, 0);
-    line->SetStyleProperty(kElemEdge, kNoEdge);
     return line;
 }
 
 void ShowGuide(DRcDrawObject* guide, bool shown)
 {
-    if (guide) guide->SetStyleProperty(kElemEdge, shown ? kShownEdge : kNoEdge);
+    if (!guide) return;
+    guide->SetStyleProperty(kWsmLineDash, shown ? kShownGuideDash : kHiddenGuideDash);
+    guide->SetStyleProperty(kWsmLineKind, shown ? kOutline : kNoOutline);
 }
 
 // A database source gives its parts only with its query's result.

@@ -11,6 +11,7 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkundo.h"
+#include "platform/gfx/wsm.h"
 #include "print/prcompose.h"
 #include "print/prmembers.h"
 #include "print/prsetobj.h"
@@ -26,7 +27,7 @@
 namespace {
 
 constexpr int32_t kCell = 12240, kHeight = 15840, kMargin = 720;
-constexpr uint16_t kEdge = 20;  // the style element that shows or hides a guide
+// A guide shown is dotted; one not shown has sparse dots and no outline.
 constexpr intptr_t kShown = 1, kHidden = 32;
 
 class Composition : public ::testing::Test {
@@ -268,9 +269,11 @@ TEST_F(Composition, GuidesShowOnlyOnOnePageAtAFreeZoom)
         ASSERT_EQ(PRComposePages(&c_, drawing_, 1, c.across), 1);
         const PRComposedGuides& g = c_.guides;  // of the last page
         ASSERT_TRUE(g.body && g.header && g.footer);
-        EXPECT_EQ(g.body->GetStyleProperty(kEdge), c.body);
-        EXPECT_EQ(g.header->GetStyleProperty(kEdge), c.top);
-        EXPECT_EQ(g.footer->GetStyleProperty(kEdge), c.bottom);
+        for (auto [guide, dash] :
+             {std::pair<DRcDrawObject*, intptr_t>{g.body, c.body}, {g.header, c.top}, {g.footer, c.bottom}}) {
+            EXPECT_EQ(guide->GetStyleProperty(kWsmLineDash), dash);
+            EXPECT_EQ(guide->GetStyleProperty(kWsmLineKind), dash == kShown ? 0 : 1);
+        }
         EXPECT_EQ(g.header->GetStyleProperty(kDRElemArrowheads), 0);
         // The lines lie under the header and over the footer, across the body.
         const int32_t x0 = (c.across - 1) * (kCell + 144);
@@ -286,10 +289,11 @@ TEST_F(Composition, GuidesShowOnlyOnOnePageAtAFreeZoom)
     ASSERT_EQ(PRComposePages(&c_, drawing_, 1, 1), 1);
     c_.hideGuides = true;
     PRGuidesShow(&c_);
-    EXPECT_EQ(c_.guides.body->GetStyleProperty(kEdge), kHidden);
+    EXPECT_EQ(c_.guides.body->GetStyleProperty(kWsmLineKind), 1);
     c_.hideGuides = false;
     PRGuidesShow(&c_);
-    EXPECT_EQ(c_.guides.body->GetStyleProperty(kEdge), kShown);
+    EXPECT_EQ(c_.guides.body->GetStyleProperty(kWsmLineDash), kShown);
+    EXPECT_EQ(c_.guides.body->GetStyleProperty(kWsmLineKind), 0);
 }
 
 // What hears the hub's change notices and the words they carry.
