@@ -21,9 +21,9 @@ constexpr int32_t kHalfInch = 720;  // the margins without settings
 
 int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
 
-// The named-style manager of the document the settings belong to (its settings manager's
-// container), 0 without one.
-uint32_t DocumentStyles(PRcSetObj* settings)
+}  // namespace
+
+uint32_t PRDocumentStyles(PRcSetObj* settings)
 {
     for (TKcNRoot* up = settings; up;) {
         if (auto* part = static_cast<TKcStylePart*>(up->QueryIface(kTKTraitStylePart)))
@@ -33,8 +33,6 @@ uint32_t DocumentStyles(PRcSetObj* settings)
     }
     return 0;
 }
-
-}  // namespace
 
 PRPageArea PRPageSize(HDC printer)
 {
@@ -133,7 +131,7 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
         drawing->journaling = 0;
     }
     // The parts' named styles are the document's: the page drawing gets styles of its own like them.
-    if (const uint32_t styles = settings ? DocumentStyles(settings) : 0)
+    if (const uint32_t styles = settings ? PRDocumentStyles(settings) : 0)
         for (int i = 0; i < kPRTexts; ++i)
             if (partStyles[i])
                 composition.styles[i] = WSMMapStyleID(styles, partStyles[i], drawing->StyleManager(), 1);

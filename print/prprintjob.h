@@ -36,6 +36,9 @@ struct PRPageArea {
     WGLPOINT origin{};
 };
 PRPageArea PRPageSize(HDC printer);
+// The named-style manager of the document the settings belong to (its settings manager's
+// container), 0 without one.
+uint32_t PRDocumentStyles(PRcSetObj* settings);
 
 class PRPrintJob {
 public:
