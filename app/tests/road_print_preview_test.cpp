@@ -279,4 +279,30 @@ TEST_F(RoadPrintPreview, ThePageControlClampsATypedPage)
     Stroke(VK_ESCAPE);
 }
 
+// A long sheet previewed: End turns to its last page, far past the pages kept composed about the
+// first, and the page shows its cell where the blank page before it shows none.
+TEST_F(RoadPrintPreview, TheLastPageOfALongSheetShowsItsCells)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("First");
+    Stroke(VK_HOME, false, true);
+    for (int row = 0; row < 1799; ++row) Stroke(VK_DOWN);
+    Enter("Last");
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->pages.pageCount, 31);
+    Stroke(VK_END);
+    EXPECT_EQ(model->status, "Page " + std::to_string(model->pages.pageCount) + " of " +
+                                 std::to_string(model->pages.pageCount));
+    const ViewsPicture last = Shown();
+    ASSERT_GT(last.width, 0);
+    Stroke(VK_PRIOR);
+    const ViewsPicture blank = Shown();
+    EXPECT_NE(last.pixels, blank.pixels) << "the last page shows its cell";
+    Stroke(VK_ESCAPE);
+}
+
 }  // namespace
