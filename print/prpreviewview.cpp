@@ -274,7 +274,7 @@ uint32_t PRcPreviewPageView::OnActivate(TKEventRecord* event)
         PRPageViewHoldMode(this, true);
     } else {
         TKcWindow* other = event->activate.other;
-        if (!other || !other->CastTo(kUIMScDialogId)) PRPageViewHoldMode(this, false);
+        if (other && !other->CastTo(kUIMScDialogId)) PRPageViewHoldMode(this, false);
     }
     return answer;
 }

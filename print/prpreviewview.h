@@ -31,8 +31,8 @@ public:
     uint32_t OnFrameChange(TKEventRecord* event) override;  // places the page again
     uint32_t OnPaint(TKEventRecord* event) override;  // the ground around the page
     uint32_t OnNotice(TKEventRecord* event) override;  // a scroll of the frame's bars
-    // Active, the preview mode is the application's (its frame's target the model's); left
-    // for another window than a dialog, it is released.
+    // Active, the preview mode is the application's; left for another window than a dialog,
+    // it is released.
     uint32_t OnActivate(TKEventRecord* event) override;
 
     PRcViewDSet* viewData;
