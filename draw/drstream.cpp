@@ -154,7 +154,9 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
         uint16_t tag = 0;
         if (!a->Peek(&tag, nullptr)) DRStreamRefuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
-        if (DRStoredKindOfTag(tag)) {
+        if (tag == kDRTagVersionFrame) {
+            LoadObject(tag, model, st, depth);
+        } else if (DRStoredKindOfTag(tag)) {
             HeldObject o = LoadObject(tag, model, st, depth);
             if (pending) DRAttachProxy(o.get(), pending.release());
             DRcDrawObject* object = o.release();
@@ -221,7 +223,7 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
         return;
     }
     st->s->Begin(tag);
-    if (tag != kDRTagUnknownKind) o->SaveFields(st);
+    o->SaveFields(st);
     st->s->End();
     if (DRcHyperlinkPart* link = tag != kDRTagUnknownKind ? LinkOf(o) : nullptr) link->Save(st);
 }
