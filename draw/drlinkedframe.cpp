@@ -59,7 +59,6 @@ DRcLinkedTableFrame::DRcLinkedTableFrame(TKcSafeObj* r, TKClassId kind, uint16_t
     if (kind != kDRDataLinkTableKind) frameFlags |= kDRTableHasTitle;
     insets = kDRBandOnTop;
     bounds = {-insets.left, -insets.top, insets.right, insets.bottom};
-    TKPtrSetTarget(&range, &listener_);
     if (r) SetRange(r, 0);
 }
 
@@ -381,7 +380,7 @@ uint32_t DRcLinkedTableFrame::Listener::OnNotice(TKcLinkIface*, uint32_t code, u
     if (code == TKNoticeRenamed) {
         frame_->ReadExtent(frame_->lastExtent);
         frame_->Refit(frame_->UndoZone());
-    } else if (code == kCENoticeCutLoose || code == TKNoticeDeleted || code == TKNoticeDeletedUndoable) {
+    } else if (code == kCENoticeCutLoose) {
         frame_->RangeGone();
     } else if (code == kCENoticeMerged && data) {
         auto* other = reinterpret_cast<RGcRange*>(data);
