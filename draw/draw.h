@@ -7,6 +7,7 @@
 // the worksheet.
 #pragma once
 
+#include "draw/animtool.h"
 #include "draw/dranchoring.h"
 #include "draw/drbutton.h"
 #include "draw/drbuttonface.h"
