@@ -32,7 +32,6 @@ constexpr uint16_t kMaxColumn = 255, kMaxRow = 65535;
 constexpr uint16_t kQueryLinkedVersion = 4101;
 constexpr uint32_t kQueryLinkedDate = 980210;
 constexpr uint32_t kQueryOldValuesDate = 960724;  // the older layout's values from the day after
-constexpr uint32_t kQueryOldFormat = 1u << 11;  // written in the older layout
 
 WGLRECT AsRect(const DRRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
@@ -333,7 +332,6 @@ void DRcLinkedTableFrame::SaveFields(DRStream* st)
     DRcDocumentFrame::SaveFields(st);
     if (kind == kDRQueryTableKind && st->WritesOld()) {
         // The older layout keeps no range: a value and four words, all 0.
-        flags |= kQueryOldFormat;
         DRPutI16(st, 0);
         for (int i = 0; i < 4; ++i) DRPutI32(st, 0);
         return;
@@ -345,6 +343,13 @@ void DRcLinkedTableFrame::SaveFields(DRStream* st)
     if (linked)
         for (const uint16_t word : {e[1], e[0], e[2], e[4], e[3], e[5]}) DRPutI16(st, word);
     DRPutI32(st, int32_t(frameFlags));
+}
+
+bool DRcLinkedTableFrame::WantsSave(DRStream* st) const
+{
+    if (!st->WritesOld() || kind == kDRQueryTableKind) return DRcDocumentFrame::WantsSave(st);
+    if (kind == kDRWebTableKind) DRStreamWarnLoss(st);
+    return false;
 }
 
 void DRcLinkedTableFrame::LoadFields(DRStream* st, DRcDrawMViewDSet* m)

@@ -54,6 +54,9 @@ public:
     // column, first sheet, last row, last column, last sheet), the frame flags.
     void SaveFields(DRStream* stream) override;
     void LoadFields(DRStream* stream, DRcDrawMViewDSet* model) override;
+    // The older format keeps no data-link or web table (a web table's loss is warned of);
+    // a query table is written in its older layout.
+    bool WantsSave(DRStream* stream) const override;
 
     // DRTableFrameSetRange: stops listening to the old range, the new one replaces it
     // (undoably), joins its document and is listened to; the frame fits it and is repainted.

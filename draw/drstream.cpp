@@ -189,7 +189,7 @@ void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const voi
     st->s->End();
     for (uint32_t i = 0; i < count; ++i) {
         DRcDrawObject* o = at(from, i);
-        if (!(o->flags & kDRFlagPersistent)) continue;
+        if (!o->WantsSave(st)) continue;
         if (o->proxy) {
             TKObjectNumbers numbers;
             TKArchiveRecord record{0, 1, nullptr, st->s->archive, &numbers, nullptr};

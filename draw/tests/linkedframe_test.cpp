@@ -28,20 +28,26 @@ protected:
             if (model_->At(i) == o) return true;
         return false;
     }
-    Bytes Saved(DRcDrawMViewDSet* m)
+    Bytes Saved(DRcDrawMViewDSet* m, uint16_t version = kDRVersionCurrent, bool* warned = nullptr)
     {
-        return Write([&](SHStream* s) {
-            DRStream st{s};
-            DRDrawingSave(m, &st);
-        });
+        return Write(
+            [&](SHStream* s) {
+                DRStream st{s};
+                DRDrawingSave(m, &st);
+                if (warned) *warned = st.warned;
+            },
+            version);
     }
-    TKCaught Load(DRcDrawMViewDSet* m, const Bytes& b)
+    TKCaught Load(DRcDrawMViewDSet* m, const Bytes& b, uint16_t version = kDRVersionCurrent)
     {
-        return Read(b, [&](SHStream* s) {
-            DRStream st{s};
-            DRDrawingLoad(m, &st);
-            DRLinkStoredTableRanges(m);
-        });
+        return Read(
+            b,
+            [&](SHStream* s) {
+                DRStream st{s};
+                DRDrawingLoad(m, &st);
+                DRLinkStoredTableRanges(m);
+            },
+            version);
     }
     DRcDrawMViewDSet* Fresh()
     {
@@ -175,6 +181,30 @@ TEST_F(LinkedFrameTest, TheNotifyTaskHandsARangeOverLaterAndRefreshesOnce)
     Command([&] { handOver->Run(); });
     EXPECT_EQ(ExtentOf(f->Range()), (std::vector<uint16_t>{5, 10, 0, 7, 12, 0}));
     EXPECT_TRUE(Same(f->GetInnerRect(), CellsRect(f->Range())));
+}
+
+TEST_F(LinkedFrameTest, TheOlderFormatKeepsOnlyQueryTablesInTheirOlderLayout)
+{
+    struct Case {
+        TKClassId kind;
+        bool written, warned;
+    };
+    for (const Case c : {Case{kDRDataLinkTableKind, false, false}, Case{kDRWebTableKind, false, true},
+                         Case{kDRQueryTableKind, true, false}}) {
+        DRcDrawMViewDSet* m = Fresh();
+        Linked(c.kind, {2, 5, 0, 4, 9, 0}, m);
+        bool warned = false;
+        const Bytes old = Saved(m, 4100, &warned);
+        EXPECT_EQ(warned, c.warned) << std::hex << c.kind;
+        DRcDrawMViewDSet* back = Fresh();
+        ASSERT_FALSE(Load(back, old, 4100)) << std::hex << c.kind;
+        ASSERT_EQ(back->Count(), c.written ? 1u : 0u) << std::hex << c.kind;
+        if (c.written) {
+            auto* read = dynamic_cast<DRcLinkedTableFrame*>(back->At(0));
+            ASSERT_NE(read, nullptr);
+            EXPECT_EQ(read->Range(), nullptr) << "the older layout keeps no range";
+        }
+    }
 }
 
 }  // namespace
