@@ -168,6 +168,32 @@ uint32_t DRcLinkedTableFrame::ScheduleNotify()
     return 1;
 }
 
+uint32_t DRcLinkedTableFrame::RunButtonDown(DRcDrawView*, bool right, WGLPOINT point)
+{
+    if (right) return 0;
+    if (IsProtected()) return 1;
+    const DRRect button = ButtonRect();
+    buttonPressed = !DRIsEmptyRect(button) && DRPointInRect(point, button);
+    return 1;
+}
+
+uint32_t DRcLinkedTableFrame::RunButtonUp(DRcDrawView*, bool right, WGLPOINT point)
+{
+    if (right) return 0;
+    const DRRect button = ButtonRect();
+    if (!IsProtected() && buttonPressed && !DRIsEmptyRect(button) && DRPointInRect(point, button))
+        ScheduleNotify();
+    buttonPressed = 0;
+    return 1;
+}
+
+uint32_t DRcLinkedTableFrame::RunHover(WGLPOINT point) const
+{
+    const DRRect button = ButtonRect();
+    if (flags & kDRFlagActiveInPlace || DRIsEmptyRect(button) || !DRPointInRect(point, button)) return 0;
+    return kDRCursorPointing;
+}
+
 void DRcLinkedTableFrame::RangeGone()
 {
     if (kind != kDRQueryTableKind) {

@@ -69,6 +69,13 @@ public:
     void LinkStoredRange();
     // A "Frame Notify" task that refreshes the table later; 1.
     virtual uint32_t ScheduleNotify();
+    // Run mode: a primary press on the refresh button marks it (a protected frame takes the
+    // press and does nothing); a release on the marked button schedules one refresh, elsewhere
+    // nothing. The secondary button is left to the view.
+    uint32_t RunButtonDown(DRcDrawView* view, bool right, WGLPOINT point);
+    uint32_t RunButtonUp(DRcDrawView* view, bool right, WGLPOINT point);
+    // The pointing cursor over the refresh button (none while open in place), else 0.
+    uint32_t RunHover(WGLPOINT point) const;
 
     TKcSafeObj* Range() const { return range.object; }
     const char* Title();  // the object's name, "" without one

@@ -9,14 +9,31 @@
 #include "draw/drstreamfields.h"
 #include "draw/drtitleband.h"
 #include "draw/drtool.h"
+#include "draw/drview.h"
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tknew.h"
+#include "framework/windows/tkwapp.h"
+#include "framework/windows/tkwindow.h"
 #include "platform/gfx/gfxdraw.h"
+#include "platform/win32/w32window.h"
 
 #include <cstring>
 
 namespace {
+
+constexpr uint32_t kBlockedState = 0x20000000;  // the application's state that takes every press
+constexpr int32_t kEditInset = 45;
+constexpr uint32_t kTextBeam = 32513;
+
+bool Blocked()
+{
+    TKcAppl* app = TKGetApp();
+    return app && (TKNestCountersMask(&app->nest) & kBlockedState);
+}
+
+bool In(WGLPOINT p, const DRRect& r) { return !DRIsEmptyRect(r) && DRPointInRect(p, r); }
 
 constexpr int32_t kTitleLeast = 720;  // below it the band shows the button alone
 constexpr uint32_t kOutlineBits = 0xFF00 | 0xFD;  // the draw bits without the fill
@@ -171,4 +188,61 @@ void DRcVersionFrame::LoadFields(DRStream* st, DRcDrawMViewDSet* m)
     TKPtrAssign(&version, DRGetReference(st));
     manager = ManagerOf(static_cast<TKcSafeObj*>(version.object));
     bandAtBottom = DRGetI16(st) != 0;
+}
+
+uint32_t DRcVersionFrame::RunButtonDown(DRcDrawView*, bool right, WGLPOINT point)
+{
+    if (Blocked()) {
+        TKBeep();
+        return 1;
+    }
+    if (right) return 0;
+    if (In(point, TitleRect()))
+        titlePressed = 1;
+    else if (In(point, ButtonRect()))
+        buttonPressed = 1;
+    return 1;
+}
+
+uint32_t DRcVersionFrame::RunButtonUp(DRcDrawView* view, bool right, WGLPOINT point)
+{
+    if (Blocked()) return 1;
+    if (right) return 0;
+    const DRRect title = TitleRect(), button = ButtonRect();
+    if (In(point, title)) {
+        const WGLPOINT a = view ? view->ToWindow({title.left + kEditInset, title.top + kEditInset})
+                                : WGLPOINT{title.left + kEditInset, title.top + kEditInset};
+        const WGLPOINT b = view ? view->ToWindow({title.right - kEditInset, title.bottom - kEditInset})
+                                : WGLPOINT{title.right - kEditInset, title.bottom - kEditInset};
+        if (!editing && manager) {
+            editing = 1;
+            manager->EditTitle(this, {a.x, a.y, b.x, b.y});
+        }
+        titlePressed = 0;
+    } else if (titlePressed) {
+        titlePressed = 0;
+    } else if (buttonPressed) {
+        if (In(point, button) && manager) {
+            POINT corner{button.left, button.bottom};
+            if (view) {
+                // The view draws on its host's native window, at its offset there.
+                const WGLPOINT w = view->ToWindow({button.left, button.bottom});
+                int32_t ox = 0, oy = 0;
+                TKWindowHostOffset(view, &ox, &oy);
+                corner = {w.x + ox, w.y + oy};
+                if (view->host) ClientToScreen(view->host->nativeWindow, &corner);
+            }
+            manager->DropVersionList(static_cast<TKcSafeObj*>(version.object), {corner.x, corner.y});
+        }
+        buttonPressed = 0;
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
+uint32_t DRcVersionFrame::RunHover(WGLPOINT point) const
+{
+    if (In(point, TitleRect())) return kTextBeam;
+    return In(point, ButtonRect()) ? uint32_t(kDRCursorPointing) : 0;
 }

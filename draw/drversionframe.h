@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+class DRcDrawView;
 class DRcVersionFrame;
 
 // What the version manager answers for its versions (trait 0x01600200 of a version): the name,
@@ -53,6 +54,16 @@ public:
     // The framed level, the version's number in the save, band at bottom.
     void SaveFields(DRStream* stream) override;
     void LoadFields(DRStream* stream, DRcDrawMViewDSet* model) override;
+
+    // Run mode, with the view the mouse is in. While the application's state bit 0x20000000 is
+    // on, a press beeps and is taken, a release taken; the secondary button is left to the view.
+    // A press marks the title or the button it lands on; a release on the title asks the manager
+    // for the name edit over it (once while one is open), on the pressed button for the list of
+    // versions under it; a press that left the title or the button does nothing.
+    uint32_t RunButtonDown(DRcDrawView* view, bool right, WGLPOINT point);
+    uint32_t RunButtonUp(DRcDrawView* view, bool right, WGLPOINT point);
+    // The text beam over the title, the pointing cursor over the button, else 0.
+    uint32_t RunHover(WGLPOINT point) const;
 
     // The version's name as the manager gives it (at most 282 characters); "" without one.
     virtual const char* Title();

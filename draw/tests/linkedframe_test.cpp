@@ -207,4 +207,25 @@ TEST_F(LinkedFrameTest, TheOlderFormatKeepsOnlyQueryTablesInTheirOlderLayout)
     }
 }
 
+TEST_F(LinkedFrameTest, ARefreshIsScheduledOnlyByAReleaseOnThePressedButton)
+{
+    DRcLinkedTableFrame* f = Linked(kDRWebTableKind, {1, 4, 0, 3, 6, 0});
+    const DRRect button = f->ButtonRect();
+    ASSERT_FALSE(DRIsEmptyRect(button));
+    const WGLPOINT on{button.left + 100, button.top + 100},
+        off{f->GetInnerRect().left + 10, button.top + 100};
+    EXPECT_EQ(f->RunHover(on), uint32_t(kDRCursorPointing));
+    EXPECT_EQ(f->RunHover(off), 0u);
+    EXPECT_EQ(f->RunButtonDown(nullptr, true, on), 0u);
+    f->RunButtonDown(nullptr, false, on);
+    f->RunButtonUp(nullptr, false, off);
+    EXPECT_EQ(f->pendingNotify, nullptr) << "released elsewhere";
+    f->RunButtonDown(nullptr, false, off);
+    f->RunButtonUp(nullptr, false, on);
+    EXPECT_EQ(f->pendingNotify, nullptr) << "pressed elsewhere";
+    f->RunButtonDown(nullptr, false, on);
+    f->RunButtonUp(nullptr, false, on);
+    EXPECT_NE(f->pendingNotify, nullptr) << "one refresh scheduled";
+}
+
 }  // namespace

@@ -34,12 +34,14 @@ public:
         return true;
     }
     void FrameGone(uint32_t id) override { gone.push_back(id); }
-    void EditTitle(DRcVersionFrame*, const DRRect&) override {}
-    void DropVersionList(TKcSafeObj*, WGLPOINT) override {}
+    void EditTitle(DRcVersionFrame*, const DRRect& over) override { edits.push_back(over); }
+    void DropVersionList(TKcSafeObj*, WGLPOINT) override { ++lists; }
 
     std::string name = "Best case";
     DRRect rect{1000, 2000, 5000, 3000};
     std::vector<uint32_t> gone;
+    std::vector<DRRect> edits;
+    int lists = 0;
 };
 
 class VersionFrameTest : public StreamTest {
@@ -178,6 +180,42 @@ TEST_F(VersionFrameTest, TheEntryPlacesItOnTheRangeAndHidesOneWithoutCells)
     EXPECT_TRUE(f->IsVisible());
     EXPECT_FALSE(empty->IsVisible()) << "a range without width is not shown";
     EXPECT_EQ(DRInsertVersionFrame(m, nullptr, 5), nullptr);
+}
+
+TEST_F(VersionFrameTest, AReleaseOnTheTitleEditsItOnceAndOnThePressedButtonDropsTheList)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcVersionFrame* f = Frame({1000, 2000, 5000, 3000});
+    m->AddObject(f, 0);
+    const DRRect title = f->TitleRect(), button = f->ButtonRect();
+    const WGLPOINT onTitle{title.left + 100, title.top + 100}, onButton{button.left + 100, button.top + 100};
+    const WGLPOINT inside{3000, 2500};
+    EXPECT_EQ(f->RunHover(onTitle), 32513u);
+    EXPECT_EQ(f->RunHover(onButton), uint32_t(kDRCursorPointing));
+    EXPECT_EQ(f->RunHover(inside), 0u);
+
+    EXPECT_EQ(f->RunButtonDown(nullptr, true, onTitle), 0u) << "the secondary button is the view's";
+    EXPECT_EQ(f->RunButtonDown(nullptr, false, onTitle), 1u);
+    EXPECT_EQ(f->RunButtonUp(nullptr, false, inside), 1u) << "a press that left the title";
+    EXPECT_TRUE(version_.edits.empty());
+    EXPECT_EQ(f->titlePressed, 0);
+    f->RunButtonDown(nullptr, false, onTitle);
+    f->RunButtonUp(nullptr, false, onTitle);
+    ASSERT_EQ(version_.edits.size(), 1u);
+    EXPECT_EQ(version_.edits[0].left, title.left + 45) << "over the title shrunk by 45";
+    EXPECT_EQ(version_.edits[0].bottom, title.bottom - 45);
+    f->RunButtonDown(nullptr, false, onTitle);
+    f->RunButtonUp(nullptr, false, onTitle);
+    EXPECT_EQ(version_.edits.size(), 1u) << "one edit while it is open";
+
+    f->RunButtonDown(nullptr, false, onButton);
+    f->RunButtonUp(nullptr, false, inside);
+    EXPECT_EQ(version_.lists, 0) << "released off the button";
+    f->RunButtonDown(nullptr, false, onButton);
+    EXPECT_EQ(f->RunButtonUp(nullptr, false, onButton), 1u);
+    EXPECT_EQ(version_.lists, 1);
+    EXPECT_EQ(f->buttonPressed, 0);
+    EXPECT_EQ(f->RunButtonUp(nullptr, false, inside), 0u) << "nothing pressed: the view's";
 }
 
 }  // namespace
