@@ -78,6 +78,7 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "draw/drframeinsert.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkcodepage.h"
@@ -658,6 +659,11 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2205, PRPreviewerTaskRun) X(2413, TKScrollBarSetScale)
 // clang-format on
 
+// The drawing's insertions of the frames around ranges; X(ordinal, function).
+// clang-format off
+#define VYN_DRAW_FRAME_ORDINALS(X) X(1964, DRInsertDataFrame) X(2052, DRInsertVersionFrame)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
@@ -679,6 +685,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DATABASE_FILE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_PREVIEW_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_DRAW_FRAME_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };
