@@ -2,6 +2,7 @@
 // ways while the table is registered.
 #include "draw/drmembers.h"
 #include "framework/ids/ids.h"
+#include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmember.h"
 
@@ -18,6 +19,8 @@ TEST(DrawMembers, TheButtonsClickIsNamedWhileTheTableIsRegistered)
     EXPECT_EQ(std::string(TKMemberName(kCEEventFirstCell)), "Click");
     EXPECT_EQ(TKMemberName(kCEEventFirstCell + 1), nullptr) << "no other event";
     EXPECT_EQ(TKIdByName("Click", nullptr, nullptr), kCEEventFirstCell);
+    EXPECT_EQ(TKCatch([] { TKPropertyEntryOf(kCEEventFirstCell); }).code, kTKErrBadProperty)
+        << "an event is no property";
     DRWithdrawMembers();
     EXPECT_NE(TKCatch([] { TKMemberName(kCEEventFirstCell); }).code, 0u) << "no table without the drawing";
 }
