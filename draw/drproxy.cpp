@@ -67,6 +67,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
 {
     if (id == kDRDrawProxyClass) return static_cast<TKcObject*>(this);
     if (id == kDRProxyCoreIface) return &core;
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(&links);
     return TKcNRoot::CastTo(id);
 }
 

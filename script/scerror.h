@@ -55,6 +55,4 @@ inline constexpr uint32_t kSCRuntimeTitleText = 0xF6409;  // the runtime's title
 inline constexpr uint32_t kSCErrorCaption = 0xF6410;  // caption and message id of run-time errors
 inline constexpr uint32_t kSCTemplateText = 0xF6418;  // the editor asked to insert a template
 inline constexpr uint32_t kAMAddinFolderText = 0xF6411;  // the add-in folder under the program's
-inline constexpr uint32_t kAMScriptFilesText = 0xF6412;  // the open dialog's type of script files
-inline constexpr uint32_t kAMRunFileTitleText = 0xF6413;  // the open dialog's title
 inline constexpr uint32_t kAMExtensionText = 312;  // the add-ins' file extension

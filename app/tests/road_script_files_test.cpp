@@ -1,6 +1,5 @@
 // Script files a person runs: a file given to the start with /R that starts a second file runs
-// only its own statements, and so does the second; Tools > Macro > Run File runs the file chosen
-// in the open dialog, and a cancel runs nothing.
+// only its own statements, and so does the second.
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
@@ -54,29 +53,6 @@ TEST_F(RoadScriptFiles, ASecondFileOfTheSameSessionRunsOnlyItsOwnStatements)
     EXPECT_EQ(CellNumber(book, 0, 0), 1);
     EXPECT_EQ(CellNumber(book, 1, 0), 2);
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-}
-
-TEST_F(RoadScriptFiles, ToolsMacroRunFileRunsTheChosenFileAndACancelNothing)
-{
-    SERegisterEngine();
-    const std::string picked = W32LinuxToDos(Write("picked.vys", "[C3].Contents = 3\r\n"));
-    ASSERT_TRUE(Start());
-    BKcMViewDSet* book = Workbook();
-    ASSERT_NE(book, nullptr);
-    // Tools > Macro comes with the scripting tool, which the workbook's scripts bring.
-    ASSERT_NE(Documents()[0]->QueryIface(kTKIfaceDocScripts), nullptr);
-    for (const bool chosen : {false, true}) {
-        W32TakeDialogCalls();
-        W32DialogAnswer answer;
-        if (chosen) answer.files = {picked};
-        W32QueueDialogAnswer(answer);
-        PickFromSubmenu('T', 'M', 'F');
-        Turn();
-        const std::vector<W32DialogCall> dialogs = W32TakeDialogCalls();
-        ASSERT_EQ(dialogs.size(), 1u) << "Tools > Macro > Run File asks for the file";
-        EXPECT_EQ(CellNumber(book, 2, 2), chosen ? 3 : -1) << (chosen ? "chosen" : "cancelled");
-        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-    }
 }
 
 }  // namespace

@@ -465,43 +465,25 @@ TEST_F(AddinTest, AScriptFileIsLoadedThenItsEntryRunAndEachRefusalIsReported)
     }
 }
 
-// RunKVSFileFromChoice: the open dialog starts in the folder of the application property's text
-// with the pattern of the file text; the file chosen runs with the entry text, a cancel runs
-// nothing.
-TEST_F(AddinTest, AScriptFileChosenInTheOpenDialogRunsAndACancelRunsNothing)
+// RunKVSFileFromChoice: the path is the application property's text followed by the file text
+// of the tool, and it runs with the entry text (text 0: none, the file's main code).
+TEST_F(AddinTest, AScriptFileOfAChoiceIsTheFolderPropertyAndTheFileText)
 {
     StartApp();
     ASSERT_NE(Manager(), nullptr);
     WKVITool()->OpenRuntime();
     RecordingRuntime* runtime = RecordingRuntimeLast();
     ASSERT_NE(runtime, nullptr);
-    std::ofstream(root + "/addins/pick.vys") << "MsgBox 1\r\n";
-    for (const bool chosen : {true, false}) {
-        runtime->calls.clear();
-        W32TakeDialogCalls();
-        W32DialogAnswer answer;
-        if (chosen) answer.files = {"D:\\addins\\pick.vys"};
-        W32QueueDialogAnswer(answer);
-        TKValue args[3];
-        // As Tools > Macro > Run File asks: the add-in folder, the pattern of script files, no entry.
-        const uint32_t words[] = {kPREFPropDefaultAddinPath, 0xF6414, 0};
-        for (int i = 0; i < 3; ++i) {
-            TKValueInitRecord(&args[i]);
-            TKValueSet(&args[i], words[i], kTKValLong);
-        }
-        EXPECT_EQ(
-            TKCatch([&] { TKExecuteCommand(app, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0, 0); }).code,
-            0u);
-        const std::vector<W32DialogCall> dialogs = W32TakeDialogCalls();
-        ASSERT_EQ(dialogs.size(), 1u);
-        EXPECT_EQ(dialogs[0].initialDir, "D:\\addins\\");
-        ASSERT_EQ(dialogs[0].filter.size(), 2u);
-        EXPECT_EQ(dialogs[0].filter[1], "*.VYS");
-        const std::vector<std::string> calls =
-            chosen ? std::vector<std::string>{"load file D:\\addins\\pick.vys 0 18",
-                                              "run file D:\\addins\\pick.vys [] 0 0 16"}
-                   : std::vector<std::string>{};
-        EXPECT_EQ(runtime->calls, calls) << (chosen ? "chosen" : "cancelled");
-        for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+    runtime->calls.clear();
+    TKValue args[3];
+    const uint32_t words[] = {kPREFPropDefaultAddinPath, kAMAddinFolderText, 0};
+    for (int i = 0; i < 3; ++i) {
+        TKValueInitRecord(&args[i]);
+        TKValueSet(&args[i], words[i], kTKValLong);
     }
+    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(app, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0, 0); }).code,
+              0u);
+    const std::vector<std::string> calls = {"load file D:\\addins\\ADDINS 0 18",
+                                            "run file D:\\addins\\ADDINS [] 0 0 16"};
+    EXPECT_EQ(runtime->calls, calls);
 }
