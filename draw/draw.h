@@ -32,6 +32,7 @@
 #include "draw/drpicture.h"
 #include "draw/drpointline.h"
 #include "draw/drproxy.h"
+#include "draw/drproxyhandlers.h"
 #include "draw/drrectangle.h"
 #include "draw/drselection.h"
 #include "draw/drsheetanchor.h"

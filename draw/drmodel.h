@@ -39,6 +39,8 @@ public:
     void AddObject(DRcDrawObject* object, uint16_t zone);
     // Out of the collection and the selection, anchors kept.
     void RemoveObject(DRcDrawObject* object, uint16_t zone);
+    // Moves an object of the collection to just after the index (kTKIndexFront: first).
+    void Restack(DRcDrawObject* object, int32_t after, uint16_t zone);
     // DRModelClear: every object goes (undoably when the model journals).
     void Clear();
     uint32_t Count() const { return objects.Count(); }

@@ -6,6 +6,8 @@
 // embedded object (its header and an empty record 899) just before its object's record.
 #pragma once
 
+#include "draw/drproxyhandlers.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 
 #include <cstddef>
@@ -22,7 +24,8 @@ struct DRProxyCore {
     int32_t released;  // 1 once cut from its object
 };
 
-class DRcDrawProxy : public TKcNRoot {
+// Its link part posts the refresh notice of its object's changes.
+class DRcDrawProxy : public TKcNRoot, public TKcLinkIface {
 public:
     DRcDrawProxy(DRcDrawMViewDSet* model, DRcDrawObject* object, uint16_t mode);
     ~DRcDrawProxy() override;  // its object forgets it
@@ -31,10 +34,11 @@ public:
     void UndoableDelete() override;
     void Save(TKArchiveRecord* record) override;  // the header, then 899
     void Load(TKArchiveRecord* record) override;  // a missing 899 is refused
-    // Its classes, the named part, and the core; nothing of the object's.
+    TKcObject* GetNamedObject() override { return TKcNRoot::GetNamedObject(); }
+    // Its classes, the link part, the parts that serve the object's traits, the named part, and the core;
+    // nothing of the object's.
     void* CastTo(TKClassId id) override;
-    // CastTo, else the object's answer, except for the fill, objects and font traits, whose
-    // answers only the proxy may give.
+    // CastTo, else the object's answer: the style and font traits are the proxy's parts.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kDRDrawProxyClass; }
     uint32_t GetOleClassTag() override;  // the object's kind, 0 without one
@@ -44,6 +48,7 @@ public:
     bool HasName() override { return true; }
 
     DRProxyCore core;
+    DRProxyParts parts{this};
 };
 
 // The object's proxy, made on first request and kept by the object.

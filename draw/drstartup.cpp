@@ -6,6 +6,7 @@
 #include "draw/drdesignerframeprops.h"
 #include "draw/drdesignerframesave.h"
 #include "draw/drmodel.h"
+#include "draw/drproxyhandlers.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetstream.h"
 #include "draw/drtool.h"
@@ -64,10 +65,12 @@ void DRStartup()
     SHRegisterSheetFrameRecords();
     SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
     SHSetDrawViewMaker(DRMakeDrawView);
+    DRRegisterMembers();
 }
 
 void DRShutdown()
 {
+    DRWithdrawMembers();
     SHSetDrawViewMaker(nullptr);
     SHSetDrawingRecordHooks(nullptr, nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);

@@ -1,0 +1,58 @@
+// The members of a drawn object that scripts, menus and the property panel reach by id: the
+// parts of its proxy that serve its traits (geometry, arrangement, grouping, object state,
+// transform, rounded corners, the style traits and the font, clearing and its text), each
+// running its handler by the member's call kind, and the change notice that brackets every
+// change a handler makes.
+#pragma once
+
+#include "framework/kernel/tkdispatch.h"
+
+#include <cstdint>
+
+class DRcDrawProxy;
+struct DRProxyCore;
+
+// Kinds of change a notice announces.
+enum : uint8_t {
+    kDRChangeLock = 2,
+    kDRChangePosition = 3,
+    kDRChangeShape = 4,
+    kDRChangeOrder = 5,
+    kDRChangeActivation = 9,
+    kDRChangeSetRotation = 10,
+};
+
+// The part of a proxy that serves one trait.
+class DRcProxyPart : public TKcMemberIface {
+public:
+    void Invoke(TKMemberCall& call) override;
+
+    DRcDrawProxy* proxy = nullptr;
+    TKClassId trait = 0;
+};
+
+// The traits a proxy serves, in the order of its parts.
+inline constexpr TKClassId kDRProxyTraits[] = {
+    kDRTraitGeometry,  kDRTraitArrangement,   kDRTraitGrouping, kDRTraitObjectState, kDRTraitTransform,
+    kDRTraitRounded,   kDRTraitArrowheads,    kTKIfaceObjects,  kTKIfaceSelection,   kSHTraitDesignerFrame,
+    kTKTraitTextStyle, kTKTraitClipboardPart, kTKIfaceNamed,
+};
+inline constexpr uint32_t kDRProxyTraitCount = sizeof kDRProxyTraits / sizeof kDRProxyTraits[0];
+
+// The parts of one proxy, one per trait above.
+struct DRProxyParts {
+    explicit DRProxyParts(DRcDrawProxy* proxy);
+    DRcProxyPart* For(TKClassId trait);  // null for a trait it does not serve
+
+    DRcProxyPart parts[kDRProxyTraitCount];
+};
+
+// DRProxyChangeNotice (ordinal 1784): before (after false) and after a change of the kind: an
+// undo record that has the model refresh the object's selection entry when the change is
+// undone (only for a journaling object), that refresh now, and after the change the refresh
+// notice with the kind through the proxy's link part.
+void DRProxyChangeNotice(DRProxyCore* core, uint8_t kind, bool after);
+
+// Registers the member tables of the drawing's own traits (its tool group), and withdraws them.
+void DRRegisterMembers();
+void DRWithdrawMembers();
