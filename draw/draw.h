@@ -11,6 +11,7 @@
 #include "draw/drbutton.h"
 #include "draw/drbuttonface.h"
 #include "draw/drcarry.h"
+#include "draw/drcollection.h"
 #include "draw/drcontrol.h"
 #include "draw/drcredits.h"
 #include "draw/drdesigner.h"
