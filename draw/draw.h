@@ -25,6 +25,7 @@
 #include "draw/drgroup.h"
 #include "draw/drhosting.h"
 #include "draw/drhyperlink.h"
+#include "draw/drinterface.h"
 #include "draw/drkinds.h"
 #include "draw/drline.h"
 #include "draw/drmodel.h"

@@ -142,7 +142,8 @@ TEST_F(Collection, AnotherChangeOfAMemberEndsTheSetsRotation)
     TKValueSet(&args[0], 100, kTKValLong);
     TKValueSet(&args[1], 0, kTKValLong);
     TKQuietSection quiet;
-    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(DRGetProxy(b), nullptr, kDRCmdMoveBy, args, 2, 0, 0); }).code, 0u);
+    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(DRGetProxy(b), nullptr, kDRCmdMoveBy, args, 2, 0, 0); }).code,
+              0u);
     EXPECT_EQ(set_->rotation, 0) << "the move's notice ends the rotation";
     EXPECT_EQ(Set(kDRPropRotation, 10), 0u);
     EXPECT_EQ(a->rotation, 400) << "a further turn by 10 from where it stands";
