@@ -54,6 +54,7 @@ DRcDrawMViewDSet::~DRcDrawMViewDSet()
 
 void* DRcDrawMViewDSet::CastTo(TKClassId id)
 {
+    if (id == kPRTraitPrintable && listing) return static_cast<PRcPrintable*>(&bands);
     return id == kDRDrawModelClass || id == 0 ? static_cast<TKcObject*>(this) : nullptr;
 }
 

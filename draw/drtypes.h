@@ -42,6 +42,7 @@ enum : uint32_t {
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
+    kDRFlagPrinted = 1u << 21,  // placed on a band of the print job under way
     kDRFlagNamed = 1u << 23,  // takes part in the name indexes
     kDRFlagEditsText = 1u << 24,  // a control whose member windows are edit windows
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)

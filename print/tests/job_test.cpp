@@ -1,6 +1,7 @@
 // A print job onto the PDF file printer: a listing's text page printed page after page, its
 // lines found in the file, the settings' page range, and headers and footers on every page.
-#include "draw/drtextpage.h"
+#include "draw/drlisting.h"
+#include "draw/drmodel.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/w32print.h"
@@ -41,7 +42,8 @@ protected:
         folder_.SetEnv("VYN_PRINT_DIR", folder_.Path());
         folder_.SetEnv("TMPDIR", folder_.Path());
         W32SetTextBackend(W32TextBackend::FixedMetric);
-        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
+        page_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DRcDrawMViewDSet(nullptr, nullptr, DRModelVariant::Listing, 0);
         printer_ = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
         ASSERT_NE(printer_, 0u);
         setup_.printer = printer_;
@@ -67,7 +69,7 @@ protected:
 
     ScratchFolder folder_{"vyn-printjob"};
     TKErrorReportHook previous_ = nullptr;
-    DRcTextPage* page_ = nullptr;
+    DRcDrawMViewDSet* page_ = nullptr;  // a listing
     HDC printer_ = 0;
     PRPrintSetup setup_;
     std::string output_;
@@ -76,9 +78,9 @@ protected:
 TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
 {
     for (int i = 1; i <= 120; ++i)
-        DRTextPageAddLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
-    int32_t pages = PRPrintPages(page_, setup_);
-    ASSERT_EQ(pages, 3);  // 288 units a line: 48 lines on a letter page within its margins
+        DRListingAppendLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
+    int32_t pages = PRPrintPages(&page_->bands, setup_);
+    ASSERT_EQ(pages, 3);  // a line of 240 units and the gap of 90 below it: about 40 lines on a letter page
     ASSERT_TRUE(std::filesystem::exists(output_));
     std::string first = Text(1), last = Text(3);
     EXPECT_NE(first.find("A:B1:+A1*2A:B2:"), std::string::npos) << first;
@@ -86,11 +88,12 @@ TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
     EXPECT_NE(last.find("A:B120:+A1*2"), std::string::npos) << last;
 }
 
-// 120 lines in three pages: the pages of the range are printed, numbered from the first
-// number, the page count being the job's; the header's two lines and the footer are on each.
+// 100 lines in three pages below a header of two lines: the pages of the range are printed,
+// numbered from the first number, the page count being the job's; the header's two lines and
+// the footer are on each.
 TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 100; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     settings->SetText(0, "Top\r\n^", 0);
     settings->SetText(5, "Page # of %", 0);
@@ -114,19 +117,19 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
         settings->pages[kPRPagesTo] = c.to;
         settings->pages[kPRPagesStart] = c.start;
         std::filesystem::remove(output_);
-        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.footers.size()));
+        ASSERT_EQ(PRPrintPages(&page_->bands, setup_), int32_t(c.footers.size()));
         for (size_t k = 0; k < c.footers.size(); ++k) {
             const std::string text = Text(int(k + 1));
             EXPECT_NE(text.find(c.footers[k]), std::string::npos) << text;
             EXPECT_EQ(text.find("TopBudget"), 0u) << text;
         }
         if (c.all) {
-            EXPECT_NE(Text(3).find("L120."), std::string::npos) << "every line printed";
+            EXPECT_NE(Text(3).find("L100."), std::string::npos) << "every line printed";
         }
     }
     // A header that leaves the body no room prints nothing.
     settings->headerHeight = 15000;
-    EXPECT_EQ(PRPrintPages(page_, setup_), 0);
+    EXPECT_EQ(PRPrintPages(&page_->bands, setup_), 0);
     delete settings;
 }
 
@@ -134,7 +137,7 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
 // fewer lines, so 120 lines take a fourth page.
 TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 120; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     setup_.settings = settings;
     const struct {
@@ -146,7 +149,7 @@ TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
         settings->measures[kPRTopMargin] = c.top;
         settings->measures[kPRBottomMargin] = c.bottom;
         std::filesystem::remove(output_);
-        EXPECT_EQ(PRPrintPages(page_, setup_), c.pages);
+        EXPECT_EQ(PRPrintPages(&page_->bands, setup_), c.pages);
     }
     delete settings;
 }
@@ -155,7 +158,7 @@ TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
 // passes the settings' copies are the passes and one pass is left.
 TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 120; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     settings->SetText(5, "Page #", 0);
     setup_.settings = settings;
@@ -175,7 +178,7 @@ TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
         settings->collatedPasses = c.passes;
         settings->pages[kPRCopies] = 1;
         std::filesystem::remove(output_);
-        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.order.size()));
+        ASSERT_EQ(PRPrintPages(&page_->bands, setup_), int32_t(c.order.size()));
         const std::string info = Shell("pdfinfo '" + output_ + "'");
         const size_t at = info.find("Pages:");
         ASSERT_NE(at, std::string::npos) << info;
@@ -188,6 +191,6 @@ TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
     delete settings;
 }
 
-TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(page_, setup_), 0); }
+TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(&page_->bands, setup_), 0); }
 
 }  // namespace
