@@ -206,6 +206,14 @@ void DRcDrawCollection::Group(TKValue* result)
     if (result) TKValueSet(result, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(proxy)), kTKValObject);
 }
 
+void DRcDrawCollection::Ungroup()
+{
+    std::vector<DRcDrawObject*> groups;
+    for (int32_t i = 0; i < memberPart.Count(); ++i)
+        if (DRcDrawProxy* proxy = MemberAt(i)) groups.push_back(proxy->core.object);
+    for (DRcDrawObject* group : groups) DRUngroup(group);
+}
+
 void DRcDrawCollection::DeleteMembers()
 {
     const Hold hold(this);  // alive while its members go, which takes them out of it
@@ -222,6 +230,7 @@ void DRcCollectionPart::Invoke(TKMemberCall& call)
     switch (trait) {
     case kDRTraitGrouping:
         if (call.reason == kTKCallCommand && call.callKind == 1) collection->Group(call.value);
+        if (call.reason == kTKCallCommand && call.callKind == 2) collection->Ungroup();
         return;
     case kDRTraitTransform:
         if (call.reason == kTKCallCommand && (call.callKind == 1 || call.callKind == 2))

@@ -39,6 +39,7 @@ public:
 
     DRcDrawProxy* MemberAt(int32_t index);  // null outside the members or for another object
     void Group(TKValue* result);  // the unprotected members in a new group, which is selected
+    void Ungroup();  // every member that is a group
     void Flip(bool horizontal);  // about the centre of the members' union
     void SetRotation(int32_t degrees);  // every member about the set's centre
     void DeleteMembers();  // every member that may be deleted, last first

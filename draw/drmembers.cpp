@@ -41,7 +41,10 @@ constexpr TKCommandRow kArrangementRows[] = {
 };
 constexpr auto kArrangementCommands = TKMemberTable<kArrangementRows>();
 
-constexpr TKCommandRow kGroupingRows[] = {{kDRCmdGroup, {"Group", 0, kNoArguments, 1, kTKValObject, 1}}};
+constexpr TKCommandRow kGroupingRows[] = {
+    {kDRCmdGroup, {"Group", 0, kNoArguments, 1, kTKValObject, 1}},
+    {kDRCmdUngroup, {"Ungroup", 0, kNoArguments, 1, 0, 2}},
+};
 constexpr auto kGroupingCommands = TKMemberTable<kGroupingRows>();
 
 constexpr TKCommandRow kStateCommandRows[] = {

@@ -11,6 +11,7 @@
 #include "draw/drrectangle.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkerror.h"
+#include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
@@ -63,6 +64,17 @@ void Changing(DRProxyCore* core, uint8_t kind, Change change)
 void Repaint(DRcDrawObject* o)
 {
     if (o->model) DRModelInvalidateViews(o->model);
+}
+
+void Repaint(DRcDrawMViewDSet* model) { DRModelInvalidateViews(model); }
+
+// The place of an object among a collection's members.
+template <typename Collection>
+int32_t IndexIn(const Collection* collection, const DRcDrawObject* object)
+{
+    for (uint32_t i = 0; i < collection->Count(); ++i)
+        if (collection->At(i) == object) return int32_t(i);
+    return 0;
 }
 
 struct ChangeRecord {
@@ -193,9 +205,11 @@ void Arrange(DRProxyCore* core, TKMemberCall& call)
 
 void Grouping(DRProxyCore* core, TKMemberCall& call)
 {
-    if (call.reason == kTKCallCommand && call.callKind == 1 && call.value)
+    if (call.reason != kTKCallCommand) return;
+    if (call.callKind == 1 && call.value)
         TKValueSet(call.value, reinterpret_cast<uintptr_t>(static_cast<TKcObject*>(core->object->proxy)),
                    kTKValObject);
+    if (call.callKind == 2) DRUngroup(core->object);
 }
 
 // --- Object state ---
@@ -401,6 +415,31 @@ void Text(DRcDrawProxy* proxy, TKMemberCall& call)
 
 }  // namespace
 
+void DRUngroup(DRcDrawObject* object)
+{
+    auto* group = dynamic_cast<DRcDrawGroup*>(object);
+    DRcDrawMViewDSet* model = group ? group->model : nullptr;
+    if (!model || !(group->flags & kDRFlagGroup)) return;
+    DRcDrawGroup* parent = group->parent;
+    Repaint(group);
+    // Each member in turn goes just below the group in its parent's stacking order.
+    while (group->Count()) {
+        DRcDrawObject* member = group->At(0);
+        group->RemoveChild(member, kTKUndoMode);
+        if (parent) {
+            parent->AddChild(member, nullptr, kTKUndoMode);
+            parent->RestackChild(member, IndexIn(parent, group) - 1, kTKUndoMode);
+        } else {
+            model->AddObject(member, kTKUndoMode);
+            model->Restack(member, IndexIn(model, group) - 1, kTKUndoMode);
+        }
+        member->UpdateAnchors(kTKUndoMode);
+        model->selection.Select(member, true);
+    }
+    group->UndoableDelete();
+    Repaint(model);
+}
+
 void DRcProxyPart::Invoke(TKMemberCall& call)
 {
     DRProxyCore* core = &proxy->core;
@@ -458,6 +497,10 @@ void DRProxyChangeNotice(DRProxyCore* core, uint8_t kind, bool after)
         TKUndoCommit();
     }
     ObjectChanged(model, object);
-    if (!after) return;
-    if (object->proxy) object->proxy->PostNotice(TKNoticeRefresh, kind);
+    if (after && object->proxy) object->proxy->PostNotice(TKNoticeRefresh, kind);
+    // The active view set (a selection of several objects) hears both halves of the change.
+    TKcObject* active = TKAppActiveObject();
+    if (!active || !active->CastTo(kTKIfaceViewSetScript) || !object->proxy) return;
+    if (auto* receiver = static_cast<TKcListenIface*>(active->CastTo(kTKTraitListenIface)))
+        receiver->OnNotice(object->proxy, TKNoticeRefresh, kind);
 }

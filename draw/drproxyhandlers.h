@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class DRcDrawObject;
 class DRcDrawProxy;
 struct DRProxyCore;
 
@@ -49,9 +50,15 @@ struct DRProxyParts {
 
 // DRProxyChangeNotice (ordinal 1784): before (after false) and after a change of the kind: an
 // undo record that has the model refresh the object's selection entry when the change is
-// undone (only for a journaling object), that refresh now, and after the change the refresh
-// notice with the kind through the proxy's link part.
+// undone (only for a journaling object), that refresh now, after the change the refresh notice
+// with the kind through the proxy's link part, and both times the same notice to the active
+// view set, when the active object is one.
 void DRProxyChangeNotice(DRProxyCore* core, uint8_t kind, bool after);
+
+// Ungrouping: the members of a group, first to last, leave it for its place in its parent's
+// stacking order, are anchored again and join the selection; the empty group is deleted, all
+// undoably. Nothing for another object.
+void DRUngroup(DRcDrawObject* object);
 
 // Registers the member tables of the drawing's own traits (its tool group), and withdraws them.
 void DRRegisterMembers();

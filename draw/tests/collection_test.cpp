@@ -212,3 +212,22 @@ TEST_F(Collection, DeletingTakesEveryMemberThatMayGo)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Collection, UngroupingASetUngroupsEachGroupInIt)
+{
+    Member({0, 0, 100, 100});
+    Member({200, 0, 300, 100});
+    EXPECT_EQ(Run(kDRCmdGroup), 0u);
+    ASSERT_EQ(model_->Count(), 1u);
+    set_->memberPart.RemoveAt(1);
+    set_->memberPart.RemoveAt(0);
+    set_->memberPart.Add(DRGetProxy(model_->At(0)), 0);
+    EXPECT_EQ(Run(kDRCmdUngroup), 0u);
+    ASSERT_EQ(model_->Count(), 2u);
+    EXPECT_EQ(dynamic_cast<DRcDrawGroup*>(model_->At(0)), nullptr);
+    EXPECT_EQ(model_->selection.Count(), 2u);
+}
+
+}  // namespace

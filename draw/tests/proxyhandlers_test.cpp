@@ -228,3 +228,37 @@ TEST_F(ProxyHandlers, EveryChangeRefreshesTheSelectionAndUndoRefreshesItAgain)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProxyHandlers, UngroupingPutsTheMembersInTheGroupsPlaceSelectedAndUndoGivesTheGroupBack)
+{
+    DRcRectangle* below = Box();
+    auto* group = new (kTKAllocUnmanaged, kTKObjectsPool) DRcDrawGroup(0);
+    model_->AddObject(group, 0);
+    DRcRectangle* above = Box();
+    auto* a = new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle({0, 0, 10, 10}, false, 0);
+    auto* b = new (kTKAllocUnmanaged, kTKObjectsPool) DRcEllipse({20, 0, 30, 10}, 0);
+    group->AddChild(a, nullptr, 0);
+    group->AddChild(b, nullptr, 0);
+    auto order = [&] {
+        std::vector<DRcDrawObject*> v;
+        for (uint32_t i = 0; i < model_->Count(); ++i) v.push_back(model_->At(i));
+        return v;
+    };
+    EXPECT_EQ(Run(Of(a), kDRCmdUngroup), 0u);
+    EXPECT_EQ(order(), (std::vector<DRcDrawObject*>{below, group, above})) << "a member is no group";
+    TKUndoBeginStep(uintptr_t("ungroup"), kTKStepUndoable, true);
+    EXPECT_EQ(Run(Of(group), kDRCmdUngroup), 0u);
+    TKUndoEndStep();
+    EXPECT_EQ(order(), (std::vector<DRcDrawObject*>{below, a, b, above}));
+    EXPECT_EQ(a->parent, nullptr);
+    EXPECT_TRUE(model_->selection.Contains(a));
+    EXPECT_TRUE(model_->selection.Contains(b));
+    TKUndoPerform(nullptr);
+    EXPECT_EQ(order(), (std::vector<DRcDrawObject*>{below, group, above}));
+    EXPECT_EQ(group->Count(), 2u);
+    EXPECT_EQ(a->parent, group);
+}
+
+}  // namespace
