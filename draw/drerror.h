@@ -10,8 +10,7 @@
     X(kDRErrNameEmpty, 0x8008C101) /* an empty name */ \
     X(kDRErrNotDeletable, 0x8008C102) /* an object that may not be deleted */ \
     X(kDRErrPictureOpen, 0x8008C104) /* a picture file that could not be opened */ \
-    X(kDRErrPictureSave, 0x8008C106) /* a picture whose saved form could not be had */ \
-    X(kDRErrNotSupported, 0x8008C107) /* an operation of the drawing interface it does not carry out */
+    X(kDRErrPictureSave, 0x8008C106) /* a picture whose saved form could not be had */
 // clang-format on
 
 enum : uint32_t {
