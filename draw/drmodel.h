@@ -8,6 +8,7 @@
 
 #include "draw/dranchoring.h"
 #include "draw/drselection.h"
+#include "draw/drtransferplace.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
@@ -86,6 +87,7 @@ public:
     uint32_t displayFlags = 0;
     uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
     DRcSelection selection;  // objects leave it as they leave the drawing
+    DRTransferState transfer;
 
 private:
     TKcPtrArray objects;

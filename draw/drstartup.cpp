@@ -9,6 +9,7 @@
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetstream.h"
 #include "draw/drtool.h"
+#include "draw/drtransferclip.h"
 #include "draw/drview.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shcadbgroup.h"
@@ -16,6 +17,7 @@
 #include "sheet/range/shrangedrawing.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shsheetrelay.h"
+#include "shell/vrdmenustates.h"
 
 namespace {
 
@@ -41,6 +43,7 @@ const SHRangeDrawingHooks kRanges = {
     .frameProperty = DRRangeFrameProperty,
     .deleteFrames = DeleteFrames,
     .carry = DRCarryDrawings,
+    .clipboard = DRSheetClipboard,
 };
 
 const SHRelayDrawingHooks kRelay = {
@@ -64,10 +67,12 @@ void DRStartup()
     SHRegisterSheetFrameRecords();
     SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
     SHSetDrawViewMaker(DRMakeDrawView);
+    VRDSetPasteableHook(DRClipboardForDrawing);
 }
 
 void DRShutdown()
 {
+    VRDSetPasteableHook(nullptr);
     SHSetDrawViewMaker(nullptr);
     SHSetDrawingRecordHooks(nullptr, nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);

@@ -1,0 +1,51 @@
+// Pictures from the clipboard made into picture objects.
+#include "draw/drtransferpicture.h"
+
+#include "draw/drmodel.h"
+#include "draw/drpicture.h"
+#include "draw/drproxy.h"
+#include "draw/drview.h"
+#include "framework/kernel/tkundo.h"
+#include "platform/gfx/gfxmetafile.h"
+
+namespace {
+
+// Hundredths of a millimetre in twips, truncated toward zero.
+int32_t Twips(int32_t hmm) { return int32_t(int64_t(hmm) * 72 / 127); }
+
+DRcDrawProxy* Paste(DRcDrawMViewDSet* model, WGLHMETAFILE picture, int16_t type, WGLPOINT first,
+                    const DRRect* rect)
+{
+    if (!picture) return nullptr;
+    WGLPICTUREHEADER header{};
+    WGLGetMetafileHeader(picture, &header);
+    WGLPOINT second = rect ? WGLPOINT{rect->right, rect->bottom}
+                           : WGLPOINT{first.x + Twips(header.widthHmm), first.y + Twips(header.heightHmm)};
+    auto* image = new (kTKAllocUndoable, kTKObjectsPool) DRcPicture(nullptr, type, 0);
+    image->picture = picture;
+    model->ClampRect(&first, &second);
+    image->SetJournaling(false);
+    image->MoveTo(first.x, first.y, 0);
+    image->SetCorner(second.x, second.y, 0);
+    image->SetJournaling(true);
+    model->AddObject(image, kTKUndoMode);
+    image->DRcDrawObject::SetName(nullptr, false);
+    image->UpdateAnchors(kTKUndoMode);
+    DRModelInvalidateViews(model);
+    return DRGetProxy(image);
+}
+
+}  // namespace
+
+// The library's clipboard picture is a bitmap where no picture of its own is there.
+DRcDrawProxy* DRPasteBitmap(DRcDrawMViewDSet* model, uint32_t data, WGLPOINT point, bool)
+{
+    return Paste(model, WGLMetafileFromClipboard(data), kDRPictureBitmapType, point, nullptr);
+}
+
+DRcDrawProxy* DRPasteMetafile(DRcDrawMViewDSet* model, uint32_t data, const DRRect& rect,
+                              bool sizeFromPicture)
+{
+    return Paste(model, WGLMetafileFromClipboard(data), kDRPictureMetafileType, {rect.left, rect.top},
+                 sizeFromPicture ? nullptr : &rect);
+}
