@@ -31,6 +31,8 @@
 #include "draw/drobject.h"
 #include "draw/drpicture.h"
 #include "draw/drpointline.h"
+#include "draw/drprintarea.h"
+#include "draw/drprintband.h"
 #include "draw/drproxy.h"
 #include "draw/drrectangle.h"
 #include "draw/drselection.h"

@@ -67,6 +67,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
 {
     if (id == kDRDrawProxyClass) return static_cast<TKcObject*>(this);
     if (id == kDRProxyCoreIface) return &core;
+    if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
     return TKcNRoot::CastTo(id);
 }
 

@@ -6,6 +6,7 @@
 // embedded object (its header and an empty record 899) just before its object's record.
 #pragma once
 
+#include "draw/drprintband.h"
 #include "framework/kernel/tknroot.h"
 
 #include <cstddef>
@@ -44,6 +45,7 @@ public:
     bool HasName() override { return true; }
 
     DRProxyCore core;
+    DRcProxyPrintPart printPart{this};  // the printable trait: the object band by band
 };
 
 // The object's proxy, made on first request and kept by the object.

@@ -3,6 +3,7 @@
 
 #include "draw/drdocframe.h"
 #include "draw/drmodel.h"
+#include "draw/drprintband.h"
 #include "draw/drtextpage.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkviewdata.h"
@@ -29,6 +30,8 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
 {
     auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
     if (!view) return;
+    if (auto* band = dynamic_cast<DRcBandView*>(view))
+        return DRPaintBandView(band, printer, frame->UprightInnerRect());
     const DRRect r = frame->UprightInnerRect();
     // The page view's window stands where its frame shows on the device: at the context's global
     // scale (the fit's, or the preview's) and offset (a preview's place in its host). Its size
