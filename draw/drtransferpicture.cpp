@@ -8,10 +8,17 @@
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfxmetafile.h"
 
+#include <algorithm>
+
 namespace {
 
-// Hundredths of a millimetre in twips, truncated toward zero.
-int32_t Twips(int32_t hmm) { return int32_t(int64_t(hmm) * 72 / 127); }
+// A corner a picture's size (hundredths of a millimetre, in twips truncated toward zero) from a
+// coordinate, kept within the drawing's reach.
+int32_t Beyond(int32_t from, int32_t hmm)
+{
+    return int32_t(
+        std::clamp<int64_t>(from + int64_t(hmm) * 72 / 127, -kDRWholeExtent, 2 * int64_t(kDRWholeExtent)));
+}
 
 DRcDrawProxy* Paste(DRcDrawMViewDSet* model, WGLHMETAFILE picture, int16_t type, WGLPOINT first,
                     const DRRect* rect)
@@ -20,7 +27,7 @@ DRcDrawProxy* Paste(DRcDrawMViewDSet* model, WGLHMETAFILE picture, int16_t type,
     WGLPICTUREHEADER header{};
     WGLGetMetafileHeader(picture, &header);
     WGLPOINT second = rect ? WGLPOINT{rect->right, rect->bottom}
-                           : WGLPOINT{first.x + Twips(header.widthHmm), first.y + Twips(header.heightHmm)};
+                           : WGLPOINT{Beyond(first.x, header.widthHmm), Beyond(first.y, header.heightHmm)};
     auto* image = new (kTKAllocUndoable, kTKObjectsPool) DRcPicture(nullptr, type, 0);
     image->picture = picture;
     model->ClampRect(&first, &second);

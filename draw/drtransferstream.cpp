@@ -164,28 +164,30 @@ bool StretchToCells(DRcDrawMViewDSet* model, TDcRange* range, const DRTransferHe
     return true;
 }
 
-int32_t Scaled(int32_t v, int32_t s0, int32_t t0, double scale)
-{
-    return int32_t(t0 + scale * (double(v) - s0));
-}
+// A coordinate worked out from a transfer's rectangles, kept near the drawing, so that the
+// clamping into its extent has room to compute.
+int32_t Near(double v) { return int32_t(std::clamp(v, -double(kDRWholeExtent), 2.0 * kDRWholeExtent)); }
+
+double Scaled(int32_t v, int32_t s0, int32_t t0, double scale) { return t0 + scale * (double(v) - s0); }
 
 // The object's two defining points carried from the source rectangle to the target (moved, or
 // scaled between them), clamped into the drawing.
 void Place(DRcDrawMViewDSet* model, DRcDrawObject* o, const DRRect& s, const DRRect& t, bool scale)
 {
     if (std::memcmp(&s, &t, sizeof s) == 0) return;
-    WGLPOINT first = o->GetOrigin(), second = o->GetCorner();
+    const WGLPOINT a = o->GetOrigin(), b = o->GetCorner();
+    WGLPOINT first{}, second{};
     if (scale) {
         const double sx =
             s.right == s.left ? 1.0 : std::abs(double(t.right) - t.left) / std::abs(double(s.right) - s.left);
         const double sy =
             s.bottom == s.top ? 1.0 : std::abs(double(t.bottom) - t.top) / std::abs(double(s.bottom) - s.top);
-        first = {Scaled(first.x, s.left, t.left, sx), Scaled(first.y, s.top, t.top, sy)};
-        second = {Scaled(second.x, s.left, t.left, sx), Scaled(second.y, s.top, t.top, sy)};
+        first = {Near(Scaled(a.x, s.left, t.left, sx)), Near(Scaled(a.y, s.top, t.top, sy))};
+        second = {Near(Scaled(b.x, s.left, t.left, sx)), Near(Scaled(b.y, s.top, t.top, sy))};
     } else {
-        const int32_t dx = t.left - s.left, dy = t.top - s.top;
-        first = {first.x + dx, first.y + dy};
-        second = {second.x + dx, second.y + dy};
+        const double dx = double(t.left) - s.left, dy = double(t.top) - s.top;
+        first = {Near(a.x + dx), Near(a.y + dy)};
+        second = {Near(b.x + dx), Near(b.y + dy)};
     }
     model->ClampRect(&first, &second);
     o->SetJournaling(false);
@@ -267,7 +269,8 @@ std::vector<DRcDrawObject*> DRTransferRead(DRcDrawMViewDSet* model, const DRTran
     if (h.move) state.keepIdentities = true;
     if (h.cellAnchored && target.kind == DRTransferSource::Kind::Range)
         StretchToCells(model, target.range, h, &to);
-    to = {to.left + offset, to.top + offset, to.right + offset, to.bottom + offset};
+    to = {Near(double(to.left) + offset), Near(double(to.top) + offset), Near(double(to.right) + offset),
+          Near(double(to.bottom) + offset)};
     const bool scale = h.cellAnchored || state.pasteAtPoint;
     std::vector<DRcDrawObject*> added;
     while (scratch.Count()) {

@@ -1,11 +1,19 @@
 // A drawn rectangle copied with the keys: a click on its band selects it, Ctrl+C and Ctrl+V put
 // a second rectangle beside it (selected, painted on the cells), Ctrl+Z takes it away again;
-// with a cell selected instead, Edit > Paste puts the copy at that cell.
+// with a cell selected instead, Edit > Paste puts the copy at that cell; a picture that another
+// program put on the clipboard pastes onto the cells as a picture object of its own size.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
+#include "platform/gfx/gfxmetafile.h"
+#include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32global.h"
 #include "sheet/range/shcellformat.h"
 #include "testsupport/png/views_png.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -133,6 +141,50 @@ TEST_F(DrawTransfer, PastedOnACellTheCopyLandsThereAndACutTakesTheRectangleAway)
     EXPECT_NE(model_->At(0), shape);
     Stroke('V', false, true);
     EXPECT_EQ(model_->Count(), 2u) << "and Ctrl+V brings it back";
+}
+
+// A picture of the graphics library's saved form, 2540 by 1270 hundredths of a millimetre (an
+// inch by half an inch), its two pixels blue and green.
+std::string SavedPicture()
+{
+    std::string b = "VYNMETA1";
+    auto put = [&](uint32_t v) {
+        for (int s = 0; s < 32; s += 8) b.push_back(char(v >> s & 0xFF));
+    };
+    for (uint32_t v : {1u, 2540u, 1270u, 1u, 2u, 1u, 0xFF0000FFu, 0xFF00FF00u}) put(v);
+    return b;
+}
+
+TEST_F(DrawTransfer, APictureOnTheClipboardPastesOntoTheCellsAtItsOwnSize)
+{
+    DRcDrawObject* shape = StartWithRectangle();
+    ASSERT_NE(shape, nullptr);
+    const std::string bytes = SavedPicture();
+    ASSERT_TRUE(OpenClipboard(0));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    SetClipboardData(WGLPictureClipboardFormat(), block);
+    CloseClipboard();
+
+    Click(CellPoint(Workbook(), 5, 9));  // F10
+    Stroke('V', false, true);
+    ASSERT_EQ(model_->Count(), 2u) << "Ctrl+V pastes the picture";
+    DRcDrawObject* picture = model_->At(1);
+    EXPECT_EQ(picture->kind, kDRPictureKind);
+    int32_t x = 0, y = 0;
+    SHCellOffset(ws_, &x, &y, 5, 9, 1, 0);
+    EXPECT_EQ(picture->bounds.left, x + kDRPasteOffset);
+    EXPECT_EQ(picture->bounds.top, y + kDRPasteOffset);
+    EXPECT_EQ(picture->bounds.right - picture->bounds.left, 1440) << "an inch";
+    EXPECT_EQ(picture->bounds.bottom - picture->bounds.top, 720);
+    EXPECT_EQ(model_->selection.ObjectAt(0), picture) << "and selects it";
+    const ViewsPicture shown = Shown(picture->bounds);
+    EXPECT_TRUE(std::find(shown.pixels.begin(), shown.pixels.end(), 0x0000FFu) != shown.pixels.end())
+        << "its blue half shows";
+    Stroke('Z', false, true);
+    EXPECT_EQ(model_->Count(), 1u) << "undo takes it away";
 }
 
 }  // namespace
