@@ -91,7 +91,7 @@ void DRClipboardCopy(DRcDrawMViewDSet* model, bool cut)
     DRTransferSource source;
     source.kind = DRTransferSource::Kind::Selection;
     source.selection = &model->selection;
-    const std::string bytes = DRTransferWrite(model, source, cut, false);
+    const std::string bytes = DRTransferWrite(model, source, cut);
     {
         OpenClipboardScope open;
         EmptyClipboard();

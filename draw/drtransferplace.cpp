@@ -62,22 +62,13 @@ DRPlacement DRPlacementOf(DRcDrawMViewDSet* model, const DRTransferSource& sourc
         p.columnSpan = e[3] - e[0];
         break;
     }
-    case DRTransferSource::Kind::Page:
-        p.cellAnchored = true;
-        p.keepIdentities = (source.flags & (0x200 | 0x400)) != 0;
-        p.rect = {0, 0, kDRWholeExtent, kDRWholeExtent};
-        break;
-    case DRTransferSource::Kind::Object:
-        p.rect = source.object->GetTransformedBounds(true);
-        break;
     case DRTransferSource::Kind::None:
         break;
     }
     return p;
 }
 
-DRPlacement DRPickForTransfer(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut,
-                              bool everyMember)
+DRPlacement DRPickForTransfer(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut)
 {
     DRPlacement p;
     if (!model->transfer.pasteAtPoint) {
@@ -93,10 +84,8 @@ DRPlacement DRPickForTransfer(DRcDrawMViewDSet* model, const DRTransferSource& s
     } else if (model->transfer.cellAnchored || model->transfer.pasteAtPoint) {
         for (uint32_t i = 0; i < model->Count(); ++i) {
             DRcDrawObject* member = model->At(i);
-            if (everyMember || member->InRect(0, model->transfer.rect, false, false)) Pick(member);
+            if (member->InRect(0, model->transfer.rect, false, false)) Pick(member);
         }
-    } else if (source.kind == DRTransferSource::Kind::Object) {
-        Pick(source.object);
     }
     return p;
 }

@@ -26,14 +26,12 @@ struct DRTransferState {
 
 // What a transfer comes from or goes to.
 struct DRTransferSource {
-    enum class Kind { None, Model, Selection, Range, Page, Object };
+    enum class Kind { None, Model, Selection, Range };
     Kind kind = Kind::None;
     DRcSelection* selection = nullptr;  // Selection
-    DRcDrawObject* object = nullptr;  // Object
     TDcRange* range = nullptr;  // Range
     WGLPOINT point{0, 0};  // Model: the view's current point
     bool keepIdentities = false;  // Model: the view's flag
-    uint32_t flags = 0;  // Page: the transfer's flags (bits 9 and 10 keep identities)
 };
 
 struct DRPlacement {
@@ -46,15 +44,14 @@ struct DRPlacement {
 
 // DRPlacementOf: the area of the source in drawing units (a selection's members' transformed
 // bounds, protected ones only when countProtected; a range's cells on the model's worksheet, with
-// its spans; a page: all of the drawing).
+// its spans; the drawing: its point).
 DRPlacement DRPlacementOf(DRcDrawMViewDSet* model, const DRTransferSource& source, bool countProtected);
 
 // DRPickForTransfer: flag bit 5 on the objects the transfer writes (for a cut only unprotected
-// ones; every member with everyMember or a cell-anchored transfer inside the stored rectangle);
+// ones; for a cell-anchored transfer every member inside the stored rectangle);
 // the placement is stored in the model unless it pastes at a point. Answers the placement
 // (empty while it pastes at a point).
-DRPlacement DRPickForTransfer(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut,
-                              bool everyMember);
+DRPlacement DRPickForTransfer(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut);
 
 // A format list entry: the format code and, for the native format 0, the model's class id.
 struct DRFormatEntry {

@@ -217,16 +217,15 @@ void DRLogPasteDeselect(DRcDrawMViewDSet* model, DRcDrawObject* object)
     TKUndoCommit();
 }
 
-std::string DRTransferWrite(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut,
-                            bool everyMember)
+std::string DRTransferWrite(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut)
 {
     StateScope progress(&model->transfer.inProgress);
     std::string records;
     std::vector<DRcDrawObject*> written;
     const TKCaught caught = TKCatch([&] {
-        const DRPlacement p = DRPickForTransfer(model, source, cut, everyMember);
+        const DRPlacement p = DRPickForTransfer(model, source, cut);
         const DRTransferHeader header{model->transfer.rect, model->transfer.cellAnchored, p.rowSpan,
-                                      p.columnSpan, everyMember && cut};
+                                      p.columnSpan, false};
         records = ObjectStream(model, header, &written);
     });
     if (caught) {

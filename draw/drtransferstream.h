@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
-// DRTransferWrite: the objects the source picks (a cut writes only unprotected ones; everyMember
-// takes every member and, with cut, moves the objects). A cut of a cell-anchored transfer deletes
-// what it wrote with undo; otherwise the caller deletes what it cut.
-std::string DRTransferWrite(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut,
-                            bool everyMember);
+// DRTransferWrite: the objects the source picks (a cut writes only unprotected ones). A cut of a
+// cell-anchored transfer deletes what it wrote with undo; otherwise the caller deletes what it cut.
+std::string DRTransferWrite(DRcDrawMViewDSet* model, const DRTransferSource& source, bool cut);
 
 // DRTransferRead (DRDrawingLoadTransfer): the objects of the transfer added to the model, placed
 // at the target (180 units right of and below it unless the target is the drawing itself or

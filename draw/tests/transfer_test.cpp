@@ -106,7 +106,7 @@ TEST_F(TransferTest, EachKindPastedOnItselfLandsBesideItSelectedAndKeepsItsLevel
         DRcDrawObject* original = c.make();
         m->AddObject(original, 0);
         m->selection.Select(original, false);
-        const std::string bytes = DRTransferWrite(m, SelectionOf(m), false, false);
+        const std::string bytes = DRTransferWrite(m, SelectionOf(m), false);
         EXPECT_FALSE(original->flags & kDRFlagPicked) << "no pick mark is left behind";
 
         std::vector<DRcDrawObject*> added;
@@ -151,7 +151,7 @@ TEST_F(TransferTest, IntoAnotherDrawingAtItsPointTheObjectsMoveThereUnscaled)
     from->AddObject(b, 0);
     from->selection.Select(a, false);
     from->selection.Select(b, true);
-    const std::string bytes = DRTransferWrite(from, SelectionOf(from), false, false);
+    const std::string bytes = DRTransferWrite(from, SelectionOf(from), false);
 
     DRcDrawMViewDSet* to = Model();
     ASSERT_EQ(Paste(to, PointIn({100, 50}), bytes), 0u);
@@ -175,7 +175,7 @@ TEST_F(TransferTest, ACutTransfersOnlyTheUnprotectedObjects)
     ASSERT_TRUE(locked->IsProtected());
     m->selection.Select(open, false);
     m->selection.Select(locked, true);
-    const std::string bytes = DRTransferWrite(m, SelectionOf(m), true, false);
+    const std::string bytes = DRTransferWrite(m, SelectionOf(m), true);
 
     DRcDrawMViewDSet* to = Model();
     ASSERT_EQ(Paste(to, PointIn({0, 0}), bytes), 0u);
@@ -192,7 +192,7 @@ TEST_F(TransferTest, ATransferCutShortAnywherePastesNothing)
     m->AddObject(Line(), 0);
     m->selection.Select(shape, false);
     m->selection.Select(m->At(1), true);
-    const std::string bytes = DRTransferWrite(m, SelectionOf(m), false, false);
+    const std::string bytes = DRTransferWrite(m, SelectionOf(m), false);
     for (size_t length = 0; length < bytes.size(); ++length) {
         SCOPED_TRACE(length);
         DRcDrawMViewDSet* to = Model();
