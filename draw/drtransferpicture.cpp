@@ -4,11 +4,13 @@
 #include "draw/drmodel.h"
 #include "draw/drpicture.h"
 #include "draw/drproxy.h"
+#include "draw/drtransferstream.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/gfxmetafile.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -28,8 +30,13 @@ DRcDrawProxy* Paste(DRcDrawMViewDSet* model, WGLHMETAFILE picture, int16_t type,
     WGLGetMetafileHeader(picture, &header);
     WGLPOINT second = rect ? WGLPOINT{rect->right, rect->bottom}
                            : WGLPOINT{Beyond(first.x, header.widthHmm), Beyond(first.y, header.heightHmm)};
-    auto* image = new (kTKAllocUndoable, kTKObjectsPool) DRcPicture(nullptr, type, 0);
-    image->picture = picture;
+    std::unique_ptr<DRcPicture> held(new (kTKAllocUnmanaged, kTKObjectsPool) DRcPicture(nullptr, type, 0));
+    held->picture = picture;
+    DRRefuseProtectedPaste(model, held.get());
+    DRcPicture* image = held.release();
+    // Undoing the paste disposes of the picture, as of one just made.
+    TKUndoBeginCreation(image);
+    TKUndoEndCreation(image, true);
     model->ClampRect(&first, &second);
     image->SetJournaling(false);
     image->MoveTo(first.x, first.y, 0);

@@ -13,6 +13,7 @@
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemstream.h"
+#include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "platform/gfx/wsm.h"
 #include "sheet/model/shstream.h"
@@ -209,6 +210,14 @@ void DeselectPasted(void* payload)
 }
 }  // namespace
 
+void DRRefuseProtectedPaste(DRcDrawMViewDSet* model, const DRcDrawObject* object)
+{
+    uint32_t error = 0;
+    if (model->CheckProtection(object, &error)) return;
+    TKReportError(error, nullptr, nullptr, nullptr, 0, 0);
+    TKThrow(error);
+}
+
 void DRLogPasteDeselect(DRcDrawMViewDSet* model, DRcDrawObject* object)
 {
     if (TKUndoIsSuspended()) return;
@@ -271,6 +280,7 @@ std::vector<DRcDrawObject*> DRTransferRead(DRcDrawMViewDSet* model, const DRTran
     to = {Near(double(to.left) + offset), Near(double(to.top) + offset), Near(double(to.right) + offset),
           Near(double(to.bottom) + offset)};
     const bool scale = h.cellAnchored || state.pasteAtPoint;
+    for (uint32_t i = 0; i < scratch.Count(); ++i) DRRefuseProtectedPaste(model, scratch.At(i));
     std::vector<DRcDrawObject*> added;
     while (scratch.Count()) {
         DRcDrawObject* o = scratch.At(0);

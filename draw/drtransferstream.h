@@ -22,6 +22,8 @@ std::string DRTransferWrite(DRcDrawMViewDSet* model, const DRTransferSource& sou
 std::vector<DRcDrawObject*> DRTransferRead(DRcDrawMViewDSet* model, const DRTransferSource& target,
                                            const std::string& bytes);
 
+// Refuses (reported, then raised) an object the model does not let a paste add.
+void DRRefuseProtectedPaste(DRcDrawMViewDSet* model, const DRcDrawObject* object);
 // Logged after a pasted object is added: undoing the paste takes it out of the selection.
 void DRLogPasteDeselect(DRcDrawMViewDSet* model, DRcDrawObject* object);
 

@@ -204,6 +204,19 @@ TEST_F(TransferTest, ATransferCutShortAnywherePastesNothing)
     EXPECT_EQ(to->Count(), 0u);
 }
 
+TEST_F(TransferTest, ADrawingThatRefusesChangesTakesNoPasteAndReportsWhy)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDrawObject* shape = Framed();
+    m->AddObject(shape, 0);
+    m->selection.Select(shape, false);
+    const std::string bytes = DRTransferWrite(m, SelectionOf(m), false);
+    DRcDrawMViewDSet* locked = Model();
+    locked->stateWord = 0x400000;  // a document that is only read
+    EXPECT_EQ(Paste(locked, PointIn({0, 0}), bytes), 0x8006C102u);
+    EXPECT_EQ(locked->Count(), 0u);
+}
+
 // A picture of the graphics library's saved form, 1000 by 500 hundredths of a millimetre.
 std::string SavedPicture()
 {
@@ -261,6 +274,13 @@ TEST_F(TransferTest, APictureFromTheClipboardTakesItsSizeInTwipsAndIsSelected)
     hidden->displayFlags = 1;
     DRPasteFormat(hidden, kDRFormatBitmap, PointIn({0, 0}));
     EXPECT_EQ(hidden->Count(), 0u);
+    DRcDrawMViewDSet* locked = Model();
+    locked->stateWord = 0x400000;
+    TKQuietSection quiet;
+    EXPECT_TRUE(TKCatch([&] {
+        DRPasteFormat(locked, kDRFormatMetafile, PointIn({0, 0}));
+    })) << "a drawing that is only read refuses the picture";
+    EXPECT_EQ(locked->Count(), 0u);
     EmptyTheClipboard();
 }
 
