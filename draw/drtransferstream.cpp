@@ -169,6 +169,13 @@ bool StretchToCells(DRcDrawMViewDSet* model, TDcRange* range, const DRTransferHe
 // clamping into its extent has room to compute.
 int32_t Near(double v) { return int32_t(std::clamp(v, -double(kDRWholeExtent), 2.0 * kDRWholeExtent)); }
 
+// A pasted object's corner that a placement can move without leaving the numbers.
+bool WithinReach(WGLPOINT p)
+{
+    const auto ok = [](int32_t v) { return v >= -kDRWholeExtent && v <= 2 * kDRWholeExtent; };
+    return ok(p.x) && ok(p.y);
+}
+
 double Scaled(int32_t v, int32_t s0, int32_t t0, double scale) { return t0 + scale * (double(v) - s0); }
 
 // The object's two defining points carried from the source rectangle to the target (moved, or
@@ -280,7 +287,11 @@ std::vector<DRcDrawObject*> DRTransferRead(DRcDrawMViewDSet* model, const DRTran
     to = {Near(double(to.left) + offset), Near(double(to.top) + offset), Near(double(to.right) + offset),
           Near(double(to.bottom) + offset)};
     const bool scale = h.cellAnchored || state.pasteAtPoint;
-    for (uint32_t i = 0; i < scratch.Count(); ++i) DRRefuseProtectedPaste(model, scratch.At(i));
+    for (uint32_t i = 0; i < scratch.Count(); ++i) {
+        if (!WithinReach(scratch.At(i)->GetOrigin()) || !WithinReach(scratch.At(i)->GetCorner()))
+            DRStreamRefuse();
+        DRRefuseProtectedPaste(model, scratch.At(i));
+    }
     std::vector<DRcDrawObject*> added;
     while (scratch.Count()) {
         DRcDrawObject* o = scratch.At(0);
