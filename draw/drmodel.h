@@ -103,6 +103,7 @@ private:
 // worksheet ranges lend it at start-up (false: the range has no place there).
 using DRRangeRectFn = bool (*)(TKcObject* range, TKcObject* owner, DRRect* out);
 void DRSetRangeRectangle(DRRangeRectFn fn);
+bool DRRangeRectangle(TKcObject* range, TKcObject* owner, DRRect* out);  // through the lent function
 
 // DRCreateRangeFrame, the model's command 0x01008714: a designer frame over the range's
 // rectangle on the model's worksheet, added and anchored at its corner cells, undoably.

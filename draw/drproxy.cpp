@@ -68,6 +68,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
     if (id == kDRDrawProxyClass) return static_cast<TKcObject*>(this);
     if (id == kDRProxyCoreIface) return &core;
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(&links);
     return TKcNRoot::CastTo(id);
 }
 

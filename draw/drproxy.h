@@ -1,12 +1,14 @@
 // Drawn-object proxies (DRcDrawProxy, class 0x01221400): the framework object through which
 // commands, scripts and other tools reach a drawn object, made by the object on first request
-// and kept by it. Its core (trait 0x01FC4A00) holds the model, the object and whether the proxy
-// was cut from it. It answers the object's name, its kind as the object tag and, for what it
-// does not answer itself, the object's interfaces. In the drawing's stream it travels as an
-// embedded object (its header and an empty record 899) just before its object's record.
+// and kept by it. Its link part carries the object's notices to their listeners; its core (trait
+// 0x01FC4A00) holds the model, the object and whether the proxy was cut from it. It answers the
+// object's name, its kind as the object tag and, for what it does not answer itself, the
+// object's interfaces. In the drawing's stream it travels as an embedded object (its header and
+// an empty record 899) just before its object's record.
 #pragma once
 
 #include "draw/drprintband.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 
 #include <cstddef>
@@ -44,6 +46,15 @@ public:
     void GetName(char* buffer, size_t size) override;  // the object's; "" for size 0 or no object
     bool HasName() override { return true; }
 
+    // Its link part: the listeners of the object as other tools see it (a button's Click).
+    class Links final : public TKcLinkIface {
+    public:
+        explicit Links(DRcDrawProxy* owner) : proxy(owner) {}
+        TKcObject* GetNamedObject() override { return proxy; }
+        DRcDrawProxy* proxy;
+    };
+
+    Links links{this};
     DRProxyCore core;
     DRcProxyPrintPart printPart{this};  // the printable trait: the object band by band
 };

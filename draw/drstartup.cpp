@@ -5,6 +5,7 @@
 #include "draw/drdesignerframe.h"
 #include "draw/drdesignerframeprops.h"
 #include "draw/drdesignerframesave.h"
+#include "draw/drmembers.h"
 #include "draw/drmodel.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetstream.h"
@@ -68,11 +69,13 @@ void DRStartup()
     SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
     SHSetDrawViewMaker(DRMakeDrawView);
     VRDSetPasteableHook(DRClipboardForDrawing);
+    DRRegisterMembers();
 }
 
 void DRShutdown()
 {
     VRDSetPasteableHook(nullptr);
+    DRWithdrawMembers();
     SHSetDrawViewMaker(nullptr);
     SHSetDrawingRecordHooks(nullptr, nullptr);
     SHSetFrameRecordHooks(nullptr, nullptr);

@@ -26,7 +26,7 @@ void DrawLines(const DRcTextPageView* view, WGLHCTX context, int32_t x, int32_t 
 }
 
 // The member of a frame over a part of the page: the page view that the frame shows.
-void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
+void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi, TKcWindow* host)
 {
     auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
     if (!view) return;
@@ -46,12 +46,12 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
     if (auto* lines = dynamic_cast<DRcTextPageView*>(view))
         DrawLines(lines, printer, rect.x1, rect.y1);
     else
-        SHPaintPageView(view, frame->Document(), printer, &rect);
+        SHPaintPageView(view, frame->Document(), printer, &rect, host);
 }
 
 }  // namespace
 
-void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi)
+void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi, TKcWindow* host)
 {
     WGLMAPPING saved{};
     WGLGetMapping(printer, &saved, 0);
@@ -62,5 +62,6 @@ void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi)
     WGLSetStyleMgr(printer, manager);
     WGLSetMapping(printer, &saved, nullptr, 1);
     for (uint32_t i = 0; i < drawing->Count(); ++i)
-        if (auto* frame = dynamic_cast<DRcDocumentFrame*>(drawing->At(i))) DrawMember(frame, printer, dpi);
+        if (auto* frame = dynamic_cast<DRcDocumentFrame*>(drawing->At(i)))
+            DrawMember(frame, printer, dpi, host);
 }

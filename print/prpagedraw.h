@@ -9,7 +9,9 @@
 #include <cstdint>
 
 class DRcDrawMViewDSet;
+class TKcWindow;
 
 // Draws the drawing onto the context, whose own logical units are the printer's dots at dpi;
-// the context's mapping is as it was after.
-void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi);
+// the context's mapping is as it was after. A worksheet's page views are made in the host (the
+// print run's window), or in a hidden window of their own without one.
+void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi, TKcWindow* host = nullptr);
