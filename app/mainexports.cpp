@@ -6,6 +6,7 @@
 #include "cellengine/cetool.h"
 #include "core/dbase/dqc/dqc.h"
 #include "dataother/dataother.h"
+#include "draw/animtool.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
 #include "mail/mail.h"
@@ -36,6 +37,7 @@ VYN_EXPORT TKcTool* UDFToolCt(uint32_t module) { return ::UDFToolCt(module); }
 VYN_EXPORT TKcTool* DATAOTHERToolCt(uint32_t module) { return ::DATAOTHERToolCt(module); }
 VYN_EXPORT TKcTool* SHEETToolCt(uint32_t module) { return ::SHEETToolCt(module); }
 VYN_EXPORT TKcTool* DRAWToolCt(uint32_t module) { return ::DRAWToolCt(module); }
+VYN_EXPORT TKcTool* ANIMToolCt(uint32_t module) { return ::ANIMToolCt(module); }
 VYN_EXPORT TKcTool* BOOKToolCt(uint32_t module) { return ::BOOKToolCt(module); }
 VYN_EXPORT TKcTool* DATABASEToolCt(uint32_t module) { return ::DATABASEToolCt(module); }
 VYN_EXPORT TKcTool* VARDLEToolCt(uint32_t module) { return ::VARDLEToolCt(module); }
@@ -139,6 +141,7 @@ const W32ModuleEntry kToolEntries[] = {
     {"DATAOTHERToolCt", 0, reinterpret_cast<FARPROC>(&DATAOTHERToolCt)},
     {"SHEETToolCt", 0, reinterpret_cast<FARPROC>(&SHEETToolCt)},
     {"DRAWToolCt", 0, reinterpret_cast<FARPROC>(&DRAWToolCt)},
+    {"ANIMToolCt", 38, reinterpret_cast<FARPROC>(&ANIMToolCt)},
     {"BOOKToolCt", 0, reinterpret_cast<FARPROC>(&BOOKToolCt)},
     {"VARDLEToolCt", 0, reinterpret_cast<FARPROC>(&VARDLEToolCt)},
     {"PREFSToolCt", 0, reinterpret_cast<FARPROC>(&PREFSToolCt)},

@@ -78,6 +78,7 @@
 #include "core/string/cmstring.h"
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
+#include "draw/drframeinsert.h"
 #include "draw/drinterface.h"
 #include "draw/drlisting.h"
 #include "draw/drproxyhandlers.h"
@@ -123,8 +124,10 @@
 #include "framework/windows/tkwitems.h"
 #include "framework/windows/tkwmark.h"
 #include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwpaneframe.h"
 #include "framework/windows/tkwpm.h"
 #include "framework/windows/tkwtip.h"
+#include "print/prpreview.h"
 #include "query/dqdbfile.h"
 #include "query/dqtool.h"
 #include "script/idedebug.h"
@@ -662,6 +665,19 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2868, SCScriptHolderRead)
 // clang-format on
 
+// The print preview: its previewer's requests, the text of a command item and the scroll frame
+// of its page view with the bars' scale; X(ordinal, function).
+// clang-format off
+#define VYN_PREVIEW_ORDINALS(X)                                                                      \
+    X(536, TKFrameLayout) X(546, TKPaneFrameShowScrollBar) X(1266, TKCmdItemSetText)                 \
+    X(2205, PRPreviewerTaskRun) X(2413, TKScrollBarSetScale)
+// clang-format on
+
+// The drawing's insertions of the frames around ranges; X(ordinal, function).
+// clang-format off
+#define VYN_DRAW_FRAME_ORDINALS(X) X(1964, DRInsertDataFrame) X(2052, DRInsertVersionFrame)
+// clang-format on
+
 const W32ModuleEntry kOrdinals[] = {
 #define VYN_ORDINAL_ROW(ordinal, function) {nullptr, ordinal, reinterpret_cast<FARPROC>(&::function)},
     VYN_ORDINALS(VYN_ORDINAL_ROW) VYN_FORMAT_ORDINALS(VYN_ORDINAL_ROW) VYN_FILE_ORDINALS(VYN_ORDINAL_ROW)
@@ -683,6 +699,8 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DATABASE_FILE_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DRAW_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_PREVIEW_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_DRAW_FRAME_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on
 #undef VYN_ORDINAL_ROW
 };

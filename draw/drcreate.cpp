@@ -3,6 +3,8 @@
 #include "draw/drcreate.h"
 
 #include "draw/drcreatekinds.h"
+#include "draw/drcreatepicture.h"
+#include "draw/drcreatepoints.h"
 #include "draw/drhosting.h"
 #include "draw/drinsert.h"
 #include "draw/drline.h"
@@ -11,6 +13,7 @@
 #include "draw/drtool.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
+#include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tkptrarray.h"
@@ -35,7 +38,6 @@ namespace {
 constexpr uint8_t kCreatePriority = 127;
 constexpr uint32_t kCreatePeriod = 200;  // ms
 constexpr uint16_t kCreateFlags = kTKTaskReady;
-constexpr uint32_t kArgRecords = 20;
 constexpr int32_t kSmallest = 120;  // a smaller box of a kind with a default size takes that size
 constexpr uint16_t kBoxFirst = 7, kBoxMoving = 3;  // top-left and bottom-right
 constexpr uint16_t kLineFirst = 0, kLineMoving = 1;
@@ -43,6 +45,20 @@ constexpr uint16_t kLineFirst = 0, kLineMoving = 1;
 void Go(TKSMContext* ctx, uint16_t state) { ctx->target = state; }
 bool RightButton(const DRTrackingContext* c) { return c->buttons & kTKButtonRight; }
 int32_t Sign(int32_t v) { return v < 0 ? -1 : 1; }
+
+TKValue* NewArgs()
+{
+    auto* args = new TKValue[kDRCreateArgRecords];
+    for (uint32_t i = 0; i < kDRCreateArgRecords; ++i) TKValueInitRecord(&args[i]);
+    return args;
+}
+
+void FreeArgs(TKValue* args)
+{
+    if (!args) return;
+    for (uint32_t i = 0; i < kDRCreateArgRecords; ++i) TKValueClear(&args[i]);
+    delete[] args;
+}
 
 bool IsLine(const DRcDrawObject* object) { return dynamic_cast<const DRcLineShape*>(object) != nullptr; }
 
@@ -61,12 +77,6 @@ void DeselectCreated(void* payload)
         for (uint32_t i = 0; i < frame->MemberCount(); ++i)
             if (TKcWindow* member = frame->MemberView(i)) member->Show(0);
 }
-void LogDeselect(DRcDrawMViewDSet* model, DRcDrawObject* object)
-{
-    auto* r = static_cast<CreatedObject*>(TKUndoAlloc(DeselectCreated, nullptr, sizeof(CreatedObject), true));
-    *r = {model, object};
-    TKUndoCommit();
-}
 
 // "Draw Create": the command's insertion over the arguments, one undo step, then the new object
 // selected alone; the task then goes.
@@ -80,11 +90,7 @@ public:
     {
         TKConstructed(this, 0);
     }
-    ~DRcCreateTask() override
-    {
-        for (uint32_t i = 0; i < kArgRecords; ++i) TKValueClear(&args_[i]);
-        delete[] args_;
-    }
+    ~DRcCreateTask() override { FreeArgs(args_); }
     void Run() override
     {
         // The drawing may have gone with its sheet while the task waited.
@@ -100,7 +106,7 @@ private:
         TKUndoMarkRepaint();
         const TKCaught raised = TKCatch([&] {
             made = DRInsertByCommand(model_, command_, args_);
-            LogDeselect(model_, made);
+            DRLogCreated(model_, made);
         });
         TKUndoEndStep();
         DRModelInvalidateViews(model_);
@@ -138,9 +144,17 @@ void DragStep(DRTrackingContext* c)
     DRTrackDrawFeedback(c);
 }
 
-// DRCreateBoxEnd: the rectangle of the gesture, the temporary object gone and tracking ended.
-// A small box of a kind with a default size becomes a one-unit box that the insertion enlarges.
-DRRect BoxEnd(DRTrackingContext* c)
+void SetLong(TKValue* value, int32_t number) { TKValueSet(value, uint32_t(number), kTKValLong); }
+
+}  // namespace
+
+void DRDropCreateArgs(DRTrackingContext* c)
+{
+    FreeArgs(c->args);
+    c->args = nullptr;
+}
+
+DRRect DRCreateBoxEnd(DRTrackingContext* c)
 {
     DragStep(c);
     DRRect r{};
@@ -162,9 +176,12 @@ DRRect BoxEnd(DRTrackingContext* c)
     return r;
 }
 
-void SetLong(TKValue* value, int32_t number) { TKValueSet(value, uint32_t(number), kTKValLong); }
-
-}  // namespace
+void DRLogCreated(DRcDrawMViewDSet* model, DRcDrawObject* object)
+{
+    auto* r = static_cast<CreatedObject*>(TKUndoAlloc(DeselectCreated, nullptr, sizeof(CreatedObject), true));
+    *r = {model, object};
+    TKUndoCommit();
+}
 
 void DRTrackStatusPrompt(uint32_t stringId)
 {
@@ -180,6 +197,18 @@ uint16_t DRArmCreation(TKSMContext* ctx, TKEventRecord* event)
     if (c->active) {
         if (!c->notMoved) DRTrackDrawFeedback(c);
         DRTrackEnd(c);
+    }
+    DRDropCreateArgs(c);
+    if (command == kDRCmdInsertPicture) {
+        TKValue* args = NewArgs();
+        bool chosen = false;
+        const TKCaught raised = TKCatch([&] { chosen = DRAskPictureFile(args); });
+        if (raised || !chosen) {
+            FreeArgs(args);
+            Go(ctx, kDRStateIdle);
+            return 1;
+        }
+        c->args = args;
     }
     c->command = command;
     c->creationPending = 1;
@@ -197,6 +226,9 @@ uint16_t DRActCreateStart(TKSMContext* ctx, TKEventRecord* event)
         Go(ctx, kDRStateCreateArmed);
         return 1;
     }
+    if (c->command == kDRCmdInsertPolyline || c->command == kDRCmdInsertPolygon)
+        return DRActPolyClick(ctx, event);
+    if (c->command == kDRCmdInsertFreehand) return DRActFreehandStep(ctx, event);
     return DRActBoxBegin(ctx, event);
 }
 
@@ -250,17 +282,18 @@ uint16_t DRActCreateEnd(TKSMContext* ctx, TKEventRecord* event)
     Go(ctx, kDRStateIdle);
     if (!c->active || !c->tracked) return 1;
     DRTrackStatusPrompt(0);
-    const DRRect r = BoxEnd(c);
-    if (r.left == r.right && r.top == r.bottom) return 1;
+    const DRRect r = DRCreateBoxEnd(c);
+    if (!c->args && r.left == r.right && r.top == r.bottom) return 1;
     WGLPOINT first{r.left, r.top}, second{r.right, r.bottom};
     c->model->ClampRect(&first, &first);
     c->model->ClampRect(&second, &second);
-    auto* args = new TKValue[kArgRecords];
-    for (uint32_t i = 0; i < kArgRecords; ++i) TKValueInitRecord(&args[i]);
-    SetLong(&args[0], first.x);
-    SetLong(&args[1], first.y);
-    SetLong(&args[2], second.x);
-    SetLong(&args[3], second.y);
+    TKValue* args = c->args ? c->args : NewArgs();
+    c->args = nullptr;
+    const uint32_t at = c->command == kDRCmdInsertPicture ? 2 : 0;  // after the file name and type
+    SetLong(&args[at], first.x);
+    SetLong(&args[at + 1], first.y);
+    SetLong(&args[at + 2], second.x);
+    SetLong(&args[at + 3], second.y);
     new (kTKAllocUnmanaged, kTKGeneralPool) DRcCreateTask(c->model, c->command, args);
     return 1;
 }

@@ -9,7 +9,6 @@
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkmvdset.h"
 #include "framework/kernel/tknew.h"
-#include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewdata.h"
 #include "framework/windows/tkwshow.h"
@@ -27,30 +26,6 @@ constexpr uint32_t kReferenceBytes = 4;
 constexpr int32_t kLeastSide = 32;
 // Records from this date on carry the list of references after the view flag.
 constexpr uint32_t kDateReferenceList = 961002;
-
-// A reference in the numbering of the save the drawing belongs to: the object's number when
-// that save has written the object already (its header carries the number), else 0, so that a
-// file never names an object it does not hold. Records written on their own carry none.
-uint32_t Number(const DRStream* st, TKcRefCountObj* object)
-{
-    TKArchiveRecord* r = st->s->record;
-    if (!object || !r || !r->numbers || object->savedPass != r->pass) return 0;
-    if (object->savePass != r->pass || !object->saveId) return 0;
-    return TKPersistNumber(object, r);
-}
-
-void SaveReference(DRStream* st, const TKPtrCell* cell) { DRPutI32(st, int32_t(Number(st, cell->object))); }
-
-// The object that the load read under the number before the drawing: null for 0, for a load
-// that keeps no numbers and for a number nothing was read under, so that a document that
-// cannot be had leaves an empty frame and the rest of the drawing loads.
-TKcSafeObj* ReadReference(DRStream* st)
-{
-    const auto number = uint32_t(DRGetI32(st));
-    const TKArchiveRecord* r = st->s->record;
-    TKcRefCountObj* object = number && r && r->loadMap ? TKLoadMapFind(r->loadMap, number) : nullptr;
-    return TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
-}
 
 }  // namespace
 
@@ -211,13 +186,13 @@ void DRcDocumentFrame::ShowHandles(bool on)
 void DRcDocumentFrame::SaveFields(DRStream* st)
 {
     DRcHostingFrame::SaveFields(st);
-    SaveReference(st, &document);
-    SaveReference(st, &alternate);
+    DRPutReference(st, document.object);
+    DRPutReference(st, alternate.object);
     DRPutI16(st, viewFlag);
     // The view data that this save holds; none in records written on their own.
     std::vector<uint32_t> numbers;
     for (uint32_t i = 0; i < ViewRecordCount(); ++i)
-        if (const uint32_t n = Number(st, ViewRecord(i)->cell.object)) numbers.push_back(n);
+        if (const uint32_t n = DRReferenceNumber(st, ViewRecord(i)->cell.object)) numbers.push_back(n);
     DRPutI32(st, int32_t(numbers.size()));
     for (const uint32_t n : numbers) DRPutI32(st, int32_t(n));
 }
@@ -225,8 +200,8 @@ void DRcDocumentFrame::SaveFields(DRStream* st)
 void DRcDocumentFrame::LoadFields(DRStream* st, DRcDrawMViewDSet* m)
 {
     DRcHostingFrame::LoadFields(st, m);
-    TKPtrAssign(&document, ReadReference(st));
-    TKPtrAssign(&alternate, ReadReference(st));
+    TKPtrAssign(&document, DRGetReference(st));
+    TKPtrAssign(&alternate, DRGetReference(st));
     viewFlag = DRGetI16(st);
     if (st->s->date < kDateReferenceList) return;
     const int32_t n = DRGetI32(st);
@@ -234,6 +209,6 @@ void DRcDocumentFrame::LoadFields(DRStream* st, DRcDrawMViewDSet* m)
     if (n < 0 || uint64_t(n) * kReferenceBytes > uint64_t(a->recordEnd - a->cursor)) DRStreamRefuse();
     // A view data that cannot be had leaves no record: each record stands for a view data.
     for (int32_t i = 0; i < n; ++i)
-        if (auto* data = TKCastTo<TKcViewData>(ReadReference(st), kTKcViewDataId))
+        if (auto* data = TKCastTo<TKcViewData>(DRGetReference(st), kTKcViewDataId))
             Records()->Append(new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocViewRecord(data, nullptr, 0), 0);
 }

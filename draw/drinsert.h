@@ -1,4 +1,5 @@
-// The drawing's insertions by command: a line, arrow or double arrow from two points, and the
+// The drawing's insertions by command: a line, arrow or double arrow from two points, the
+// first two points of a polyline, polygon or freehand line (the caller appends the others), and the
 // box-shaped kinds (rectangles square or rounded, arcs, ellipses, text blocks and buttons) at a
 // rectangle, each added to the model at the end of its collection with its cell anchors made,
 // inside the undo step that the caller keeps open. The arguments are value records: the

@@ -7,10 +7,12 @@
 #include "draw/drellipse.h"
 #include "draw/drgroup.h"
 #include "draw/drline.h"
+#include "draw/drlinkedframe.h"
 #include "draw/drpicture.h"
 #include "draw/drrectangle.h"
 #include "draw/drstream.h"
 #include "draw/drtextobject.h"
+#include "draw/drversionframe.h"
 #include "framework/kernel/tkmemory.h"
 
 namespace {
@@ -25,6 +27,13 @@ template <TKClassId kind>
 DRcDrawObject* MakeDocumentFrame()
 {
     return new (kTKAllocUnmanaged, kTKObjectsPool) DRcDocumentFrame(nullptr, kind, nullptr, 1, nullptr, 0);
+}
+
+// A table frame of the kind, without a range until its record gives one.
+template <TKClassId kind>
+DRcDrawObject* MakeTableFrame()
+{
+    return new (kTKAllocUnmanaged, kTKObjectsPool) DRcLinkedTableFrame(nullptr, kind, 0);
 }
 
 const DRStoredKind kKinds[] = {
@@ -52,10 +61,17 @@ const DRStoredKind kKinds[] = {
      }},
     {kDRTagPicture, kDRPictureKind,
      []() -> DRcDrawObject* { return new (kTKAllocUnmanaged, kTKObjectsPool) DRcPicture(nullptr, 0, 0); }},
+    {kDRTagVersionFrame, kDRVersionFrameKind,
+     []() -> DRcDrawObject* {
+         return new (kTKAllocUnmanaged, kTKObjectsPool) DRcVersionFrame(nullptr, nullptr, 0, 0);
+     }},
     {kDRTagMapFrame, kDRMapKind, MakeDocumentFrame<kDRMapKind>},
     {kDRTagChartFrame, kDRChartKind, MakeDocumentFrame<kDRChartKind>},
     {kDRTagEmbedFrame, kDREmbedKind, MakeDocumentFrame<kDREmbedKind>},
     {kDRTagEmbedLinkFrame, kDREmbedLinkKind, MakeDocumentFrame<kDREmbedLinkKind>},
+    {kDRTagQueryTable, kDRQueryTableKind, MakeTableFrame<kDRQueryTableKind>},
+    {kDRTagWebTable, kDRWebTableKind, MakeTableFrame<kDRWebTableKind>},
+    {kDRTagDataLinkTable, kDRDataLinkTableKind, MakeTableFrame<kDRDataLinkTableKind>},
     {kDRTagText, kDRTextKind,
      []() -> DRcDrawObject* {
          return new (kTKAllocUnmanaged, kTKObjectsPool)

@@ -1,9 +1,12 @@
 // The member tables of the drawing's own traits (tool group 8): the geometry, arrangement,
 // grouping and object-state members of drawn objects, each with the position of the handler
-// that serves it as its call kind.
+// that serves it as its call kind, and the events of drawn objects by member number.
+#include "draw/drmembers.h"
+
 #include "draw/drproxyhandlers.h"
 #include "framework/kernel/tkmember.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -57,6 +60,13 @@ constexpr TKPropertyRow kStatePropertyRows[] = {
 };
 constexpr auto kStateProperties = TKMemberTable<kStatePropertyRows>();
 
+// Events stand among a trait's members at their own numbers, after the properties' places.
+constexpr auto kDrawEvents = [] {
+    std::array<TKPropertyEntry, (kCEEventFirstCell & 0xFF) + 1> members{};
+    members[kCEEventFirstCell & 0xFF] = {"Click", 0, {0, 0}, 0};
+    return members;
+}();
+
 constexpr uint32_t kLastIndex = TKClassIndex(kDRTraitGrouping);
 struct Classes {
     TKClassTable table[kLastIndex];
@@ -80,6 +90,8 @@ constexpr Classes MakeClasses()
                                                  uint16_t(kStateProperties.size()),
                                                  nullptr,
                                                  0};
+    c.table[TKClassSlot(kDRTraitDrawEvents)] = {nullptr, 0, kDrawEvents.data(), uint16_t(kDrawEvents.size()),
+                                                nullptr, 0};
     return c;
 }
 constexpr Classes kClasses = MakeClasses();

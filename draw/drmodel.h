@@ -9,6 +9,7 @@
 #include "draw/dranchoring.h"
 #include "draw/drlisting.h"
 #include "draw/drselection.h"
+#include "draw/drtransferplace.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
@@ -91,6 +92,7 @@ public:
     uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
     DRcSelection selection;  // objects leave it as they leave the drawing
     DRcListingBands bands{this};  // a listing's band source (the printable trait)
+    DRTransferState transfer;
 
 private:
     TKcPtrArray objects;
@@ -106,6 +108,7 @@ private:
 // worksheet ranges lend it at start-up (false: the range has no place there).
 using DRRangeRectFn = bool (*)(TKcObject* range, TKcObject* owner, DRRect* out);
 void DRSetRangeRectangle(DRRangeRectFn fn);
+bool DRRangeRectangle(TKcObject* range, TKcObject* owner, DRRect* out);  // through the lent function
 
 // DRCreateRangeFrame, the model's command 0x01008714: a designer frame over the range's
 // rectangle on the model's worksheet, added and anchored at its corner cells, undoably.

@@ -47,6 +47,8 @@ public:
     // a reader checks each against its record and refuses the record that breaks it.
     virtual void SaveFields(DRStream* stream);
     virtual void LoadFields(DRStream* stream, DRcDrawMViewDSet* model);
+    // Whether the save writes it: a persistent object.
+    virtual bool WantsSave(DRStream*) const { return flags & kDRFlagPersistent; }
 
     // --- Root level ---
     uint16_t UndoZone() const { return flags & kDRFlagJournals ? 0x2000 : 0; }  // DRGetUndoZone

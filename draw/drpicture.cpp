@@ -165,18 +165,22 @@ void DRcPicture::SetName(const char* name)
     fileName = copy;
 }
 
+WGLHMETAFILE DROpenPictureFile(const char* name, int16_t type)
+{
+    if (!name || !KnownType(type)) return 0;
+    TKcDynString path(0);
+    TKStringSetConverted(&path, name, uint32_t(std::strlen(name)) + 1, kTKKindInterface, kTKKindSystem);
+    WGLPICTUREHEADER header{};
+    return WGLOpenPictureMetafile(0, path.Text() ? path.Text() : "", uint32_t(type - kDRPictureFirstType),
+                                  &header);
+}
+
 void DRcPicture::LoadPicture(const char* name, int16_t type)
 {
     if (!name) return;
-    WGLHMETAFILE opened = 0;
-    if (KnownType(type)) {
-        TKcDynString path(0);
-        TKStringSetConverted(&path, name, uint32_t(std::strlen(name)) + 1, kTKKindInterface, kTKKindSystem);
-        WGLPICTUREHEADER header{};
-        opened = WGLOpenPictureMetafile(0, path.Text() ? path.Text() : "",
-                                        uint32_t(type - kDRPictureFirstType), &header);
-        if (!opened) TKReportError(kDRErrPictureOpen, name, nullptr, nullptr, 0, kTKReportReturn);
-    }
+    const WGLHMETAFILE opened = DROpenPictureFile(name, type);
+    if (!opened && KnownType(type))
+        TKReportError(kDRErrPictureOpen, name, nullptr, nullptr, 0, kTKReportReturn);
     SetName(name);
     TKUndoSaveShort(reinterpret_cast<uint16_t*>(&pictureType), UndoZone());
     pictureType = type;

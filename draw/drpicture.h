@@ -35,6 +35,9 @@ protected:
     ~DRPictureIface() = default;
 };
 
+// The picture of a file of a type 25 to 30, its caller's to destroy; 0 when it does not open.
+WGLHMETAFILE DROpenPictureFile(const char* name, int16_t type);
+
 class DRcPicture final : public DRcFramedObject, public DRPictureIface {
 public:
     // DRPictureCtor: no bounds, its own style left to the model's control style, inside hits;

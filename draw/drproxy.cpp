@@ -66,6 +66,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
     if (id == kDRProxyCoreIface) return &core;
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (DRcProxyPart* part = parts.For(id)) return static_cast<TKcMemberIface*>(part);
+    if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
     return TKcNRoot::CastTo(id);
 }
 

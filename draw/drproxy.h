@@ -1,11 +1,13 @@
 // Drawn-object proxies (DRcDrawProxy, class 0x01221400): the framework object through which
 // commands, scripts and other tools reach a drawn object, made by the object on first request
-// and kept by it. Its core (trait 0x01FC4A00) holds the model, the object and whether the proxy
-// was cut from it. It answers the object's name, its kind as the object tag and, for what it
-// does not answer itself, the object's interfaces. In the drawing's stream it travels as an
-// embedded object (its header and an empty record 899) just before its object's record.
+// and kept by it. Its link part carries the object's notices to their listeners; its core (trait
+// 0x01FC4A00) holds the model, the object and whether the proxy was cut from it. It answers the
+// object's name, its kind as the object tag and, for what it does not answer itself, the
+// object's interfaces. In the drawing's stream it travels as an embedded object (its header and
+// an empty record 899) just before its object's record.
 #pragma once
 
+#include "draw/drprintband.h"
 #include "draw/drproxyhandlers.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
@@ -24,7 +26,8 @@ struct DRProxyCore {
     int32_t released;  // 1 once cut from its object
 };
 
-// Its link part posts the refresh notice of its object's changes.
+// Its link part carries the object's notices to their listeners (the refresh of its changes, a
+// button's Click).
 class DRcDrawProxy : public TKcNRoot, public TKcLinkIface {
 public:
     DRcDrawProxy(DRcDrawMViewDSet* model, DRcDrawObject* object, uint16_t mode);
@@ -49,6 +52,7 @@ public:
 
     DRProxyCore core;
     DRProxyParts parts{this};
+    DRcProxyPrintPart printPart{this};  // the printable trait: the object band by band
 };
 
 // The object's proxy, made on first request and kept by the object.

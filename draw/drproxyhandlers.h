@@ -60,6 +60,3 @@ void DRProxyChangeNotice(DRProxyCore* core, uint8_t kind, bool after);
 // undoably. Nothing for another object.
 void DRUngroup(DRcDrawObject* object);
 
-// Registers the member tables of the drawing's own traits (its tool group), and withdraws them.
-void DRRegisterMembers();
-void DRWithdrawMembers();

@@ -12,10 +12,15 @@ DRRangeRectFn rangeRect = nullptr;
 
 void DRSetRangeRectangle(DRRangeRectFn fn) { rangeRect = fn; }
 
+bool DRRangeRectangle(TKcObject* range, TKcObject* owner, DRRect* out)
+{
+    return rangeRect && range && rangeRect(range, owner, out);
+}
+
 DRcDrawObject* DRCreateRangeFrame(DRcDrawMViewDSet* model, TKcObject* range)
 {
     DRRect inner{};
-    if (!rangeRect || !range || !rangeRect(range, model->owner, &inner)) return nullptr;
+    if (!DRRangeRectangle(range, model->owner, &inner)) return nullptr;
     DRcDrawObject* frame = DRNewDesignerFrame(inner);
     model->AddObject(frame, kTKUndoMode);
     frame->UpdateAnchors(kTKUndoMode);

@@ -1,6 +1,7 @@
 // The worksheet's drawing records and the recovery from a refused one.
 #include "draw/drsheetstream.h"
 
+#include "draw/drlinkedframe.h"
 #include "draw/drsheetmodel.h"
 #include "draw/drstream.h"
 #include "framework/kernel/tkframe.h"
@@ -22,4 +23,6 @@ void DRLoadSheetDrawing(SHcMVDS* ws, SHStream* stream)
     DRStream st{stream};
     // The refusal was reported where it was found.
     if (TKCatch([&] { DRDrawingLoad(model, &st); })) (void)TKCatch([&] { DRSkipRefusedDrawing(&st); });
+    // Table frames take their ranges once the whole drawing is in place.
+    DRLinkStoredTableRanges(model);
 }

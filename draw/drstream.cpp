@@ -154,7 +154,9 @@ void LoadList(DRcDrawMViewDSet* model, DRcDrawGroup* group, DRStream* st, uint32
         uint16_t tag = 0;
         if (!a->Peek(&tag, nullptr)) DRStreamRefuse(kTKErrReadFailed);
         if (tag == kTKTagListEnd) break;
-        if (DRStoredKindOfTag(tag)) {
+        if (tag == kDRTagVersionFrame) {
+            LoadObject(tag, model, st, depth);
+        } else if (DRStoredKindOfTag(tag)) {
             HeldObject o = LoadObject(tag, model, st, depth);
             if (pending) DRAttachProxy(o.get(), pending.release());
             DRcDrawObject* object = o.release();
@@ -187,7 +189,7 @@ void SaveObjectList(DRStream* st, uint32_t count, DRcDrawObject* (*at)(const voi
     st->s->End();
     for (uint32_t i = 0; i < count; ++i) {
         DRcDrawObject* o = at(from, i);
-        if (!(o->flags & kDRFlagPersistent)) continue;
+        if (!o->WantsSave(st)) continue;
         if (o->proxy) {
             TKObjectNumbers numbers;
             TKArchiveRecord record{0, 1, nullptr, st->s->archive, &numbers, nullptr};
@@ -221,7 +223,7 @@ void DRObjectSave(DRcDrawObject* o, DRStream* st)
         return;
     }
     st->s->Begin(tag);
-    if (tag != kDRTagUnknownKind) o->SaveFields(st);
+    o->SaveFields(st);
     st->s->End();
     if (DRcHyperlinkPart* link = tag != kDRTagUnknownKind ? LinkOf(o) : nullptr) link->Save(st);
 }

@@ -1,7 +1,8 @@
 // The drawing in the document's stream: record 897 with the model's kind and display flags,
 // then the top collection as a group record 901, its member list 262..263 and record 902. Each
 // drawn object is one record tagged by its kind (901 groups, nested the same way; 907
-// rectangles; 916 designer frames; 896 any kind not written here), its fields level by level:
+// rectangles; 916 designer frames; 896 a kind not stored, as its class, stepped over on reading),
+// its fields level by level:
 // root (number, flags, style, placement, name, scales, rotation, centre, origin, translation,
 // flips), rectangle (bounds), frame (border style, colour, on, insets, label, text style).
 // Coordinates of the older format (version 4100 and below, or a date before 971022 on load)
@@ -35,6 +36,10 @@ enum : uint16_t {
     kDRTagChartFrame = 922,
     kDRTagEmbedFrame = 923,
     kDRTagEmbedLinkFrame = 924,
+    kDRTagQueryTable = 920,  // range-linked table frames: query, web and data-link tables
+    kDRTagWebTable = 925,
+    kDRTagDataLinkTable = 930,
+    kDRTagVersionFrame = 915,  // read and thrown away: the version manager makes its frames again
     kDRTagContinuation = 917,
     kDRTagTransfer = 918,
 };

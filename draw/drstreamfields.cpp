@@ -9,6 +9,7 @@
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkpersist.h"
 #include "framework/kernel/tkreport.h"
 #include "platform/gfx/wsm.h"
 #include "sheet/model/shstream.h"
@@ -239,4 +240,25 @@ void DRcFramedObject::SaveFields(DRStream* st) { DRSaveFrameFields(this, st); }
 void DRcFramedObject::LoadFields(DRStream* st, DRcDrawMViewDSet* model)
 {
     DRLoadFrameFields(this, st, model);
+}
+
+uint32_t DRReferenceNumber(const DRStream* st, TKcRefCountObj* object)
+{
+    TKArchiveRecord* r = st->s->record;
+    if (!object || !r || !r->numbers || object->savedPass != r->pass) return 0;
+    if (object->savePass != r->pass || !object->saveId) return 0;
+    return TKPersistNumber(object, r);
+}
+
+void DRPutReference(DRStream* st, TKcRefCountObj* object)
+{
+    DRPutI32(st, int32_t(DRReferenceNumber(st, object)));
+}
+
+TKcSafeObj* DRGetReference(DRStream* st)
+{
+    const auto number = uint32_t(DRGetI32(st));
+    const TKArchiveRecord* r = st->s->record;
+    TKcRefCountObj* object = number && r && r->loadMap ? TKLoadMapFind(r->loadMap, number) : nullptr;
+    return TKCastTo<TKcSafeObj>(object, kTKcSafeObjId);
 }

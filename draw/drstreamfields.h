@@ -12,6 +12,8 @@
 class DRcDrawMViewDSet;
 class DRcDrawObject;
 class DRcFramedObject;
+class TKcRefCountObj;
+class TKcSafeObj;
 struct DRStream;
 
 // Reported and raised, as the archive does with the damage it finds itself.
@@ -43,6 +45,15 @@ void DRPutString(DRStream* st, const char* text);
 // The stored text into buffer (size bytes, cut at a character); false when none is stored. The
 // length must be positive, lie within the record and end on the terminator.
 bool DRGetString(DRStream* st, char* buffer, uint32_t size);
+
+// A reference in the numbering of the save the drawing belongs to: the object's number when
+// that save has written the object already, else 0, so that a file never names an object it does
+// not hold (records written on their own carry none).
+uint32_t DRReferenceNumber(const DRStream* st, TKcRefCountObj* object);
+void DRPutReference(DRStream* st, TKcRefCountObj* object);
+// The object the load read under the stored number before the drawing: null for 0, for a load
+// that keeps no numbers and for a number nothing was read under.
+TKcSafeObj* DRGetReference(DRStream* st);
 
 // The root level: number, flags, style, placement, name, scales, rotation, centre, origin,
 // translation, flips.

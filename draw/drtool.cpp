@@ -1,9 +1,11 @@
 // The DRAW tool object, its class factory, its hit-test context and the cursor set.
 #include "draw/drtool.h"
 
+#include "draw/drcreate.h"
 #include "draw/drmodel.h"
 #include "draw/drnameindex.h"
 #include "draw/drproxy.h"
+#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwtip.h"
@@ -37,6 +39,7 @@ DRcDrawTool::DRcDrawTool(uint32_t module, uint16_t zone) : TKcTool(module, kTKMo
 DRcDrawTool::~DRcDrawTool()
 {
     if (tracking.scrollTask) TKTaskDestroy(tracking.scrollTask);
+    DRDropCreateArgs(&tracking);
     delete machine;
     if (hitContext) WGLDestroyContext(hitContext);
     delete tip;
@@ -70,6 +73,7 @@ void DRcDrawTool::Initialise()
         machine->notifyContext = reinterpret_cast<uintptr_t>(this);
         TKStateMachineStart(machine, 0, 0, 0);
     }
+    TKToolShareMenus(this);
     // The first system cursor marks the set as loaded, by any tool object of the process.
     if (g_cursors.system[0]) return;
     for (int i = 0; i < 4; ++i) g_cursors.system[i] = LoadCursorA(0, MAKEINTRESOURCEA(kSystemCursors[i]));

@@ -28,7 +28,8 @@ public:
     TKcObject* CreateObject(TKClassId classId, TKcObject* owner, TKcObject* attachObject,
                             uint16_t mode) override;
     // DRDrawToolInit: makes the state machine over the DRAW state table (its owner the tool) and
-    // starts it in the editing group, then loads the cursor and pixmap set unless it is loaded.
+    // starts it in the editing group, puts its menus (Insert) into the application's bar, then
+    // loads the cursor and pixmap set unless it is loaded.
     void Initialise() override;
 
     TKcStateMachine* machine = nullptr;

@@ -3,11 +3,13 @@
 #include "draw/drtracker.h"
 
 #include "draw/drcreate.h"
+#include "draw/drcreatepoints.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drtool.h"
 #include "draw/drtrackactions.h"
+#include "draw/drtrackclicks.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkframemgr.h"
 #include "framework/kernel/tknew.h"
@@ -29,20 +31,22 @@ constexpr TKSMAction Act = &TKSMActionOf<F>;
 constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kChooses = kTKSMActionTarget;
 
-// The editing group. Rows whose actions belong to gestures not built (double click, drag and
-// drop, objects that handle the mouse themselves, the context menu, area selection) are left
-// out, so those events stay unused and reach the pane.
+// The editing group. Rows whose actions belong to gestures not built (drag and drop, objects
+// that handle the mouse themselves, the context menu) are left out, so those events stay unused
+// and reach the pane.
 constexpr TKSMTransition kStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
     {0, kTKSMAny, kDRStateIdle, nullptr, 0},
 };
 constexpr TKSMTransition kIdle[] = {
+    {0, kTKEventDoubleClick, kDRStateIdle, Act<DRActDoubleClick>, 0},
     {kWhole | kChooses, kTKEventMouseDown, kDRStateIdle, Act<DRActButtonDown>, 0},
     {0, kTKEventMouseMove, kDRStateIdle, Act<DRActHover>, 0},
     {0, kTKEventKeyUp, kDRStateIdle, Act<DRActKeyState>, 0},
     {0, kTKEventKeyDown, kDRStateIdle, Act<DRActKeyState>, 0},
     {kWhole | kChooses, kDREventViewCommand, kDRStateIdle, Act<DRArmCreation>, 0},
+    {0, kDREventAreaSelect, kDRStateAreaArmed, Act<DRActAreaArm>, 0},
     {0, kTKSMAny, kDRStateIdle, nullptr, 0},
 };
 constexpr TKSMTransition kPressed[] = {
@@ -57,8 +61,20 @@ constexpr TKSMTransition kResizing[] = {
     {0, kTKSMAny, kDRStateResizing, nullptr, 0},
 };
 constexpr TKSMTransition kObjectTracking[] = {{0, kTKSMAny, kDRStateObjectTracking, nullptr, 0}};
-constexpr TKSMTransition kAreaArmed[] = {{0, kTKSMAny, kDRStateAreaArmed, nullptr, 0}};
-constexpr TKSMTransition kAreaSelecting[] = {{0, kTKSMAny, kDRStateAreaSelecting, nullptr, 0}};
+// The box of an area selection is dragged out as a creation's is; the rows keep their own next
+// states.
+constexpr TKSMTransition kAreaArmed[] = {
+    {kTKSMAgain, kTKEventMouseDown, kDRStateAreaSelecting, nullptr, 0},
+    {kWhole | kChooses, kDREventViewCommand, kDRStateIdle, Act<DRArmCreation>, 0},
+    {0, kDREventAreaSelect, kDRStateAreaArmed, Act<DRActAreaArm>, 0},
+    {0, kTKSMAny, kDRStateAreaArmed, nullptr, 0},
+};
+constexpr TKSMTransition kAreaSelecting[] = {
+    {0, kTKEventMouseDown, kDRStateAreaSelecting, Act<DRActBoxBegin>, 0},
+    {0, kTKEventMouseMove, kDRStateAreaSelecting, Act<DRActBoxMove>, 0},
+    {0, kTKEventMouseUp, kDRStateIdle, Act<DRActAreaSelectEnd>, 0},
+    {0, kTKSMAny, kDRStateAreaSelecting, nullptr, 0},
+};
 constexpr TKSMTransition kDragTarget[] = {{0, kTKSMAny, kDRStateDragTarget, nullptr, 0}};
 constexpr TKSMTransition kMoving[] = {
     {0, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
@@ -78,9 +94,9 @@ const TKSMList kEditing[] = {
     List(kStart),     List(kIdle),          List(kPressed),    List(kResizing), List(kObjectTracking),
     List(kAreaArmed), List(kAreaSelecting), List(kDragTarget), List(kMoving),   List(kMenuPending)};
 
-// The creating group, entered by the first press of a pending creation. Point lists are not
-// created by the mouse here: no creation command arms them.
+// The creating group, entered by the first press of a pending creation.
 constexpr uint16_t kArmed = kDRStateCreateArmed & 0xFF, kBox = kDRStateCreateBox & 0xFF;
+constexpr uint16_t kPoly = kDRStateCreatePoly & 0xFF, kFreehand = kDRStateCreateFreehand & 0xFF;
 constexpr TKSMTransition kCreateStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kArmed, nullptr, 0},
@@ -98,7 +114,21 @@ constexpr TKSMTransition kCreateBox[] = {
     {kWhole | kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActCreateEnd>, 0},
     {0, kTKSMAny, kBox, nullptr, 0},
 };
-const TKSMList kCreating[] = {List(kCreateStart), List(kCreateArmed), List(kCreateBox)};
+constexpr TKSMTransition kCreatePoly[] = {
+    {kChooses, kTKEventMouseDown, kPoly, Act<DRActPolyClick>, 0},
+    {0, kTKEventMouseMove, kPoly, Act<DRActPolyMove>, 0},
+    {kWhole | kChooses, kTKEventDoubleClick, kDRStateIdle, Act<DRActPolyEnd>, 0},
+    {0, kTKEventMouseUp, kPoly, Act<DRActPolyMove>, 0},
+    {0, kTKSMAny, kPoly, nullptr, 0},
+};
+constexpr TKSMTransition kCreateFreehand[] = {
+    {kChooses, kTKEventMouseDown, kFreehand, Act<DRActFreehandStep>, 0},
+    {kChooses, kTKEventMouseMove, kFreehand, Act<DRActFreehandStep>, 0},
+    {kWhole | kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActPolyEnd>, 0},
+    {0, kTKSMAny, kFreehand, nullptr, 0},
+};
+const TKSMList kCreating[] = {List(kCreateStart), List(kCreateArmed), List(kCreateBox), List(kCreatePoly),
+                              List(kCreateFreehand)};
 
 const TKSMGroup kGroups[kDRDrawStateGroupCount] = {
     {0, 0, nullptr, 0, kEditing, &kEditing[0]},
@@ -242,16 +272,24 @@ void DRTrackDrawFeedback(DRTrackingContext* c)
     if (view.ctx) c->tracked->Draw(view.ctx);
 }
 
-void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx)
+bool DRTrackShowsIn(const DRcDrawView* view)
 {
     DRcDrawTool* tool = DRGetTool();
     const DRTrackingContext* c = tool ? &tool->tracking : nullptr;
-    if (!c || !c->active || c->notMoved || c->view != view || !c->tracked) return;
+    return c && c->active && !c->notMoved && c->view == view && c->tracked;
+}
+
+void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx)
+{
+    if (!DRTrackShowsIn(view)) return;
+    DRcDrawTool* tool = DRGetTool();
+    const DRTrackingContext* c = &tool->tracking;
     // Only the damage was painted over; outside it the ghost still shows.
     const WGLHRGN damage = view->pane->updateRegion;
     const WGLHRGN before = WGLGetClipRgn(ctx);
     if (damage && !WGLEmptyRgn(damage)) WGLSetClipRgn(ctx, damage);
     c->tracked->Draw(ctx);
+    DRRepaintRubberLine(&tool->tracking, ctx);
     WGLSetClipRgn(ctx, before);
 }
 
@@ -313,11 +351,15 @@ void DRTrackCancel(DRcDrawView* view)
         c->creationPending = 0;
         DRTrackStatusPrompt(0);
     }
+    DRDropCreateArgs(c);
     // An armed creation that has not begun leaves its mode with it.
     if (!c->active) c->mode = kDRTrackNone;
     if (!c->active || (c->view && c->view != view)) return;
     if (!c->notMoved) DRTrackDrawFeedback(c);
+    // A point list's rubber line or freehand stroke goes with the repaint.
+    const bool creating = c->mode == kDRTrackCreate;
     DRTrackEnd(c);
+    if (creating && c->model) DRModelInvalidateViews(c->model);
 }
 
 bool DRTrackScrollTarget(DRTrackingContext* c, WGLPOINT* target)

@@ -18,6 +18,7 @@ class DRcSelection;
 class TKEventRecord;
 class TKcTask;
 class TKcWindow;
+struct TKValue;
 
 // The framework's event codes that the tables take besides the window's own kinds (1 key down
 // ... 0x100000 drag leave).
@@ -75,6 +76,7 @@ struct DRTrackingContext {
     int32_t notMoved = 0;
     int32_t handleMode = 1;  // selection handles can be grabbed
     uint32_t command = 0;  // the creation command chosen last
+    TKValue* args = nullptr;  // its arguments given before the gesture (kDRCreateArgRecords), owned
     int32_t creationPending = 0;  // the next press creates an object of the command's kind
 };
 
@@ -96,6 +98,8 @@ void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, 
 void DRTrackEnd(DRTrackingContext* c);
 // The tracked object drawn inverted into the view: drawing it twice takes it away.
 void DRTrackDrawFeedback(DRTrackingContext* c);
+// Whether the view shows the feedback of a running gesture.
+bool DRTrackShowsIn(const DRcDrawView* view);
 // The feedback of a gesture running in the view drawn again where the view's pane has just
 // painted over it, so that the next step's erasing draw takes it away.
 void DRTrackRepaintFeedback(DRcDrawView* view, WGLHCTX ctx);

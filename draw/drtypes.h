@@ -26,6 +26,7 @@ enum : uint32_t {
     kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
     kDRFlagLiveParts = 1u << 3,  // windows of the views show its content (hosting objects)
     kDRFlagGroup = 1u << 4,  // a group of objects (the top collection has it clear)
+    kDRFlagPicked = 1u << 5,  // picked for the transfer being written
     kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
     kDRFlagFilled = 1u << 7,  // style element 21 is not 0
     kDRFlagPersistent = 1u << 8,  // written by a save

@@ -10,6 +10,7 @@
 #include "draw/drtextobject.h"
 #include "draw/drtool.h"
 #include "draw/drtrackactions.h"
+#include "draw/drtrackclicks.h"
 #include "draw/drtracker.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
@@ -146,7 +147,8 @@ uint32_t DRcDrawView::OnPaint(TKEventRecord*)
 {
     // Painted with the pane, on what the pane is painting with.
     DRcDrawMViewDSet* model = Model();
-    if (!model || !model->Count()) return 1;
+    // The first object of a drawing shows its ghost while it is being made.
+    if (!model || (!model->Count() && !DRTrackShowsIn(this))) return 1;
     DRViewContext view(this);
     if (!view.ctx) return 1;
     // The pane's damage is the view's while it paints: its members paint within it.
@@ -191,9 +193,10 @@ uint16_t DRcDrawView::Dispatch(DRcDrawTool* tool, int32_t code, TKEventRecord* e
 uint32_t DRcDrawView::OnEvent1024(TKEventRecord* event)
 {
     constexpr uint32_t kMemberBits = 0x1FF;
-    if ((event->command.wParam & ~kMemberBits) != kDRDrawIface || !CanEdit()) return 0;
+    const bool area = event->command.wParam == uint32_t(kDREventAreaSelect);
+    if (((event->command.wParam & ~kMemberBits) != kDRDrawIface && !area) || !CanEdit()) return 0;
     DRcDrawTool* tool = DRGetTool();
-    return tool && tool->machine ? Dispatch(tool, kDREventViewCommand, event) : 0;
+    return tool && tool->machine ? Dispatch(tool, area ? kDREventAreaSelect : kDREventViewCommand, event) : 0;
 }
 
 uint32_t DRcDrawView::PassOn(TKEventRecord* event)

@@ -446,6 +446,9 @@ bool PRManagerCommand(PRcMgmtDSet* manager, TKMemberCall& call)
     case kPRCmdPreviewScript:
         PRPreviewCommand(manager);
         return true;
+    case kPRCmdClosePreview:
+        PRPreviewCloseCommand();
+        return true;
     case kPRCmdQuickPrint:
         PRPreviewWith(manager, kVRDCmdPrint, true);
         return true;

@@ -3,12 +3,16 @@
 #include "print/prcompose.h"
 
 #include "draw/drdocframe.h"
+#include "draw/drline.h"
 #include "draw/drmodel.h"
 #include "draw/drrectangle.h"
 #include "draw/drtextobject.h"
 #include "draw/drtypes.h"
 #include "framework/ids/ids.h"
+#include "framework/kernel/tklink.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tknotice.h"
+#include "framework/kernel/tkundo.h"
 #include "platform/gfx/wsm.h"
 
 #include <algorithm>
@@ -22,6 +26,9 @@ namespace {
 constexpr uint16_t kNoUndo = 0;
 // Style values of the page objects: no edge, no fill; a page border's fill shows the page.
 constexpr intptr_t kNoEdge = 32;
+// A guide's dash: dotted when shown, sparse dots when not; the style library draws the latter,
+// so a guide not shown has no outline either.
+constexpr intptr_t kShownGuideDash = 1, kHiddenGuideDash = 32, kOutline = 0, kNoOutline = 1;
 constexpr uint16_t kElemEdge = 20, kElemShade = 22, kElemPattern = 23;
 constexpr intptr_t kAlignCentre = 3, kAlignRight = 2, kAlignBottom = 4;
 
@@ -38,7 +45,7 @@ DRRect AsDRRect(const WGLRECT& r) { return {r.x1, r.y1, r.x2, r.y2}; }
 
 // A rectangle filled (a page) or not, with its edge or without (the margins' frame, shown
 // only as a guide).
-void AddRectangle(DRcDrawMViewDSet* drawing, const WGLRECT& rect, bool filled, bool edge)
+DRcRectangle* AddRectangle(DRcDrawMViewDSet* drawing, const WGLRECT& rect, bool filled, bool edge)
 {
     auto* shape =
         Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool) DRcRectangle(AsDRRect(rect), false, 0));
@@ -46,6 +53,48 @@ void AddRectangle(DRcDrawMViewDSet* drawing, const WGLRECT& rect, bool filled, b
     shape->SetStyleProperty(kElemPattern, 0);
     shape->SetStyleProperty(kDRElemFill, filled ? 1 : 0);
     if (!edge) shape->SetStyleProperty(kElemEdge, kNoEdge);
+    return shape;
+}
+
+// A guide line without arrowheads, hidden until the guides are shown.
+DRcLineShape* AddGuideLine(DRcDrawMViewDSet* drawing, WGLPOINT from, WGLPOINT to)
+{
+    auto* line = new (kTKAllocUnmanaged, kTKObjectsPool) DRcLineShape(kDRLineKind, 0, kDRStyleDefault, 0);
+    line->SetJournaling(false);
+    line->Append(from, false);
+    line->Append(to, false);
+    Add(drawing, line);
+    line->SetStyleProperty(kDRElemArrowheads, 0);
+    return line;
+}
+
+void ShowGuide(DRcDrawObject* guide, bool shown)
+{
+    if (!guide) return;
+    guide->SetStyleProperty(kWsmLineDash, shown ? kShownGuideDash : kHiddenGuideDash);
+    guide->SetStyleProperty(kWsmLineKind, shown ? kOutline : kNoOutline);
+}
+
+// A database source gives its parts only with its query's result.
+bool SourceReady(const PRComposition& c)
+{
+    TKcSafeObj* source = c.settings ? c.settings->source.object : nullptr;
+    return !source || !source->CastTo(kDQTraitDBMgr) || source->CastTo(kDQTraitQuery);
+}
+
+// Undo taking a composition back tells its print model of the change.
+void ChangedOnUndo(void* payload)
+{
+    TKNoticeHub()->PostNotice(TKNoticeChanged, *static_cast<uintptr_t*>(payload));
+}
+
+void RecordComposition(TKcObject* context)
+{
+    if (!context || TKUndoIsSuspended()) return;
+    auto* word = static_cast<uintptr_t*>(TKUndoAlloc(ChangedOnUndo, nullptr, sizeof(uintptr_t), false));
+    if (!word) return;
+    *word = reinterpret_cast<uintptr_t>(context);
+    TKUndoCommit();
 }
 
 // Half of what the body leaves of its room, cut toward zero.
@@ -85,6 +134,26 @@ void PlacePage(const PRComposition& c, DRcDrawMViewDSet* drawing, int32_t* index
     }
 }
 
+// The kept window follows the first page composed; the division kept no page views outside
+// the window it had, so it is done again.
+void FollowKeptWindow(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t first)
+{
+    PRPrintContext& division = *c->division;
+    if (c->mode == kPRComposeAll) {
+        division.keptFirst = 1;
+        division.keptMargin = kPRKeptAll;
+        return;
+    }
+    const int64_t kept = division.keptFirst, margin = division.keptMargin;
+    if (first >= std::max<int64_t>(0, kept - margin) && first < kept + margin) return;
+    division.keptFirst = first;
+    division.keptMargin = kPRKeptWindow;
+    if (c->pages->empty() || !division.source) return;
+    drawing->Clear();
+    c->pages->clear();
+    PRPaginate(&division, c->pages, c->content, nullptr);
+}
+
 }  // namespace
 
 DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPageRecord& record)
@@ -99,15 +168,18 @@ DRcDocumentFrame* PRPlaceBand(DRcDrawMViewDSet* drawing, WGLPOINT at, const PRPa
     return frame;
 }
 
-void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* drawing, bool footer,
-                    double scale)
+void PRHFPlaceLines(PRHFTables* tables, const std::array<uint16_t, kPRTexts>& styles, const WGLRECT& band,
+                    DRcDrawMViewDSet* drawing, bool footer, double scale)
 {
     if (band.y2 <= band.y1) return;
-    const intptr_t points = WSMElemQuery(drawing->StyleManager(), drawing->textStyle, kWsmPoints);
-    const int32_t line = PRHFLineHeight(int32_t(points), scale);
     for (int part = 0; part < 3; ++part) {
-        std::optional<PRHFTable>& table = (*tables)[part + (footer ? 3 : 0)];
+        const int index = part + (footer ? 3 : 0);
+        std::optional<PRHFTable>& table = (*tables)[index];
         if (!table) continue;
+        const uint16_t style = styles[index];
+        const intptr_t points = WSMElemQuery(
+            drawing->StyleManager(), style == kDRStyleDefault ? drawing->textStyle : style, kWsmPoints);
+        const int32_t line = PRHFLineHeight(int32_t(points), scale);
         const std::vector<std::string> lines = PRHFLines(PRHFSubstitute(&*table));
         const int32_t count = int32_t(lines.size());
         for (int32_t i = 0; i < count; ++i) {
@@ -122,9 +194,9 @@ void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* d
                 rect.y2 = rect.y1 + line;
                 if (rect.y1 >= band.y2) continue;
             }
-            auto* text = Add(drawing, new (kTKAllocUnmanaged, kTKObjectsPool)
-                                          DRcTextObject(lines[i].c_str(), AsDRRect(rect), kDRStyleDefault,
-                                                        kDRStyleDefault, kDRPageTextKind, 0));
+            auto* text = Add(
+                drawing, new (kTKAllocUnmanaged, kTKObjectsPool) DRcTextObject(
+                             lines[i].c_str(), AsDRRect(rect), kDRStyleDefault, style, kDRPageTextKind, 0));
             text->SetStyleProperty(kElemEdge, kNoEdge);
             text->SetStyleProperty(kDRElemFill, 0);
             if (scale != 0 && scale != 1)
@@ -136,10 +208,25 @@ void PRHFPlaceLines(PRHFTables* tables, const WGLRECT& band, DRcDrawMViewDSet* d
     }
 }
 
+void PRGuidesShow(PRComposition* c)
+{
+    const PRComposedGuides& g = c->guides;
+    const bool on = !c->fixedZoom && !c->hideGuides && c->across < 2 && c->rows < 2;
+    ShowGuide(g.body, on);
+    ShowGuide(g.header, on && c->header && g.headerFrom.y != c->margins.y1);
+    ShowGuide(g.footer, on && c->footer && g.footerFrom.y != c->margins.y2);
+}
+
 int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t first, int32_t last)
 {
-    const PRPrintContext& division = *c->division;
+    RecordComposition(c->context);
+    PRPrintContext& division = *c->division;
     const PRPageFrame& f = c->frame;
+    c->header = f.header > 0;
+    c->footer = f.footer > 0;
+    c->guides = PRComposedGuides{};
+    if (!SourceReady(*c)) return 1;
+    FollowKeptWindow(c, drawing, first);
     const int32_t left = f.margins[0], top = f.margins[1], right = f.margins[2], bottom = f.margins[3];
     const PRSize cell = f.page;
     const PRSize body{cell.width - left - right, cell.height - top - bottom - f.header - f.footer};
@@ -165,19 +252,33 @@ int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t firs
         c->extent.width = std::max(c->extent.width, page.x2);
         c->extent.height = std::max(c->extent.height, page.y2);
         if (c->mode == kPRComposeGuides) AddRectangle(drawing, page, true, true);
+        const WGLRECT header{x0 + left, y0 + top, page.x2 - right, y0 + top + f.header};
+        const WGLRECT footer{x0 + left, page.y2 - bottom - f.footer, page.x2 - right, page.y2 - bottom};
         if (c->tables) {
             PRHFSetPage(c->tables, i + division.firstNumber - division.firstPage);
-            PRHFPlaceLines(c->tables, {x0 + left, y0 + top, page.x2 - right, y0 + top + f.header}, drawing,
-                           false, c->textScale);
-            PRHFPlaceLines(c->tables,
-                           {x0 + left, page.y2 - bottom - f.footer, page.x2 - right, page.y2 - bottom},
-                           drawing, true, c->textScale);
+            PRHFPlaceLines(c->tables, c->styles, header, drawing, false, c->textScale);
+            PRHFPlaceLines(c->tables, c->styles, footer, drawing, true, c->textScale);
+        }
+        if (c->mode == kPRComposeGuides) {
+            c->guides.headerFrom = {header.x1, header.y2};
+            c->guides.headerTo = {header.x2, header.y2};
+            c->guides.footerFrom = {footer.x1, footer.y1};
+            c->guides.footerTo = {footer.x2, footer.y1};
         }
         if (index >= 0) PlacePage(*c, drawing, &index, {x0 + left, y0 + top + f.header}, body);
         if (across == 1) c->margins = {page.x1 + left, page.y1 + top, page.x2 - right, page.y2 - bottom};
-        if (c->mode == kPRComposeGuides) AddRectangle(drawing, c->margins, false, false);
+        if (c->mode == kPRComposeGuides) c->guides.body = AddRectangle(drawing, c->margins, false, false);
+    }
+    if (c->mode == kPRComposeGuides) {
+        c->guides.header = AddGuideLine(drawing, c->guides.headerFrom, c->guides.headerTo);
+        c->guides.footer = AddGuideLine(drawing, c->guides.footerFrom, c->guides.footerTo);
+        PRGuidesShow(c);
     }
     // A page printed to its edges still shows where it ends.
     if (!left || !top || !right || !bottom) AddRectangle(drawing, page, false, true);
+    if (c->mode == kPRComposeAll) {
+        division.keptFirst = first;
+        division.keptMargin = kPRKeptWindow;
+    }
     return 1;
 }

@@ -210,7 +210,8 @@ void PRHFSetPage(PRHFTables* tables, int32_t page)
         if (table) PRHFUpdateField(&*table, '#', nullptr, page);
 }
 
-uint32_t PRHFPartsPresent(const PRcSetObj* settings, std::array<const char*, kPRTexts>* texts)
+uint32_t PRHFPartsPresent(const PRcSetObj* settings, std::array<const char*, kPRTexts>* texts,
+                          std::array<uint16_t, kPRTexts>* styles)
 {
     uint32_t present = 0;
     for (int i = 0; i < kPRTexts; ++i) {
@@ -218,6 +219,7 @@ uint32_t PRHFPartsPresent(const PRcSetObj* settings, std::array<const char*, kPR
         (*texts)[i] = text && *text ? text : nullptr;
         if ((*texts)[i]) present |= i < 3 ? 0x01u : 0x10u;
     }
+    if (present) std::copy(settings->styles, settings->styles + kPRTexts, styles->begin());
     return present;
 }
 

@@ -66,8 +66,10 @@ PRHFTables PRHFPrepare(const PRcSetObj* settings, const PRHFJob& job);
 // The page number into every table's # field.
 void PRHFSetPage(PRHFTables* tables, int32_t page);
 // The six part texts (null when empty): bit 0 when a header part is not empty, bit 4 when a
-// footer part is not.
-uint32_t PRHFPartsPresent(const PRcSetObj* settings, std::array<const char*, kPRTexts>* texts);
+// footer part is not; the parts' style ids (the document's named styles, 0 for none) are
+// copied only when a part is not empty.
+uint32_t PRHFPartsPresent(const PRcSetObj* settings, std::array<const char*, kPRTexts>* texts,
+                          std::array<uint16_t, kPRTexts>* styles);
 // The lines of a text, cut at carriage returns (the character after each is skipped), as many
 // as PRTextLines counts.
 std::vector<std::string> PRHFLines(const std::string& text);

@@ -4,6 +4,7 @@
 #include "draw/drdocframe.h"
 #include "draw/drlisting.h"
 #include "draw/drmodel.h"
+#include "draw/drprintband.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/gfxcontext.h"
@@ -29,10 +30,12 @@ void DrawBlocks(const DRcListingPageView* view, WGLHCTX context, int32_t x, int3
 }
 
 // The member of a frame over a part of the page: the page view that the frame shows.
-void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
+void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi, TKcWindow* host)
 {
     auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
     if (!view) return;
+    if (auto* band = dynamic_cast<DRcBandView*>(view))
+        return DRPaintBandView(band, printer, frame->UprightInnerRect());
     const DRRect r = frame->UprightInnerRect();
     // The page view's window stands where its frame shows on the device: at the context's global
     // scale (the fit's, or the preview's) and offset (a preview's place in its host). Its size
@@ -47,12 +50,12 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi)
     if (auto* band = dynamic_cast<DRcListingPageView*>(view))
         DrawBlocks(band, printer, rect.x1, rect.y1);
     else
-        SHPaintPageView(view, frame->Document(), printer, &rect);
+        SHPaintPageView(view, frame->Document(), printer, &rect, host);
 }
 
 }  // namespace
 
-void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi)
+void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi, TKcWindow* host)
 {
     WGLMAPPING saved{};
     WGLGetMapping(printer, &saved, 0);
@@ -63,5 +66,6 @@ void PRDrawPage(DRcDrawMViewDSet* drawing, WGLHCTX printer, int32_t dpi)
     WGLSetStyleMgr(printer, manager);
     WGLSetMapping(printer, &saved, nullptr, 1);
     for (uint32_t i = 0; i < drawing->Count(); ++i)
-        if (auto* frame = dynamic_cast<DRcDocumentFrame*>(drawing->At(i))) DrawMember(frame, printer, dpi);
+        if (auto* frame = dynamic_cast<DRcDocumentFrame*>(drawing->At(i)))
+            DrawMember(frame, printer, dpi, host);
 }

@@ -164,6 +164,9 @@ void PRPageWindowRefresh(PRcPageWindow* window, int32_t first)
         job->drawing->Clear();
         c.extent = {};  // the composition grows it
         c.mode = ComposeMode(window);
+        c.context = window->model;
+        c.hideGuides = window->model->manager && window->model->manager->hideGuides;
+        c.fixedZoom = !(window->view->zoom.flags & kPRViewFreeZoom);
         window->nothingComposed = PRComposePages(&c, job->drawing.get(), first, last) == 0;
         window->extent = c.extent;
     }

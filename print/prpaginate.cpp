@@ -40,6 +40,14 @@ void Place(PRPageRecord* record)
 
 bool StartsPage(const PRPageRecord& record) { return record.band.flags & kPRRequestPageStart; }
 
+// Whether the parts of page n are laid out with their page views.
+bool Kept(const PRPrintContext& context, int32_t n, bool range, int32_t previousCount)
+{
+    const int64_t first = context.keptFirst, margin = context.keptMargin;
+    if (n >= std::max<int64_t>(0, first - margin) && n <= first + margin + 9) return true;
+    return range && previousCount > 0 && n > previousCount - 9;
+}
+
 }  // namespace
 
 int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, PRSize* used)
@@ -54,6 +62,7 @@ int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, P
     }
     if (settings) context->firstNumber = settings->pages[kPRPagesStart];
     if (pages) pages->clear();
+    const int32_t previousCount = context->pageCount;
     context->pageCount = 0;
     PRcPrintable* source = context->source;
     if (!source) {
@@ -69,7 +78,10 @@ int32_t PRPaginate(PRPrintContext* context, PRPageList* pages, PRSize content, P
     const uint32_t measure = pages ? 0 : kPRRequestNoView | kPRRequestNoTarget;
     bool done = false;
     for (int32_t calls = 0; !done && count < kMaxPages && calls < kMaxCalls; ++calls) {
-        request.flags = flags | pending | measure;
+        // The page this part goes to: the next one at a page start.
+        const int32_t page = count + (pending ? 1 : 0);
+        const bool kept = !pages || Kept(*context, page, range, previousCount);
+        request.flags = flags | pending | measure | (kept ? 0u : uint32_t(kPRRequestNoView));
         request.partFlags = 0;
         request.pageSize = content;
         request.available = room;

@@ -24,6 +24,10 @@ using PRPageList = std::vector<PRPageRecord>;
 // its width on one page, the settings' percentage.
 inline constexpr uint16_t kPRFitWhole = 257, kPRFitHeight = 258, kPRFitWidth = 259, kPRFitPercent = 260;
 
+// The pages kept composed in full: every page, or a window of pages either side of the first
+// shown (and nine past it), the others only measured.
+inline constexpr int32_t kPRKeptAll = 0xFFFF, kPRKeptWindow = 20;
+
 // What a division reads and leaves: the source, the settings' page range, and the pages.
 struct PRPrintContext {
     PRcPrintable* source = nullptr;
@@ -36,6 +40,9 @@ struct PRPrintContext {
     // them the largest room used so far, but not less than the least size.
     uint16_t fitMode = kPRFitNone;
     PRSize least;
+    // Pages outside [first - margin, first + margin + 9] get no page views; with a page range
+    // the last nine pages of the count known from the division before are kept as well.
+    int32_t keptFirst = 1, keptMargin = kPRKeptAll;
 };
 
 // Divides the source into pages of the content size: records into pages (or measures only

@@ -3,6 +3,8 @@
 #include "print/prpreview.h"
 
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkdispatch.h"
+#include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
 #include "framework/kernel/tknotice.h"
 #include "framework/kernel/tkprintable.h"
@@ -14,12 +16,15 @@
 #include "framework/windows/tkwcollection.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwpaneframe.h"
 #include "framework/windows/tkwshow.h"
 #include "platform/win32/w32gdi.h"
 #include "print/prdevice.h"
 #include "print/prmgmt.h"
 #include "print/prpagewindow.h"
 #include "print/prpreviewcommand.h"
+#include "print/prpreviewfit.h"
+#include "print/prpreviewindex.h"
 #include "print/prpreviewrequest.h"
 #include "print/prpreviewview.h"
 #include "print/prprintjob.h"
@@ -97,6 +102,61 @@ bool Paginate(PRcMViewDSet* model, PRcSetObj* settings)
     return true;
 }
 
+int32_t NumberOf(TKcObject* object, uint32_t id)
+{
+    TKValue value;
+    TKValueInitRecord(&value);
+    TKGetById(object, 0, id, &value);
+    const int32_t number = (value.flags & kTKValEmpty) ? 0 : TKValueLong(&value);
+    TKValueClear(&value);
+    return number;
+}
+
+// The fit choice (kPRPropPreviewFit) of the settings' kind of source: its list, a choice by its
+// text, the text of the current choice.
+void FitProperty(PRcMViewDSet* model, TKValue* value, uint32_t kind)
+{
+    PRcSetObj* settings = PRPreviewSettings(model);
+    if (!settings) return;
+    const auto sourceKind = uint16_t(NumberOf(settings, kPRPropPrintUIContext));
+    const std::span<const PRFitChoice> choices = PRFitChoices(sourceKind);
+    const uint32_t property = PRFitProperty(sourceKind);
+    switch (kind) {
+    case kPRPropertyGetList: {
+        if (!model->fitList) model->fitList = new TKCollection(0, 0);
+        TKCollection* list = model->fitList;
+        if (list->Count()) TKCollectionDeleteRange(list, 0, list->Count(), 0);
+        for (const PRFitChoice& choice : choices)
+            TKCollectionAdd(list, PRLoadText(choice.text).c_str(), choice.value, kTKItemOwnsName, 0);
+        TKValueClear(value);
+        TKValueSet(value, reinterpret_cast<uintptr_t>(list), kTKValCollection);
+        return;
+    }
+    case kPRPropertySet: {
+        std::vector<std::string> texts;
+        for (const PRFitChoice& choice : choices) texts.push_back(PRLoadText(choice.text));
+        const bool text = !(value->flags & kTKValEmpty) && value->type == kTKValText;
+        TKValue chosen;
+        TKValueInitRecord(&chosen);
+        TKValueSet(&chosen, PRFitValueOf(choices, texts, text ? TKValueText(value) : nullptr), kTKValLong);
+        const TKCaught caught = TKCatch([&] { TKSetById(model->document, 0, property, &chosen, 0); });
+        TKValueClear(&chosen);
+        PRPreviewerTaskRun(model, kPRRequestPaginate | kPRRequestRepaint);
+        if (caught) TKThrow(caught.code);
+        return;
+    }
+    case kPRPropertyGetText:
+        TKValueClear(value);
+        TKValueSetString(
+            value, PRLoadText(PRFitChoiceFor(choices, uint16_t(NumberOf(settings, property))).text).c_str(),
+            0);
+        VRDNotifyPropertyChanged(kPRPropPreviewPage);
+        return;
+    default:
+        return;
+    }
+}
+
 bool Turn(PRcMViewDSet* model, PRPageTurn turn, uint32_t notice)
 {
     if (!PRPreviewTurn(&model->pages, turn)) return false;
@@ -136,6 +196,7 @@ void PRcPreviewIface::SetZoom(int32_t across, int32_t down)
 
 void PRcPreviewIface::Property(uint32_t id, TKValue* value, uint32_t kind)
 {
+    if (id == kPRPropPreviewFit) return FitProperty(model_, value, kind);
     if (id != kPRPropPreviewPage) return;
     switch (kind) {
     case kPRPropertyGetList:
@@ -234,6 +295,8 @@ PRcMViewDSet::~PRcMViewDSet()
         task = nullptr;
     }
     delete pageList;
+    delete fitList;
+    delete nameIndex;
     job.reset();
     if (printer) DeleteDC(printer);
 }
@@ -244,6 +307,12 @@ void* PRcMViewDSet::CastTo(TKClassId id)
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&listener);
     if (id == kPRcMViewDSetId) return static_cast<TKcObject*>(this);
     return TKcMViewDSet::CastTo(id);
+}
+
+TKcNameIndex* PRcMViewDSet::GetNameIndex()
+{
+    if (!nameIndex) nameIndex = new (kTKAllocTracked, kTKGeneralPool) PRcPreviewNameIndex(this);
+    return nameIndex;
 }
 
 void PRcMViewDSet::GetTypeName(char* buffer, size_t size)
@@ -359,7 +428,9 @@ void PRPreviewOpen(PRcViewDSet* view, TKcWindow* parent, int32_t x, int32_t y, i
 {
     PRcMViewDSet* model = view->Model();
     if (!model || view->pageView) return;
-    new (kTKAllocTracked, kTKGeneralPool) PRcPreviewPageView(view, parent, x, y, width, height, kPreviewGap);
+    auto* frame = new (kTKAllocTracked, kTKGeneralPool)
+        TKcPaneFrame(kTKStyleVisible, parent, parent, x, y, width, height, kTKAllocTracked);
+    new (kTKAllocTracked, kTKGeneralPool) PRcPreviewPageView(view, frame, kPreviewGap);
     PRPreviewMakePageWindow(model, view->pageView, view);
     view->pageView->Show(1);
 }
@@ -372,11 +443,13 @@ PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, P
 
 void PRPreviewClose(PRcViewDSet* view)
 {
-    // The page window is the page view's child and goes with it.
+    // The page view is its scroll frame's content and the page window the page view's child:
+    // they go with the frame.
     if (PRcPreviewPageView* pageView = view->pageView) {
+        PRPageViewHoldMode(pageView, false);
         view->pageView = nullptr;
         view->pageWindow = nullptr;
-        TKWindowDestroy(pageView, 0);
+        TKWindowDestroy(pageView->scrollFrame, 0);
     }
     if (TKcWindow* borrowed = view->borrowed) {
         view->borrowed = nullptr;

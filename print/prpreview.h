@@ -26,6 +26,7 @@
 class PRcMViewDSet;
 class PRcMgmtDSet;
 class PRcPageWindow;
+class PRcPreviewNameIndex;
 class PRcPreviewPageView;
 class PRcSetObj;
 class PRPrintJob;
@@ -57,7 +58,9 @@ public:
     // The pair of pages shown across and down, from the first page.
     virtual void SetZoom(int32_t across, int32_t down);
     // The current page (kPRPropPreviewPage): kind 16 its status text, 32 a typed page number
-    // (clamped to the range), 64 the page-number list.
+    // (clamped to the range), 64 the page-number list. The fit choice (kPRPropPreviewFit): 16
+    // the current choice's text, 32 a choice by its text (the default for any other), 64 the
+    // choices of the settings' kind of source.
     virtual void Property(uint32_t id, TKValue* value, uint32_t kind);
 
 private:
@@ -90,6 +93,7 @@ public:
     uint32_t GetOleClassTag() override { return 0x2913000F; }
     void GetTypeName(char* buffer, size_t size) override;  // "PRMVDS"
     TKClassId GetViewDataClass(TKcObject*) override { return kPRcViewDSetId; }
+    TKcNameIndex* GetNameIndex() override;  // the preview's, made on first use
 
     // The notices of the application's hub: a change replayed by undo divides at once, a
     // refresh divides later.
@@ -124,12 +128,14 @@ public:
     PRPreviewPages pages;
     std::string status;  // the status text: "Page %1 of %2"
     TKCollection* pageList = nullptr;  // "1", "2", ... made on the first ask
+    TKCollection* fitList = nullptr;  // the fit choices of the last ask
     PRcPreviewerTask* task = nullptr;  // while requests are pending
     uint32_t flags = 0;  // kPRModelSuspended, kPRModelRefreshAsked
     HDC printer = 0;  // the job's printer context
     std::unique_ptr<PRPrintJob> job;
     // The extents of the source's worksheet ranges at the last division.
     std::vector<std::array<uint16_t, 6>> extents;
+    PRcPreviewNameIndex* nameIndex = nullptr;  // made on the first ask
     PRcPreviewIface preview{this};
     Listener listener{this};
     CommandLink commandLink{this};

@@ -5,12 +5,15 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwview.h"
+#include "print/prdevice.h"
 #include "print/prerror.h"
 #include "print/prmgmt.h"
 #include "print/prpreview.h"
 #include "print/prpreviewrequest.h"
 #include "print/prpreviewview.h"
+#include "resources/printstringids.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdmenus.h"
 
@@ -71,4 +74,21 @@ void PRPreviewEndLater(PRcMViewDSet* model)
 {
     if (!model->task) TKTaskActivate(new (kTKAllocTracked, kTKGeneralPool) PRcPreviewerTask(model));
     model->task->end = true;
+}
+
+void PRPreviewSetupCommands(TKcWindow* view, bool active)
+{
+    TKcItem* item = TKFrameFindMenuItem(view, kPRItemClosePreview);
+    if (!item) return;
+    if (active) {
+        TKCmdItemSetText(view, kPRItemClosePreview, PRLoadText(kStrPrintClosePreview).c_str());
+        TKCmdItemUpdate(view, kPRItemClosePreview, kTKCmdKind, nullptr, nullptr, 0, 0, 1, kPRCmdClosePreview,
+                        0, nullptr, 0);
+    }
+    if (TKItemEnable(item, active, 0)) TKMenuRefreshFor(0, kPRItemClosePreview, item);
+}
+
+void PRPreviewCloseCommand()
+{
+    if (PRcMViewDSet* open = PRPreviewOpenModel()) PRPreviewEndLater(open);
 }

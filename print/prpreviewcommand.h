@@ -6,6 +6,7 @@
 
 class PRcMViewDSet;
 class PRcMgmtDSet;
+class TKcWindow;
 
 // The command Preview: the print model of the active document made by the tool's factory, its
 // view over the document's window, its pages divided and the first shown. kPRErrPreviewWindow
@@ -17,3 +18,9 @@ PRcMViewDSet* PRPreviewOpenModel();
 // Ends the preview (the model and its views go) once the event in hand is done with: its
 // windows are still in use.
 void PRPreviewEndLater(PRcMViewDSet* model);
+// The commands of the frame of the preview's view while the preview is active (its preview
+// mode is on): File > Close Print Preview shows, given its text and the command ClosePreview;
+// it hides again as the mode goes.
+void PRPreviewSetupCommands(TKcWindow* view, bool active);
+// The command ClosePreview: the open preview ends, as Escape ends it; nothing without one.
+void PRPreviewCloseCommand();

@@ -102,19 +102,18 @@ WGLRECT PRPlacePage(int32_t width, int32_t height, int32_t gapX, int32_t gapY, d
     return {left, top, left + w, top + h};
 }
 
-PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t pageWidth,
-                                 int32_t pageHeight)
+PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t extentWidth,
+                                 int32_t extentHeight, int32_t seenWidth, int32_t seenHeight)
 {
     PRScrollBars bars;
     if (zoom != 0) {
-        bars.across = bars.down = true;
-        bars.acrossMin = bars.downMin = 3;
-        bars.acrossMax = pageWidth - 3;
-        bars.downMax = pageHeight - 3;
+        const auto over = [](int32_t extent, int32_t seen) {
+            return PRScrollBar{true, 0, std::max(extent - seen, 0), std::max(seen, 1)};
+        };
+        bars.across = over(extentWidth, seenWidth);
+        bars.down = over(extentHeight, seenHeight);
     } else {
-        bars.down = lastPage > firstPage;
-        bars.downMin = firstPage;
-        bars.downMax = lastPage;
+        bars.down = {lastPage > firstPage, firstPage, std::max(lastPage, firstPage), 1};
     }
     return bars;
 }

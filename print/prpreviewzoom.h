@@ -65,13 +65,18 @@ enum : uint32_t {
 };
 
 // The preview's scroll bars: the vertical one turns pages unless zoomed, the horizontal one
-// only shows zoomed; zoomed, both scroll over the page, 3 units short of its edges.
-struct PRScrollBars {
-    bool across = false, down = false;
-    int32_t acrossMin = 0, acrossMax = 0, downMin = 0, downMax = 0;
+// only shows zoomed; zoomed, both scroll the page window by device units over what of the
+// page's extent (the page with its gaps) the view does not show. A bar's positions run from
+// low to high, its thumb page positions long.
+struct PRScrollBar {
+    bool shown = false;
+    int32_t low = 0, high = 0, page = 1;
 };
-PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t pageWidth,
-                                 int32_t pageHeight);
+struct PRScrollBars {
+    PRScrollBar across, down;
+};
+PRScrollBars PRPreviewScrollBars(int32_t zoom, int32_t firstPage, int32_t lastPage, int32_t extentWidth,
+                                 int32_t extentHeight, int32_t seenWidth, int32_t seenHeight);
 
 // A scroll bar's new position for the code within min..max, or -1 for no change.
 int32_t PRScrollPosition(uint32_t code, int32_t line, int32_t page, int32_t current, int32_t min, int32_t max,

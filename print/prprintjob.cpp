@@ -3,8 +3,10 @@
 
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
+#include "framework/kernel/tkstylepart.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxmapping.h"
+#include "platform/gfx/wsm.h"
 #include "platform/win32/w32gdi.h"
 #include "print/prrefresh.h"
 #include "print/prsetobj.h"
@@ -21,6 +23,31 @@ int32_t Fixed(double scale) { return int32_t(std::lround(scale * 65536)); }
 
 }  // namespace
 
+uint32_t PRDocumentStyles(PRcSetObj* settings)
+{
+    for (TKcNRoot* up = settings; up;) {
+        if (auto* part = static_cast<TKcStylePart*>(up->QueryIface(kTKTraitStylePart)))
+            return part->StyleManager();
+        TKcNRoot* container = up->GetContainer();
+        up = container == up ? nullptr : container;  // a container is its own
+    }
+    return 0;
+}
+
+PRPageArea PRPageSize(HDC printer)
+{
+    PRPageArea area;
+    area.width = GetDeviceCaps(printer, PHYSICALWIDTH);
+    area.height = GetDeviceCaps(printer, PHYSICALHEIGHT);
+    if (area.width > 0 && area.height > 0) {
+        area.origin = {GetDeviceCaps(printer, PHYSICALOFFSETX), GetDeviceCaps(printer, PHYSICALOFFSETY)};
+    } else {
+        area.width = GetDeviceCaps(printer, HORZRES);
+        area.height = GetDeviceCaps(printer, VERTRES);
+    }
+    return area;
+}
+
 PRPrintJob::PRPrintJob(HDC printer)
 {
     WGLDEVICEDESC desc{0, 0, printer, 8};
@@ -28,10 +55,12 @@ PRPrintJob::PRPrintJob(HDC printer)
     context = device ? WGLCreateContext(device, 0, 0) : 0;
     layout = context ? WGLCreateContext(device, 0, 0) : 0;
     if (!layout) return;
+    division.keptMargin = kPRKeptWindow;
     WGLSetMapMode(layout, 1);
     dpi = GetDeviceCaps(printer, LOGPIXELSY);
-    width = GetDeviceCaps(printer, HORZRES);
-    height = GetDeviceCaps(printer, VERTRES);
+    area = PRPageSize(printer);
+    // The pages are laid out on the paper; the printer draws from its printable area's corner.
+    WGLSetGlobalOffset(context, -area.origin.x, -area.origin.y);
 }
 
 PRPrintJob::~PRPrintJob()
@@ -50,7 +79,8 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     // Margins inside the printer's unprintable border are widened to it before the pages are laid out.
     if (settings) PRSettingsCheckMargins(settings, 0);
     std::array<const char*, kPRTexts> texts{};
-    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts) : 0;
+    std::array<uint16_t, kPRTexts> partStyles{};
+    const uint32_t present = settings ? PRHFPartsPresent(settings, &texts, &partStyles) : 0;
     frame = PRPageFrame{};
     std::fill(std::begin(frame.margins), std::end(frame.margins), kHalfInch);
     if (settings) {
@@ -61,9 +91,13 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     }
     frame.header = present & 0x01 ? settings->headerHeight : 0;
     frame.footer = present & 0x10 ? settings->footerHeight : 0;
-    frame.page = {Twips(width), Twips(height)};
+    frame.page = {Twips(area.width), Twips(area.height)};
 
+    // The kept window stays where the pages composed last put it.
+    const int32_t keptFirst = division.keptFirst, keptMargin = division.keptMargin;
     division = PRPrintContext{};
+    division.keptFirst = keptFirst;
+    division.keptMargin = keptMargin;
     division.source = source.printable;
     division.settings = settings;
     division.base.layoutContext = layout;
@@ -86,6 +120,7 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     composition = PRComposition{};
     composition.division = &division;
     composition.pages = &records;
+    composition.content = content;
     composition.settings = settings;
     composition.frame = frame;
     composition.tables = present ? &tables : nullptr;
@@ -95,6 +130,11 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
                           DRcDrawMViewDSet(DRGetTool(), nullptr, DRModelVariant::Layout, 0));
         drawing->journaling = 0;
     }
+    // The parts' named styles are the document's: the page drawing gets styles of its own like them.
+    if (const uint32_t styles = settings ? PRDocumentStyles(settings) : 0)
+        for (int i = 0; i < kPRTexts; ++i)
+            if (partStyles[i])
+                composition.styles[i] = WSMMapStyleID(styles, partStyles[i], drawing->StyleManager(), 1);
     return division.pageCount;
 }
 

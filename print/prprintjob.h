@@ -28,6 +28,18 @@ struct PRJobSource {
     const char* fileName = nullptr;
 };
 
+// The printer's paper (its printable area when it tells no paper) and where on the paper the
+// printable area begins, in its dots: the page the margins are measured on, and how far the
+// printer's own origin lies into it.
+struct PRPageArea {
+    int32_t width = 0, height = 0;
+    WGLPOINT origin{};
+};
+PRPageArea PRPageSize(HDC printer);
+// The named-style manager of the document the settings belong to (its settings manager's
+// container), 0 without one.
+uint32_t PRDocumentStyles(PRcSetObj* settings);
+
 class PRPrintJob {
 public:
     // A job on the printer's device context: the printer in its dots, and a context on the same
@@ -50,7 +62,8 @@ public:
 
     WGLHDC device = 0;
     WGLHCTX context = 0, layout = 0;
-    int32_t dpi = 0, width = 0, height = 0;  // the printable area in the printer's dots
+    int32_t dpi = 0;
+    PRPageArea area;
     PRcSetObj* settings = nullptr;
     PRPrintContext division;
     PRPageList records;

@@ -1,13 +1,35 @@
 // The print loop: division, then each page composed and drawn, copies and passes.
 #include "print/prprintpages.h"
 
+#include "framework/windows/tkwshow.h"
 #include "platform/win32/w32print.h"
 #include "print/prdevjob.h"
 #include "print/prpagedraw.h"
+#include "print/prprintcontext.h"
 #include "print/prprintjob.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
+
+namespace {
+
+// The run's print-context window, gone with the run.
+class ContextWindow {
+public:
+    explicit ContextWindow(TKcWindow* window) : window_(window) {}
+    ~ContextWindow()
+    {
+        if (window_) TKWindowDestroy(window_, 0);
+    }
+    ContextWindow(const ContextWindow&) = delete;
+    ContextWindow& operator=(const ContextWindow&) = delete;
+    TKcWindow* Get() const { return window_; }
+
+private:
+    TKcWindow* window_;
+};
+
+}  // namespace
 
 int32_t PRPrintPages(PRcPrintable* source, const PRPrintSetup& setup)
 {
@@ -18,6 +40,9 @@ int32_t PRPrintPages(PRcPrintable* source, const PRPrintSetup& setup)
     PRcSetObj* settings = job.settings;
 
     if (!PRDeviceStartDoc(setup.printer, setup.output, setup.title)) return SP_ERROR;
+    // Every page's worksheet views are made in the one window of the run.
+    const ContextWindow window(
+        PRMakePrintContextWindow(job.area.width, job.area.height, settings ? PRDocumentStyles(settings) : 0));
     const uint32_t passes = settings ? std::max<uint32_t>(settings->collatedPasses, 1) : 1;
     const uint16_t copies = std::max<uint16_t>(setup.copies, 1);
     int32_t ended = 0;
@@ -30,7 +55,7 @@ int32_t PRPrintPages(PRcPrintable* source, const PRPrintSetup& setup)
                     PRDeviceEndDoc(setup.printer);
                     return SP_ERROR;
                 }
-                PRDrawPage(job.drawing.get(), job.context, job.dpi);
+                PRDrawPage(job.drawing.get(), job.context, job.dpi, window.Get());
                 if (!PRDeviceEndPage(setup.printer)) {
                     PRDeviceEndDoc(setup.printer);
                     return SP_ERROR;

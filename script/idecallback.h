@@ -126,5 +126,7 @@ void IDESetPrintLineHook(IDEPrintLineFn hook);
 void IDEReleaseEditorFrame();
 // Whether the runtime holds the frame child disabled.
 bool IDEEditorFrameTaken();
+// The document's states in which its scripts show protected (its editor, the debugger).
+inline constexpr uint32_t kIDEProtectedStates = 0x08000000 | 0x04000000;
 // IDEMessageHook: the application's message hook while the runtime takes the messages.
 uint32_t IDEMessageHook(uintptr_t record, MSG* message);

@@ -31,13 +31,11 @@ constexpr uint32_t kSourcePart = 1;
 constexpr uint32_t kWriteMode = 1;
 constexpr uint32_t kEditorFlags = 8;  // how the editor's window opens
 constexpr uint32_t kEditorProtected = 0x10;  // its window opens protected
-// The document's states in which its editor opens protected.
-constexpr uint32_t kProtectedStates = 0x08000000 | 0x04000000;
 
 uint32_t EditorFlags(IDEcMViewDSet* module)
 {
     auto* document = TKCastTo<VRDcCNVardle>(VHGetTarget(module->documentHandle), kVRDcCNVardleId);
-    return kEditorFlags | (document && (document->state & kProtectedStates) ? kEditorProtected : 0);
+    return kEditorFlags | (document && (document->state & kIDEProtectedStates) ? kEditorProtected : 0);
 }
 
 uintptr_t* OutWord(void* out) { return static_cast<uintptr_t*>(out); }

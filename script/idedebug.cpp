@@ -8,13 +8,21 @@
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkeventtask.h"
 #include "framework/kernel/tktext.h"
+#include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkwait.h"
 #include "framework/windows/tkwindow.h"
+#include "framework/windows/tkwinfo.h"
+#include "script/idecallback.h"
+#include "script/idedebuglink.h"
 #include "script/idemodule.h"
 #include "script/scerror.h"
+#include "script/sctask.h"
 #include "script/wkvitool.h"
 #include "shell/base/vrdfilename.h"
+#include "shell/vrdappl.h"
+#include "shell/vrddeskprefs.h"
 #include "shell/vrddocfile.h"
+#include "shell/vrdframeworktool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +36,9 @@ constexpr uint32_t kAnswerBreak = 0;
 constexpr uint32_t kAnswerRun = 1;
 constexpr uint32_t kAnswerRefused = 2;
 constexpr uint8_t kWaitLoopMode = 3;
+constexpr uint32_t kEventHandsBack = 2079;
+constexpr uint32_t kHandedBackCount = 2;
+constexpr uint32_t kPrefsRefuseBreaks = 2;  // a bit of the preferences' option word
 
 constexpr size_t kTitleBytes = 777;  // a file's title and its end
 constexpr TKCodePage kTitleCodePage = 1;
@@ -48,6 +59,13 @@ template <typename List, typename Id>
 auto FindId(List& list, Id id)
 {
     return std::find_if(list.begin(), list.end(), [id](const auto& record) { return record.id == id; });
+}
+
+// The preferences may keep the debugger from breaking into runs.
+bool BreaksRefused()
+{
+    VRDcAppl* app = VRDGetApp();
+    return app && app->prefs && (app->prefs->status & kPrefsRefuseBreaks);
 }
 
 }  // namespace
@@ -133,11 +151,73 @@ void IDEcDebugSupport::DocumentChanged(uintptr_t word)
     if (TKcObject* document = module ? DocumentOf(module) : nullptr) document->NoteModified(0, 0);
 }
 
+void IDEcDebugSupport::UpdatePanel(uint32_t* word)
+{
+    if (TKcInfo* panel = TKAppGetQandel(TKGetApp())) TKQandelRefresh(panel);
+    if (word) *word = 0;
+}
+
+uint32_t IDEcDebugSupport::FireDialogEvent(uint32_t event, uintptr_t word, uintptr_t text, TKValue* record,
+                                           uint32_t count, SCValue* arguments, uint32_t flags)
+{
+    IDEcMViewDSet* module = IDEDebugModule(tool, word);
+    if (!arguments) count = 0;
+    // The handler of this event changes its second argument in a value of the call's own, which
+    // the caller's value takes back afterwards.
+    const bool handedBack = event == kEventHandsBack && count == kHandedBackCount && arguments[1].referent;
+    SCValue own = handedBack ? *arguments[1].referent : SCValue{};
+    SCcScriptTask* task = SCDialogEventTaskCtor(event, text, count, arguments, uint8_t(flags));
+    task->module = module;
+    task->result = record;
+    if (handedBack) task->values[1].referent = &own;
+    if (task->scheduler && !TKTaskReadyToRun(task)) {
+        TKTaskDestroy(task);
+        return 0;
+    }
+    if (!module || !module->debugRecords.modalLock) {
+        TKUndoBeginStep(kSCDebugStepText, kTKStepDescriptionId | kTKStepUndoable, true);
+        TKUndoEndStep();
+    }
+    if (task->scheduler)
+        TKTaskWaitFor(task, task, 0);
+    else
+        task->Run();
+    if (handedBack) *const_cast<SCValue*>(arguments[1].referent) = own;
+    return 0;
+}
+
+void IDEcDebugSupport::LinkDocument(uintptr_t word)
+{
+    IDEcMViewDSet* module = IDEDebugModule(tool, word);
+    IDEcDebugLink* link = module ? module->debugRecords.link : nullptr;
+    auto* document = module ? TKCastTo<VRDcCNVardle>(DocumentOf(module), kVRDcCNVardleId) : nullptr;
+    if (!link || !document) return;
+    if (tool->debugger && (document->state & kIDEProtectedStates)) tool->debugger->ProtectedDocument(link, 0);
+    auto* links = static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface));
+    if (links && !link->hearsName) {
+        links->AddLink(&link->listener, TKNoticeRenamed, 0);
+        link->hearsName = true;
+    }
+}
+
+void IDEcDebugSupport::UnlinkDocument(uintptr_t word)
+{
+    IDEcMViewDSet* module = IDEDebugModule(tool, word);
+    IDEcDebugLink* link = module ? module->debugRecords.link : nullptr;
+    TKcObject* document = module ? DocumentOf(module) : nullptr;
+    auto* links = document ? static_cast<TKcLinkIface*>(document->CastTo(kTKTraitLinkIface)) : nullptr;
+    if (!link || !links || !link->hearsName) return;
+    links->RemoveLinksTo(&link->listener, TKNoticeRenamed, 0);
+    link->hearsName = false;
+}
+
 uint32_t IDEcDebugSupport::BreakOrRun(SEDebugRunnable* object, uintptr_t word, uint32_t id, uint32_t mode)
 {
     IDEcMViewDSet* module = IDEDebugModule(tool, word);
-    // While an add-in function runs the debugger gets nothing.
-    if (!module || tool->addinCallWord || (mode != kIDERunBreak && mode != kIDERunDeferred))
+    // While an add-in function runs, or where the user's preferences refuse it, the debugger
+    // gets nothing.
+    if (!module || tool->addinCallWord || BreaksRefused() ||
+        (mode != kIDERunBreak && mode != kIDERunDeferred))
         return kAnswerRefused;
     if (tool->debugger) tool->debugger->Enable(word, 1);
     if (mode == kIDERunBreak) {
@@ -171,6 +251,7 @@ void IDEcDebugSupport::BeginWait(uintptr_t word, uint32_t id, uint32_t on)
     IDEcMViewDSet* module = IDEDebugModule(tool, word);
     TKcAppl* app = TKGetApp();
     if (!module || on != 1 || !app) return;
+    IDEDebugLinkHearBreak(module->debugRecords.link, true);
     module->debugRecords.waits.push_back({id, TKNewEventTask(app, kWaitLoopMode)});
 }
 
@@ -185,6 +266,7 @@ void IDEcDebugSupport::EndWait(uintptr_t word, uint32_t id, uint32_t mode)
         return;
     }
     if (mode != 1) return;
+    if (records.runs.size() == 1) IDEDebugLinkHearBreak(records.link, false);
     if (auto run = FindId(records.runs, id); run != records.runs.end()) {
         run->task->done = true;
         records.runs.erase(run);

@@ -27,6 +27,11 @@ public:
     uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t code) override;
     void DocumentCommand(uintptr_t module) override;
     void DocumentChanged(uintptr_t module) override;
+    void UpdatePanel(uint32_t* word) override;
+    uint32_t FireDialogEvent(uint32_t event, uintptr_t module, uintptr_t text, TKValue* record,
+                             uint32_t count, SCValue* arguments, uint32_t flags) override;
+    void LinkDocument(uintptr_t module) override;
+    void UnlinkDocument(uintptr_t module) override;
     uint32_t BreakOrRun(SEDebugRunnable* object, uintptr_t module, uint32_t id, uint32_t mode) override;
     uint32_t RunLater(SEDebugRunnable* object, uintptr_t module, uint32_t value) override;
     void BeginWait(uintptr_t module, uint32_t id, uint32_t on) override;

@@ -21,6 +21,8 @@
 #include "framework/windows/tkwtop.h"
 #include "framework/windows/tkwview.h"
 #include "script/idecallback.h"
+#include "script/idedebuglink.h"
+#include "script/idepersist.h"
 #include "script/scerror.h"
 #include "script/sctask.h"
 #include "script/scuserfn.h"
@@ -329,6 +331,7 @@ IDEcMViewDSet::~IDEcMViewDSet()
     if (TKcFrameMgr* frames = FrameManager(); frames && runtimeAttached)
         frames->RemoveLinksTo(&listener, kTKEventActivated, 0);
     HearDocument(this, false);
+    IDEDebugLinkModuleGoes(this);
     if (SERuntime* runtime = RuntimeOf(this)) runtime->ForgetModule(IDEModuleWord(this));
     for (TKPtrCell& cell : pending) TKPtrHolderDtor(&cell, 0);
     delete remembered;
@@ -357,6 +360,7 @@ void IDEcMViewDSet::UndoableDelete()
     IDEHearDialogs(this, false);
     HearDocument(this, false);
     if (runtime) runtime->SetClosed(word, 1);
+    IDEDebugLinkModuleDeleted(this);
     IDEGlobalSubsRemove(this, nullptr, kTKUndoMode);  // the records stay for the undo
     // Without a log recording, a handle could not come back: the handles stay.
     if (!TKUndoIsSuspended()) {
@@ -477,6 +481,8 @@ void IDEAttachRuntime(IDEcMViewDSet* module)
         if (module->handles.Find(binding.handle))
             module->tool->runtime->BindHandler(IDEModuleWord(module), binding.handle, binding.eventId,
                                                binding.name.c_str());
+    // A module loaded with the debugger's data has the debugger open on it.
+    if (gIDEDebuggerWanted) IDEOpenDebuggerLink(module);
 }
 
 VHandle* IDEHandleFor(IDEcMViewDSet* module, TKcObject* object)

@@ -64,6 +64,18 @@ DeferTask* gDeferTask = nullptr;
 
 bool ModalActive() { return TKModalCount(3) != 0; }
 
+// The script's changes never join the step of what was done before. A deferred event is kept
+// apart only as it runs: before that, the command that raised it may still undo the user's
+// last step (EditUndo), which an empty step of the event's would stand in for.
+void SeparateFromLastStep()
+{
+    TKUndoStep* newest = TKUndoNewestStep();
+    if (!newest || (newest->flags & kTKStepClosed)) {
+        TKUndoBeginStep(kSCEventStepText, kTKStepDescriptionId | kTKStepUndoable, true);
+        TKUndoEndStep();
+    }
+}
+
 // The task runs here: waited for, or run at once where no scheduler would reach it.
 void RunNow(TKcTask* task)
 {
@@ -141,15 +153,10 @@ void WKVIFireEvent(WKVIcTool* tool, IDEcMViewDSet* module, VHandle* handle, uint
                    SCEventArgs* args, uint32_t kind)
 {
     if (!tool || tool->scriptEvents != 1) return;
-    // The script's changes never join the step of what was done before.
-    TKUndoStep* newest = TKUndoNewestStep();
-    if (!newest || (newest->flags & kTKStepClosed)) {
-        TKUndoBeginStep(kSCEventStepText, kTKStepDescriptionId | kTKStepUndoable, true);
-        TKUndoEndStep();
-    }
     SCEventArgs empty;
     SCEventArgs& block = !args || eventId == kEventWithoutBlock ? empty : *args;
     if (block.runAtOnce == 1 || (!TKCommandRunning() && !ModalActive()) || kind == kSCFireProcedure) {
+        SeparateFromLastStep();
         SCcScriptTask* task = nullptr;
         if (kind == kSCFireProcedure) {
             const SCPendingCall& call = tool->pending;
@@ -252,6 +259,7 @@ void SCRunEventQueue(SCEventQueue** cell)
             delete record;
             continue;
         }
+        if (task) SeparateFromLastStep();
         // The scheduler may run (and so delete) the deleter while the task is waited for.
         auto* deleter = new (kTKAllocTracked, kTKGeneralPool) TKcDeleteObjectTask(record, 0, 0);
         const bool scheduled = deleter->scheduler != nullptr;

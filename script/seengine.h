@@ -227,6 +227,7 @@ inline constexpr uint16_t kSERuntimeCloseEntry = 211;
 inline constexpr uint16_t kSEDebuggerComponent = 1001;
 inline constexpr uint16_t kSEDebuggerOpenEntry = 100;
 
+class TKcObject;
 // The script debugger (component 1001; entry 100 opens it with the module handle, the runtime,
 // the product's support object and the place of the debugger, and answers 0 when it opened).
 // Only what passes and what the product relies on is fixed; a module is its runtime word.
@@ -235,6 +236,21 @@ public:
     virtual void Release() = 0;
     virtual void Enable(uintptr_t module, uint32_t on) = 0;  // before a break or a run
     virtual uint32_t Message(MSG* message) = 0;  // non-zero when it consumed the message
+    // The modules it knows: added as their link opens, removed as they go, closed (0) while
+    // deleted undoably and open (1) again.
+    virtual void AddModule(uintptr_t module) = 0;
+    virtual void RemoveModule(uintptr_t module) = 0;
+    virtual void SetOpen(uintptr_t module, uint32_t open) = 0;
+    // What it is told of a module's document: its new name, a document notice, a refresh.
+    virtual void ModuleNameChanged(uintptr_t module) = 0;
+    virtual void DocumentNotice(uintptr_t module, uint32_t zero) = 0;
+    virtual void Refresh(uintptr_t module) = 0;
+    // A break or run of the id goes on.
+    virtual void Resume(uintptr_t module, uint32_t id) = 0;
+    // 0, 2 (it waits at a break) or another value while it shows the module.
+    virtual uint32_t State(uintptr_t module) = 0;
+    // The document of the link is protected.
+    virtual void ProtectedDocument(TKcObject* link, uint32_t zero) = 0;
 
 protected:
     ~SEDebugger() = default;
@@ -249,6 +265,7 @@ protected:
     ~SEDebugRunnable() = default;
 };
 class TKcChunkStream;
+struct TKValue;
 // What the debugger asks of the product: its support object.
 class SEDebugSupport {
 public:
@@ -264,6 +281,15 @@ public:
     virtual uint16_t RunDefault(uintptr_t module, uintptr_t handle, uint32_t code) = 0;
     virtual void DocumentCommand(uintptr_t module) = 0;  // the document's Save
     virtual void DocumentChanged(uintptr_t module) = 0;
+    // The property panel brought up to date; out word 0.
+    virtual void UpdatePanel(uint32_t* word) = 0;
+    // A script event run as a dialog event task and waited for; event 2079's second argument
+    // is handed back as the handler left it. 0.
+    virtual uint32_t FireDialogEvent(uint32_t event, uintptr_t module, uintptr_t text, TKValue* record,
+                                     uint32_t count, SCValue* arguments, uint32_t flags) = 0;
+    // The module's link hears the document's name change (or no more).
+    virtual void LinkDocument(uintptr_t module) = 0;
+    virtual void UnlinkDocument(uintptr_t module) = 0;
     // Mode 0 keeps a break of the id (0); mode 1 runs the object's break run as a task waited
     // for (1, or 2 when it could not start); 2 when refused or for another mode.
     virtual uint32_t BreakOrRun(SEDebugRunnable* object, uintptr_t module, uint32_t id, uint32_t mode) = 0;

@@ -6,7 +6,6 @@
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkframe.h"
-#include "framework/kernel/tkmenubar.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkresource.h"
 #include "framework/kernel/tkscript.h"
@@ -192,7 +191,6 @@ void WKVIcTool::OpenDebugger()
 
 void WKVIcTool::Initialise()
 {
-    TKToolShareMenus(this);
     if (startStatus) {
         if (!startReported)
             TKReportError(

@@ -92,7 +92,6 @@ TEST_F(RoadMacro, ASubTypedInTheEditorSetsB2WhenItRuns)
     // The product's own engine, which a test of the recording engine may have replaced.
     SERegisterEngine();
     ASSERT_TRUE(Start());
-    ASSERT_NE(Module(), nullptr);
     PickFromSubmenu('T', 'M', 'E');
     SEcEditor* editor = SEActiveEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";

@@ -4,7 +4,12 @@
 #include "road_fixture.h"
 
 #include "framework/kernel/tkvalue.h"
+#include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
+#include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmenu.h"
+#include "framework/windows/tkwpaneframe.h"
+#include "platform/win32/w32metrics.h"
 #include "print/prguidedrag.h"
 #include "print/prmgmt.h"
 #include "print/prpagewindow.h"
@@ -14,6 +19,7 @@
 #include "print/prpreviewview.h"
 #include "print/prsetobj.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -58,12 +64,35 @@ protected:
     {
         PRcPreviewPageView* view = PageView();
         if (!view) return {};
+        int32_t x = 0, y = 0;
+        TKWindowHostOffset(view, &x, &y);
+        POINT origin{x, y};
+        ClientToScreen(view->host->nativeWindow, &origin);
+        RECT frame{};
+        GetWindowRect(MainWindow(), &frame);
+        const LONG left = origin.x - frame.left, top = origin.y - frame.top;
+        return Picture({left, top, left + view->width, top + view->height});
+    }
+    // The scroll bar along the page view's right edge (side 1) or bottom (side 2), while shown.
+    TKcScrollBar* Bar(uint32_t side)
+    {
+        PRcPreviewPageView* view = PageView();
+        TKcScrollBar* bar = view ? TKPaneFrameScrollBar(view->scrollFrame, side) : nullptr;
+        return bar && bar->Visible() ? bar : nullptr;
+    }
+    // What the main frame's surface shows of a scroll bar.
+    ViewsPicture Shown(TKcScrollBar* bar)
+    {
         RECT frame{}, own{};
         GetWindowRect(MainWindow(), &frame);
-        GetWindowRect(view->host->nativeWindow, &own);
-        const LONG left = own.left - frame.left + view->bounds.x1,
-                   top = own.top - frame.top + view->bounds.y1;
-        return Picture({left, top, left + view->width, top + view->height});
+        GetWindowRect(bar->nativeWindow, &own);
+        return Picture(
+            {own.left - frame.left, own.top - frame.top, own.right - frame.left, own.bottom - frame.top});
+    }
+    static bool Plain(const ViewsPicture& picture)
+    {
+        return std::all_of(picture.pixels.begin(), picture.pixels.end(),
+                           [&](uint32_t p) { return p == picture.pixels.front(); });
     }
 };
 
@@ -276,6 +305,171 @@ TEST_F(RoadPrintPreview, ThePageControlClampsATypedPage)
     EXPECT_STREQ(TKCollectionGetName(pages, 0), "1");
     EXPECT_FALSE(TKCollectionIsMarked(pages, 0));
     EXPECT_TRUE(TKCollectionIsMarked(pages, 1)) << "the shown page";
+    Stroke(VK_ESCAPE);
+}
+
+// A long sheet previewed: End turns to its last page, far past the pages kept composed about the
+// first, and the page shows its cell where the blank page before it shows none.
+TEST_F(RoadPrintPreview, TheLastPageOfALongSheetShowsItsCells)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("First");
+    Stroke(VK_HOME, false, true);
+    for (int row = 0; row < 1799; ++row) Stroke(VK_DOWN);
+    Enter("Last");
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_GT(model->pages.pageCount, 31);
+    Stroke(VK_END);
+    EXPECT_EQ(model->status, "Page " + std::to_string(model->pages.pageCount) + " of " +
+                                 std::to_string(model->pages.pageCount));
+    const ViewsPicture last = Shown();
+    ASSERT_GT(last.width, 0);
+    Stroke(VK_PRIOR);
+    const ViewsPicture blank = Shown();
+    EXPECT_NE(last.pixels, blank.pixels) << "the last page shows its cell";
+    Stroke(VK_ESCAPE);
+}
+
+// Zoomed in, the page has a scroll bar across and one down beside it; a click on the vertical
+// bar below its thumb scrolls the page down by half the view, a second one further, and the
+// page shows what lay below. Zoomed out to the fitted page again the horizontal bar goes and the
+// vertical one turns the pages.
+TEST_F(RoadPrintPreview, TheScrollBarsOfAZoomedPageScrollIt)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(Bar(1), nullptr) << "two pages: the vertical bar turns them";
+    EXPECT_EQ(Bar(2), nullptr) << "the fitted page needs no horizontal bar";
+    EXPECT_EQ(TKScrollBarGetPos(Bar(1)), 1u);
+    Stroke(VK_NEXT);
+    EXPECT_EQ(TKScrollBarGetPos(Bar(1)), 2u) << "the bar follows the page turned";
+    Stroke(VK_PRIOR);
+
+    Type("+");
+    ASSERT_EQ(view->viewData->zoom.zoom, 150);
+    TKcScrollBar* down = Bar(1);
+    TKcScrollBar* across = Bar(2);
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(across, nullptr) << "zoomed, the page scrolls across too";
+    EXPECT_FALSE(Plain(Shown(across))) << "the horizontal bar is drawn";
+    EXPECT_FALSE(Plain(Shown(down))) << "the vertical bar is drawn";
+    uint32_t low = 0, high = 0;
+    TKScrollBarGetRange(down, &low, &high);
+    EXPECT_EQ(low, 0u);
+    EXPECT_GT(high, 0u) << "the page at 150 % is taller than the view";
+    const ViewsPicture top = Shown();
+    ASSERT_GT(top.width, 0);
+    RECT frame{}, right{}, bottom{};
+    GetWindowRect(MainWindow(), &frame);
+    GetWindowRect(down->nativeWindow, &right);
+    GetWindowRect(across->nativeWindow, &bottom);
+    EXPECT_TRUE(Plain(Picture({right.left - frame.left, bottom.top - frame.top, right.right - frame.left,
+                               bottom.bottom - frame.top})))
+        << "the corner between the bars shows neither";
+
+    RECT shaft{};
+    GetClientRect(down->nativeWindow, &shaft);
+    const int below = shaft.bottom - GetSystemMetrics(SM_CYVSCROLL) - 2;
+    Click(down->nativeWindow, shaft.right / 2, below);
+    const int32_t once = view->viewData->scroll.y;
+    EXPECT_EQ(once, std::min(view->height / 2, int32_t(high)))
+        << "a click below the thumb: half the view down";
+    EXPECT_EQ(TKScrollBarGetPos(down), uint32_t(once));
+    const ViewsPicture scrolled = Shown();
+    EXPECT_NE(scrolled.pixels, top.pixels) << "the page shows what lay below";
+    Click(down->nativeWindow, shaft.right / 2, below);
+    EXPECT_GT(view->viewData->scroll.y, once);
+    EXPECT_EQ(PRPreviewOpenModel()->status, "Page 1 of 2") << "zoomed, the bar does not turn pages";
+
+    Type("+");
+    ASSERT_EQ(view->viewData->zoom.zoom, 300);
+    TKScrollBarGetRange(down, &low, &high);
+    EXPECT_LE(uint32_t(view->viewData->scroll.y), high) << "the scroll stays within the page";
+    EXPECT_EQ(TKScrollBarGetPos(down), uint32_t(view->viewData->scroll.y));
+    for (int step = 0; step < 2; ++step) Type("-");
+    ASSERT_EQ(view->viewData->zoom.zoom, 0) << "back to the fitted page";
+    EXPECT_EQ(view->viewData->scroll.y, 0);
+    EXPECT_EQ(Bar(2), nullptr) << "the horizontal bar goes";
+    ASSERT_NE(Bar(1), nullptr);
+    EXPECT_EQ(TKScrollBarGetPos(Bar(1)), 1u);
+    Stroke(VK_ESCAPE);
+}
+
+// While the preview is active the application is in its preview mode, and File shows Close
+// Print Preview, which ends the preview; then the mode is over and the item hidden again.
+TEST_F(RoadPrintPreview, ClosePrintPreviewShowsWhileThePreviewIsActive)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    TKWindowApp* windows = TKGetWindowApp();
+    ASSERT_NE(windows, nullptr);
+    const auto hidden = [&] {
+        TKcItem* item = TKFrameFindMenuItem(windows->mainFrame, kPRItemClosePreview);
+        return !item || (item->itemFlags & kTKItemNotShown);
+    };
+    EXPECT_TRUE(hidden());
+    EXPECT_EQ(TKAppActiveStates() & kPRPreviewMode, 0u);
+    PickFromMenu('F', 'V');
+    ASSERT_NE(PRPreviewOpenModel(), nullptr);
+    EXPECT_NE(TKAppActiveStates() & kPRPreviewMode, 0u) << "the preview's mode is on";
+    EXPECT_FALSE(hidden());
+    PickFromMenu('F', 'E');
+    Turn();
+    EXPECT_TRUE(MenuShows(0, "Print Pre&view"));
+    EXPECT_TRUE(MenuShows(0, "Clos&e Print Preview")) << "as File showed while the preview was active";
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr) << "Close Print Preview ends the preview";
+    EXPECT_EQ(TKAppActiveStates() & kPRPreviewMode, 0u) << "and its mode";
+    EXPECT_TRUE(hidden());
+    Stroke(VK_HOME, false, true);
+    Enter("7");
+    EXPECT_EQ(CellNumber(Workbook(), 0, 0), 7) << "the worksheet takes the keys again";
+}
+
+// The preview's fit choice: a worksheet's pages offer the five choices of FitToPage; "Fit all to
+// page" takes the two pages onto one, and a text that is no choice gives the actual size back.
+TEST_F(RoadPrintPreview, TheFitChoiceScalesThePages)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    const auto ask = [&](uint32_t kind, const char* text) {
+        TKValue v;
+        TKValueInitRecord(&v);
+        if (text) TKValueSetString(&v, text, 0);
+        model->preview.Property(kPRPropPreviewFit, &v, kind);
+        std::string answer = kind == kPRPropertyGetText ? TKValueText(&v) : "";
+        TKValueClear(&v);
+        return answer;
+    };
+    TKValue list;
+    TKValueInitRecord(&list);
+    model->preview.Property(kPRPropPreviewFit, &list, kPRPropertyGetList);
+    auto* choices = reinterpret_cast<TKCollection*>(list.payload);
+    ASSERT_NE(choices, nullptr);
+    ASSERT_EQ(choices->Count(), 5u);
+    EXPECT_STREQ(TKCollectionGetName(choices, 1), "Fit all to page");
+    EXPECT_EQ(TKCollectionGetValue(choices, 4), 260);
+    EXPECT_EQ(ask(kPRPropertyGetText, nullptr), "Actual size");
+
+    ask(kPRPropertySet, "Fit all to page");
+    Turn();
+    EXPECT_EQ(PRSettingsOf(model->document)->fitToPage, 257);
+    EXPECT_EQ(model->pages.pageCount, 1) << "both pages on one";
+    EXPECT_EQ(model->status, "Page 1 of 1");
+    EXPECT_EQ(ask(kPRPropertyGetText, nullptr), "Fit all to page");
+    ask(kPRPropertySet, "fit all to page");
+    Turn();
+    EXPECT_EQ(PRSettingsOf(model->document)->fitToPage, 256) << "no choice: the actual size";
+    EXPECT_EQ(model->pages.pageCount, 2);
     Stroke(VK_ESCAPE);
 }
 

@@ -452,6 +452,32 @@ TEST_F(PrintedCells, CtrlPPrintsEveryPageWithItsNumberedFooter)
 
 namespace {
 
+// A sheet whose cells run down some forty pages, Ctrl+P: the pages far past the first print
+// their cells as the first does, and the right footer numbers every one.
+TEST_F(PrintedCells, CtrlPPrintsTheFarPagesOfALongSheet)
+{
+    ASSERT_TRUE(Start());
+    TKcObject* doc = Documents()[0];
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("First");
+    for (int row = 1; row < 2000; ++row) Stroke(VK_DOWN);
+    Enter("Last");
+    SetText(doc, kPRPropFooterRight, "Page # of %");
+    const std::string file = Print();
+    ASSERT_FALSE(file.empty());
+    const int pages = PageCount(file);
+    ASSERT_GT(pages, 31);
+    const std::string n = std::to_string(pages);
+    const std::string last = Output("pdftotext -layout -f " + n + " -l " + n + " '" + file + "' -");
+    EXPECT_NE(last.find("Last"), std::string::npos) << last;
+    EXPECT_NE(last.find("Page " + n + " of " + n), std::string::npos) << last;
+}
+
+}  // namespace
+
+namespace {
+
 // The same sheet of three pages across and two down, set by id to fit on one page: Ctrl+P
 // prints one page that carries the cells of every corner and the footer's "Page 1 of 1".
 TEST_F(PrintedCells, ASheetSetToFitOnOnePagePrintsOnePage)

@@ -14,8 +14,6 @@ TEST_F(RoadScriptPersist, ASubSavedWithTheWorkbookRunsAgainOnceItIsReopened)
     SERegisterEngine();
     ASSERT_TRUE(Start());
     ASSERT_EQ(Documents().size(), 1u);
-    // The workbook's scripts, as the shell asks for them when a document is made.
-    ASSERT_NE(Documents()[0]->QueryIface(kTKIfaceDocScripts), nullptr);
     PickFromSubmenu('T', 'M', 'E');
     SEcEditor* editor = SEActiveEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";

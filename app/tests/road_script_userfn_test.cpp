@@ -49,7 +49,6 @@ TEST_F(RoadUserFunction, AFunctionTypedInTheEditorIsCalledByAFormulaInACell)
     ASSERT_NE(book, nullptr);
     const std::vector<VRDcCNVardle*> docs = Documents();
     ASSERT_EQ(docs.size(), 1u);
-    ASSERT_NE(docs[0]->QueryIface(kTKIfaceDocScripts), nullptr) << "the workbook has its scripts";
     SEcEditor* editor = OpenEditor();
     ASSERT_NE(editor, nullptr) << "Tools > Macro > Edit opened the editor";
     TypeLines({"Function DOUBLEIT(x As Double) As Double", "DOUBLEIT = x * 2", "End Function",

@@ -5,6 +5,7 @@
 // members alone.
 #include "draw/draw.h"
 #include "draw/drcollection.h"
+#include "draw/drmembers.h"
 #include "draw/tests/draw_fixture.h"
 
 #include "framework/kernel/tkdispatch.h"

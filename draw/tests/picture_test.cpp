@@ -1,9 +1,13 @@
 // Pictures: a picture file opened by its name and type, its size restored from the picture,
 // empty pictures for files that do not open and types it does not know, the saved form in
 // the drawing (a damaged one leaves the picture empty and the drawing whole), copies that
-// keep their picture, the hyperlink it follows in run mode, and a picture painted in a frame.
+// keep their picture, the hyperlink it follows in run mode, a picture painted in a frame, and
+// the picture command's insertion: at its rectangle, at the picture's size from a small one,
+// and none for a file that gives no picture.
 #include "draw/tests/stream_fixture.h"
 
+#include "draw/drerror.h"
+#include "draw/drinsert.h"
 #include "framework/kernel/tkstring.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -332,6 +336,54 @@ TEST_F(PictureTest, APictureIsPlayedIntoItsFrame)
         }
     WGLDestroyContext(ctx);
     EXPECT_EQ(ViewsCompareReference(shot, "picture_in_frame"), "");
+}
+
+TEST_F(PictureTest, ThePictureCommandInsertsAtItsRectangleOrThePicturesSize)
+{
+    const std::string png = Png("insert.png", 96, 48);  // one inch by half an inch
+    const int32_t inch = int32_t(2540 * 0.5669291338582677), half = int32_t(1270 * 0.5669291338582677);
+    const struct {
+        const char* what;
+        std::string name;
+        DRRect given;
+        int32_t width, height;  // 0: nothing is inserted
+    } cases[] = {
+        {"a dragged box", png, {500, 400, 2500, 1400}, 2000, 1000},
+        {"a click", png, {500, 400, 501, 401}, inch, half},
+        {"a box too narrow", png, {500, 400, 600, 2400}, inch, half},
+        {"no picture", File("words.png", {'w', 'o', 'r', 'd', 's'}), {500, 400, 2500, 1400}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint32_t before = model_->Count();
+        gReports = 0;
+        TKValue args[8];
+        for (TKValue& a : args) TKValueInitRecord(&a);
+        TKValueSetString(&args[0], c.name.c_str(), 0);
+        TKValueSet(&args[1], 26, kTKValLong);
+        const int32_t corners[4] = {c.given.left, c.given.top, c.given.right, c.given.bottom};
+        for (int i = 0; i < 4; ++i) TKValueSet(&args[2 + i], uint32_t(corners[i]), kTKValLong);
+        DRcDrawObject* made = nullptr;
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        const TKCaught raised = TKCatch([&] { made = DRInsertByCommand(model_, kDRCmdInsertPicture, args); });
+        TKUndoEndStep();
+        for (TKValue& a : args) TKValueClear(&a);
+        if (!c.width) {
+            EXPECT_TRUE(raised);
+            EXPECT_EQ(raised.code, uint32_t(kDRErrPictureOpen));
+            EXPECT_EQ(gReports, 1) << "the file is named in one message";
+            EXPECT_EQ(model_->Count(), before) << "nothing is inserted";
+            continue;
+        }
+        ASSERT_FALSE(raised);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(model_->Count(), before + 1);
+        EXPECT_EQ(made->kind, kDRPictureKind);
+        EXPECT_EQ(made->bounds.left, 500);
+        EXPECT_EQ(made->bounds.top, 400);
+        EXPECT_EQ(made->bounds.right - made->bounds.left, c.width);
+        EXPECT_EQ(made->bounds.bottom - made->bounds.top, c.height);
+    }
 }
 
 }  // namespace

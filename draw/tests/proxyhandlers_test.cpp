@@ -2,6 +2,7 @@
 // style properties read and set, what protection, the extent and a missing style refuse, the
 // commands that move, size, restack and delete, and the notices around each change.
 #include "draw/draw.h"
+#include "draw/drmembers.h"
 #include "draw/drproxyhandlers.h"
 #include "draw/tests/draw_fixture.h"
 

@@ -257,11 +257,11 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
     } cases[] = {
         {"a plain member", rect, 0, 1},
         {"an unknown kind and a continuation", Cat({Rec(896, {1, 2, 3}), Rec(917), rect}), 0, 1},
-        {"a kind not made here with its block", Cat({Rec(930, Bytes(12)), Rec(269, {1, 2}), Rec(917), rect}),
+        {"a kind not made here with its block", Cat({Rec(919, Bytes(12)), Rec(269, {1, 2}), Rec(917), rect}),
          0, 1},
         {"a proxy before its object", Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), rect}), 0, 1},
         {"a proxy before a kind not made here",
-         Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(930), rect}), 0, 1},
+         Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(919), rect}), 0, 1},
         {"another embedded class", Cat({Rec(260, modelId), Rec(897, {1, 0}), Rec(261, modelId), rect}),
          kTKErrTruncateFailed, 0},
         {"a proxy without its record", Cat({Rec(260, proxyId), Rec(8, {1}), Rec(261, proxyId), rect}),
@@ -289,7 +289,7 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
     EXPECT_EQ(m->At(0)->proxy->core.object, m->At(0));
     DRcDrawMViewDSet* n = Model();
     ASSERT_FALSE(
-        LoadDrawing(n, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(930), rect}))));
+        LoadDrawing(n, Drawing(Cat({Rec(260, proxyId), Rec(899), Rec(261, proxyId), Rec(919), rect}))));
     EXPECT_EQ(n->At(0)->proxy, nullptr);
 }
 

@@ -38,6 +38,7 @@ const TKClassTable* ClassOf(const TKToolTable* tool, uint32_t id)
 // Commands number 0..255 in bits 0-7; properties 0..127 in bits 0-6.
 uint32_t CommandNumber(uint32_t id) { return id & 0xFF; }
 uint32_t PropertyNumber(uint32_t id) { return id & 0x1FF; }
+bool IsEventNumber(uint32_t id) { return (id & 0x180) == 0x80; }
 
 const TKCommandEntry* FindCommand(uint32_t id, uint32_t badClass)
 {
@@ -88,7 +89,8 @@ const TKCommandEntry* TKCommandEntryOf(uint32_t id) { return FindCommand(id, kTK
 const TKPropertyEntry* TKPropertyEntryOf(uint32_t id)
 {
     const TKClassTable* cls = ClassOf(ToolOf(id), id);
-    if (!cls || PropertyNumber(id) >= cls->memberCount) Raise(kTKErrBadProperty);
+    // A trait's events stand among its members by number, but are no properties.
+    if (!cls || PropertyNumber(id) >= cls->memberCount || IsEventNumber(id)) Raise(kTKErrBadProperty);
     return &cls->members[PropertyNumber(id)];
 }
 

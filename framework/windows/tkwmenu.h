@@ -92,6 +92,9 @@ TKcItem* TKCmdItemUpdate(TKcObject* object, uint32_t id, uint32_t changes, const
 // Sets (on) or clears the checked flag of the item of the id in the object's frame bar;
 // nothing without one.
 void TKCmdItemSetFlag(TKcObject* object, uint32_t id, bool on);
+// Sets the text of the item of the id in the object's frame bar (its own copy, a new stamp so
+// that the native menus take it); nothing without one.
+void TKCmdItemSetText(TKcObject* object, uint32_t id, const char* text);
 // The native id of a command: the low 16 bits for an id without a tool part, else its popup
 // and position packed as the bar's own id of them (TKMenuComposeId), which the bar's lookups
 // take back.

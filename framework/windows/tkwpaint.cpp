@@ -3,6 +3,8 @@
 // EndPaint), invalidation, validation, immediate update, scrolling and the window's scale.
 #include "framework/windows/tkwpaint.h"
 
+#include "framework/kernel/tkperiodicpaint.h"
+
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
 #include "framework/windows/tkwinput.h"
@@ -17,6 +19,11 @@
 #include <cmath>
 
 namespace {
+
+// A system window's invalidation goes through the framework's entry, which queues it while
+// painting is periodic (a window that invalidated itself as it paints would otherwise keep the
+// message pump busy for good).
+void Invalidate(HWND window, const RECT* rect, BOOL erase) { TKInvalidateWindow(&window, rect, erase); }
 
 bool NativeType(WGLHCTX context) { return context && (WGLGetType(context) & WGL_DEV_NATIVE); }
 
@@ -240,14 +247,14 @@ void TKcWindow::InvalidateRect(const WGLRECT* rect, uint32_t flags)
     WGLRECT raw = !rect ? bounds : (flags & kTKInvalidateRaw) ? *rect : ToRaw(this, *rect);
     if (!HasOwnContext() || NativeType(context)) {
         RECT r = ToRect(raw);
-        ::InvalidateRect(host ? host->nativeWindow : nativeWindow, &r, flags & kTKInvalidateErase);
+        Invalidate(host ? host->nativeWindow : nativeWindow, &r, flags & kTKInvalidateErase);
         return;
     }
     CombineUpdate(this, raw, 2);
     if (host && host != this) {
         CombineUpdate(host, raw, 2);
         RECT r = ToRect(raw);
-        if (NativeType(host->context)) ::InvalidateRect(host->nativeWindow, &r, flags & kTKInvalidateErase);
+        if (NativeType(host->context)) Invalidate(host->nativeWindow, &r, flags & kTKInvalidateErase);
     }
 }
 
@@ -258,7 +265,7 @@ void TKcWindow::InvalidateRgn(WGLHRGN region, uint32_t erase)
         WGLRECT box{};
         WGLGetRgnBounds(region, &box);
         RECT r = ToRect(box);
-        ::InvalidateRect(host ? host->nativeWindow : nativeWindow, &r, erase);
+        Invalidate(host ? host->nativeWindow : nativeWindow, &r, erase);
         return;
     }
     if (updateRegion) WGLCombineRgn(updateRegion, updateRegion, region, 2);
@@ -268,7 +275,7 @@ void TKcWindow::InvalidateRgn(WGLHRGN region, uint32_t erase)
             WGLRECT box{};
             WGLGetRgnBounds(region, &box);
             RECT r = ToRect(box);
-            ::InvalidateRect(host->nativeWindow, &r, erase);
+            Invalidate(host->nativeWindow, &r, erase);
         }
     }
 }
@@ -304,7 +311,7 @@ void TKcSysWindow::InvalidateRect(const WGLRECT* rect, uint32_t flags)
     WGLRECT r = rect ? *rect : WGLRECT{0, 0, width, height};
     if (NativeDevice()) {
         RECT nr = ToRect(r);
-        ::InvalidateRect(nativeWindow, &nr, flags & kTKInvalidateErase);
+        Invalidate(nativeWindow, &nr, flags & kTKInvalidateErase);
         return;
     }
     CombineUpdate(this, r, 2);
@@ -318,7 +325,7 @@ void TKcSysWindow::InvalidateRgn(WGLHRGN region, uint32_t erase)
         WGLRECT box{};
         WGLGetRgnBounds(region, &box);
         RECT r = ToRect(box);
-        ::InvalidateRect(nativeWindow, &r, erase);
+        Invalidate(nativeWindow, &r, erase);
         return;
     }
     if (updateRegion) WGLCombineRgn(updateRegion, updateRegion, region, 2);

@@ -118,6 +118,11 @@ uint32_t TKcPaneFrame::OnPaint(TKEventRecord*)
         if (!scrollThickness[side - 1] && r.x1 < r.x2 && r.y1 < r.y2)
             WGLRect(ctx, &r, WGL_FILL, WGL_STYLE_FACE);
     }
+    // Where both bars show, the corner between their ends is neither's.
+    if (scrollThickness[0] && scrollThickness[1]) {
+        const WGLRECT corner{w - scrollThickness[0], h - scrollThickness[1], w, h};
+        WGLRect(ctx, &corner, WGL_FILL, WGL_STYLE_FACE);
+    }
     TKOrnamentPaintBoxes(this, ctx);
     EndPaint(ctx);
     return 1;
@@ -156,6 +161,8 @@ void TKPaneFrameShowScrollBar(TKcPaneFrame* frame, uint32_t side, bool on, int32
     if (frame->scrollThickness[side - 1] == thick && bar->Visible() == on) return;
     frame->scrollThickness[side - 1] = thick;
     TKFrameLayout(frame, 0);
+    // The strips and the corner the bars leave or take are painted again.
+    frame->InvalidateRect(nullptr, 0);
     bar->Show(on ? 1 : 0);
 }
 

@@ -25,7 +25,8 @@ public:
     // bars report goes to the content view; other notices to the owner.
     uint32_t OnNotice(TKEventRecord* event) override;
     // 60: the strips along the right and bottom edges that no scroll bar fills take the face
-    // (a decoration area alone keeps such a strip), then the side boxes.
+    // (a decoration area alone keeps such a strip), as does the corner between two shown bars,
+    // then the side boxes.
     uint32_t OnPaint(TKEventRecord* event) override;
 
     // Side 1's (vertical) and side 2's (horizontal) bar, made on first show, and how thick

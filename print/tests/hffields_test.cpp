@@ -182,12 +182,16 @@ TEST_F(HeaderFields, BarsSplitAndLinesAreCut)
 TEST_F(HeaderFields, PartsPresentTellHeadersFromFooters)
 {
     std::array<const char*, kPRTexts> texts{};
-    EXPECT_EQ(PRHFPartsPresent(settings_, &texts), 0u);
+    std::array<uint16_t, kPRTexts> styles{};
+    settings_->styles[4] = 7;
+    EXPECT_EQ(PRHFPartsPresent(settings_, &texts, &styles), 0u);
+    EXPECT_EQ(styles[4], 0) << "the style ids come with a part";
     settings_->SetText(4, "Page #", 0);
-    EXPECT_EQ(PRHFPartsPresent(settings_, &texts), 0x10u);
+    EXPECT_EQ(PRHFPartsPresent(settings_, &texts, &styles), 0x10u);
     EXPECT_STREQ(texts[4], "Page #");
+    EXPECT_EQ(styles[4], 7);
     settings_->SetText(2, "x", 0);
-    EXPECT_EQ(PRHFPartsPresent(settings_, &texts), 0x11u);
+    EXPECT_EQ(PRHFPartsPresent(settings_, &texts, &styles), 0x11u);
     EXPECT_EQ(texts[0], nullptr);
 }
 

@@ -2,10 +2,14 @@
 // lines found in the file, the settings' page range, and headers and footers on every page.
 #include "draw/drlisting.h"
 #include "draw/drmodel.h"
+#include "draw/drtextobject.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
+#include "framework/kernel/tkstylepart.h"
+#include "platform/gfx/wsm.h"
 #include "platform/win32/w32print.h"
 #include "platform/win32/w32text.h"
+#include "print/prprintjob.h"
 #include "print/prprintpages.h"
 #include "print/prsetobj.h"
 #include "testsupport/scratchfolder.h"
@@ -15,6 +19,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -192,5 +197,57 @@ TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
 }
 
 TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(&page_->bands, setup_), 0); }
+
+// A document whose named styles the settings' parts name.
+class StyledDocument final : public TKcNRoot, public TKcStylePart {
+public:
+    StyledDocument() : TKcNRoot(nullptr) { TKConstructed(this, 0); }
+    ~StyledDocument() override { WSMTerm(manager); }
+    void* CastTo(TKClassId id) override
+    {
+        return id == kTKTraitStylePart ? static_cast<TKcStylePart*>(this) : TKcNRoot::CastTo(id);
+    }
+    TKcNRoot* GetContainer() override { return this; }
+    uint32_t StyleManager() override { return manager; }
+    uint32_t manager = WSMInit(1);
+};
+
+// The header's and footer's parts are laid out in their named styles, which are the document's:
+// the page drawing gets styles like them, and a part's lines are as high as its font asks.
+TEST_F(PrintJob, PartsAreLaidOutInTheirDocumentsStyles)
+{
+    for (int i = 1; i <= 10; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i)).c_str(), 6);
+    StyledDocument document;
+    WSMID large = 0;
+    ASSERT_EQ(WSMElemSet(document.manager, &large, kWsmPoints, 20, 1), 0u);
+    auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, &document, 0);
+    settings->SetText(3, "Large", 0);
+    settings->SetText(5, "Plain", 0);
+    settings->styles[3] = large;
+    HDC printer = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
+    {
+        PRPrintJob job(printer);
+        ASSERT_TRUE(job.Ready());
+        ASSERT_EQ(job.Divide({&page_->bands, settings, nullptr, "Book"}), 1);
+        const uint16_t mapped = job.composition.styles[3];
+        ASSERT_NE(mapped, kDRStyleDefault);
+        EXPECT_EQ(WSMElemQuery(job.drawing->StyleManager(), mapped, kWsmPoints), 20);
+        EXPECT_EQ(job.composition.styles[5], kDRStyleDefault) << "a part without a style keeps the drawing's";
+        ASSERT_EQ(job.Compose(1, kPRComposePlain), 1);
+        std::map<std::string, std::pair<uint16_t, int32_t>> lines;  // style and height by text
+        for (uint32_t i = 0; i < job.drawing->Count(); ++i)
+            if (auto* text = dynamic_cast<DRcTextObject*>(job.drawing->At(i)); text && text->GetLabel()) {
+                const DRRect r = text->UprightInnerRect();
+                lines[text->GetLabel()] = {text->BearingStyle(), r.bottom - r.top};
+            }
+        ASSERT_EQ(lines.count("Large"), 1u);
+        EXPECT_EQ(lines["Large"].first, mapped);
+        EXPECT_EQ(lines["Large"].second, 20 * 30);
+        const intptr_t plain = WSMElemQuery(job.drawing->StyleManager(), job.drawing->textStyle, kWsmPoints);
+        EXPECT_EQ(lines["Plain"].second, PRHFLineHeight(int32_t(plain), 1.0));
+    }
+    DeleteDC(printer);
+    delete settings;
+}
 
 }  // namespace

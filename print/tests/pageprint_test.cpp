@@ -119,4 +119,17 @@ TEST_F(PagePrint, ARangeIsPrintedPageByPageWithItsCells)
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+// Pages past the twenty kept about the first are divided again as the print reaches them: the
+// last page of a long column shows its cells as the first does.
+TEST_F(PagePrint, PagesFarFromTheFirstShowTheirCells)
+{
+    for (uint16_t r = 0; r < 1800; ++r) Label(0, r, ("Row" + std::to_string(r)).c_str());
+    const int32_t pages = Print({0, 0, 0, 0, 1799, 0});
+    ASSERT_GT(pages, 31);
+    EXPECT_NE(Text(1).find("Row0Row1"), std::string::npos);
+    for (int page : {31, pages})
+        EXPECT_NE(Text(page).find("Row"), std::string::npos) << "page " << page << ": " << Text(page);
+    EXPECT_NE(Text(pages).find("Row1799"), std::string::npos);
+}
+
 }  // namespace

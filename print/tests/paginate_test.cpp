@@ -7,6 +7,7 @@
 #include "print/tests/range_fixture.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -328,6 +329,49 @@ TEST_F(Paginate, AFittedPageLimitsTheRoomOfTheNext)
         EXPECT_EQ(PRPaginate(&context, nullptr, {1000, 1000}, nullptr), 2);
         EXPECT_EQ(source.offered.width, c.room.width);
         EXPECT_EQ(source.offered.height, c.room.height);
+    }
+}
+
+// Forty pages of ten rows: the pages of the kept window get their page views, the others are
+// measured only; with a page range the last nine pages of a count already known are kept too.
+TEST_F(Paginate, PagesOutsideTheKeptWindowAreMeasuredOnly)
+{
+    const struct {
+        const char* name;
+        int32_t first, margin;
+        bool range;
+        int32_t previousCount;
+        std::vector<std::pair<int32_t, int32_t>> kept;  // page spans
+    } cases[] = {
+        {"every page", 1, kPRKeptAll, false, 0, {{1, 40}}},
+        {"twenty about page 1", 1, kPRKeptWindow, false, 0, {{1, 30}}},
+        {"five about page 30", 30, 5, false, 0, {{25, 40}}},
+        {"a range, the count known", 1, 5, true, 40, {{1, 15}, {32, 40}}},
+        {"a range, the count unknown", 1, 5, true, 0, {{1, 15}}},
+    };
+    const int32_t bit = PROptionBit(kPRPropAllPagesPrint);
+    range_ = Range({0, 0, 0, 0, 399, 0});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings_->options = c.range ? settings_->options & ~(1u << bit) : settings_->options | (1u << bit);
+        settings_->pages[kPRPagesFrom] = 1;
+        settings_->pages[kPRPagesTo] = 5;
+        PRPrintContext context;
+        context.source = static_cast<PRcPrintable*>(range_->CastTo(kPRTraitPrintable));
+        context.settings = settings_;
+        context.base.layoutContext = context.base.deviceContext = ctx_;
+        context.base.settings = settings_;
+        context.keptFirst = c.first;
+        context.keptMargin = c.margin;
+        context.pageCount = c.previousCount;
+        PRPageList pages;
+        ASSERT_EQ(PRPaginate(&context, &pages, Page(3, 10), nullptr), 40);
+        ASSERT_EQ(pages.size(), 40u);
+        for (int32_t page = 1; page <= 40; ++page) {
+            bool kept = false;
+            for (const auto& [from, to] : c.kept) kept = kept || (page >= from && page <= to);
+            EXPECT_EQ(!(pages[page - 1].band.flags & kPRRequestNoView), kept) << "page " << page;
+        }
     }
 }
 

@@ -108,25 +108,26 @@ TEST(PreviewPlace, CentredWithTheGap)
 
 TEST(PreviewScroll, BarsShowAsTheZoomAsks)
 {
+    // A page extent of 850 by 1100 device units in a view that shows 600 by 1200 of it.
     struct Case {
         int32_t zoom, first, last;
-        bool across, down;
-        int32_t downMin, downMax;
+        PRScrollBar across, down;
     } const cases[] = {
-        {0, 1, 1, false, false, 1, 1},  // one page: no vertical bar until zoomed
-        {150, 1, 1, true, true, 3, 1097},
-        {0, 2, 5, false, true, 2, 5},  // the vertical bar turns the pages
-        {300, 2, 5, true, true, 3, 1097},
+        {0, 1, 1, {}, {false, 1, 1, 1}},  // one page: no vertical bar until zoomed
+        {0, 2, 5, {}, {true, 2, 5, 1}},  // the vertical bar turns the pages
+        {150, 1, 1, {true, 0, 250, 600}, {true, 0, 0, 1200}},  // all of the page's height shows
+        {300, 2, 5, {true, 0, 250, 600}, {true, 0, 0, 1200}},
+    };
+    const auto same = [](const PRScrollBar& a, const PRScrollBar& b) {
+        return a.shown == b.shown && (!a.shown || (a.low == b.low && a.high == b.high && a.page == b.page));
     };
     for (const Case& c : cases) {
-        const PRScrollBars bars = PRPreviewScrollBars(c.zoom, c.first, c.last, 850, 1100);
-        EXPECT_EQ(bars.across, c.across) << c.zoom << " " << c.last;
-        EXPECT_EQ(bars.down, c.down) << c.zoom << " " << c.last;
-        EXPECT_EQ(bars.downMin, c.downMin) << c.zoom << " " << c.last;
-        EXPECT_EQ(bars.downMax, c.downMax) << c.zoom << " " << c.last;
-        if (c.across) {
-            EXPECT_EQ(bars.acrossMax, 847);
-        }
+        const PRScrollBars bars = PRPreviewScrollBars(c.zoom, c.first, c.last, 850, 1100, 600, 1200);
+        EXPECT_TRUE(same(bars.across, c.across))
+            << c.zoom << " " << c.last << ": across " << bars.across.shown << " " << bars.across.low << ".."
+            << bars.across.high;
+        EXPECT_TRUE(same(bars.down, c.down)) << c.zoom << " " << c.last << ": down " << bars.down.shown << " "
+                                             << bars.down.low << ".." << bars.down.high;
     }
 }
 

@@ -2,6 +2,7 @@
 // of the debugger's objects, the end of a wait, the running task's barrier, and opening a
 // debugger that the engine does not have.
 #include "script/tests/module_fixture.h"
+#include "script/tests/recording_debugger.h"
 
 #include "framework/kernel/tkcomponent.h"
 #include "framework/kernel/tkerror.h"
@@ -130,24 +131,11 @@ TEST_F(DebugSupport, ANestedLoopWaitsUntilItsEnd)
     EXPECT_NE(app->eventTask, nullptr) << "the loop before it is the current one again";
 }
 
-// The debugger, taking the messages it is handed.
-class Debugger final : public SEDebugger {
-public:
-    void Release() override {}
-    void Enable(uintptr_t, uint32_t) override {}
-    uint32_t Message(MSG* message) override
-    {
-        messages.push_back(message->message);
-        return 1;
-    }
-    std::vector<uint32_t> messages;
-};
-
 uint32_t OtherHook(uintptr_t, MSG*) { return 0; }
 
 TEST_F(DebugSupport, TheDebuggerTakesTheMessagesWhileItsHookIsOnAndNeverOverAnother)
 {
-    Debugger debugger;
+    RecordingDebugger debugger;
     MSG message{};
     message.message = WM_KEYDOWN;
     support.MessageHook(&debugger, word, 1);

@@ -11,6 +11,7 @@
 #include "framework/kernel/tkundo.h"
 #include "script/idecallback.h"
 #include "script/idemodule.h"
+#include "sheet/range/shrangestartup.h"
 #include "shell/vrdcontainerops.h"
 #include "shell/vrddocprops.h"
 #include "shell/vrdframeworktool.h"
@@ -252,6 +253,39 @@ TEST_F(ModuleScriptsTest, ScriptsReadOutsideADocumentsReadQueueNothing)
         EXPECT_TRUE(module->pending.empty()) << c.what;
         delete saved;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A range's changes bind the module's Subs of the events' scripting names.
+TEST_F(ModuleScriptsTest, ARangesChangesBindTheSubsOfTheirNames)
+{
+    SHRangeRegisterMembers();
+    const struct {
+        uint32_t event;
+        const char* sub;
+    } cases[] = {
+        {kCEEventStoreCells, "CellValueChange"},
+        {kCEEventContentsChanged, "CellContentsChange"},
+    };
+    for (const auto& c : cases) {
+        auto* object = new (kTKAllocUnmanaged, kTKGeneralPool) Scripted(doc);
+        TKUndoBeginStep(0, kTKStepUndoable, true);
+        TKScriptHolderSetEvent(&object->holder, c.event, 1);
+        TKUndoEndStep();
+        runtime->calls.clear();
+        module->RegisterScripts(object);
+        VHandle* handle = HandleOf(module, object);
+        ASSERT_NE(handle, nullptr) << c.sub;
+        EXPECT_EQ(runtime->calls, std::vector<std::string>{"bind " + std::to_string(IDEModuleWord(module)) +
+                                                           " " + std::to_string(handle->serial) + " " +
+                                                           std::to_string(c.event) + " " + c.sub});
+        module->DropScripts(object, 0);
+        delete object;
+    }
+    SHRangeUnregisterMembers();
 }
 
 }  // namespace

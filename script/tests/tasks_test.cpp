@@ -65,6 +65,24 @@ TEST_F(TasksTest, AnEventRaisedByACommandRunsAfterIt)
     EXPECT_EQ(SCDeferredCount(), 0u);
 }
 
+TEST_F(TasksTest, TheUndoCommandsEventLeavesItTheUsersLastStepToUndo)
+{
+    // The application's handle hears its EditUndo, as a script that handles it would.
+    VHSetEventLink(module->applicationHandle, kVRDCmdEditUndo, true);
+    uint32_t word = 1;
+    TKUndoBeginStep(0, kTKStepUndoable, true);
+    TKUndoSaveWord(&word, kTKUndoMode);
+    word = 2;
+    TKUndoEndStep();
+    TKCaught caught = TKCatch([&] { TKExecuteCommand(app, nullptr, kVRDCmdEditUndo, nullptr, 0, 0, 0); });
+    EXPECT_FALSE(caught) << std::hex << caught.code;
+    RunTasks();
+    EXPECT_EQ(word, 1u) << "the undo took back an empty step of the event's";
+    EXPECT_EQ(Fired(), std::vector<std::string>{"fire " + std::to_string(IDEModuleWord(module)) + " " +
+                                                std::to_string(module->applicationHandle->serial) + " " +
+                                                std::to_string(kVRDCmdEditUndo) + " 0 0"});
+}
+
 TEST_F(TasksTest, EventsDuringAModalLoopRunAfterItInOrder)
 {
     TKModalCount(0);

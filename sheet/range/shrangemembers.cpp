@@ -1,8 +1,8 @@
 // The member tables of the worksheet range's traits as the dispatcher knows them: SheetRange's
-// ExecuteZintLabel, the Range trait's properties (scripting names, value types, access) and its
-// methods by member number (ids 0x1181400 + n and 0x1181500 + n), the %Border trait's line
-// styles and colours, the %NumberFormat trait's properties and methods, and the %RangeOutline
-// trait's marks and methods; and the worksheet's view commands.
+// ExecuteZintLabel, the Range trait's properties (scripting names, value types, access), its
+// events and its methods by member number (ids 0x1181400 + n, 0x1181480 + n and 0x1181500 + n),
+// the %Border trait's line styles and colours, the %NumberFormat trait's properties and methods,
+// and the %RangeOutline trait's marks and methods; and the worksheet's view commands.
 #include "framework/kernel/tkmember.h"
 #include "sheet/model/shviewcommands.h"
 #include "sheet/range/shnumberformat.h"
@@ -12,6 +12,7 @@
 #include "sheet/range/shrangestartup.h"
 #include "sheet/range/shzintlabel.h"
 
+#include <array>
 #include <iterator>
 
 namespace {
@@ -27,7 +28,7 @@ constexpr uint32_t kRange =
 constexpr uint32_t kReadWrite = kTKMemberReadable;
 constexpr uint32_t kReadOnly = kTKMemberReadable | kTKMemberReadOnly;
 
-const TKPropertyEntry kRangeProperties[] = {
+constexpr TKPropertyEntry kRangeProperties[] = {
     {"RowHeight", 0, {kReadWrite, kInteger}, 0},
     {"ColumnWidth", 0, {kReadWrite, kInteger}, 0},
     {"AlignOverColumns", 0, {kReadWrite, kInteger}, 0},
@@ -49,6 +50,14 @@ const TKPropertyEntry kRangeProperties[] = {
     {"StyleNameNamed", 0, {kReadWrite, kText}, 0},
     {"EnclosingTable", 0, {kReadOnly, kRange}, 0},
 };
+// The trait's members: its properties, then its two events at their own numbers (0x80 up).
+constexpr auto kRangeMembers = [] {
+    std::array<TKPropertyEntry, (kCEEventContentsChanged & 0xFF) + 1> members{};
+    for (size_t i = 0; i < std::size(kRangeProperties); ++i) members[i] = kRangeProperties[i];
+    members[kCEEventStoreCells & 0xFF] = {"CellValueChange", 0, {0, 0}, 0};
+    members[kCEEventContentsChanged & 0xFF] = {"CellContentsChange", 0, {0, 0}, 0};
+    return members;
+}();
 
 // Methods without arguments; a method without a variant is named but not served.
 const TKCommandRecord kNoArguments[] = {{0, 0, nullptr}};
@@ -222,9 +231,12 @@ constexpr Classes MakeClasses()
                                   0};
     c.table[kBorderIndex - 1] = {nullptr, 0, kBorderProperties, uint16_t(std::size(kBorderProperties)),
                                  nullptr, 0};
-    c.table[kRangeIndex - 1] = {kRangeMethods,    uint16_t(std::size(kRangeMethods)),
-                                kRangeProperties, uint16_t(std::size(kRangeProperties)),
-                                nullptr,          0};
+    c.table[kRangeIndex - 1] = {kRangeMethods,
+                                uint16_t(std::size(kRangeMethods)),
+                                kRangeMembers.data(),
+                                uint16_t(kRangeMembers.size()),
+                                nullptr,
+                                0};
     c.table[kViewIndex - 1] = {
         kSHViewCommands.data(), uint16_t(kSHViewCommands.size()), nullptr, 0, nullptr, 0};
     return c;

@@ -10,6 +10,8 @@
 #include "sheet/views/shsheetview.h"
 #include "sheet/views/shviewdata.h"
 
+#include <algorithm>
+
 namespace {
 
 // The far edge of the last cell that ends within size (size itself without edges).
@@ -23,19 +25,23 @@ int32_t WholeCells(const int32_t* edges, uint32_t lastIndex, int32_t size)
 
 }  // namespace
 
-void SHPaintPageView(TKcViewData* view, TKcObject*, WGLHCTX context, const WGLRECT* rect)
+void SHPaintPageView(TKcViewData* view, TKcObject*, WGLHCTX context, const WGLRECT* rect, TKcWindow* given)
 {
     void* data = view ? view->CastTo(kSHcViewDataId) : nullptr;
     const int32_t width = rect->x2 - rect->x1, height = rect->y2 - rect->y1;
     if (!data || width <= 0 || height <= 0) return;
-    // A hidden frame whose context draws on the printer: the view's panes share its device, so
+    // A hidden window whose context draws on the printer: the view's panes share its device, so
     // that they measure, lay out and paint the cells in the printer's dots. Its client reaches
     // to the part's far corner, since the panes are clipped to it.
-    auto* host = new (kTKAllocUnmanaged, kTKGeneralPool)
-        TKcFrame(0, 0, nullptr, nullptr, 0, 0, 0, rect->x2, rect->y2, "", nullptr, kTKAllocUnmanaged, false);
+    TKcWindow* host = given ? given
+                            : new (kTKAllocUnmanaged, kTKGeneralPool)
+                                  TKcFrame(0, 0, nullptr, nullptr, 0, 0, 0, rect->x2, rect->y2, "", nullptr,
+                                           kTKAllocUnmanaged, false);
     int32_t clientWidth = 0, clientHeight = 0;
     host->GetSize(&clientWidth, &clientHeight);
-    host->Resize(2 * rect->x2 - clientWidth, 2 * rect->y2 - clientHeight, 0);
+    if (clientWidth < rect->x2 || clientHeight < rect->y2)
+        host->Resize(host->width + std::max(0, rect->x2 - clientWidth),
+                     host->height + std::max(0, rect->y2 - clientHeight), 0);
     const WGLHCTX own = host->context;
     host->context = WGLCreateContext(WGLGetDC(context), 1, 0);
     if (host->context) WGLInheritContext(context, host->context, 1);
@@ -59,5 +65,5 @@ void SHPaintPageView(TKcViewData* view, TKcObject*, WGLHCTX context, const WGLRE
     if (sheetView) TKWindowDestroy(sheetView, 0);
     if (host->context) WGLDestroyContext(host->context);
     host->context = own;
-    TKWindowDestroy(host, 0);
+    if (!given) TKWindowDestroy(host, 0);
 }

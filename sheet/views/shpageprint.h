@@ -6,9 +6,12 @@
 
 class TKcObject;
 class TKcViewData;
+class TKcWindow;
 
-// SHPaintPageView: the page view's worksheet view made in a hidden frame drawing on the
-// context's device, its main cell pane painted at the rectangle (the part of the page it takes)
-// with the whole cells that fit, the windows closed again. Nothing for a view data that is not
-// a worksheet's.
-void SHPaintPageView(TKcViewData* view, TKcObject* printed, WGLHCTX context, const WGLRECT* rect);
+// SHPaintPageView: the page view's worksheet view made in the host (a hidden window of the
+// print run, grown when its client does not reach the part's far corner; null: a hidden frame of
+// its own, closed again) drawing on the context's device, its main cell pane painted at the
+// rectangle (the part of the page it takes) with the whole cells that fit, the view closed
+// again. Nothing for a view data that is not a worksheet's.
+void SHPaintPageView(TKcViewData* view, TKcObject* printed, WGLHCTX context, const WGLRECT* rect,
+                     TKcWindow* host);

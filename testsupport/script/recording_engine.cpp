@@ -202,11 +202,13 @@ void* RecordingRuntime::SetCurrentTask(void* task)
 }
 
 uint16_t RecordingRuntime::FireEvent(uintptr_t module, uintptr_t handle, uintptr_t, uint32_t eventId,
-                                     uint32_t count, const SCValue*, uint32_t, uint8_t flag)
+                                     uint32_t count, const SCValue* values, uint32_t, uint8_t flag)
 {
     calls.push_back("fire " + std::to_string(module) + " " + std::to_string(handle) + " " +
                     std::to_string(eventId) + " " + std::to_string(count) + " " + std::to_string(flag));
+    fireValues = values;
     if (onFire) onFire();
+    fireValues = nullptr;
     return NextState(states);
 }
 

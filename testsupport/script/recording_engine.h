@@ -147,6 +147,7 @@ public:
     std::vector<std::string> calls;
     std::function<void(const char* name, uint32_t count, const SCValue* values)> onCall;
     std::function<void()> onFire;  // as an event's handler runs
+    const SCValue* fireValues = nullptr;  // the values of the event whose handler runs
     std::function<void()> onStep;  // as a run goes on a step or is resumed
     uint32_t messages = 0;  // messages taken through the message hook
     uintptr_t currentObject = 0;  // set by SetCurrentObject unless refused

@@ -1,7 +1,7 @@
 // Menus: native menus built from items (separators collapsed and trimmed, hidden items left
 // out and back again, unchanged items kept, borrowed menus left alone), items by position and
 // id, private copies of shared popups, the refresh after a popup's first entry, script changes
-// through the menu proxy, and items run from WM_COMMAND.
+// through the menu proxy, items run from WM_COMMAND, and a command item's text and flag by id.
 #include "testsupport/windows/wintest.h"
 
 #include <string>
@@ -113,6 +113,20 @@ TEST_F(Menus, AHiddenItemLeavesTheNativeMenuAndComesBackAndAnUnchangedOneIsOnlyR
     TKMenuBuildPopup(&app->menuPart, kFile, false);
     EXPECT_EQ(Native(kFile), file);
     EXPECT_EQ(Shown(kFile).back(), "Save &As");
+}
+
+// A command item's text and checked flag set by id through the frame, its native entry rebuilt
+// with the new text; an id the bar lacks changes nothing.
+TEST_F(Menus, ACommandItemTakesItsTextAndFlagByIdThroughItsFrame)
+{
+    TKMenuBarRefresh(&app->menuPart, true, true);
+    TKCmdItemSetText(app, kOpen, "&Close Preview");
+    TKCmdItemSetFlag(app, kOpen, true);
+    TKCmdItemSetText(app, 99, "none");
+    TKCmdItemSetText(nullptr, kSave, "none");
+    TKMenuBuildPopup(&app->menuPart, kFile, false);
+    EXPECT_EQ(Shown(kFile), (std::vector<std::string>{"&New", "-", "&Close Preview", "&Save"}));
+    EXPECT_EQ(GetMenuState(Native(kFile), 2, MF_BYPOSITION) & MF_CHECKED, UINT(MF_CHECKED));
 }
 
 TEST_F(Menus, ABorrowedNativeMenuIsNeverRebuilt)
