@@ -4,8 +4,9 @@
 #include "book/bkstartup.h"
 #include "cellengine/cecorelayer.h"
 #include "dialogs/dlgfactory.h"
+#include "draw/drlisting.h"
+#include "draw/drmodel.h"
 #include "draw/drstartup.h"
-#include "draw/drtextpage.h"
 #include "mail/mloutbox.h"
 #include "print/prstartup.h"
 #include "script/engine/scriptengine.h"
@@ -60,10 +61,11 @@ bool IsLinuxPath(const std::string& token)
     return token.find('/') != std::string::npos || Exists(token);
 }
 
-// A line of a script's listing goes on the listing's text page.
+// A line of a script's listing goes below the listing's last.
 void PrintScriptLine(TKcObject* layout, const char* line)
 {
-    if (auto* page = dynamic_cast<DRcTextPage*>(layout)) DRTextPageAddLine(page, line, 0);
+    auto* listing = dynamic_cast<DRcDrawMViewDSet*>(layout);
+    if (listing && listing->listing) DRListingAppendLine(listing, line, 0);
 }
 
 }  // namespace

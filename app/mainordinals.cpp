@@ -79,6 +79,9 @@
 #include "core/system/cmpool.h"
 #include "core/system/cmundo.h"
 #include "draw/drframeinsert.h"
+#include "draw/drinterface.h"
+#include "draw/drlisting.h"
+#include "draw/drproxyhandlers.h"
 #include "framework/kernel/tkappl.h"
 #include "framework/kernel/tkchunk.h"
 #include "framework/kernel/tkcodepage.h"
@@ -603,6 +606,17 @@ void* TKWindowDefaultNull() { return nullptr; }
     X(2769, TKFrameCreateWindow) X(2807, TKFrameCurrentChild) X(2869, TKFrameQueryIface)             \
     X(2931, TKFrameRegisterClass) X(2960, TKFrameSetCurrentChild) X(2979, TKFrameShow)
 // clang-format on
+// The drawing interface's operations, the listing's lines and the change notice of drawn objects;
+// X(ordinal, function).
+// clang-format off
+#define VYN_DRAW_ORDINALS(X)                                                                         \
+    X(1772, DRModelAddObject) X(1778, DRInsertArc) X(1779, DRInsertArrow) X(1784, DRProxyChangeNotice) \
+    X(1787, DRModelClampPoint) X(1808, DRInsertDoubleArrow) X(1814, DRInsertEllipse) X(1880, GetLabel) \
+    X(1923, DRInsertButton) X(1924, DRInsertLine) X(1931, DRSelectInRect) X(1968, DRInsertRectangle)  \
+    X(1979, DRInsertRoundRect) X(2010, SetTextStyle) X(2026, DRInsertTextBlock)                        \
+    X(2372, DRReattachAllViews) X(2409, DRListingClear) X(2417, DRForEachTextBlock)                    \
+    X(2680, DRListingAppendLine)
+// clang-format on
 // The tool of an id, only when it is loaded; X(ordinal, function).
 // clang-format off
 #define VYN_SCRIPT_ORDINALS(X) X(2740, TKToolIfLoaded)
@@ -684,6 +698,7 @@ const W32ModuleEntry kOrdinals[] = {
                     VYN_SCRIPT_HOLDER_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_QUERY_TEXT_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DATABASE_FILE_ORDINALS(VYN_ORDINAL_ROW)
+                    VYN_DRAW_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_PREVIEW_ORDINALS(VYN_ORDINAL_ROW)
                     VYN_DRAW_FRAME_ORDINALS(VYN_ORDINAL_ROW)
 // clang-format on

@@ -2,7 +2,8 @@
 // divided into its letter pages, the first 100 (the settings' page range) each composed into
 // the page drawing and drawn, and the PDF written; the figure is seconds a job (the aim is
 // under 2).
-#include "draw/drtextpage.h"
+#include "draw/drlisting.h"
+#include "draw/drmodel.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "platform/win32/w32print.h"
@@ -28,11 +29,12 @@ void PrintHundredPages(benchmark::State& state)
     folder.SetEnv("CUPS_SERVER", folder.Path() + "/no-cups.sock");
     folder.SetEnv("VYN_PRINT_DIR", folder.Path());
     folder.SetEnv("TMPDIR", folder.Path());
-    auto* page = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
+    auto* page = new (kTKAllocUnmanaged, kTKGeneralPool)
+        DRcDrawMViewDSet(nullptr, nullptr, DRModelVariant::Listing, 0);
     for (int i = 0; i < kLines; ++i) {
         const std::string line =
             std::to_string(i * 37) + "  " + std::to_string(i * 0.25) + "  " + std::to_string(-i);
-        DRTextPageAddLine(page, line.c_str(), 6);
+        DRListingAppendLine(page, line.c_str(), 6);
     }
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     settings->options &= ~(1u << PROptionBit(kPRPropAllPagesPrint));
@@ -47,7 +49,7 @@ void PrintHundredPages(benchmark::State& state)
     setup.settings = settings;
     int32_t pages = 0;
     for (auto _ : state) {
-        pages = PRPrintPages(page, setup);
+        pages = PRPrintPages(&page->bands, setup);
         state.PauseTiming();
         std::filesystem::remove(output);
         state.ResumeTiming();

@@ -5,6 +5,7 @@
 #include "draw/drgeometry.h"
 #include "draw/drmodel.h"
 #include "draw/drrectangle.h"
+#include "draw/drstacking.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkundo.h"
@@ -91,6 +92,11 @@ void DRcDrawGroup::RemoveChild(DRcDrawObject* object, uint16_t zone)
     TKUndoSavePointer(reinterpret_cast<void**>(&object->parent), zone);
     object->parent = nullptr;
     RecomputeBounds();
+}
+
+void DRcDrawGroup::RestackChild(DRcDrawObject* object, int32_t after, uint16_t zone)
+{
+    DRRestackIn(&members_, object, after, zone);
 }
 
 void DRcDrawGroup::ModelChanged()

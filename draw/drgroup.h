@@ -25,6 +25,8 @@ public:
     // DRGroupAddChild: after the member (null: on top), taking the group's model and parent.
     void AddChild(DRcDrawObject* object, DRcDrawObject* after, uint16_t zone);
     void RemoveChild(DRcDrawObject* object, uint16_t zone);  // DRGroupRemoveChild
+    // Moves a member to just after the index (kTKIndexFront: first).
+    void RestackChild(DRcDrawObject* object, int32_t after, uint16_t zone);
     uint32_t Count() const { return members_.Count(); }
     DRcDrawObject* At(uint32_t index) const;
     void ModelChanged();  // its members follow its model, deeper groups too

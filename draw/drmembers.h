@@ -1,5 +1,5 @@
-// The member table of the drawing's traits as the dispatcher knows them: the push button's
-// Click event, so that the scripts name a handler of it.
+// The member tables of the drawing's traits as the dispatcher knows them: the members of drawn
+// objects by id and their events (a push button's Click), so that scripts name them.
 #pragma once
 
 void DRRegisterMembers();

@@ -6,6 +6,7 @@
 #include "draw/drhosting.h"
 #include "draw/drnameindex.h"
 #include "draw/drobject.h"
+#include "draw/drstacking.h"
 #include "draw/drtool.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tknroot.h"
@@ -53,6 +54,7 @@ DRcDrawMViewDSet::~DRcDrawMViewDSet()
 
 void* DRcDrawMViewDSet::CastTo(TKClassId id)
 {
+    if (id == kPRTraitPrintable && listing) return static_cast<PRcPrintable*>(&bands);
     return id == kDRDrawModelClass || id == 0 ? static_cast<TKcObject*>(this) : nullptr;
 }
 
@@ -108,6 +110,11 @@ void DRcDrawMViewDSet::RemoveObject(DRcDrawObject* object, uint16_t zone)
     if (object->name) object->RegisterName(kDRNameRemoved, zone);
     int32_t at = TKPtrArrayIndexOf(&objects, object);
     if (at != kTKIndexNone) objects.RemoveRange(at, 1, zone);
+}
+
+void DRcDrawMViewDSet::Restack(DRcDrawObject* object, int32_t after, uint16_t zone)
+{
+    DRRestackIn(&objects, object, after, zone);
 }
 
 void DRcDrawMViewDSet::Clear()

@@ -7,7 +7,9 @@
 #pragma once
 
 #include "draw/dranchoring.h"
+#include "draw/drlisting.h"
 #include "draw/drselection.h"
+#include "draw/drtransferplace.h"
 #include "draw/drtypes.h"
 #include "framework/kernel/tkobject.h"
 #include "framework/kernel/tkptrarray.h"
@@ -28,7 +30,8 @@ public:
     DRcDrawMViewDSet(DRcDrawTool* tool, TKcObject* owner, DRModelVariant variant, uint16_t mode);
     ~DRcDrawMViewDSet() override;  // deletes its objects and a style manager of its own
 
-    void* CastTo(TKClassId id) override;  // kDRDrawModelClass (every variant) and 0
+    // kDRDrawModelClass (every variant) and 0; a listing's band source.
+    void* CastTo(TKClassId id) override;
     TKClassId GetClassId() override;  // 0x01220200 with the layer flag, the layout's or the listing's
     // "DrawLayer", "Layout" or "Listing": at most min(size - 1, 9) characters and a terminator.
     void GetTypeName(char* buffer, uint32_t size) const;
@@ -39,6 +42,8 @@ public:
     void AddObject(DRcDrawObject* object, uint16_t zone);
     // Out of the collection and the selection, anchors kept.
     void RemoveObject(DRcDrawObject* object, uint16_t zone);
+    // Moves an object of the collection to just after the index (kTKIndexFront: first).
+    void Restack(DRcDrawObject* object, int32_t after, uint16_t zone);
     // DRModelClear: every object goes (undoably when the model journals).
     void Clear();
     uint32_t Count() const { return objects.Count(); }
@@ -86,6 +91,8 @@ public:
     uint32_t displayFlags = 0;
     uint32_t stateWord = 0;  // protection bits 0x400000 and 0x200000
     DRcSelection selection;  // objects leave it as they leave the drawing
+    DRcListingBands bands{this};  // a listing's band source (the printable trait)
+    DRTransferState transfer;
 
 private:
     TKcPtrArray objects;

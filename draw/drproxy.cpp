@@ -15,9 +15,6 @@ namespace {
 
 constexpr uint32_t kProtectedState = 0x200000;
 
-// The traits a proxy answers for its object's kind or not at all: never the object's own.
-constexpr TKClassId kNotAsked[] = {kTKIfaceSelection, kTKIfaceObjects, kTKTraitTextStyle};
-
 void Cut(DRcDrawProxy* proxy, uint16_t zone)
 {
     if (proxy->core.released) return;
@@ -67,17 +64,16 @@ void* DRcDrawProxy::CastTo(TKClassId id)
 {
     if (id == kDRDrawProxyClass) return static_cast<TKcObject*>(this);
     if (id == kDRProxyCoreIface) return &core;
-    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(&links);
+    if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
+    if (DRcProxyPart* part = parts.For(id)) return static_cast<TKcMemberIface*>(part);
+    if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
     return TKcNRoot::CastTo(id);
 }
 
 void* DRcDrawProxy::QueryIface(TKClassId id)
 {
     if (void* answer = CastTo(id)) return answer;
-    if (!core.object) return nullptr;
-    for (TKClassId not_asked : kNotAsked)
-        if (id == not_asked) return nullptr;
-    return core.object->QueryIface(id);
+    return core.object ? core.object->QueryIface(id) : nullptr;
 }
 
 uint32_t DRcDrawProxy::GetOleClassTag() { return core.object ? core.object->kind : 0; }

@@ -7,6 +7,8 @@
 // an empty record 899) just before its object's record.
 #pragma once
 
+#include "draw/drprintband.h"
+#include "draw/drproxyhandlers.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
 
@@ -24,7 +26,9 @@ struct DRProxyCore {
     int32_t released;  // 1 once cut from its object
 };
 
-class DRcDrawProxy : public TKcNRoot {
+// Its link part carries the object's notices to their listeners (the refresh of its changes, a
+// button's Click).
+class DRcDrawProxy : public TKcNRoot, public TKcLinkIface {
 public:
     DRcDrawProxy(DRcDrawMViewDSet* model, DRcDrawObject* object, uint16_t mode);
     ~DRcDrawProxy() override;  // its object forgets it
@@ -33,10 +37,11 @@ public:
     void UndoableDelete() override;
     void Save(TKArchiveRecord* record) override;  // the header, then 899
     void Load(TKArchiveRecord* record) override;  // a missing 899 is refused
-    // Its classes, the named part, and the core; nothing of the object's.
+    TKcObject* GetNamedObject() override { return TKcNRoot::GetNamedObject(); }
+    // Its classes, the link part, the parts that serve the object's traits, the named part, and the core;
+    // nothing of the object's.
     void* CastTo(TKClassId id) override;
-    // CastTo, else the object's answer, except for the fill, objects and font traits, whose
-    // answers only the proxy may give.
+    // CastTo, else the object's answer: the style and font traits are the proxy's parts.
     void* QueryIface(TKClassId id) override;
     TKClassId GetClassId() override { return kDRDrawProxyClass; }
     uint32_t GetOleClassTag() override;  // the object's kind, 0 without one
@@ -45,16 +50,9 @@ public:
     void GetName(char* buffer, size_t size) override;  // the object's; "" for size 0 or no object
     bool HasName() override { return true; }
 
-    // Its link part: the listeners of the object as other tools see it (a button's Click).
-    class Links final : public TKcLinkIface {
-    public:
-        explicit Links(DRcDrawProxy* owner) : proxy(owner) {}
-        TKcObject* GetNamedObject() override { return proxy; }
-        DRcDrawProxy* proxy;
-    };
-
-    Links links{this};
     DRProxyCore core;
+    DRProxyParts parts{this};
+    DRcProxyPrintPart printPart{this};  // the printable trait: the object band by band
 };
 
 // The object's proxy, made on first request and kept by the object.

@@ -7,9 +7,11 @@
 #include "draw/drdesignerframesave.h"
 #include "draw/drmembers.h"
 #include "draw/drmodel.h"
+#include "draw/drproxyhandlers.h"
 #include "draw/drsheetanchor.h"
 #include "draw/drsheetstream.h"
 #include "draw/drtool.h"
+#include "draw/drtransferclip.h"
 #include "draw/drview.h"
 #include "framework/kernel/tknew.h"
 #include "sheet/model/shcadbgroup.h"
@@ -17,6 +19,7 @@
 #include "sheet/range/shrangedrawing.h"
 #include "sheet/views/shcellpane.h"
 #include "sheet/views/shsheetrelay.h"
+#include "shell/vrdmenustates.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ const SHRangeDrawingHooks kRanges = {
     .frameProperty = DRRangeFrameProperty,
     .deleteFrames = DeleteFrames,
     .carry = DRCarryDrawings,
+    .clipboard = DRSheetClipboard,
 };
 
 const SHRelayDrawingHooks kRelay = {
@@ -65,11 +69,13 @@ void DRStartup()
     SHRegisterSheetFrameRecords();
     SHSetDrawingRecordHooks(DRSaveSheetDrawing, DRLoadSheetDrawing);
     SHSetDrawViewMaker(DRMakeDrawView);
+    VRDSetPasteableHook(DRClipboardForDrawing);
     DRRegisterMembers();
 }
 
 void DRShutdown()
 {
+    VRDSetPasteableHook(nullptr);
     DRWithdrawMembers();
     SHSetDrawViewMaker(nullptr);
     SHSetDrawingRecordHooks(nullptr, nullptr);

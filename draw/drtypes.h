@@ -26,6 +26,7 @@ enum : uint32_t {
     kDRFlagGhost = 1u << 2,  // a tracking copy, always displayable
     kDRFlagLiveParts = 1u << 3,  // windows of the views show its content (hosting objects)
     kDRFlagGroup = 1u << 4,  // a group of objects (the top collection has it clear)
+    kDRFlagPicked = 1u << 5,  // picked for the transfer being written
     kDRFlagEditable = 1u << 6,  // geometry, style and show operations act
     kDRFlagFilled = 1u << 7,  // style element 21 is not 0
     kDRFlagPersistent = 1u << 8,  // written by a save
@@ -42,6 +43,7 @@ enum : uint32_t {
     kDRFlagLockPair = 1u << 18,  // cleared and set with the editable bit by Lock
     kDRFlagTransformed = 1u << 19,  // scale, rotation, flip or translation is not the identity
     kDRFlagDisplayable = 1u << 20,
+    kDRFlagPrinted = 1u << 21,  // placed on a band of the print job under way
     kDRFlagNamed = 1u << 23,  // takes part in the name indexes
     kDRFlagEditsText = 1u << 24,  // a control whose member windows are edit windows
     kDRFlagKeptFirst = 1u << 25,  // kept at the start of the top collection (designer frames)

@@ -1,7 +1,7 @@
-// A document's print interface: its text pages, and the part every document keeps for it.
+// A document's print interface: its listings, and the part every document keeps for it.
 #include "print/prdocprint.h"
 
-#include "draw/drtextpage.h"
+#include "draw/drmodel.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkobject.h"
 #include "shell/vrdframeworktool.h"
@@ -27,9 +27,10 @@ const VRDDocumentPrintHooks kDocumentPrint = {
 
 }  // namespace
 
-DRcTextPage* PRcDocumentPrint::NewTextPage()
+DRcDrawMViewDSet* PRcDocumentPrint::NewListing()
 {
-    return new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
+    return new (kTKAllocUnmanaged, kTKGeneralPool)
+        DRcDrawMViewDSet(nullptr, nullptr, DRModelVariant::Listing, 0);
 }
 
 PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document)

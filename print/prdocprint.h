@@ -1,5 +1,5 @@
-// What a document offers printing (its print interface, 0x1400400): the text pages its
-// listings are printed on, and which member of a range collection is printed now.
+// What a document offers printing (its print interface, 0x1400400): the listings its
+// formulas and comments are printed from, and which member of a range collection is printed now.
 #pragma once
 
 #include "framework/ids/ids.h"
@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class DRcTextPage;
+class DRcDrawMViewDSet;
 class TKcObject;
 
 class PRcDocumentPrint {
@@ -17,8 +17,8 @@ public:
     PRcDocumentPrint& operator=(const PRcDocumentPrint&) = delete;
     virtual ~PRcDocumentPrint() = default;
 
-    // A new, empty text page: the caller's (delete it).
-    virtual DRcTextPage* NewTextPage();
+    // A new, empty listing: the caller's (delete it).
+    virtual DRcDrawMViewDSet* NewListing();
     // The collection member whose pages follow (the print tool names it in the job's status).
     virtual void SetCollectionMember(uint32_t index) { member = index; }
 

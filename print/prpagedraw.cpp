@@ -2,8 +2,9 @@
 #include "print/prpagedraw.h"
 
 #include "draw/drdocframe.h"
+#include "draw/drlisting.h"
 #include "draw/drmodel.h"
-#include "draw/drtextpage.h"
+#include "draw/drprintband.h"
 #include "draw/drview.h"
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/gfxcontext.h"
@@ -15,12 +16,16 @@ namespace {
 
 int32_t Dots(int32_t twips, int32_t dpi) { return int32_t(int64_t(twips) * dpi / 1440); }
 
-void DrawLines(const DRcTextPageView* view, WGLHCTX context, int32_t x, int32_t y)
+// A band of a listing: each block's text where the listing laid it out, its words wrapped and
+// its tabs expanded at the band's width.
+void DrawBlocks(const DRcListingPageView* view, WGLHCTX context, int32_t x, int32_t y)
 {
-    const int32_t step = DRTextPageLineStep(context);
-    for (const DRTextLine& line : view->lines) {
-        WGLTextAt(context, x, y, line.text.c_str(), -1, 0, line.style);
-        y += step;
+    constexpr uint32_t kDown = 9, kAcross = 5, kWrapWords = 0x50;
+    const int32_t width = WGLMapGRULogRel(context, view->extent.x, kAcross);
+    for (const DRListingBlock& block : view->blocks) {
+        WGLRECT box{x, y + WGLMapGRULogRel(context, block.top, kDown), x + width,
+                    y + WGLMapGRULogRel(context, block.bottom, kDown)};
+        WGLDrawText(context, block.text.c_str(), -1, &box, kWrapWords, block.style);
     }
 }
 
@@ -29,6 +34,8 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi, TKcWindow
 {
     auto* view = TKCastTo<TKcViewData>(static_cast<TKcObject*>(frame->Alternate()), kTKcViewDataId);
     if (!view) return;
+    if (auto* band = dynamic_cast<DRcBandView*>(view))
+        return DRPaintBandView(band, printer, frame->UprightInnerRect());
     const DRRect r = frame->UprightInnerRect();
     // The page view's window stands where its frame shows on the device: at the context's global
     // scale (the fit's, or the preview's) and offset (a preview's place in its host). Its size
@@ -40,8 +47,8 @@ void DrawMember(DRcDocumentFrame* frame, WGLHCTX printer, int32_t dpi, TKcWindow
     const int32_t y = int32_t(int64_t(Dots(r.top, dpi)) * sy / 65536) + oy;
     WGLRECT rect{x, y, x + Dots(r.right, dpi) - Dots(r.left, dpi),
                  y + Dots(r.bottom, dpi) - Dots(r.top, dpi)};
-    if (auto* lines = dynamic_cast<DRcTextPageView*>(view))
-        DrawLines(lines, printer, rect.x1, rect.y1);
+    if (auto* band = dynamic_cast<DRcListingPageView*>(view))
+        DrawBlocks(band, printer, rect.x1, rect.y1);
     else
         SHPaintPageView(view, frame->Document(), printer, &rect, host);
 }

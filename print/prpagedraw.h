@@ -1,6 +1,7 @@
 // A composed page drawn on a printer: the page drawing's objects in twips, then what each
 // document frame's member shows, its page view, in the frame's place in the printer's dots:
-// a listing's lines, or a worksheet's cells through the worksheet views' page painter.
+// a listing's lines, a band of a drawing, or a worksheet's cells through the worksheet views'
+// page painter.
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"

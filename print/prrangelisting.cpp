@@ -5,7 +5,8 @@
 #include "cellengine/ceformulactx.h"
 #include "cellengine/cenote.h"
 #include "cellengine/cerangeiter.h"
-#include "draw/drtextpage.h"
+#include "draw/drlisting.h"
+#include "draw/drmodel.h"
 #include "framework/kernel/tkvalue.h"
 #include "print/prdocprint.h"
 #include "print/prrangeprint.h"
@@ -47,8 +48,8 @@ bool FormulaText(const CEDocument* doc, const uint16_t triple[3], char* line, si
 
 }  // namespace
 
-uint32_t SHRangeFormulaListing(TDcRange* range, DRcTextPage* page, uint32_t flags, uint16_t formulaFont,
-                               uint16_t noteFont)
+uint32_t SHRangeFormulaListing(TDcRange* range, DRcDrawMViewDSet* listing, uint32_t flags,
+                               uint16_t formulaFont, uint16_t noteFont)
 {
     CEDocument* doc = range->Record();
     if (!doc) return 0;
@@ -72,7 +73,7 @@ uint32_t SHRangeFormulaListing(TDcRange* range, DRcTextPage* page, uint32_t flag
             if (!comment.empty()) {
                 std::strncpy(line.get() + used, comment.c_str(), kSHListingLineRoom - 1 - used);
                 line[kSHListingLineRoom - 1] = '\0';
-                DRTextPageAddLine(page, line.get(), noteFont);
+                DRListingAppendLine(listing, line.get(), noteFont);
                 added = 1;
             }
         }
@@ -80,7 +81,7 @@ uint32_t SHRangeFormulaListing(TDcRange* range, DRcTextPage* page, uint32_t flag
             CECellValue raw{};
             if (CEGetCellValue(doc, triple[1], triple[0], triple[2], &raw) == 0 &&
                 raw.kind == kCEValueFormula && FormulaText(doc, triple, line.get(), used)) {
-                DRTextPageAddLine(page, line.get(), formulaFont);
+                DRListingAppendLine(listing, line.get(), formulaFont);
                 added = 1;
             }
         }
@@ -97,7 +98,7 @@ void SHRangeListingDrop(SHRangePrintState* state)
             PRPageRequest stop;
             stop.flags = kPRRequestStop;
             stop.jobState = state->listingState;
-            state->listingPage->PrintPage(&stop, nullptr, nullptr);
+            state->listingPage->bands.PrintPage(&stop, nullptr, nullptr);
         }
         delete state->listingPage;
     }
@@ -117,8 +118,8 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
             state->flags &= ~kSHPrintListingDue;
             return kPRResultFinished;
         }
-        state->listingPage = print->NewTextPage();
-        DRTextPageReset(state->listingPage);
+        state->listingPage = print->NewListing();
+        DRListingClear(state->listingPage);
         request->flags |= kPRRequestFirst;
         state->listingFilled = state->flags & kSHPrintListingDue;
         if (!SHRangeFormulaListing(range, state->listingPage, state->flags, state->formulaFont,
@@ -126,7 +127,7 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
             request->flags |= kPRRequestStop;
     }
     request->jobState = state->listingState;
-    uint16_t result = state->listingPage->PrintPage(request, pageView, printed);
+    uint16_t result = state->listingPage->bands.PrintPage(request, pageView, printed);
     state->listingState = request->jobState;
     request->jobState = state;
     request->flags = flags;

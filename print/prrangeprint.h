@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-class DRcTextPage;
+class DRcDrawMViewDSet;
 class SHcMVDS;
 class TDcRange;
 class TKcObject;
@@ -63,11 +63,11 @@ struct SHRangePrintState {
     uint32_t flags;
     TDcRange* rowTitles;  // held by the print settings for the job
     TDcRange* columnTitles;
-    void* listingState;  // the listing text page's own print state
-    DRcTextPage* listingPage;
+    void* listingState;  // the listing's own print state
+    DRcDrawMViewDSet* listingPage;
     uint16_t formulaFont, noteFont;
     int32_t horizontalMargin, verticalMargin;  // device units
-    uint32_t listingFilled;  // the listing flags that were due when the text page was filled
+    uint32_t listingFilled;  // the listing flags that were due when the listing was filled
 };
 
 // The margins of a job: 60 units mapped across (mode 5) and down (mode 9) on the request's

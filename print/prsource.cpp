@@ -7,12 +7,14 @@
 #include "cellengine/cedocaddr.h"
 #include "cellengine/cefolder.h"
 #include "cellengine/cerefholder.h"
+#include "draw/drprintarea.h"
 #include "framework/kernel/tkregkey.h"
 #include "framework/kernel/tkundo.h"
 #include "framework/kernel/tkviewdset.h"
 #include "framework/kernel/tkviewiface.h"
 #include "framework/windows/tkwview.h"
 #include "print/prsetobj.h"
+#include "sheet/model/shworksheet.h"
 #include "sheet/range/shrange.h"
 #include "sheet/range/shrangeextent.h"
 #include "shell/vrdappl.h"
@@ -33,13 +35,15 @@ void SetCell(TKPtrCell* cell, TKcSafeObj* object, uint16_t undoMode)
     TKPtrAssign(cell, object);
 }
 
-// The greatest used column and row of a sheet; false for a sheet the document does not have.
+// The greatest column and row that a sheet uses, with the cells under its drawn objects; false for
+// a sheet the document does not have.
 bool UsedCorner(const CEDocument* doc, uint16_t sheet, uint16_t* column, uint16_t* row)
 {
     uint16_t last[3] = {};
     if (CEFindCell(doc, 0, 0, sheet, kLastUsedCell, last) != 0) return false;
     *column = last[0];
     *row = last[1];
+    DRSheetDrawnCorner(SHWorksheetOfSheet(doc, sheet), column, row);
     return true;
 }
 

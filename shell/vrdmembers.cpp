@@ -534,6 +534,18 @@ constexpr TKCommandRow kRangeLineCommandRows[] = {
 };
 constexpr auto kRangeLineCommands = TKMemberTable<kRangeLineCommandRows>();
 
+// Classes 104 to 106, 0x0100D000 to 0x0100D400: the flips and rotation of drawn objects, the
+// rounded corners of their rectangles and the arrowheads of their lines; the call kind is the
+// position of the drawing's handler.
+constexpr TKCommandRow kTransformCommandRows[] = {
+    {kDRCmdFlipHorizontal, {"FlipHorizontal", 0, kNoArguments, 1, 0, 1}},
+    {kDRCmdFlipVertical, {"FlipVertical", 0, kNoArguments, 1, 0, 2}},
+};
+constexpr auto kTransformCommands = TKMemberTable<kTransformCommandRows>();
+const TKPropertyEntry kTransformProperties[] = {{"Rotation", 0, {kReadable, kLong}, 3}};
+const TKPropertyEntry kRoundedProperties[] = {{"Rounded", 0, {kReadable, kLong}, 1}};
+const TKPropertyEntry kArrowheadProperties[] = {{"Arrowheads", 0, {kReadable, kLong}, 1}};
+
 constexpr uint16_t kClassCount = 118;
 
 const TKToolTable* Table()
@@ -601,6 +613,14 @@ const TKToolTable* Table()
         c[99 - 1] = {nullptr, 0, kHasRangeSelectorProperties, 1, nullptr, 0};
         c[100 - 1] = {
             kRangeSelectorCommands, uint16_t(std::size(kRangeSelectorCommands)), nullptr, 0, nullptr, 0};
+        c[TKClassSlot(kDRTraitTransform)] = {kTransformCommands.data(),
+                                             uint16_t(kTransformCommands.size()),
+                                             kTransformProperties,
+                                             1,
+                                             nullptr,
+                                             0};
+        c[TKClassSlot(kDRTraitRounded)] = {nullptr, 0, kRoundedProperties, 1, nullptr, 0};
+        c[TKClassSlot(kDRTraitArrowheads)] = {nullptr, 0, kArrowheadProperties, 1, nullptr, 0};
         c[117 - 1] = {nullptr, 0, kHasRunProperties, 1, nullptr, 0};
         c[118 - 1] = {kRunCommands, 1, nullptr, 0, nullptr, 0};
         return c;

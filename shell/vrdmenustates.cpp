@@ -26,6 +26,8 @@ constexpr uint32_t kReserveFree = 0x0200;  // a file not reserved
 constexpr uint32_t kReserveHeld = 0x0220;  // a file reserved
 constexpr uint32_t kReserveNone = 0x0240;  // no file
 
+bool (*gPasteable)() = nullptr;
+
 TKcMenuBar* ActiveBar()
 {
     TKcMenuPart* part = TKMenuPartOf(TKGetActiveFrame());
@@ -69,15 +71,18 @@ uint16_t VRDMenuItemState(uint32_t id)
     return item ? uint16_t(item->itemFlags >> 16) : 0;
 }
 
+void VRDSetPasteableHook(bool (*pasteable)()) { gPasteable = pasteable; }
+
 void VRDUpdateMenuStates(VRDcAppl* app)
 {
     TKcMenuBar* bar = app ? ActiveBar() : nullptr;
     if (!bar) return;
     const TKTemplateSet* templates = Templates(app);
     const bool selection = app->CommandTarget(kVRDCmdCopyToClipboard) != nullptr;
-    const uint32_t clipboard = !selection                            ? kClipboardNone
-                               : IsClipboardFormatAvailable(CF_TEXT) ? kClipboardAll
-                                                                     : kClipboardCopy;
+    const uint32_t clipboard = !selection ? kClipboardNone
+                               : IsClipboardFormatAvailable(CF_TEXT) || (gPasteable && gPasteable())
+                                   ? kClipboardAll
+                                   : kClipboardCopy;
     VRDcCNVardle* doc = ActiveDocument(app);
     TKRunTemplate(templates, clipboard, bar);
     TKRunTemplate(templates, ReservationTemplate(doc), bar);

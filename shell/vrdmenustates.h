@@ -12,9 +12,12 @@ class VRDcAppl;
 // 0 when the bar has no such item.
 uint16_t VRDMenuItemState(uint32_t id);
 
+// Whether the clipboard holds something besides text that a part above pastes (the drawing's
+// objects and pictures); the part sets it at start-up, null takes it back.
+void VRDSetPasteableHook(bool (*pasteable)());
 // Runs the templates that fit: Cut and Copy while a command of the clipboard trait finds a
-// target, Paste while one does and the clipboard holds text (what every copy carries and every
-// clipboard part takes); Reserve File while the active workbook has a file it does not reserve,
+// target, Paste while one does and the clipboard holds text (what every copy of cells carries
+// and every clipboard part takes) or what the pasteable hook answers for; Reserve File while the active workbook has a file it does not reserve,
 // Release Reservation while it holds one, neither without a file. The templates are read from
 // the tool's language module on first use; a module that holds none leaves the states, one
 // that is damaged is reported once. Then the active document's content sets its own items'

@@ -25,8 +25,9 @@ TEST_F(ProxyTest, AnObjectMakesItsProxyOnceAndItAnswersForTheObject)
     EXPECT_EQ(core->object, r);
     EXPECT_EQ(core->model, model_);
     EXPECT_EQ(proxy->QueryIface(kDRDrawObjectClass), static_cast<TKcObject*>(r)) << "the object's own answer";
-    EXPECT_EQ(proxy->QueryIface(kTKIfaceObjects), nullptr)
-        << "never the object's answer for the objects trait";
+    EXPECT_EQ(proxy->QueryIface(kTKIfaceObjects),
+              static_cast<TKcMemberIface*>(proxy->parts.For(kTKIfaceObjects)))
+        << "the proxy's own part for the fill trait, never the object's";
     proxy->SetName("Box");
     char name[8];
     proxy->GetName(name, sizeof name);
@@ -44,7 +45,7 @@ TEST_F(ProxyTest, TheFactoryMakesAProxyWithoutAnObject)
     EXPECT_EQ(proxy->core.object, nullptr);
     EXPECT_EQ(proxy->core.model, model_);
     EXPECT_EQ(proxy->GetOleClassTag(), 0u);
-    EXPECT_EQ(proxy->QueryIface(kTKIfaceSelection), nullptr);
+    EXPECT_EQ(proxy->QueryIface(kDRDrawObjectClass), nullptr) << "no object to ask";
     char name[4] = "x";
     proxy->GetName(name, sizeof name);
     EXPECT_STREQ(name, "");

@@ -25,7 +25,7 @@ constexpr uint32_t kIgnored[] = {kCEFontStyle,
                                  kSHPropShowDrawLayer,
                                  kSHPropIsProtected,
                                  kSHPropStyleName,
-                                 0x01200200};
+                                 kDRPropLocked};
 
 TKcInfo* InfoOfPart(TKcDialogIface* panel)
 {

@@ -1,7 +1,8 @@
 // A print job onto the PDF file printer: a listing's text page printed page after page, its
 // lines found in the file, the settings' page range, and headers and footers on every page.
+#include "draw/drlisting.h"
+#include "draw/drmodel.h"
 #include "draw/drtextobject.h"
-#include "draw/drtextpage.h"
 #include "framework/kernel/tkmemory.h"
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkstylepart.h"
@@ -46,7 +47,8 @@ protected:
         folder_.SetEnv("VYN_PRINT_DIR", folder_.Path());
         folder_.SetEnv("TMPDIR", folder_.Path());
         W32SetTextBackend(W32TextBackend::FixedMetric);
-        page_ = new (kTKAllocUnmanaged, kTKGeneralPool) DRcTextPage(0);
+        page_ = new (kTKAllocUnmanaged, kTKGeneralPool)
+            DRcDrawMViewDSet(nullptr, nullptr, DRModelVariant::Listing, 0);
         printer_ = CreateDCA(nullptr, W32_PDF_PRINTER, nullptr, nullptr);
         ASSERT_NE(printer_, 0u);
         setup_.printer = printer_;
@@ -72,7 +74,7 @@ protected:
 
     ScratchFolder folder_{"vyn-printjob"};
     TKErrorReportHook previous_ = nullptr;
-    DRcTextPage* page_ = nullptr;
+    DRcDrawMViewDSet* page_ = nullptr;  // a listing
     HDC printer_ = 0;
     PRPrintSetup setup_;
     std::string output_;
@@ -81,9 +83,9 @@ protected:
 TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
 {
     for (int i = 1; i <= 120; ++i)
-        DRTextPageAddLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
-    int32_t pages = PRPrintPages(page_, setup_);
-    ASSERT_EQ(pages, 3);  // 288 units a line: 48 lines on a letter page within its margins
+        DRListingAppendLine(page_, ("A:B" + std::to_string(i) + ": +A1*2").c_str(), 6);
+    int32_t pages = PRPrintPages(&page_->bands, setup_);
+    ASSERT_EQ(pages, 3);  // a line of 240 units and the gap of 90 below it: about 40 lines on a letter page
     ASSERT_TRUE(std::filesystem::exists(output_));
     std::string first = Text(1), last = Text(3);
     EXPECT_NE(first.find("A:B1:+A1*2A:B2:"), std::string::npos) << first;
@@ -91,11 +93,12 @@ TEST_F(PrintJob, AListingPrintsItsLinesPageAfterPage)
     EXPECT_NE(last.find("A:B120:+A1*2"), std::string::npos) << last;
 }
 
-// 120 lines in three pages: the pages of the range are printed, numbered from the first
-// number, the page count being the job's; the header's two lines and the footer are on each.
+// 100 lines in three pages below a header of two lines: the pages of the range are printed,
+// numbered from the first number, the page count being the job's; the header's two lines and
+// the footer are on each.
 TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 100; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     settings->SetText(0, "Top\r\n^", 0);
     settings->SetText(5, "Page # of %", 0);
@@ -119,19 +122,19 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
         settings->pages[kPRPagesTo] = c.to;
         settings->pages[kPRPagesStart] = c.start;
         std::filesystem::remove(output_);
-        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.footers.size()));
+        ASSERT_EQ(PRPrintPages(&page_->bands, setup_), int32_t(c.footers.size()));
         for (size_t k = 0; k < c.footers.size(); ++k) {
             const std::string text = Text(int(k + 1));
             EXPECT_NE(text.find(c.footers[k]), std::string::npos) << text;
             EXPECT_EQ(text.find("TopBudget"), 0u) << text;
         }
         if (c.all) {
-            EXPECT_NE(Text(3).find("L120."), std::string::npos) << "every line printed";
+            EXPECT_NE(Text(3).find("L100."), std::string::npos) << "every line printed";
         }
     }
     // A header that leaves the body no room prints nothing.
     settings->headerHeight = 15000;
-    EXPECT_EQ(PRPrintPages(page_, setup_), 0);
+    EXPECT_EQ(PRPrintPages(&page_->bands, setup_), 0);
     delete settings;
 }
 
@@ -139,7 +142,7 @@ TEST_F(PrintJob, ThePageRangeIsPrintedWithItsHeadersAndFooters)
 // fewer lines, so 120 lines take a fourth page.
 TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 120; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     setup_.settings = settings;
     const struct {
@@ -151,7 +154,7 @@ TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
         settings->measures[kPRTopMargin] = c.top;
         settings->measures[kPRBottomMargin] = c.bottom;
         std::filesystem::remove(output_);
-        EXPECT_EQ(PRPrintPages(page_, setup_), c.pages);
+        EXPECT_EQ(PRPrintPages(&page_->bands, setup_), c.pages);
     }
     delete settings;
 }
@@ -160,7 +163,7 @@ TEST_F(PrintJob, TheSettingsMarginsBoundThePage)
 // passes the settings' copies are the passes and one pass is left.
 TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
 {
-    for (int i = 1; i <= 120; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
+    for (int i = 1; i <= 120; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i) + ".").c_str(), 6);
     auto* settings = new (kTKAllocUnmanaged, kTKGeneralPool) PRcSetObj(nullptr, nullptr, 0);
     settings->SetText(5, "Page #", 0);
     setup_.settings = settings;
@@ -180,7 +183,7 @@ TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
         settings->collatedPasses = c.passes;
         settings->pages[kPRCopies] = 1;
         std::filesystem::remove(output_);
-        ASSERT_EQ(PRPrintPages(page_, setup_), int32_t(c.order.size()));
+        ASSERT_EQ(PRPrintPages(&page_->bands, setup_), int32_t(c.order.size()));
         const std::string info = Shell("pdfinfo '" + output_ + "'");
         const size_t at = info.find("Pages:");
         ASSERT_NE(at, std::string::npos) << info;
@@ -193,7 +196,7 @@ TEST_F(PrintJob, CopiesFollowEachPageAndPassesRepeatTheRange)
     delete settings;
 }
 
-TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(page_, setup_), 0); }
+TEST_F(PrintJob, AnEmptySourcePrintsNoPage) { EXPECT_EQ(PRPrintPages(&page_->bands, setup_), 0); }
 
 // A document whose named styles the settings' parts name.
 class StyledDocument final : public TKcNRoot, public TKcStylePart {
@@ -213,7 +216,7 @@ public:
 // the page drawing gets styles like them, and a part's lines are as high as its font asks.
 TEST_F(PrintJob, PartsAreLaidOutInTheirDocumentsStyles)
 {
-    for (int i = 1; i <= 10; ++i) DRTextPageAddLine(page_, ("L" + std::to_string(i)).c_str(), 6);
+    for (int i = 1; i <= 10; ++i) DRListingAppendLine(page_, ("L" + std::to_string(i)).c_str(), 6);
     StyledDocument document;
     WSMID large = 0;
     ASSERT_EQ(WSMElemSet(document.manager, &large, kWsmPoints, 20, 1), 0u);
@@ -225,7 +228,7 @@ TEST_F(PrintJob, PartsAreLaidOutInTheirDocumentsStyles)
     {
         PRPrintJob job(printer);
         ASSERT_TRUE(job.Ready());
-        ASSERT_EQ(job.Divide({page_, settings, nullptr, "Book"}), 1);
+        ASSERT_EQ(job.Divide({&page_->bands, settings, nullptr, "Book"}), 1);
         const uint16_t mapped = job.composition.styles[3];
         ASSERT_NE(mapped, kDRStyleDefault);
         EXPECT_EQ(WSMElemQuery(job.drawing->StyleManager(), mapped, kWsmPoints), 20);

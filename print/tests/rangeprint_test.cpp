@@ -3,7 +3,7 @@
 // page with titles, the page marks, the formula and comment listing after the last page, and
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
-#include "draw/drtextpage.h"
+#include "draw/drlisting.h"
 #include "print/tests/range_fixture.h"
 
 #include <array>
@@ -54,9 +54,9 @@ protected:
             c.part = r.partFlags;
             c.used = r.used;
             c.top = r.titles.height;
-            if (auto* text = dynamic_cast<DRcTextPageView*>(view)) {
-                for (const DRTextLine& line : text->lines) c.lines.push_back(line.text);
-                delete text;
+            if (auto* band = dynamic_cast<DRcListingPageView*>(view)) {
+                for (const DRListingBlock& block : band->blocks) c.lines.push_back(block.text);
+                delete band;
             }
             calls.push_back(c);
             if ((c.result & kPRResultFinished) || !(c.result & kPRResultAgain)) break;

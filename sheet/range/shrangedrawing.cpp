@@ -35,3 +35,8 @@ void SHRangeCarryDrawings(TDcRange* range, const uint16_t from[6], TDcRange* tar
 {
     if (gDraw) gDraw->carry(range, from, target, to, move);
 }
+
+bool SHRangeDrawingClipboard(TDcRange* range, uint32_t command)
+{
+    return gDraw && gDraw->clipboard && gDraw->clipboard(range, command);
+}

@@ -15,6 +15,7 @@ struct SHRangeDrawingHooks {
     void (*deleteFrames)(TDcRange* range) = nullptr;
     void (*carry)(TDcRange* range, const uint16_t from[6], TDcRange* target, const uint16_t to[6],
                   bool move) = nullptr;
+    bool (*clipboard)(TDcRange* range, uint32_t command) = nullptr;
 };
 // Null takes them back; the table stays the caller's.
 void SHSetRangeDrawingHooks(const SHRangeDrawingHooks* hooks);
@@ -23,6 +24,9 @@ void SHSetRangeDrawingHooks(const SHRangeDrawingHooks* hooks);
 // 32 sets): whether its cells carry a frame on each worksheet it spans, the frame's style and
 // colour.
 void SHRangeDesignerFrameProperty(TDcRange* range, TKValue* value, uint32_t id, uint16_t mode);
+// Copy, Cut or Paste of the range handed to the drawing first: true when the drawing took it
+// (drawn objects selected on its worksheet, or a paste of what only the drawing reads).
+bool SHRangeDrawingClipboard(TDcRange* range, uint32_t command);
 // Sets one of the properties to v of the given value type, as mode 32 does.
 void SHSetRangeDesignerFrame(TDcRange* range, uint32_t id, uint32_t v, uint8_t type);
 // The frames that lie wholly inside the range's block on each worksheet it spans go, undoably.

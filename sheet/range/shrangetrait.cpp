@@ -11,6 +11,7 @@
 #include "sheet/range/shclearparts.h"
 #include "sheet/range/shclipboard.h"
 #include "sheet/range/shrange.h"
+#include "sheet/range/shrangedrawing.h"
 #include "sheet/range/shrangeextent.h"
 #include "sheet/range/shrangeprops.h"
 #include "sheet/range/shrangetext.h"
@@ -55,6 +56,9 @@ void SHRangeNameProperty(TDcRange* range, TKValue* value, uint16_t mode)
 void SHRangeClipboardInvoke(TDcRange* range, TKMemberCall& call)
 {
     if (call.reason != kTKCallCommand) return;
+    const bool clipboard =
+        call.id == kVRDCmdCopyToClipboard || call.id == kVRDCmdCut || call.id == kVRDCmdPaste;
+    if (clipboard && SHRangeDrawingClipboard(range, call.id)) return;
     switch (call.id) {
     case kSHCmdClearParts:
         SHRangeClearByParts(range, call.count ? &call.args[0] : nullptr, 1);
