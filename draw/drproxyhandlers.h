@@ -59,4 +59,3 @@ void DRProxyChangeNotice(DRProxyCore* core, uint8_t kind, bool after);
 // stacking order, are anchored again and join the selection; the empty group is deleted, all
 // undoably. Nothing for another object.
 void DRUngroup(DRcDrawObject* object);
-

@@ -15,17 +15,10 @@
 namespace {
 
 // The ids the panel does not follow.
-constexpr uint32_t kIgnored[] = {kCEFontStyle,
-                                 kCEFontOption,
-                                 kTKPropDoubleUnderline,
-                                 kTKPropWideUnderline,
-                                 0x01000A12,
-                                 kVRDDocFormatProtected,
-                                 kVRDDocDataProtected,
-                                 kSHPropShowDrawLayer,
-                                 kSHPropIsProtected,
-                                 kSHPropStyleName,
-                                 kDRPropLocked};
+constexpr uint32_t kIgnored[] = {kCEFontStyle,         kCEFontOption,        kTKPropDoubleUnderline,
+                                 kTKPropWideUnderline, 0x01000A12,           kVRDDocFormatProtected,
+                                 kVRDDocDataProtected, kSHPropShowDrawLayer, kSHPropIsProtected,
+                                 kSHPropStyleName,     kDRPropLocked};
 
 TKcInfo* InfoOfPart(TKcDialogIface* panel)
 {

@@ -481,8 +481,8 @@ TEST_F(AddinTest, AScriptFileOfAChoiceIsTheFolderPropertyAndTheFileText)
         TKValueInitRecord(&args[i]);
         TKValueSet(&args[i], words[i], kTKValLong);
     }
-    EXPECT_EQ(TKCatch([&] { TKExecuteCommand(app, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0, 0); }).code,
-              0u);
+    EXPECT_EQ(
+        TKCatch([&] { TKExecuteCommand(app, nullptr, kAMCmdRunKVSFileFromChoice, args, 3, 0, 0); }).code, 0u);
     const std::vector<std::string> calls = {"load file D:\\addins\\ADDINS 0 18",
                                             "run file D:\\addins\\ADDINS [] 0 0 16"};
     EXPECT_EQ(runtime->calls, calls);
