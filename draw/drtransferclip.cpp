@@ -50,21 +50,9 @@ UINT ClipboardFormatOf(int16_t code)
     }
 }
 
-// The clipboard opened for the length of a scope.
-class OpenClipboardScope {
-public:
-    OpenClipboardScope()
-    {
-        if (!OpenClipboard(0)) Report(kTKErrUnavailableNow);
-    }
-    ~OpenClipboardScope() { CloseClipboard(); }
-    OpenClipboardScope(const OpenClipboardScope&) = delete;
-    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-};
-
 std::string NativeBytes()
 {
-    OpenClipboardScope open;
+    SHClipboardScope open;
     HANDLE data = GetClipboardData(NativeFormat());
     if (!data) return {};
     std::string bytes(static_cast<const char*>(GlobalLock(data)), GlobalSize(data));
@@ -93,7 +81,7 @@ void DRClipboardCopy(DRcDrawMViewDSet* model, bool cut)
     source.selection = &model->selection;
     const std::string bytes = DRTransferWrite(model, source, cut);
     {
-        OpenClipboardScope open;
+        SHClipboardScope open;
         EmptyClipboard();
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
         if (!block) Report(kTKErrOutOfMemory);

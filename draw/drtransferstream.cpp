@@ -81,12 +81,7 @@ std::string ObjectStream(DRcDrawMViewDSet* model, const DRTransferHeader& header
     s.Begin(kTKTagListEnd);
     s.End();
     archive.Close();
-    std::string bytes(stream.Size(), '\0');
-    stream.Seek(0, kTKSeekStart);
-    uint32_t got = 0;
-    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
-    bytes.resize(got);
-    return bytes;
+    return TKMemoryStreamBytes(&stream);
 }
 
 void Unpick(DRcDrawMViewDSet* model)
@@ -109,19 +104,7 @@ void Split(const std::string& bytes, std::string* pool, std::string* records)
 void ReadPool(WSMHANDLE manager, const std::string& pool)
 {
     if (!manager || pool.empty()) return;
-    struct Cursor {
-        const char* p;
-        size_t left;
-    } cursor{pool.data(), pool.size()};
-    auto reader = [](void* stream, void* buffer, uint32_t length) -> uint32_t {
-        auto* c = static_cast<Cursor*>(stream);
-        if (length > c->left) return 1;
-        std::memcpy(buffer, c->p, length);
-        c->p += length;
-        c->left -= length;
-        return 0;
-    };
-    if (WSMSRead(manager, &cursor, reader, 0)) TKThrow(kTKErrReadFailed);
+    if (WSMSReadBytes(manager, pool.data(), pool.size())) TKThrow(kTKErrReadFailed);
 }
 
 // The header and the list into the scratch group, the styles mapped into the model's manager;

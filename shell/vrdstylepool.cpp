@@ -7,7 +7,6 @@
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkpersist.h"
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -34,11 +33,6 @@ std::vector<uint8_t> ReadPieces(TKcArchive* a)
         if (length < size) return bytes;
     }
 }
-
-struct Cursor {
-    const uint8_t* at;
-    size_t left;
-};
 
 }  // namespace
 
@@ -67,15 +61,6 @@ void SMcDSet::Load(TKArchiveRecord* record)
     if (!a->Peek(&tag, nullptr) || tag != kTagPoolBegins) return;
     EmptyRecord(a, kTagPoolBegins);
     const std::vector<uint8_t> bytes = ReadPieces(a);
-    Cursor cursor{bytes.data(), bytes.size()};
-    auto reader = [](void* stream, void* buffer, uint32_t length) -> uint32_t {
-        auto* c = static_cast<Cursor*>(stream);
-        if (length > c->left) return 1;
-        std::memcpy(buffer, c->at, length);
-        c->at += length;
-        c->left -= length;
-        return 0;
-    };
-    if (WSMSRead(styles, &cursor, reader, 0)) TKThrow(kTKErrReadFailed);
+    if (WSMSReadBytes(styles, bytes.data(), bytes.size())) TKThrow(kTKErrReadFailed);
     EmptyRecord(a, kTagPoolEnds);
 }

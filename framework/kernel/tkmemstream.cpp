@@ -135,3 +135,13 @@ uint64_t TKcMemoryStream::Seek(int64_t distance, uint32_t method)
     position = base + uint64_t(distance);
     return position;
 }
+
+std::string TKMemoryStreamBytes(TKcMemoryStream* stream)
+{
+    std::string bytes(stream->Size(), '\0');
+    stream->Seek(0, kTKSeekStart);
+    uint32_t got = 0;
+    stream->Read(bytes.data(), uint32_t(bytes.size()), &got);
+    bytes.resize(got);
+    return bytes;
+}

@@ -7,6 +7,7 @@
 #include "framework/kernel/tkstream.h"
 
 #include <cstdint>
+#include <string>
 
 inline constexpr uint32_t kTKMemPageSize = 1024;
 
@@ -63,3 +64,6 @@ public:
 
     uint64_t position = 0;
 };
+
+// Every byte the stream holds, from its start; its position is left at the end.
+std::string TKMemoryStreamBytes(TKcMemoryStream* stream);

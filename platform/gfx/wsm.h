@@ -9,6 +9,7 @@
 
 #include "platform/gfx/gfxtypes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Fixed ids: always there, never changed (setting an element derives a new style).
@@ -137,3 +138,5 @@ uint32_t WSMSWrite(WSMHANDLE manager, void* stream, WSMWriter writer, uint32_t f
 // Reads a saved pool whole; bad bytes are refused (kWglBadData, kWglBadVersion, kWglReadFailed)
 // and leave the pool as it was.
 uint32_t WSMSRead(WSMHANDLE manager, void* stream, WSMReader reader, uint32_t flags);
+// WSMSRead over the bytes of a saved pool in memory; bytes left after the pool are not read.
+uint32_t WSMSReadBytes(WSMHANDLE manager, const void* data, size_t size);

@@ -225,3 +225,20 @@ uint32_t WSMSRead(WSMHANDLE manager, void* stream, WSMReader reader, uint32_t)
     WsmNotify(manager, *pool, WSM_NONE);
     return kWglOk;
 }
+
+uint32_t WSMSReadBytes(WSMHANDLE manager, const void* data, size_t size)
+{
+    struct Cursor {
+        const uint8_t* at;
+        size_t left;
+    } cursor{static_cast<const uint8_t*>(data), size};
+    auto reader = [](void* stream, void* buffer, uint32_t length) -> uint32_t {
+        auto* c = static_cast<Cursor*>(stream);
+        if (length > c->left) return 1;
+        std::memcpy(buffer, c->at, length);
+        c->at += length;
+        c->left -= length;
+        return 0;
+    };
+    return WSMSRead(manager, &cursor, reader, 0);
+}

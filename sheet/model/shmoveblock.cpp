@@ -22,7 +22,6 @@
 #include "sheet/model/shstylelayer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -115,19 +114,7 @@ void ReadStyleDefinitions(SHStream& s, WSMHANDLE manager)
         s.End();
     }
     if (bytes.empty()) return;
-    struct Cursor {
-        const uint8_t* p;
-        size_t left;
-    } cursor{bytes.data(), bytes.size()};
-    auto reader = [](void* stream, void* buffer, uint32_t length) -> uint32_t {
-        auto* c = static_cast<Cursor*>(stream);
-        if (length > c->left) return 1;
-        std::memcpy(buffer, c->p, length);
-        c->p += length;
-        c->left -= length;
-        return 0;
-    };
-    if (WSMSRead(manager, &cursor, reader, 0)) Damaged();
+    if (WSMSReadBytes(manager, bytes.data(), bytes.size())) Damaged();
 }
 
 // Every value run of a loaded component copied over the destination, offset by origin (the

@@ -62,12 +62,7 @@ std::string TransferStream(TDcRange* range)
     TKArchiveRecord record{kSHTransferRecord, TKPersistNewPass(), nullptr, &archive, &numbers, nullptr};
     TransferOf(range)->WriteTransfer(&record);
     archive.Close();
-    std::string bytes(stream.Size(), '\0');
-    stream.Seek(0, kTKSeekStart);
-    uint32_t got = 0;
-    stream.Read(bytes.data(), uint32_t(bytes.size()), &got);
-    bytes.resize(got);
-    return bytes;
+    return TKMemoryStreamBytes(&stream);
 }
 
 // The shown texts of the block, columns apart by tabs and rows ended by CR LF, sheet after
@@ -100,18 +95,6 @@ HGLOBAL GlobalCopy(const void* bytes, size_t size)
     GlobalUnlock(block);
     return block;
 }
-
-// The clipboard opened for the length of a scope.
-class OpenClipboardScope {
-public:
-    OpenClipboardScope()
-    {
-        if (!OpenClipboard(0)) Report(kTKErrUnavailableNow);
-    }
-    ~OpenClipboardScope() { CloseClipboard(); }
-    OpenClipboardScope(const OpenClipboardScope&) = delete;
-    OpenClipboardScope& operator=(const OpenClipboardScope&) = delete;
-};
 
 std::string ClipboardBytes(UINT format)
 {
@@ -196,6 +179,13 @@ void PasteText(TDcRange* target, SHcMVDS* ws, const uint16_t e[6], const std::st
 
 }  // namespace
 
+SHClipboardScope::SHClipboardScope()
+{
+    if (!OpenClipboard(0)) Report(kTKErrUnavailableNow);
+}
+
+SHClipboardScope::~SHClipboardScope() { CloseClipboard(); }
+
 bool SHSheetLastUsed(TDcRange* range, uint16_t sheet, uint16_t out[2])
 {
     uint16_t corner[3] = {};
@@ -216,7 +206,7 @@ void SHClipboardCopy(TDcRange* range, TKValue*, const TKValue*, uint32_t, uint32
     // The stream carries the cells themselves, so a cut's paste finds them after the clear.
     const std::string stream = TransferStream(range);
     const std::string text = PlainText(range, e);
-    OpenClipboardScope open;
+    SHClipboardScope open;
     EmptyClipboard();
     SetClipboardData(NativeFormat(), GlobalCopy(stream.data(), stream.size()));
     SetClipboardData(CF_TEXT, GlobalCopy(text.c_str(), text.size() + 1));
@@ -232,7 +222,7 @@ void SHClipboardPaste(TDcRange* range, TKValue*, const TKValue* arguments, uint3
     std::string bytes;
     bool native = false;
     {
-        OpenClipboardScope open;
+        SHClipboardScope open;
         native = IsClipboardFormatAvailable(NativeFormat());
         bytes = ClipboardBytes(native ? NativeFormat() : CF_TEXT);
     }

@@ -18,6 +18,16 @@ inline constexpr char kSHClipboardFormatName[] = "Vyn Range Transfer";
 inline constexpr uint32_t kSHPasteContents = 0x08;
 inline constexpr uint32_t kSHPasteContentsAndLayers = 0x18;
 
+// The system clipboard opened for the length of a scope; refused with 0x803FC140 (reported)
+// while another holds it open.
+class SHClipboardScope {
+public:
+    SHClipboardScope();
+    ~SHClipboardScope();
+    SHClipboardScope(const SHClipboardScope&) = delete;
+    SHClipboardScope& operator=(const SHClipboardScope&) = delete;
+};
+
 // The last used column and row of a sheet of the range's file; false for a sheet without a
 // used cell.
 bool SHSheetLastUsed(TDcRange* range, uint16_t sheet, uint16_t out[2]);
