@@ -16,9 +16,11 @@
 #include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwindow.h"
 #include "resources/drawstringids.h"
 #include "sheet/model/shworksheet.h"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -41,6 +43,25 @@ DRTrackingContext* DragContext(TKEventRecord* event)
     c->buttons = kTKButtonLeft;
     c->point = c->view->ToModel(event->drag.x, event->drag.y);
     return c;
+}
+
+// The point that carries the ghost where it is, as the press carried the objects: clamping
+// into a drawing's extent may have held the ghost back from the pointer.
+WGLPOINT GrabPoint(const DRTrackingContext* c)
+{
+    const WGLPOINT at = c->tracked->GetOrigin();
+    return {at.x + c->pressPoint.x - c->grabOffset.x, at.y + c->pressPoint.y - c->grabOffset.y};
+}
+
+// The document window a native window lies in: the one whose parent is the frame's client
+// area; 0 outside every document window.
+HWND FrameOf(HWND window)
+{
+    for (HWND up = GetParent(window); up; window = up, up = GetParent(window)) {
+        char name[16] = {};
+        if (GetClassNameA(up, name, sizeof name) && std::strcmp(name, "MDICLIENT") == 0) return window;
+    }
+    return 0;
 }
 
 // The undo step of a drop that transfers the objects, named by where they go and how.
@@ -113,14 +134,27 @@ TKClassId DRcDragRecord::DataClass()
 
 DRcDragRecord* DRCurrentDragRecord() { return dynamic_cast<DRcDragRecord*>(TKDragCurrentObject()); }
 
+bool DRPointerOverOtherFrame(DRcDrawView* view, const TKEventRecord* event)
+{
+    const HWND native = view->host ? view->host->nativeWindow : 0;
+    if (!native) return false;
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(view, &x, &y);
+    POINT screen{event->mouse.x + x, event->mouse.y + y};
+    ClientToScreen(native, &screen);
+    const HWND under = WindowFromPoint(screen);
+    const HWND other = under ? FrameOf(under) : 0;
+    return other && other != FrameOf(native);
+}
+
 uint16_t DRStartDrag(DRTrackingContext* c)
 {
     c->active = 1;
     if (!c->view->dragDropAllowed) return kDRStateMoving;
     c->dragStarted = 1;
+    if (!c->notMoved) DRTrackDrawFeedback(c);
     auto* record = new (kTKAllocUnmanaged, kTKGeneralPool) DRcDragRecord(c->view, *c);
-    // The ghost is where the objects are: the press is the point it is carried by.
-    record->context.point = c->pressPoint;
+    record->context.point = GrabPoint(c);
     // The ghost travels with the record until a view takes it at enter.
     c->tracked = c->subject = nullptr;
     c->mode = kDRTrackNone;
@@ -181,6 +215,7 @@ uint16_t DRActDragLeave(TKSMContext* ctx, TKEventRecord* event)
     // The ghost goes back to the record, to follow the pointer into the next view.
     record->context = *c;
     record->context.args = nullptr;
+    record->context.point = GrabPoint(c);
     c->active = 0;
     c->dragStarted = 0;
     c->tracked = c->subject = nullptr;

@@ -1,5 +1,5 @@
-// Drawn objects dragged between views and documents. A drag that leaves the one-point threshold
-// in a view that allows it is handed to the application's drag service with a drag record; every
+// Drawn objects dragged between views and documents. A move whose pointer reaches another frame
+// than that of a view that allows it is handed to the application's drag service with a drag record; every
 // drawing view the pointer passes over then follows it with the ghost of the dragged objects
 // (the tracker's DragTarget state), and the one it is dropped on moves them by the offset (same
 // drawing, no Ctrl) or carries them through a transfer (copied with Ctrl, else moved) in one
@@ -38,10 +38,14 @@ private:
 // The drag record of the drag under way, or null when the drag is not of drawn objects.
 DRcDragRecord* DRCurrentDragRecord();
 
-// DRStartDrag: the press past the threshold; in a view without drag and drop the move stays in
-// the view (Moving); otherwise the drag goes to the drag service with the ghost, and the answer
-// is the state the source view waits in (Idle: it follows the drag as soon as the pointer
-// enters it, like any other view).
+// Whether the pointer of a mouse event of the view lies over another document window than the
+// view's: a move there leaves the view for other views and documents (anywhere else, its own
+// window's scroll bars and beyond the frame included, the move stays the view's and scrolls it).
+bool DRPointerOverOtherFrame(DRcDrawView* view, const TKEventRecord* event);
+// DRStartDrag: the move leaving the view's frame; in a view without drag and drop it stays in
+// the view (Moving); otherwise its ghost is taken off the screen and goes to the drag service
+// with the drag record, and the answer is the state the source view waits in (Idle: it follows
+// the drag again as soon as the pointer enters it, like any other view).
 uint16_t DRStartDrag(DRTrackingContext* c);
 
 uint16_t DRActDragEnter(TKSMContext* ctx, TKEventRecord* event);

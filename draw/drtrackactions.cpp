@@ -226,16 +226,21 @@ uint16_t DRActPressedMove(TKSMContext* ctx, TKEventRecord* event)
         Go(ctx, kDRStateIdle);
         return 1;
     }
+    Go(ctx, kDRStateMoving);
     c->lastPoint = c->pressPoint;
-    const uint16_t next = DRStartDrag(c);
-    Go(ctx, next);
-    return next == kDRStateMoving ? DRTrackMoveStep(c) : 1;
+    return DRTrackMoveStep(c);
 }
 
-uint16_t DRActMoveStep(TKEventRecord* event)
+uint16_t DRActMoveStep(TKSMContext* ctx, TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackMouseContext(event);
-    return c ? DRTrackMoveStep(c) : 0;
+    if (!c) return 0;
+    // Over another frame the move becomes a drag to other views and documents.
+    if (event->kind == kTKEventMouseMove && DRPointerOverOtherFrame(c->view, event)) {
+        Go(ctx, DRStartDrag(c));
+        return 1;
+    }
+    return DRTrackMoveStep(c);
 }
 
 uint16_t DRActMoveEnd(TKSMContext* ctx, TKEventRecord* event)

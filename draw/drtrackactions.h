@@ -14,7 +14,7 @@ struct TKSMContext;
 
 uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActPressedMove(TKSMContext* ctx, TKEventRecord* event);
-uint16_t DRActMoveStep(TKEventRecord* event);
+uint16_t DRActMoveStep(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActMoveEnd(TKSMContext* ctx, TKEventRecord* event);
 // DRTrackCommitMove: the ghost's feedback erased and the selection moved by the ghost's offset,
 // kept in the drawing's extent, as one undo step.

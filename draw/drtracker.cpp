@@ -87,7 +87,7 @@ constexpr TKSMTransition kDragTarget[] = {
     {0, kTKSMAny, kDRStateDragTarget, nullptr, 0},
 };
 constexpr TKSMTransition kMoving[] = {
-    {0, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
+    {kChooses, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
     {0, kTKEventMouseDown, kDRStateMoving, Act<DRActMoveStep>, 0},
     {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
     {0, kTKSMAny, kDRStateMoving, nullptr, 0},

@@ -10,6 +10,7 @@
 #include "framework/windows/tkwdrag.h"
 #include "resources/drawstringids.h"
 #include "sheet/range/shcellformat.h"
+#include "sheet/views/shcellpane.h"
 #include "testsupport/png/views_png.h"
 
 #include <vector>
@@ -156,11 +157,12 @@ TEST_F(DrawDrag, BetweenTwoWindowsOfOneWorkbookTheRectangleMovesInBoth)
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
-// The undo step the last drop made, by its name.
+// The name of the undo step that Undo would take back.
 uintptr_t NewestStepName()
 {
-    const TKUndoStep* step = TKUndoNewestStep();
-    return step ? step->description : 0;
+    for (const TKUndoStep* step = TKUndoNewestStep(); step; step = step->prev)
+        if (TKUndoStepIsUndoable(step)) return step->description;
+    return 0;
 }
 
 TEST_F(DrawDrag, BetweenTwoWorkbooksTheRectangleMovesOrWithCtrlIsCopied)
@@ -206,7 +208,8 @@ TEST_F(DrawDrag, BetweenTwoWorkbooksTheRectangleMovesOrWithCtrlIsCopied)
     EXPECT_EQ(from->At(0)->bounds.left, before.left);
     EXPECT_TRUE(Shows(target, ws).pixels == empty.pixels);
 
-    // Copied with Ctrl: both have one; Ctrl+Z in the first window takes the copy away.
+    // Copied with Ctrl: both have one; Ctrl+Z back in the first window takes the copy away.
+    Activate(source, 7, 9);  // the first click on a window that is not active only activates it
     Drag(Screen(source, band), Screen(target, {band.x + dx, band.y + dy}), true);
     EXPECT_EQ(from->Count(), 1u) << "the first keeps it";
     EXPECT_EQ(into->Count(), 1u) << "and the second has a copy";

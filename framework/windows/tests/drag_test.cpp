@@ -73,6 +73,12 @@ protected:
         W32InputMouseMove(100 + x, 100 + y);
         W32TestPump();
     }
+    // The press in the left window that the drag begins with, delivered before the drag.
+    static void Press()
+    {
+        W32InputMouseButton(W32_BUTTON_LEFT, true, 120, 120);
+        W32TestPump();
+    }
     static void Release(int32_t x, int32_t y)
     {
         W32InputMouseButton(W32_BUTTON_LEFT, false, 100 + x, 100 + y);
@@ -87,7 +93,7 @@ protected:
 
 TEST_F(DragDelivery, TheWindowUnderThePointerGetsTheDragAndTheDropEndsIt)
 {
-    W32InputMouseButton(W32_BUTTON_LEFT, true, 120, 120);
+    Press();
     TKDragPerform(&object, kTKDropAllEffects, left);
     EXPECT_EQ(object.useCount, 1) << "the service holds the object";
     Move(20, 30);
@@ -96,11 +102,13 @@ TEST_F(DragDelivery, TheWindowUnderThePointerGetsTheDragAndTheDropEndsIt)
     W32InputKey(VK_CONTROL, true);
     Release(172, 41);
     W32InputKey(VK_CONTROL, false);
+    W32TestPump();
+    // The release's own move comes first.
     const std::vector<Heard> expected = {
-        {"left", kTKEventDragEnter, 20, 30, 0},       {"left", kTKEventDragOver, 20, 30, 0},
-        {"left", kTKEventDragOver, 25, 30, 0},        {"left", kTKEventDragLeave, 0, 0, 0},
-        {"right", kTKEventDragEnter, 20, 40, 0},      {"right", kTKEventDragOver, 20, 40, 0},
-        {"right", kTKEventDrop, 22, 41, kTKDropCopy},
+        {"left", kTKEventDragEnter, 20, 30, 0},  {"left", kTKEventDragOver, 20, 30, 0},
+        {"left", kTKEventDragOver, 25, 30, 0},   {"left", kTKEventDragLeave, 0, 0, 0},
+        {"right", kTKEventDragEnter, 20, 40, 0}, {"right", kTKEventDragOver, 20, 40, 0},
+        {"right", kTKEventDragOver, 22, 41, 0},  {"right", kTKEventDrop, 22, 41, kTKDropCopy},
     };
     EXPECT_EQ(heard, expected);
     EXPECT_FALSE(TKDragBusy());
@@ -115,7 +123,7 @@ TEST_F(DragDelivery, ADropWithoutCtrlMovesUnlessOnlyCopyingIsAllowed)
     } cases[] = {{kTKDropAllEffects, kTKDropMove}, {kTKDropCopy, kTKDropCopy}};
     for (const auto& c : cases) {
         heard.clear();
-        W32InputMouseButton(W32_BUTTON_LEFT, true, 120, 120);
+        Press();
         TKDragPerform(&object, c.effects, left);
         Move(30, 30);
         Release(30, 30);
@@ -126,7 +134,7 @@ TEST_F(DragDelivery, ADropWithoutCtrlMovesUnlessOnlyCopyingIsAllowed)
 
 TEST_F(DragDelivery, EscapeCancelsWithALeaveAndAWindowThatGoesIsForgotten)
 {
-    W32InputMouseButton(W32_BUTTON_LEFT, true, 120, 120);
+    Press();
     TKDragPerform(&object, kTKDropAllEffects, left);
     Move(170, 20);
     delete right;  // the window the drag is over goes: it is not told again
