@@ -1,9 +1,9 @@
-// Drawn objects dragged between views and documents. A move whose pointer reaches another frame
-// than that of a view that allows it is handed to the application's drag service with a drag record; every
-// drawing view the pointer passes over then follows it with the ghost of the dragged objects
-// (the tracker's DragTarget state), and the one it is dropped on moves them by the offset (same
-// drawing, no Ctrl) or carries them through a transfer (copied with Ctrl, else moved) in one
-// undo step.
+// Drawn objects dragged between views and documents. A move whose pointer reaches another
+// document window than that of a view that allows it is handed to the application's drag service
+// with a drag record; every drawing view the pointer passes over then follows it with the ghost
+// of the dragged objects (the tracker's DragTarget state), and the one it is dropped on moves
+// them by the offset (same drawing, no Ctrl) or carries them through a transfer (copied with
+// Ctrl, else moved) in one undo step.
 #pragma once
 
 #include "draw/drtracker.h"
