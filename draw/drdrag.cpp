@@ -107,8 +107,7 @@ void Transfer(DRTrackingContext* c, DRcDragRecord* record, bool copy)
 
 }  // namespace
 
-DRcDragRecord::DRcDragRecord(DRcDrawView* view, const DRTrackingContext& copied)
-    : sourceView(view), sourceModel(copied.model), context(copied)
+DRcDragRecord::DRcDragRecord(const DRTrackingContext& copied) : sourceModel(copied.model), context(copied)
 {
     // The arguments of a pending creation stay the tracker's.
     context.args = nullptr;
@@ -153,7 +152,7 @@ uint16_t DRStartDrag(DRTrackingContext* c)
     if (!c->view->dragDropAllowed) return kDRStateMoving;
     c->dragStarted = 1;
     if (!c->notMoved) DRTrackDrawFeedback(c);
-    auto* record = new (kTKAllocUnmanaged, kTKGeneralPool) DRcDragRecord(c->view, *c);
+    auto* record = new (kTKAllocUnmanaged, kTKGeneralPool) DRcDragRecord(*c);
     record->context.point = GrabPoint(c);
     // The ghost travels with the record until a view takes it at enter.
     c->tracked = c->subject = nullptr;

@@ -18,7 +18,7 @@ struct TKSMContext;
 // the drag it carries the ghost (its context's tracked object).
 class DRcDragRecord final : public TKcRefCountObj {
 public:
-    DRcDragRecord(DRcDrawView* view, const DRTrackingContext& context);
+    explicit DRcDragRecord(const DRTrackingContext& context);  // of the view the drag leaves
     ~DRcDragRecord() override;  // a ghost it still carries goes
     void LastRelease(uint16_t mode) override;  // deleted
 
@@ -26,7 +26,6 @@ public:
     // that class takes the drop.
     TKClassId DataClass();
 
-    DRcDrawView* sourceView;
     DRcDrawMViewDSet* sourceModel;  // the source document's drawing
     DRTrackingContext context;  // refreshed at every enter, leave and drop
     uint32_t movedInPlace = 0;  // 1 after a drop that moved within the same document

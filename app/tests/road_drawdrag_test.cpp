@@ -1,6 +1,6 @@
 // A drawn rectangle dragged with the mouse out of one window into another. Between two windows
 // of one workbook it moves within its drawing: both windows show it moved, and Ctrl+Z in the
-// second puts it back in both. Between two tiled workbooks it moves into the other one (gone from
+// second puts it back in both; with Ctrl held it is copied instead. Between two tiled workbooks it moves into the other one (gone from
 // the first, there in the second where it was let go) or, with Ctrl held, is copied there;
 // Ctrl+Z in either window takes the drop back on both sides.
 #include "road_fixture.h"
@@ -121,6 +121,14 @@ protected:
     }
 };
 
+// The name of the undo step that Undo would take back.
+uintptr_t NewestStepName()
+{
+    for (const TKUndoStep* step = TKUndoNewestStep(); step; step = step->prev)
+        if (TKUndoStepIsUndoable(step)) return step->description;
+    return 0;
+}
+
 TEST_F(DrawDrag, BetweenTwoWindowsOfOneWorkbookTheRectangleMovesInBoth)
 {
     ASSERT_TRUE(Start());
@@ -154,15 +162,18 @@ TEST_F(DrawDrag, BetweenTwoWindowsOfOneWorkbookTheRectangleMovesInBoth)
     Stroke('Z', false, true);
     EXPECT_EQ(shape->bounds.left, before.left) << "Ctrl+Z puts it back";
     EXPECT_EQ(shape->bounds.top, before.top);
-    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
-}
 
-// The name of the undo step that Undo would take back.
-uintptr_t NewestStepName()
-{
-    for (const TKUndoStep* step = TKUndoNewestStep(); step; step = step->prev)
-        if (TKUndoStepIsUndoable(step)) return step->description;
-    return 0;
+    // With Ctrl held the drop copies it there instead.
+    Activate(views[0], 7, 9);  // the first click on a window that is not active only activates it
+    Drag(from, target, true);
+    ASSERT_EQ(model->Count(), 2u) << "copied";
+    EXPECT_EQ(shape->bounds.left, before.left) << "the original stays";
+    EXPECT_NEAR(model->At(1)->bounds.left, before.left + dx, 40);
+    EXPECT_NEAR(model->At(1)->bounds.top, before.top + dy, 40);
+    EXPECT_EQ(NewestStepName(), kStrUndoDragCopy);
+    Stroke('Z', false, true);
+    EXPECT_EQ(model->Count(), 1u) << "Ctrl+Z takes the copy away";
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 
 TEST_F(DrawDrag, BetweenTwoWorkbooksTheRectangleMovesOrWithCtrlIsCopied)
