@@ -3,6 +3,7 @@
 #include "draw/drtrackactions.h"
 
 #include "draw/drcreate.h"
+#include "draw/drdrag.h"
 #include "draw/drgeometry.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
@@ -225,16 +226,21 @@ uint16_t DRActPressedMove(TKSMContext* ctx, TKEventRecord* event)
         Go(ctx, kDRStateIdle);
         return 1;
     }
-    // Drawings are not dragged to other views or documents here: the press moves them.
     Go(ctx, kDRStateMoving);
     c->lastPoint = c->pressPoint;
     return DRTrackMoveStep(c);
 }
 
-uint16_t DRActMoveStep(TKEventRecord* event)
+uint16_t DRActMoveStep(TKSMContext* ctx, TKEventRecord* event)
 {
     DRTrackingContext* c = DRTrackMouseContext(event);
-    return c ? DRTrackMoveStep(c) : 0;
+    if (!c) return 0;
+    // Over another frame the move becomes a drag to other views and documents.
+    if (event->kind == kTKEventMouseMove && DRPointerOverOtherFrame(c->view, event)) {
+        Go(ctx, DRStartDrag(c));
+        return 1;
+    }
+    return DRTrackMoveStep(c);
 }
 
 uint16_t DRActMoveEnd(TKSMContext* ctx, TKEventRecord* event)
@@ -245,15 +251,18 @@ uint16_t DRActMoveEnd(TKSMContext* ctx, TKEventRecord* event)
     if (RightButton(c)) return 2;
     Go(ctx, kDRStateIdle);
     if (!c->active) return 1;
-    if (!c->notMoved && c->tracked) {
-        DRTrackDrawFeedback(c);
-        WGLPOINT first = c->tracked->GetOrigin(), second = c->tracked->GetCorner();
-        c->model->ClampRect(&first, &second);
-        const WGLPOINT delta{first.x - c->grabOffset.x, first.y - c->grabOffset.y};
-        if (delta.x || delta.y) Commit(c, [&] { MoveSelection(c, delta); });
-    }
+    if (!c->notMoved && c->tracked) DRTrackCommitMove(c);
     DRTrackEnd(c);
     return 1;
+}
+
+void DRTrackCommitMove(DRTrackingContext* c)
+{
+    DRTrackDrawFeedback(c);
+    WGLPOINT first = c->tracked->GetOrigin(), second = c->tracked->GetCorner();
+    c->model->ClampRect(&first, &second);
+    const WGLPOINT delta{first.x - c->grabOffset.x, first.y - c->grabOffset.y};
+    if (delta.x || delta.y) Commit(c, [&] { MoveSelection(c, delta); });
 }
 
 uint16_t DRActResizeMove(TKEventRecord* event)

@@ -8,13 +8,17 @@
 #include <cstdint>
 
 class DRcDrawMViewDSet;
+struct DRTrackingContext;
 class TKEventRecord;
 struct TKSMContext;
 
 uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActPressedMove(TKSMContext* ctx, TKEventRecord* event);
-uint16_t DRActMoveStep(TKEventRecord* event);
+uint16_t DRActMoveStep(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActMoveEnd(TKSMContext* ctx, TKEventRecord* event);
+// DRTrackCommitMove: the ghost's feedback erased and the selection moved by the ghost's offset,
+// kept in the drawing's extent, as one undo step.
+void DRTrackCommitMove(DRTrackingContext* c);
 uint16_t DRActResizeMove(TKEventRecord* event);
 uint16_t DRActResizeEnd(TKSMContext* ctx, TKEventRecord* event);
 uint16_t DRActHover(TKEventRecord* event);

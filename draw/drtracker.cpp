@@ -4,6 +4,7 @@
 
 #include "draw/drcreate.h"
 #include "draw/drcreatepoints.h"
+#include "draw/drdrag.h"
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
@@ -31,9 +32,9 @@ constexpr TKSMAction Act = &TKSMActionOf<F>;
 constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kChooses = kTKSMActionTarget;
 
-// The editing group. Rows whose actions belong to gestures not built (drag and drop, objects
-// that handle the mouse themselves, the context menu) are left out, so those events stay unused
-// and reach the pane.
+// The editing group. Rows whose actions belong to gestures not built (objects that handle the
+// mouse themselves, the context menu) are left out, so those events stay unused and reach the
+// pane, as do the drag events of a drag the drawing does not take.
 constexpr TKSMTransition kStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
@@ -47,11 +48,14 @@ constexpr TKSMTransition kIdle[] = {
     {0, kTKEventKeyDown, kDRStateIdle, Act<DRActKeyState>, 0},
     {kWhole | kChooses, kDREventViewCommand, kDRStateIdle, Act<DRArmCreation>, 0},
     {0, kDREventAreaSelect, kDRStateAreaArmed, Act<DRActAreaArm>, 0},
+    {kChooses, kTKEventDragEnter, kDRStateIdle, Act<DRActDragEnter>, 0},
     {0, kTKSMAny, kDRStateIdle, nullptr, 0},
 };
 constexpr TKSMTransition kPressed[] = {
     {kChooses, kTKEventMouseMove, kDRStatePressed, Act<DRActPressedMove>, 0},
     {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
+    {kChooses, kTKEventDragLeave, kDRStateIdle, Act<DRActDragLeave>, 0},
+    {kChooses, kTKEventDrop, kDRStateIdle, Act<DRActDrop>, 0},
     {0, kTKSMAny, kDRStatePressed, nullptr, 0},
 };
 constexpr TKSMTransition kResizing[] = {
@@ -75,9 +79,15 @@ constexpr TKSMTransition kAreaSelecting[] = {
     {0, kTKEventMouseUp, kDRStateIdle, Act<DRActAreaSelectEnd>, 0},
     {0, kTKSMAny, kDRStateAreaSelecting, nullptr, 0},
 };
-constexpr TKSMTransition kDragTarget[] = {{0, kTKSMAny, kDRStateDragTarget, nullptr, 0}};
+constexpr TKSMTransition kDragTarget[] = {
+    {kChooses, kTKEventDragEnter, kDRStateDragTarget, Act<DRActDragEnter>, 0},
+    {0, kTKEventDragOver, kDRStateDragTarget, Act<DRActDragOver>, 0},
+    {kChooses, kTKEventDragLeave, kDRStateIdle, Act<DRActDragLeave>, 0},
+    {kChooses, kTKEventDrop, kDRStateIdle, Act<DRActDrop>, 0},
+    {0, kTKSMAny, kDRStateDragTarget, nullptr, 0},
+};
 constexpr TKSMTransition kMoving[] = {
-    {0, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
+    {kChooses, kTKEventMouseMove, kDRStateMoving, Act<DRActMoveStep>, 0},
     {0, kTKEventMouseDown, kDRStateMoving, Act<DRActMoveStep>, 0},
     {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
     {0, kTKSMAny, kDRStateMoving, nullptr, 0},
@@ -249,6 +259,14 @@ void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, 
     DRTrackSetCursor(c);
 }
 
+void DRTrackRelease(DRTrackingContext* c)
+{
+    if (!c->captured) return;
+    TKSetCaptureWindow(c->previousCapture);
+    c->captured = 0;
+    ReleaseScrollTask(c);
+}
+
 void DRTrackEnd(DRTrackingContext* c)
 {
     // A ghost goes with the operation, whichever mode made it.
@@ -256,11 +274,7 @@ void DRTrackEnd(DRTrackingContext* c)
     c->tracked = c->subject = nullptr;
     c->mode = kDRTrackNone;
     c->active = 0;
-    if (c->captured) {
-        TKSetCaptureWindow(c->previousCapture);
-        c->captured = 0;
-        ReleaseScrollTask(c);
-    }
+    DRTrackRelease(c);
     if (c->model) DRTrackSetCursor(c);
     TKModalCount(1);
 }

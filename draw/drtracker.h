@@ -93,6 +93,8 @@ DRTrackingContext* DRTrackKeyContext(TKEventRecord* event);  // then the keys
 // DRTrackBegin: a tracking operation on the object from the handle in the mode: the mouse
 // captured, the modal count raised, the cursor set.
 void DRTrackBegin(DRTrackingContext* c, DRcDrawObject* object, uint16_t handle, uint16_t mode);
+// DRTrackRelease: the mouse capture of the operation given back, its scrolling stopped.
+void DRTrackRelease(DRTrackingContext* c);
 // DRTrackEnd: a ghost or an object not yet inserted goes; the capture is released and the
 // modal count lowered.
 void DRTrackEnd(DRTrackingContext* c);

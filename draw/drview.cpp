@@ -224,6 +224,10 @@ uint32_t DRcDrawView::OnMouseMove(TKEventRecord* event) { return FeedTracker(eve
 uint32_t DRcDrawView::OnDoubleClick(TKEventRecord* event) { return FeedTracker(event); }
 uint32_t DRcDrawView::OnKeyDown(TKEventRecord* event) { return FeedTracker(event); }
 uint32_t DRcDrawView::OnKeyUp(TKEventRecord* event) { return FeedTracker(event); }
+uint32_t DRcDrawView::OnDragEnter(TKEventRecord* event) { return FeedTracker(event); }
+uint32_t DRcDrawView::OnDragOver(TKEventRecord* event) { return FeedTracker(event); }
+uint32_t DRcDrawView::OnDrop(TKEventRecord* event) { return FeedTracker(event); }
+uint32_t DRcDrawView::OnDragLeave(TKEventRecord* event) { return FeedTracker(event); }
 
 uint32_t DRcDrawView::OnKey(TKEventRecord* event)
 {

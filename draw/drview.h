@@ -27,6 +27,11 @@ public:
     uint32_t OnMouseMove(TKEventRecord* event) override;
     uint32_t OnDoubleClick(TKEventRecord* event) override;
     uint32_t OnNotice(TKEventRecord* event) override;  // DRViewOnNotice
+    // The drag events run through the tracker too; a drag it does not take goes to the pane.
+    uint32_t OnDragEnter(TKEventRecord* event) override;
+    uint32_t OnDragOver(TKEventRecord* event) override;
+    uint32_t OnDrop(TKEventRecord* event) override;
+    uint32_t OnDragLeave(TKEventRecord* event) override;
     // DRViewOnCommand: a command of the drawing's interface goes to the tracker as a view
     // command while the view is editable; other commands are not the view's.
     uint32_t OnEvent1024(TKEventRecord* event) override;
@@ -51,6 +56,7 @@ public:
 
     SHcCellPane* pane;
     int32_t layerFlag = 1;  // a layer over the worksheet
+    int32_t dragDropAllowed = 1;  // its objects may be dragged to other views and documents
 };
 
 // The view's render context in drawing units with the drawing's style manager, for as long as

@@ -81,6 +81,7 @@ struct TKWindowApp {
     TKcWindow* focus = nullptr;  // kTKFocusChanging while a focus change runs
     TKcWindow* capture = nullptr;
     TKcWindow* underMouse = nullptr;  // cleared on WM_NCMOUSEMOVE
+    TKcWindow* dragOver = nullptr;  // the window a drag under way is over
     class TKcHoverTracker* hover = nullptr;  // the tracker that is tracking: it sees pointer events
     TKcWindow* cursorWindow = nullptr;  // whose cursor was set last
     HCURSOR defaultCursor = 0;

@@ -94,6 +94,7 @@ TKcWindow::~TKcWindow()
     if (app) {
         if (app->capture == this) TKSetCaptureWindow(nullptr);  // lowers the modal nesting too
         if (app->underMouse == this) app->underMouse = nullptr;
+        if (app->dragOver == this) app->dragOver = nullptr;
         if (app->cursorWindow == this) app->cursorWindow = nullptr;
         if (app->root == this) app->root = nullptr;
         if (app->activeFrame == this) app->activeFrame = nullptr;

@@ -9,6 +9,7 @@
 #include "framework/kernel/tktask.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwdispatch.h"
+#include "framework/windows/tkwdrag.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwhover.h"
 #include "framework/windows/tkwstatusbar.h"
@@ -142,6 +143,11 @@ uint16_t MouseEvent(TKMessageRecord* m, uint32_t kind, uintptr_t* result)
     TKEventRecord event(kind);
     TKMouseEventCtor(&event, m->window, m);
     TKWindowApp* app = TKGetWindowApp();
+    // While a drag is under way the pointer is the drag's, wherever it is.
+    POINT screen{event.mouse.x, event.mouse.y};
+    if (TKDragBusy() && m->hwnd && ClientToScreen(m->hwnd, &screen) &&
+        TKDragPointer(kind, screen, event.modifiers))
+        return Answer(1, result);
     TKcWindow* target = event.target;
     if (!app->capture && target && !target->Lightweight() && target->lightweightChildren) {
         if (TKcWindow* hit = target->HitTest(event.mouse.x, event.mouse.y)) target = hit;
@@ -182,6 +188,11 @@ uint16_t KeyDown(TKcInputStateMachine* input, TKSMContext* ctx, TKMessageRecord*
         input->composedCount = 0;
         ctx->target = 0x0100;
         ctx->flags |= kTKSMWholeTarget;
+        return Answer(1, result);
+    }
+    // Escape cancels a drag under way.
+    if (m->wParam == VK_ESCAPE && TKDragBusy()) {
+        TKDragCancel();
         return Answer(1, result);
     }
     TKEventRecord down(kTKEventKeyDown);
