@@ -219,6 +219,11 @@ void PRcPreviewIface::Property(uint32_t id, TKValue* value, uint32_t kind)
     }
 }
 
+void PRcPreviewIface::DropSource()
+{
+    if (PRPreviewViewData(model_)) PRPreviewEndLater(model_);
+}
+
 // --- The previewer's task ---
 
 PRcPreviewerTask::PRcPreviewerTask(PRcMViewDSet* owner)
@@ -303,7 +308,7 @@ PRcMViewDSet::~PRcMViewDSet()
 
 void* PRcMViewDSet::CastTo(TKClassId id)
 {
-    if (id == kPRIfaceDocumentPrint) return &preview;
+    if (id == kPRIfaceDocumentPrint) return static_cast<PRcDocumentPrint*>(&preview);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&listener);
     if (id == kPRcMViewDSetId) return static_cast<TKcObject*>(this);
     return TKcMViewDSet::CastTo(id);

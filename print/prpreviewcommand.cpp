@@ -90,5 +90,5 @@ void PRPreviewSetupCommands(TKcWindow* view, bool active)
 
 void PRPreviewCloseCommand()
 {
-    if (PRcMViewDSet* open = PRPreviewOpenModel()) PRPreviewEndLater(open);
+    if (PRcMViewDSet* open = PRPreviewOpenModel()) open->preview.DropSource();
 }
