@@ -178,6 +178,8 @@ void PRcPreviewIface::ToggleGuides()
 {
     if (!model_->manager) return;
     model_->manager->hideGuides ^= 1;
+    if (PRcViewDSet* view = PRPreviewViewData(model_); view && view->pageView)
+        PRPreviewGuidesTexts(view->pageView, model_->manager->hideGuides);
     PRPreviewerTaskRun(model_, kPRRequestKeepPage | kPRRequestRefresh);
 }
 

@@ -78,14 +78,34 @@ void PRPreviewEndLater(PRcMViewDSet* model)
 
 void PRPreviewSetupCommands(TKcWindow* view, bool active)
 {
-    TKcItem* item = TKFrameFindMenuItem(view, kPRItemClosePreview);
-    if (!item) return;
     if (active) {
         TKCmdItemSetText(view, kPRItemClosePreview, PRLoadText(kStrPrintClosePreview).c_str());
         TKCmdItemUpdate(view, kPRItemClosePreview, kTKCmdKind, nullptr, nullptr, 0, 0, 1, kPRCmdClosePreview,
                         0, nullptr, 0);
+        const PRcMgmtDSet* manager = PRGetManager();
+        PRPreviewGuidesTexts(view, manager && manager->hideGuides);
     }
-    if (TKItemEnable(item, active, 0)) TKMenuRefreshFor(0, kPRItemClosePreview, item);
+    for (const uint32_t id :
+         {kPRItemClosePreview, kPRItemPreviewZoomIn, kPRItemPreviewZoomOut, kPRItemPreviewGuides})
+        if (TKcItem* item = TKFrameFindMenuItem(view, id); item && TKItemEnable(item, active, 0))
+            TKMenuRefreshFor(0, id, item);
+}
+
+void PRPreviewGuidesTexts(TKcWindow* view, bool hidden)
+{
+    const std::string text = PRLoadText(hidden ? kStrPrintShowGuides : kStrPrintHideGuides);
+    const std::string help = PRLoadText(hidden ? kStrPrintShowGuidesHelp : kStrPrintHideGuidesHelp);
+    TKCmdItemSetText(view, kPRItemPreviewGuides, text.c_str());
+    TKCmdItemUpdate(view, kPRItemPreviewGuides, kTKCmdHelp, nullptr, help.c_str(), 0, 0, 0, 0, 0, nullptr, 0);
+}
+
+void PRPreviewAct(uint32_t command)
+{
+    PRcMViewDSet* open = PRPreviewOpenModel();
+    if (!open) return;
+    if (command == kPRCmdPreviewZoomIn) open->preview.ZoomIn();
+    if (command == kPRCmdPreviewZoomOut) open->preview.ZoomOut();
+    if (command == kPRCmdPreviewGuides) open->preview.ToggleGuides();
 }
 
 void PRPreviewCloseCommand()
