@@ -461,7 +461,8 @@ void PRPreviewClose(PRcViewDSet* view)
     if (TKcWindow* borrowed = view->borrowed) {
         view->borrowed = nullptr;
         borrowed->Show(1);
-        TKSetFocus(borrowed, 0);
+        TKSetFocus(view->focused ? view->focused : borrowed, 0);
+        view->focused = nullptr;
     }
 }
 

@@ -161,7 +161,8 @@ public:
     WGLPOINT scroll{};  // the page window's scroll origin when zoomed
     PRcPreviewPageView* pageView = nullptr;
     PRcPageWindow* pageWindow = nullptr;
-    TKcWindow* borrowed = nullptr;  // the document's window the preview stands over
+    TKcWindow* borrowed = nullptr;  // the content of the document's frame the preview stands over
+    TKcWindow* focused = nullptr;  // the document's window in it, which takes the focus back
 };
 
 // The model's first view data, or null.
@@ -181,8 +182,8 @@ int32_t PRPreviewerTaskRun(PRcMViewDSet* model, uint8_t flags);
 // Opens the preview of the view data in the parent at the placement: the page view with a gap
 // of 80 units around the page and its page window.
 void PRPreviewOpen(PRcViewDSet* view, TKcWindow* parent, int32_t x, int32_t y, int32_t width, int32_t height);
-// Closes the view data's preview: the page window and the page view go, the document's window
-// shows again.
+// Closes the view data's preview: the page window and the page view go, the content of the
+// document's frame shows again and its document's window takes the focus.
 void PRPreviewClose(PRcViewDSet* view);
 // The page window of the view data in the window (the page view), made once.
 PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, PRcViewDSet* view);

@@ -5,6 +5,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwview.h"
 #include "print/prdevice.h"
@@ -31,6 +32,15 @@ TKcWindow* ActiveDocumentWindow()
     return nullptr;
 }
 
+// The window the preview stands over: the content of the document's frame that holds the
+// document's window, with the book's tab bar and scroll bars; the window itself outside a frame.
+TKcWindow* CoveredWindow(TKcWindow* window)
+{
+    for (TKcWindow* w = window; w->parent; w = w->parent)
+        if (TKAsFrame(w->parent)) return w;
+    return window;
+}
+
 }  // namespace
 
 void PRPreviewCommand(PRcMgmtDSet* manager)
@@ -55,9 +65,11 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
         delete model;
         Report(kPRErrPreviewWindow);
     }
-    view->borrowed = window;
-    PRPreviewOpen(view, window->parent, window->x, window->y, window->width, window->height);
-    window->Show(0);
+    TKcWindow* covered = CoveredWindow(window);
+    view->borrowed = covered;
+    view->focused = window;
+    PRPreviewOpen(view, covered->parent, covered->x, covered->y, covered->width, covered->height);
+    covered->Show(0);
     PRPreviewerTaskRun(model, kPRRequestResolve | kPRRequestPaginate | kPRRequestRepaint);
     if (view->pageView) TKSetFocus(view->pageView, 0);
 }
