@@ -1,8 +1,10 @@
-// File > Print Preview: the preview of the active document's worksheet over the document's
-// window, one preview at a time; Escape or the document's closing ends it and the worksheet
+// File > Print Preview: the preview of the active document's worksheet over the content of the
+// document's frame, one preview at a time; Escape or the document's closing ends it and the worksheet
 // shows again. The PRINT tool's menus from its language module put the item into the
 // application's bar.
 #pragma once
+
+#include <cstdint>
 
 class PRcMViewDSet;
 class PRcMgmtDSet;

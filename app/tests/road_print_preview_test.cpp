@@ -3,6 +3,7 @@
 // second and, on the last page, changes nothing; Escape gives the worksheet back.
 #include "road_fixture.h"
 
+#include "draw/drlisting.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
@@ -17,6 +18,7 @@
 #include "print/prpreviewcommand.h"
 #include "print/prpreviewrequest.h"
 #include "print/prpreviewview.h"
+#include "print/prprintjob.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
@@ -470,6 +472,115 @@ TEST_F(RoadPrintPreview, TheFitChoiceScalesThePages)
     Turn();
     EXPECT_EQ(PRSettingsOf(model->document)->fitToPage, 256) << "no choice: the actual size";
     EXPECT_EQ(model->pages.pageCount, 2);
+    Stroke(VK_ESCAPE);
+}
+
+// The preview stands over the whole of the document's window: where the book's tab bar was, the
+// preview shows; Escape gives the tab bar back as it was.
+TEST_F(RoadPrintPreview, ThePreviewCoversTheBooksTabBar)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    const POINT tab = TabOnScreen(Workbook(), 0);
+    ASSERT_GE(tab.x, 0) << "the book shows its tab bar";
+    RECT frame{};
+    GetWindowRect(MainWindow(), &frame);
+    const RECT around{tab.x - frame.left - 4, tab.y - frame.top - 2, tab.x - frame.left + 4,
+                      tab.y - frame.top + 2};
+    const ViewsPicture before = Picture(around);
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(view->scrollFrame, &x, &y);
+    POINT origin{x, y};
+    ClientToScreen(view->scrollFrame->host->nativeWindow, &origin);
+    EXPECT_TRUE(tab.x >= origin.x && tab.x < origin.x + view->scrollFrame->width && tab.y >= origin.y &&
+                tab.y < origin.y + view->scrollFrame->height)
+        << "the preview stands where the tab bar was";
+    EXPECT_NE(Picture(around).pixels, before.pixels) << "the tab bar does not show";
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(Picture(around).pixels, before.pixels) << "the tab bar shows again";
+}
+
+// File's guides item hides the preview's guides, then shows them, its text saying what it does
+// next; its zoom items step the preview in to 150 % and 300 % (Zoom In checked there) and out
+// again to the fitted page and 1 by 2 pages.
+TEST_F(RoadPrintPreview, FileZoomsAndTogglesTheGuides)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    TKWindowApp* windows = TKGetWindowApp();
+    ASSERT_NE(windows, nullptr);
+    const auto checked = [&](uint32_t id) {
+        TKcItem* item = TKFrameFindMenuItem(windows->mainFrame, id);
+        return item && (item->itemFlags & kTKItemChecked);
+    };
+    PRcPageWindow* window = view->viewData->pageWindow;
+    bool grabbable = false;
+    PRPageWindowGuides(window, &grabbable);
+    ASSERT_TRUE(grabbable);
+    PickFromMenu('F', 'G');
+    EXPECT_EQ(PRGetManager()->hideGuides, 1u);
+    PRPageWindowGuides(view->viewData->pageWindow, &grabbable);
+    EXPECT_FALSE(grabbable) << "the guides are hidden";
+    PickFromMenu('F', 'G');
+    Turn();
+    EXPECT_TRUE(MenuShows(0, "Show &Guides")) << "as File showed while the guides were hidden";
+    EXPECT_EQ(PRGetManager()->hideGuides, 0u);
+    PRPageWindowGuides(view->viewData->pageWindow, &grabbable);
+    EXPECT_TRUE(grabbable) << "the guides show again";
+
+    struct Step {
+        char key;
+        int32_t zoom, across, down;
+        bool zoomInChecked;
+    };
+    const Step steps[] = {{'Z', 150, 1, 1, false}, {'Z', 300, 1, 1, true}, {'U', 150, 1, 1, false},
+                          {'U', 0, 1, 1, false},   {'U', 0, 1, 2, false},  {'Z', 0, 1, 1, false}};
+    for (const Step& step : steps) {
+        PickFromMenu('F', step.key);
+        EXPECT_EQ(view->viewData->zoom.zoom, step.zoom) << step.key;
+        EXPECT_EQ(view->viewData->zoom.across, step.across);
+        EXPECT_EQ(view->viewData->zoom.down, step.down);
+        EXPECT_EQ(checked(kPRItemPreviewZoomIn), step.zoomInChecked);
+    }
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr);
+}
+
+// A formula previewed with the formulas listed: the listing's page follows the cells' page and
+// holds the formula's line; the listing is the preview's own.
+TEST_F(RoadPrintPreview, AFormulaListingShowsOnItsOwnPage)
+{
+    ASSERT_TRUE(Start());
+    Click(MainWindow(), 300, 300);
+    Stroke(VK_HOME, false, true);
+    Enter("3");
+    Stroke(VK_HOME, false, true);
+    Stroke(VK_DOWN);
+    Enter("+A1*2");
+    TKValue on;
+    TKValueInitRecord(&on);
+    TKValueSet(&on, 1, kTKValLong);
+    TKSetById(PRSettingsOf(Documents().front()), 0, kPRPropFormulasPrint, &on, 0);
+    TKValueClear(&on);
+    PickFromMenu('F', 'V');
+    PRcMViewDSet* model = PRPreviewOpenModel();
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->pages.pageCount, 2) << "the cells' page and the listing's";
+    std::vector<std::string> lines;
+    for (const PRPageRecord& record : model->job->records)
+        if (auto* band = dynamic_cast<DRcListingPageView*>(record.view.get()))
+            for (const DRListingBlock& block : band->blocks) lines.push_back(block.text);
+    EXPECT_EQ(lines, std::vector<std::string>{"A:A2: +A1*2"});
+    EXPECT_FALSE(model->preview.listings.empty()) << "the preview's listing";
+    const ViewsPicture cells = Shown();
+    Stroke(VK_NEXT);
+    EXPECT_NE(Shown().pixels, cells.pixels) << "the listing's page shows";
     Stroke(VK_ESCAPE);
 }
 

@@ -252,8 +252,9 @@ TEST_F(RangePrint, ADocumentsListingsServeTheNextDivisionAgain)
     EXPECT_EQ(first->Count(), 0u) << "emptied for its new listing";
     print.SetListingIndex(40);
     EXPECT_EQ(print.listingIndex, 2u) << "at most one past the listings made";
-    EXPECT_EQ(print.ListingObject(), print.listings.back());
-    EXPECT_EQ(print.listings.size(), 3u);
+    DRcDrawMViewDSet* third = print.ListingObject();
+    ASSERT_EQ(print.listings.size(), 3u);
+    EXPECT_EQ(third, print.listings.back());
 }
 
 TEST_F(RangePrint, AListingWithoutLinesPrintsNothingMore)
