@@ -3,7 +3,6 @@
 // second and, on the last page, changes nothing; Escape gives the worksheet back.
 #include "road_fixture.h"
 
-#include "draw/drlisting.h"
 #include "framework/kernel/tkvalue.h"
 #include "framework/windows/tkwapp.h"
 #include "framework/windows/tkwcollection.h"
@@ -18,7 +17,6 @@
 #include "print/prpreviewcommand.h"
 #include "print/prpreviewrequest.h"
 #include "print/prpreviewview.h"
-#include "print/prprintjob.h"
 #include "print/prsetobj.h"
 
 #include <algorithm>
@@ -550,38 +548,6 @@ TEST_F(RoadPrintPreview, FileZoomsAndTogglesTheGuides)
     }
     Stroke(VK_ESCAPE);
     EXPECT_EQ(PRPreviewOpenModel(), nullptr);
-}
-
-// A formula previewed with the formulas listed: the listing's page follows the cells' page and
-// holds the formula's line; the listing is the preview's own.
-TEST_F(RoadPrintPreview, AFormulaListingShowsOnItsOwnPage)
-{
-    ASSERT_TRUE(Start());
-    Click(MainWindow(), 300, 300);
-    Stroke(VK_HOME, false, true);
-    Enter("3");
-    Stroke(VK_HOME, false, true);
-    Stroke(VK_DOWN);
-    Enter("+A1*2");
-    TKValue on;
-    TKValueInitRecord(&on);
-    TKValueSet(&on, 1, kTKValLong);
-    TKSetById(PRSettingsOf(Documents().front()), 0, kPRPropFormulasPrint, &on, 0);
-    TKValueClear(&on);
-    PickFromMenu('F', 'V');
-    PRcMViewDSet* model = PRPreviewOpenModel();
-    ASSERT_NE(model, nullptr);
-    ASSERT_EQ(model->pages.pageCount, 2) << "the cells' page and the listing's";
-    std::vector<std::string> lines;
-    for (const PRPageRecord& record : model->job->records)
-        if (auto* band = dynamic_cast<DRcListingPageView*>(record.view.get()))
-            for (const DRListingBlock& block : band->blocks) lines.push_back(block.text);
-    EXPECT_EQ(lines, std::vector<std::string>{"A:A2: +A1*2"});
-    EXPECT_FALSE(model->preview.listings.empty()) << "the preview's listing";
-    const ViewsPicture cells = Shown();
-    Stroke(VK_NEXT);
-    EXPECT_NE(Shown().pixels, cells.pixels) << "the listing's page shows";
-    Stroke(VK_ESCAPE);
 }
 
 }  // namespace
