@@ -449,6 +449,11 @@ bool PRManagerCommand(PRcMgmtDSet* manager, TKMemberCall& call)
     case kPRCmdClosePreview:
         PRPreviewCloseCommand();
         return true;
+    case kPRCmdPreviewZoomIn:
+    case kPRCmdPreviewZoomOut:
+    case kPRCmdPreviewGuides:
+        PRPreviewAct(call.id);
+        return true;
     case kPRCmdQuickPrint:
         PRPreviewWith(manager, kVRDCmdPrint, true);
         return true;

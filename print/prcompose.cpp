@@ -3,6 +3,7 @@
 #include "print/prcompose.h"
 
 #include "draw/drdocframe.h"
+#include "draw/drinterface.h"
 #include "draw/drline.h"
 #include "draw/drmodel.h"
 #include "draw/drrectangle.h"
@@ -269,6 +270,8 @@ int32_t PRComposePages(PRComposition* c, DRcDrawMViewDSet* drawing, int32_t firs
         if (across == 1) c->margins = {page.x1 + left, page.y1 + top, page.x2 - right, page.y2 - bottom};
         if (c->mode == kPRComposeGuides) c->guides.body = AddRectangle(drawing, c->margins, false, false);
     }
+    // The frames' page views show in every window of the page drawing, its print view too.
+    DRReattachAllViews(drawing);
     if (c->mode == kPRComposeGuides) {
         c->guides.header = AddGuideLine(drawing, c->guides.headerFrom, c->guides.headerTo);
         c->guides.footer = AddGuideLine(drawing, c->guides.footerFrom, c->guides.footerTo);

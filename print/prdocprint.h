@@ -6,6 +6,7 @@
 #include "framework/kernel/tkclass.h"
 
 #include <cstdint>
+#include <vector>
 
 class DRcDrawMViewDSet;
 class TKcObject;
@@ -15,17 +16,23 @@ public:
     PRcDocumentPrint() = default;
     PRcDocumentPrint(const PRcDocumentPrint&) = delete;
     PRcDocumentPrint& operator=(const PRcDocumentPrint&) = delete;
-    virtual ~PRcDocumentPrint() = default;
+    virtual ~PRcDocumentPrint();  // the listings go
 
-    // A new, empty listing: the caller's (delete it).
-    virtual DRcDrawMViewDSet* NewListing();
+    // The next listing, emptied: one for each printed source of a division, made on demand and
+    // kept for the next division (which starts again at the first, SetListingIndex(0)).
+    virtual DRcDrawMViewDSet* ListingObject();
+    // At most one past the listings made.
+    virtual void SetListingIndex(uint32_t index);
     // The collection member whose pages follow (the print tool names it in the job's status).
     virtual void SetCollectionMember(uint32_t index) { member = index; }
 
     uint32_t member = 0;
+    std::vector<DRcDrawMViewDSet*> listings;
+    uint32_t listingIndex = 0;  // of the next listing handed out
 };
 
-// The print interface of a document, or null when it has none.
+// The print interface of a document, or null when it has none: its preview's while it is
+// previewed, else the document's own.
 PRcDocumentPrint* PRDocumentPrintOf(TKcObject* document);
 // Every document of the shell's container class answers the interface with a part of its own
 // (start-up); shutdown takes that back.

@@ -173,8 +173,11 @@ const TKCommandEntry kManagementCommands[] = {
     Command("QuickPrint"),
     Command("PrintOut"),
     Command("QuickPrintSelection"),
+    Command("PreviewZoomIn"),
+    Command("PreviewZoomOut"),
+    Command("PreviewGuides"),
 };
-static_assert(std::size(kManagementCommands) == (kPRCmdPrintOut & 0xFF) + 2);
+static_assert(std::size(kManagementCommands) == (kPRCmdPreviewGuides & 0xFF) + 1);
 static_assert((kVRDCmdPrint & 0xFF) == 0);
 
 const TKPropertyEntry kManagementProperties[] = {

@@ -178,6 +178,8 @@ void PRcPreviewIface::ToggleGuides()
 {
     if (!model_->manager) return;
     model_->manager->hideGuides ^= 1;
+    if (PRcViewDSet* view = PRPreviewViewData(model_); view && view->pageView)
+        PRPreviewGuidesTexts(view->pageView, model_->manager->hideGuides);
     PRPreviewerTaskRun(model_, kPRRequestKeepPage | kPRRequestRefresh);
 }
 
@@ -217,6 +219,11 @@ void PRcPreviewIface::Property(uint32_t id, TKValue* value, uint32_t kind)
     default:
         return;
     }
+}
+
+void PRcPreviewIface::DropSource()
+{
+    if (PRPreviewViewData(model_)) PRPreviewEndLater(model_);
 }
 
 // --- The previewer's task ---
@@ -303,7 +310,7 @@ PRcMViewDSet::~PRcMViewDSet()
 
 void* PRcMViewDSet::CastTo(TKClassId id)
 {
-    if (id == kPRIfaceDocumentPrint) return &preview;
+    if (id == kPRIfaceDocumentPrint) return static_cast<PRcDocumentPrint*>(&preview);
     if (id == kTKTraitListenIface) return static_cast<TKcListenIface*>(&listener);
     if (id == kPRcMViewDSetId) return static_cast<TKcObject*>(this);
     return TKcMViewDSet::CastTo(id);
@@ -454,7 +461,8 @@ void PRPreviewClose(PRcViewDSet* view)
     if (TKcWindow* borrowed = view->borrowed) {
         view->borrowed = nullptr;
         borrowed->Show(1);
-        TKSetFocus(borrowed, 0);
+        TKSetFocus(view->focused ? view->focused : borrowed, 0);
+        view->focused = nullptr;
     }
 }
 

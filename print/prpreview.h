@@ -13,6 +13,7 @@
 #include "framework/kernel/tkviewdata.h"
 #include "platform/gfx/gfxtypes.h"
 #include "platform/win32/w32types.h"
+#include "print/prdocprint.h"
 #include "print/prpreviewlink.h"
 #include "print/prpreviewpages.h"
 #include "print/prpreviewzoom.h"
@@ -38,13 +39,12 @@ struct TKValue;
 // How the preview's property is asked for.
 enum : uint32_t { kPRPropertyGetText = 16, kPRPropertySet = 32, kPRPropertyGetList = 64 };
 
-// What the preview's controls ask of the model (trait 0x01400400).
-class PRcPreviewIface {
+// What the preview's controls ask of the model (trait 0x01400400), which is also the previewed
+// document's print interface: the listings of the preview's divisions are the model's, and go
+// with it.
+class PRcPreviewIface final : public PRcDocumentPrint {
 public:
     explicit PRcPreviewIface(PRcMViewDSet* model) : model_(model) {}
-    virtual ~PRcPreviewIface() = default;
-    PRcPreviewIface(const PRcPreviewIface&) = delete;
-    PRcPreviewIface& operator=(const PRcPreviewIface&) = delete;
 
     // A turn past the first or last page does nothing and tells no view.
     virtual void FirstPage();
@@ -62,6 +62,9 @@ public:
     // the current choice's text, 32 a choice by its text (the default for any other), 64 the
     // choices of the settings' kind of source.
     virtual void Property(uint32_t id, TKValue* value, uint32_t kind);
+    // The preview leaves its document's window: its views end once the event in hand is done
+    // with, and the print manager forgets it. Nothing without a view.
+    virtual void DropSource();
 
 private:
     PRcMViewDSet* model_;
@@ -158,7 +161,8 @@ public:
     WGLPOINT scroll{};  // the page window's scroll origin when zoomed
     PRcPreviewPageView* pageView = nullptr;
     PRcPageWindow* pageWindow = nullptr;
-    TKcWindow* borrowed = nullptr;  // the document's window the preview stands over
+    TKcWindow* borrowed = nullptr;  // the content of the document's frame the preview stands over
+    TKcWindow* focused = nullptr;  // the document's window in it, which takes the focus back
 };
 
 // The model's first view data, or null.
@@ -178,8 +182,8 @@ int32_t PRPreviewerTaskRun(PRcMViewDSet* model, uint8_t flags);
 // Opens the preview of the view data in the parent at the placement: the page view with a gap
 // of 80 units around the page and its page window.
 void PRPreviewOpen(PRcViewDSet* view, TKcWindow* parent, int32_t x, int32_t y, int32_t width, int32_t height);
-// Closes the view data's preview: the page window and the page view go, the document's window
-// shows again.
+// Closes the view data's preview: the page window and the page view go, the content of the
+// document's frame shows again and its document's window takes the focus.
 void PRPreviewClose(PRcViewDSet* view);
 // The page window of the view data in the window (the page view), made once.
 PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, PRcViewDSet* view);

@@ -5,6 +5,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tktool.h"
 #include "framework/windows/tkwfocus.h"
+#include "framework/windows/tkwframe.h"
 #include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwview.h"
 #include "print/prdevice.h"
@@ -31,6 +32,15 @@ TKcWindow* ActiveDocumentWindow()
     return nullptr;
 }
 
+// The window the preview stands over: the content of the document's frame that holds the
+// document's window, with the book's tab bar and scroll bars; the window itself outside a frame.
+TKcWindow* CoveredWindow(TKcWindow* window)
+{
+    for (TKcWindow* w = window; w->parent; w = w->parent)
+        if (TKAsFrame(w->parent)) return w;
+    return window;
+}
+
 }  // namespace
 
 void PRPreviewCommand(PRcMgmtDSet* manager)
@@ -55,9 +65,11 @@ void PRPreviewCommand(PRcMgmtDSet* manager)
         delete model;
         Report(kPRErrPreviewWindow);
     }
-    view->borrowed = window;
-    PRPreviewOpen(view, window->parent, window->x, window->y, window->width, window->height);
-    window->Show(0);
+    TKcWindow* covered = CoveredWindow(window);
+    view->borrowed = covered;
+    view->focused = window;
+    PRPreviewOpen(view, covered->parent, covered->x, covered->y, covered->width, covered->height);
+    covered->Show(0);
     PRPreviewerTaskRun(model, kPRRequestResolve | kPRRequestPaginate | kPRRequestRepaint);
     if (view->pageView) TKSetFocus(view->pageView, 0);
 }
@@ -78,17 +90,37 @@ void PRPreviewEndLater(PRcMViewDSet* model)
 
 void PRPreviewSetupCommands(TKcWindow* view, bool active)
 {
-    TKcItem* item = TKFrameFindMenuItem(view, kPRItemClosePreview);
-    if (!item) return;
     if (active) {
         TKCmdItemSetText(view, kPRItemClosePreview, PRLoadText(kStrPrintClosePreview).c_str());
         TKCmdItemUpdate(view, kPRItemClosePreview, kTKCmdKind, nullptr, nullptr, 0, 0, 1, kPRCmdClosePreview,
                         0, nullptr, 0);
+        const PRcMgmtDSet* manager = PRGetManager();
+        PRPreviewGuidesTexts(view, manager && manager->hideGuides);
     }
-    if (TKItemEnable(item, active, 0)) TKMenuRefreshFor(0, kPRItemClosePreview, item);
+    for (const uint32_t id :
+         {kPRItemClosePreview, kPRItemPreviewZoomIn, kPRItemPreviewZoomOut, kPRItemPreviewGuides})
+        if (TKcItem* item = TKFrameFindMenuItem(view, id); item && TKItemEnable(item, active, 0))
+            TKMenuRefreshFor(0, id, item);
+}
+
+void PRPreviewGuidesTexts(TKcWindow* view, bool hidden)
+{
+    const std::string text = PRLoadText(hidden ? kStrPrintShowGuides : kStrPrintHideGuides);
+    const std::string help = PRLoadText(hidden ? kStrPrintShowGuidesHelp : kStrPrintHideGuidesHelp);
+    TKCmdItemSetText(view, kPRItemPreviewGuides, text.c_str());
+    TKCmdItemUpdate(view, kPRItemPreviewGuides, kTKCmdHelp, nullptr, help.c_str(), 0, 0, 0, 0, 0, nullptr, 0);
+}
+
+void PRPreviewAct(uint32_t command)
+{
+    PRcMViewDSet* open = PRPreviewOpenModel();
+    if (!open) return;
+    if (command == kPRCmdPreviewZoomIn) open->preview.ZoomIn();
+    if (command == kPRCmdPreviewZoomOut) open->preview.ZoomOut();
+    if (command == kPRCmdPreviewGuides) open->preview.ToggleGuides();
 }
 
 void PRPreviewCloseCommand()
 {
-    if (PRcMViewDSet* open = PRPreviewOpenModel()) PRPreviewEndLater(open);
+    if (PRcMViewDSet* open = PRPreviewOpenModel()) open->preview.DropSource();
 }

@@ -9,6 +9,7 @@
 #include "framework/windows/tkwevent.h"
 #include "framework/windows/tkwfocus.h"
 #include "framework/windows/tkwitems.h"
+#include "framework/windows/tkwmenu.h"
 #include "framework/windows/tkwpaneframe.h"
 #include "platform/gfx/gfxcontext.h"
 #include "platform/gfx/gfxdraw.h"
@@ -184,6 +185,12 @@ void PRPageViewNotice(PRcPreviewPageView* view, uint32_t notice)
 void PRPageViewZoomStep(PRcPreviewPageView* view, bool in)
 {
     const PRZoomAction action = PRZoomStep(&view->viewData->zoom, in);
+    const auto check = [view](uint32_t id, PRCheck c) {
+        if (c != PRCheck::Kept) TKCmdItemSetFlag(view, id, c == PRCheck::On);
+    };
+    check(kPRItemPreviewZoomIn, action.zoomIn);
+    check(kPRItemPreviewZoomOut, action.zoomOut);
+    check(kPRItemPreviewGuides, action.guides);
     if (action.request) PRPreviewerTaskRun(view->model, action.request);
     if (action.relayout || action.place) PRPageViewShowPage(view);
 }

@@ -8,6 +8,7 @@
 #include "platform/gfx/gfxmapping.h"
 #include "platform/gfx/wsm.h"
 #include "platform/win32/w32gdi.h"
+#include "print/prdocprint.h"
 #include "print/prrefresh.h"
 #include "print/prsetobj.h"
 
@@ -108,6 +109,8 @@ int32_t PRPrintJob::Divide(const PRJobSource& source)
     factors = PRFactors{};
     const PRSize content = PRContentArea(&division, frame, &mode, &factors);
     records.clear();
+    // The division's listings are the document's from its first again.
+    if (PRcDocumentPrint* print = PRDocumentPrintOf(source.settings)) print->SetListingIndex(0);
     PRSize used;
     PRPaginate(&division, &records, content, &used);
     PRFitScale(&mode, used, &frame, &factors);

@@ -92,15 +92,13 @@ uint32_t SHRangeFormulaListing(TDcRange* range, DRcDrawMViewDSet* listing, uint3
 
 void SHRangeListingDrop(SHRangePrintState* state)
 {
-    if (state->listingPage) {
-        // A page stopped before its last page still holds its print state: end that job.
-        if (state->listingState) {
-            PRPageRequest stop;
-            stop.flags = kPRRequestStop;
-            stop.jobState = state->listingState;
-            state->listingPage->bands.PrintPage(&stop, nullptr, nullptr);
-        }
-        delete state->listingPage;
+    // A page stopped before its last page still holds its print state: end that job. The
+    // listing itself is the document's, handed out again by its next division.
+    if (state->listingPage && state->listingState) {
+        PRPageRequest stop;
+        stop.flags = kPRRequestStop;
+        stop.jobState = state->listingState;
+        state->listingPage->bands.PrintPage(&stop, nullptr, nullptr);
     }
     state->listingPage = nullptr;
     state->listingState = nullptr;
@@ -118,8 +116,7 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
             state->flags &= ~kSHPrintListingDue;
             return kPRResultFinished;
         }
-        state->listingPage = print->NewListing();
-        DRListingClear(state->listingPage);
+        state->listingPage = print->ListingObject();
         request->flags |= kPRRequestFirst;
         state->listingFilled = state->flags & kSHPrintListingDue;
         if (!SHRangeFormulaListing(range, state->listingPage, state->flags, state->formulaFont,

@@ -25,5 +25,6 @@ uint16_t SHRangeListingPage(TDcRange* range, PRPageRequest* request, TKcViewData
 // line was added, else 0.
 uint32_t SHRangeFormulaListing(TDcRange* range, DRcDrawMViewDSet* listing, uint32_t flags,
                                uint16_t formulaFont, uint16_t noteFont);
-// Drops the listing and its print state from a range's print state.
+// Ends the listing's print state and forgets the listing (the document keeps it) in a range's print
+// state.
 void SHRangeListingDrop(SHRangePrintState* state);

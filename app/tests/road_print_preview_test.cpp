@@ -473,4 +473,81 @@ TEST_F(RoadPrintPreview, TheFitChoiceScalesThePages)
     Stroke(VK_ESCAPE);
 }
 
+// The preview stands over the whole of the document's window: where the book's tab bar was, the
+// preview shows; Escape gives the tab bar back as it was.
+TEST_F(RoadPrintPreview, ThePreviewCoversTheBooksTabBar)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    const POINT tab = TabOnScreen(Workbook(), 0);
+    ASSERT_GE(tab.x, 0) << "the book shows its tab bar";
+    RECT frame{};
+    GetWindowRect(MainWindow(), &frame);
+    const RECT around{tab.x - frame.left - 4, tab.y - frame.top - 2, tab.x - frame.left + 4,
+                      tab.y - frame.top + 2};
+    const ViewsPicture before = Picture(around);
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    int32_t x = 0, y = 0;
+    TKWindowHostOffset(view->scrollFrame, &x, &y);
+    POINT origin{x, y};
+    ClientToScreen(view->scrollFrame->host->nativeWindow, &origin);
+    EXPECT_TRUE(tab.x >= origin.x && tab.x < origin.x + view->scrollFrame->width && tab.y >= origin.y &&
+                tab.y < origin.y + view->scrollFrame->height)
+        << "the preview stands where the tab bar was";
+    EXPECT_NE(Picture(around).pixels, before.pixels) << "the tab bar does not show";
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(Picture(around).pixels, before.pixels) << "the tab bar shows again";
+}
+
+// File's guides item hides the preview's guides, then shows them, its text saying what it does
+// next; its zoom items step the preview in to 150 % and 300 % (Zoom In checked there) and out
+// again to the fitted page and 1 by 2 pages.
+TEST_F(RoadPrintPreview, FileZoomsAndTogglesTheGuides)
+{
+    ASSERT_TRUE(Start());
+    TypeTwoPages();
+    PickFromMenu('F', 'V');
+    PRcPreviewPageView* view = PageView();
+    ASSERT_NE(view, nullptr);
+    TKWindowApp* windows = TKGetWindowApp();
+    ASSERT_NE(windows, nullptr);
+    const auto checked = [&](uint32_t id) {
+        TKcItem* item = TKFrameFindMenuItem(windows->mainFrame, id);
+        return item && (item->itemFlags & kTKItemChecked);
+    };
+    PRcPageWindow* window = view->viewData->pageWindow;
+    bool grabbable = false;
+    PRPageWindowGuides(window, &grabbable);
+    ASSERT_TRUE(grabbable);
+    PickFromMenu('F', 'G');
+    EXPECT_EQ(PRGetManager()->hideGuides, 1u);
+    PRPageWindowGuides(view->viewData->pageWindow, &grabbable);
+    EXPECT_FALSE(grabbable) << "the guides are hidden";
+    PickFromMenu('F', 'G');
+    Turn();
+    EXPECT_TRUE(MenuShows(0, "Show &Guides")) << "as File showed while the guides were hidden";
+    EXPECT_EQ(PRGetManager()->hideGuides, 0u);
+    PRPageWindowGuides(view->viewData->pageWindow, &grabbable);
+    EXPECT_TRUE(grabbable) << "the guides show again";
+
+    struct Step {
+        char key;
+        int32_t zoom, across, down;
+        bool zoomInChecked;
+    };
+    const Step steps[] = {{'Z', 150, 1, 1, false}, {'Z', 300, 1, 1, true}, {'U', 150, 1, 1, false},
+                          {'U', 0, 1, 1, false},   {'U', 0, 1, 2, false},  {'Z', 0, 1, 1, false}};
+    for (const Step& step : steps) {
+        PickFromMenu('F', step.key);
+        EXPECT_EQ(view->viewData->zoom.zoom, step.zoom) << step.key;
+        EXPECT_EQ(view->viewData->zoom.across, step.across);
+        EXPECT_EQ(view->viewData->zoom.down, step.down);
+        EXPECT_EQ(checked(kPRItemPreviewZoomIn), step.zoomInChecked);
+    }
+    Stroke(VK_ESCAPE);
+    EXPECT_EQ(PRPreviewOpenModel(), nullptr);
+}
+
 }  // namespace

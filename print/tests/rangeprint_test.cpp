@@ -4,6 +4,8 @@
 // collections of ranges on separate or shared pages.
 #include "cellengine/cenote.h"
 #include "draw/drlisting.h"
+#include "draw/drmodel.h"
+#include "print/prdocprint.h"
 #include "print/tests/range_fixture.h"
 
 #include <array>
@@ -232,6 +234,27 @@ TEST_F(RangePrint, FormulaAndCommentListingFollowsTheLastPage)
     EXPECT_EQ(calls[1].result, kPRResultFinished | kPRResultPage);
     EXPECT_EQ(calls[1].lines,
               (std::vector<std::string>{"A:A3: a note on a blank cell", "A:B1: doubled", "A:B1: +A1*2"}));
+}
+
+// A document's listings: one for each listing of a division, handed out emptied, and the same
+// ones again from the first when the next division starts.
+TEST_F(RangePrint, ADocumentsListingsServeTheNextDivisionAgain)
+{
+    PRcDocumentPrint print;
+    DRcDrawMViewDSet* first = print.ListingObject();
+    DRcDrawMViewDSet* second = print.ListingObject();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first, second);
+    DRListingAppendLine(first, "A:A1: +B1", 0);
+    ASSERT_EQ(first->Count(), 1u);
+    print.SetListingIndex(0);
+    EXPECT_EQ(print.ListingObject(), first);
+    EXPECT_EQ(first->Count(), 0u) << "emptied for its new listing";
+    print.SetListingIndex(40);
+    EXPECT_EQ(print.listingIndex, 2u) << "at most one past the listings made";
+    DRcDrawMViewDSet* third = print.ListingObject();
+    ASSERT_EQ(print.listings.size(), 3u);
+    EXPECT_EQ(third, print.listings.back());
 }
 
 TEST_F(RangePrint, AListingWithoutLinesPrintsNothingMore)
