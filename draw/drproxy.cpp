@@ -49,6 +49,7 @@ void DRcDrawProxy::UndoableDelete()
 void DRcDrawProxy::Save(TKArchiveRecord* record)
 {
     TKcNRoot::Save(record);
+    scripts.Save(record);
     record->saving->BeginRecord(kDRTagDrawProxy);
     record->saving->EndRecord();
 }
@@ -56,8 +57,17 @@ void DRcDrawProxy::Save(TKArchiveRecord* record)
 void DRcDrawProxy::Load(TKArchiveRecord* record)
 {
     TKcNRoot::Load(record);
+    // A drawing written without the attached scripts' records gives a proxy without scripts.
+    uint16_t tag = 0;
+    if (record->loading->Peek(&tag, nullptr) && tag == kSCTagHolderSizes) scripts.Load(record);
     record->loading->BeginRecord(kDRTagDrawProxy);
     record->loading->EndRecord();
+}
+
+TKcNRoot* DRcDrawProxy::GetContainer()
+{
+    auto* named = core.model ? TKCastTo<TKcNRoot>(core.model->owner, kTKcNRootId) : nullptr;
+    return named ? named->GetContainer() : TKcNRoot::GetContainer();
 }
 
 void* DRcDrawProxy::CastTo(TKClassId id)
@@ -67,6 +77,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (DRcProxyPart* part = parts.For(id)) return static_cast<TKcMemberIface*>(part);
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
+    if (id == kCETraitScriptHolder && core.object) return &scripts;
     return TKcNRoot::CastTo(id);
 }
 
