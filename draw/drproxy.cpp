@@ -3,6 +3,7 @@
 
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drtypes.h"
 #include "framework/kernel/tkarchive.h"
 #include "framework/kernel/tkerror.h"
 #include "framework/kernel/tkpersist.h"
@@ -24,6 +25,16 @@ void Cut(DRcDrawProxy* proxy, uint16_t zone)
         TKUndoSavePointer(reinterpret_cast<void**>(&object->proxy), zone);
         object->proxy = nullptr;
     }
+}
+
+// The kinds whose proxies answer for the object's attached scripts.
+bool HoldsScripts(TKClassId kind)
+{
+    for (TKClassId scripted : {kDRDesignerKind, kDRDataFrameKind, kDRVersionFrameKind, kDRPictureKind,
+                               kDRRectangleKind, kDRArcKind, kDREllipseKind, kDRButtonKind, kDRTextKind,
+                               kDRFreehandKind, kDRLineKind, kDRPolylineKind, kDRPolygonKind, kDRGroupKind})
+        if (kind == scripted) return true;
+    return false;
 }
 
 }  // namespace
@@ -49,6 +60,7 @@ void DRcDrawProxy::UndoableDelete()
 void DRcDrawProxy::Save(TKArchiveRecord* record)
 {
     TKcNRoot::Save(record);
+    scripts.Save(record);
     record->saving->BeginRecord(kDRTagDrawProxy);
     record->saving->EndRecord();
 }
@@ -56,8 +68,17 @@ void DRcDrawProxy::Save(TKArchiveRecord* record)
 void DRcDrawProxy::Load(TKArchiveRecord* record)
 {
     TKcNRoot::Load(record);
+    // A drawing written without the attached scripts' records gives a proxy without scripts.
+    uint16_t tag = 0;
+    if (record->loading->Peek(&tag, nullptr) && tag == kSCTagHolderSizes) scripts.Load(record);
     record->loading->BeginRecord(kDRTagDrawProxy);
     record->loading->EndRecord();
+}
+
+TKcNRoot* DRcDrawProxy::GetContainer()
+{
+    auto* named = core.model ? TKCastTo<TKcNRoot>(core.model->owner, kTKcNRootId) : nullptr;
+    return named ? named->GetContainer() : TKcNRoot::GetContainer();
 }
 
 void* DRcDrawProxy::CastTo(TKClassId id)
@@ -67,6 +88,7 @@ void* DRcDrawProxy::CastTo(TKClassId id)
     if (id == kTKTraitLinkIface) return static_cast<TKcLinkIface*>(this);
     if (DRcProxyPart* part = parts.For(id)) return static_cast<TKcMemberIface*>(part);
     if (id == kPRTraitPrintable) return static_cast<PRcPrintable*>(&printPart);
+    if (id == kCETraitScriptHolder && core.object && HoldsScripts(core.object->kind)) return &scripts;
     return TKcNRoot::CastTo(id);
 }
 

@@ -3,14 +3,15 @@
 // and kept by it. Its link part carries the object's notices to their listeners; its core (trait
 // 0x01FC4A00) holds the model, the object and whether the proxy was cut from it. It answers the
 // object's name, its kind as the object tag and, for what it does not answer itself, the
-// object's interfaces. In the drawing's stream it travels as an embedded object (its header and
-// an empty record 899) just before its object's record.
+// object's interfaces. In the drawing's stream it travels as an embedded object (its header, the
+// attached scripts' records and an empty record 899) just before its object's record.
 #pragma once
 
 #include "draw/drprintband.h"
 #include "draw/drproxyhandlers.h"
 #include "framework/kernel/tklink.h"
 #include "framework/kernel/tknroot.h"
+#include "shell/vrdscriptholder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,9 +36,14 @@ public:
 
     // Cut from its object (undoably), then handed to the undo log.
     void UndoableDelete() override;
-    void Save(TKArchiveRecord* record) override;  // the header, then 899
-    void Load(TKArchiveRecord* record) override;  // a missing 899 is refused
+    void Save(TKArchiveRecord* record) override;  // the header, the attached scripts, then 899
+    // A missing 899 or damaged scripts are refused; a proxy stored without scripts has none.
+    void Load(TKArchiveRecord* record) override;
     TKcObject* GetNamedObject() override { return TKcNRoot::GetNamedObject(); }
+    TKcNRoot* GetContainer() override;  // its model's: the document its scripts belong to
+    // Never referenced by an archive: it travels inside the drawing's stream, where no reference
+    // to it can be resolved.
+    int AcceptsArchive(TKcArchive*) override { return 0; }
     // Its classes, the link part, the parts that serve the object's traits, the named part, and the core;
     // nothing of the object's.
     void* CastTo(TKClassId id) override;
@@ -50,6 +56,7 @@ public:
     void GetName(char* buffer, size_t size) override;  // the object's; "" for size 0 or no object
     bool HasName() override { return true; }
 
+    TKcScriptHolder scripts{this};  // the scripts attached to the object, saved with the proxy
     DRProxyCore core;
     DRProxyParts parts{this};
     DRcProxyPrintPart printPart{this};  // the printable trait: the object band by band

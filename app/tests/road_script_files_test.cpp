@@ -1,5 +1,6 @@
 // Script files a person runs: a file given to the start with /R that starts a second file runs
-// only its own statements, and so does the second.
+// only its own statements, and so does the second; a file that starts the second itself, through
+// the application's QEAutoStart, ends, and the second runs after it.
 #include "road_fixture.h"
 
 #include "framework/ids/ids.h"
@@ -52,6 +53,28 @@ TEST_F(RoadScriptFiles, ASecondFileOfTheSameSessionRunsOnlyItsOwnStatements)
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(CellNumber(book, 0, 0), 1);
     EXPECT_EQ(CellNumber(book, 1, 0), 2);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+TEST_F(RoadScriptFiles, AFileThatStartsASecondFileItselfEndsAndTheSecondRunsAfterIt)
+{
+    SERegisterEngine();
+    const std::string second =
+        Write("second.txt", "MsgBox \"second\"\r\n[B1].Contents = [A1].Contents + 1\r\n");
+    const std::string first = Write("first.txt", "CurrentApplication.QEAutoStart \"" + second +
+                                                     "\"\r\nMsgBox \"first\"\r\n[A1].Contents = 1\r\n");
+    W32TakeMessageBoxCalls();
+    for (const char* text : {"first", "second"}) W32QueueMessageBoxAnswer(IDOK, text);
+    ASSERT_TRUE(Start("/R " + first));
+    Turn();
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"first", "second"}));
+    BKcMViewDSet* book = FilledBook();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(CellNumber(book, 0, 0), 1);
+    EXPECT_EQ(CellNumber(book, 1, 0), 2) << "the second file did not run after the first";
+    for (TKcTask* task = app->scheduler->head; task; task = task->next)
+        for (const char* run : {"Run A script", "IDE Proc Task"})
+            EXPECT_STRNE(task->name, run) << "a file's run never ended";
     for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
 }
 

@@ -1,5 +1,6 @@
-// Drawn-object proxies: made once on demand, answering the object's name and kind, cut from
-// the object by its deletion and given back by undo.
+// Drawn-object proxies: made once on demand, answering the object's name and kind (and, for the
+// kinds that carry them, its attached scripts), cut from the object by its deletion and given
+// back by undo.
 #include "draw/draw.h"
 #include "draw/tests/draw_fixture.h"
 
@@ -37,6 +38,23 @@ TEST_F(ProxyTest, AnObjectMakesItsProxyOnceAndItAnswersForTheObject)
     EXPECT_EQ(proxy->GetNestMask() & 0x200000, 0x200000u) << "a protected object";
 }
 
+TEST_F(ProxyTest, TheProxiesOfScriptedKindsAnswerForTheObjectsAttachedScripts)
+{
+    const struct {
+        TKClassId kind;
+        bool scripted;
+    } cases[] = {{kDRButtonKind, true}, {kDRRectangleKind, true}, {kDRLineKind, true},
+                 {kDRTextKind, true},   {kDRPictureKind, true},   {kDRPageTextKind, false}};
+    for (const auto& c : cases) {
+        DRcDrawObject* object = DRMakeObject(c.kind);
+        ASSERT_NE(object, nullptr) << std::hex << c.kind;
+        model_->AddObject(object, 0);
+        DRcDrawProxy* proxy = DRGetProxy(object);
+        EXPECT_EQ(proxy->CastTo(kCETraitScriptHolder), c.scripted ? &proxy->scripts : nullptr)
+            << std::hex << c.kind;
+    }
+}
+
 TEST_F(ProxyTest, TheFactoryMakesAProxyWithoutAnObject)
 {
     TKcObject* made = tool_->CreateObject(kDRDrawProxyClass, model_, nullptr, 0);
@@ -46,6 +64,7 @@ TEST_F(ProxyTest, TheFactoryMakesAProxyWithoutAnObject)
     EXPECT_EQ(proxy->core.model, model_);
     EXPECT_EQ(proxy->GetOleClassTag(), 0u);
     EXPECT_EQ(proxy->QueryIface(kDRDrawObjectClass), nullptr) << "no object to ask";
+    EXPECT_EQ(proxy->CastTo(kCETraitScriptHolder), nullptr) << "no object's scripts to answer for";
     char name[4] = "x";
     proxy->GetName(name, sizeof name);
     EXPECT_STREQ(name, "");

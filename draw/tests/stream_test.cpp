@@ -12,6 +12,7 @@
 #include "framework/kernel/tkreport.h"
 #include "framework/kernel/tkundo.h"
 #include "sheet/model/shstream.h"
+#include "shell/vrdscriptholder.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,37 @@ protected:
 constexpr size_t kAtPlacement = 4 + 4 + 4 + 2;
 constexpr size_t kAtName = kAtPlacement + 4;
 
+TEST_F(StreamTest, AProxysScriptAndItsHandledEventsComeBackWithIt)
+{
+    DRcDrawMViewDSet* m = Model();
+    DRcDrawObject* a = Rect({10, 20, 30, 40});
+    m->AddObject(a, 0);
+    TKcScriptHolder& scripts = DRGetProxy(a)->scripts;
+    const std::string source = "Sub Click\r\nEnd Sub\r\n";
+    scripts.source = new (kTKAllocTracked, kTKGeneralPool) TKcChunkStream(0);
+    TKChunkStreamBegin(scripts.source, 1, 0);
+    TKChunkStreamAppend(scripts.source, source.data(), uint32_t(source.size()));
+    TKChunkStreamEnd(scripts.source);
+    auto* event = new (kTKAllocTracked, kTKGeneralPool) TKcScriptEvent(kCEEventFirstCell, 0);
+    scripts.events->Append(&event->link, 0);
+    const Bytes saved = SaveDrawing(m);
+
+    DRcDrawMViewDSet* back = Model();
+    ASSERT_FALSE(LoadDrawing(back, saved));
+    ASSERT_EQ(back->Count(), 1u);
+    ASSERT_NE(back->At(0)->proxy, nullptr);
+    auto* holder = static_cast<TKcScriptHolder*>(back->At(0)->proxy->CastTo(kCETraitScriptHolder));
+    ASSERT_EQ(holder, &back->At(0)->proxy->scripts) << "the object's proxy answers for its scripts";
+    ASSERT_NE(holder->source, nullptr);
+    std::string text(holder->source->total, '\0');
+    uint32_t got = 0;
+    TKChunkStreamBegin(holder->source, 0, 0);
+    TKChunkStreamRead(holder->source, text.data(), holder->source->total, &got);
+    EXPECT_EQ(text, source);
+    EXPECT_EQ(holder->compiled, nullptr);
+    EXPECT_TRUE(TKScriptHolderHasEvent(holder, kCEEventFirstCell));
+}
+
 TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
 {
     const Bytes rect = MemberOf(Rect({1, 2, 3, 4}));
@@ -267,6 +299,10 @@ TEST_F(StreamRefusalTest, OtherKindsAreSteppedOverAndBrokenMembersRefused)
         {"a proxy without its record", Cat({Rec(260, proxyId), Rec(8, {1}), Rec(261, proxyId), rect}),
          kTKErrTruncateFailed, 0},
         {"a proxy ending as another class", Cat({Rec(260, proxyId), Rec(899), Rec(261, modelId), rect}),
+         kTKErrTruncateFailed, 0},
+        {"a proxy whose script is shorter than its sizes say",
+         Cat({Rec(260, proxyId), Rec(772, {1, 0, 0, 0, 9, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+              Rec(775, {0, 0, 0, 0}), Rec(899), Rec(261, proxyId), rect}),
          kTKErrTruncateFailed, 0},
         {"a tag no list holds", Cat({Rec(5000), rect}), kTKErrTruncateFailed, 0},
         {"a placement of 7", Patched(rect, kAtPlacement, {7}), kTKErrTruncateFailed, 0},

@@ -8,7 +8,9 @@
 #include "platform/win32/w32region.h"
 #include "platform/win32/w32window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -49,8 +51,20 @@ TKcPeriodicPaintTask::~TKcPeriodicPaintTask()
 
 void TKcPeriodicPaintTask::Run()
 {
+    std::vector<HWND> flushed;
+    for (uint32_t i = 0; i < count; ++i)
+        if (HWND window = entries[i].window;
+            window && std::find(flushed.begin(), flushed.end(), window) == flushed.end())
+            flushed.push_back(window);
     TKPeriodicPaintFlush(this, 1);
     count = 0;
+    // The windows invalidated paint now, while nothing is queued: a window that defers its
+    // painting while invalidations are queued (a worksheet pane) paints at each period.
+    const uint32_t queued = app->flags & kTKApplPaintQueued;
+    app->flags &= ~kTKApplPaintQueued;
+    for (HWND window : flushed)
+        if (IsWindow(window)) UpdateWindow(window);
+    app->flags |= queued;
     TKTaskActivate(this);
 }
 

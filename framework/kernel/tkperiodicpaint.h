@@ -28,7 +28,9 @@ class TKcPeriodicPaintTask : public TKcTask {
 public:
     TKcPeriodicPaintTask(TKcAppl* app, uint16_t mode);
     ~TKcPeriodicPaintTask() override;
-    void Run() override;  // flushes, then makes itself ready for the next period
+    // Flushes, has the windows it invalidated paint while nothing is queued, then makes itself
+    // ready for the next period.
+    void Run() override;
 
     TKcAppl* app;
     TKPaintEntry* entries;  // kTKPaintQueueSize entries, objects pool

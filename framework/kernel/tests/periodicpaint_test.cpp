@@ -4,9 +4,13 @@
 #include "testsupport/kernel/appl_fixture.h"
 
 #include "platform/win32/w32class.h"
+#include "platform/win32/w32message.h"
+#include "platform/win32/w32paint.h"
 #include "platform/win32/w32window.h"
 
 namespace {
+
+int gPainted = 0;
 
 class PaintTest : public ApplTest {
 protected:
@@ -86,6 +90,43 @@ TEST_F(PaintTest, SwitchingOffInvalidatesWhatIsQueuedAndLaterRequestsGoDirectly)
     const RECT a{1, 1, 5, 5};
     TKInvalidateWindow(&window, &a, 0);
     EXPECT_TRUE(Invalid());
+}
+
+// A window that, like a worksheet pane, puts its painting off while invalidations are queued.
+LRESULT DeferringProc(HWND window, UINT message, WPARAM w, LPARAM l)
+{
+    if (message != WM_PAINT) return DefWindowProcA(window, message, w, l);
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    if (TKGetApp()->flags & kTKApplPaintQueued)
+        TKInvalidateWindow(&window, &ps.rcPaint, 0);
+    else
+        ++gPainted;
+    EndPaint(window, &ps);
+    return 0;
+}
+
+TEST_F(PaintTest, AWindowThatPutsItsPaintingOffPaintsAtEachPeriod)
+{
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DeferringProc;
+    wc.lpszClassName = "PaintTestDeferring";
+    RegisterClassA(&wc);
+    HWND deferring = CreateWindowExA(0, "PaintTestDeferring", "", WS_VISIBLE, 0, 0, 50, 40, 0, 0, 0, nullptr);
+    ValidateRect(deferring, nullptr);
+    TKSetPeriodicPaint(app, 1);
+    gPainted = 0;
+    for (int period = 1; period <= 2; ++period) {
+        TKInvalidateWindow(&deferring, nullptr, 0);
+        app->paintTask->Run();
+        MSG m;
+        while (PeekMessageA(&m, 0, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        EXPECT_EQ(gPainted, period) << "the window did not paint at the period";
+        EXPECT_TRUE(app->flags & kTKApplPaintQueued);
+    }
+    TKSetPeriodicPaint(app, 0);
+    DestroyWindow(deferring);
+    UnregisterClassA("PaintTestDeferring", 0);
 }
 
 TEST_F(PaintTest, ADestroyedWindowIsForgotten)
