@@ -2,6 +2,7 @@
 // and end, the inverted feedback, the cursor, cancelling and the move step.
 #include "draw/drtracker.h"
 
+#include "draw/drcontextmenu.h"
 #include "draw/drcreate.h"
 #include "draw/drcreatepoints.h"
 #include "draw/drgroup.h"
@@ -32,8 +33,7 @@ constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kChooses = kTKSMActionTarget;
 
 // The editing group. Rows whose actions belong to gestures not built (drag and drop, objects
-// that handle the mouse themselves, the context menu) are left out, so those events stay unused
-// and reach the pane.
+// that handle the mouse themselves) are left out, so those events stay unused and reach the pane.
 constexpr TKSMTransition kStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
@@ -82,7 +82,10 @@ constexpr TKSMTransition kMoving[] = {
     {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
     {0, kTKSMAny, kDRStateMoving, nullptr, 0},
 };
-constexpr TKSMTransition kMenuPending[] = {{0, kTKSMAny, kDRStateMenuPending, nullptr, 0}};
+constexpr TKSMTransition kMenuPending[] = {
+    {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMenuUp>, 0},
+    {0, kTKSMAny, kDRStateMenuPending, nullptr, 0},
+};
 
 template <size_t N>
 constexpr TKSMList List(const TKSMTransition (&rows)[N])
