@@ -7,6 +7,7 @@
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkmenubar.h"
 #include "framework/windows/tkwactiveframe.h"
+#include "framework/windows/tkwindow.h"
 #include "framework/windows/tkwmenu.h"
 #include "shell/vrdappl.h"
 #include "shell/vrdmenustates.h"

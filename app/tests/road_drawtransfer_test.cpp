@@ -75,9 +75,10 @@ protected:
         const DRRect inner = static_cast<const DRcFramedObject*>(shape)->GetInnerRect();
         Click(Screen({(b.left + inner.left) / 2, (b.top + b.bottom) / 2}));
     }
-    // A right click on the band, with the texts of the popup it opens read inside the popup's
+    // A right click on the band (at quarters of its height, the middle unless told, so that two
+    // clicks are no double click), with the texts of the popup it opens read inside the popup's
     // loop before the key picks one of them.
-    std::vector<std::string> RightClickBand(const DRcDrawObject* shape, int key)
+    std::vector<std::string> RightClickBand(const DRcDrawObject* shape, int key, int32_t quarters = 2)
     {
         std::vector<std::string> texts;
         W32QueueModalAction([&texts, key](HWND) {
@@ -92,7 +93,7 @@ protected:
         });
         const DRRect b = shape->bounds;
         const DRRect inner = static_cast<const DRcFramedObject*>(shape)->GetInnerRect();
-        RightClick(Screen({(b.left + inner.left) / 2, (b.top + b.bottom) / 2}));
+        RightClick(Screen({(b.left + inner.left) / 2, b.top + (b.bottom - b.top) * quarters / 4}));
         return texts;
     }
     // What the screen shows of the drawing units' rectangle, painted afresh.
@@ -169,7 +170,7 @@ TEST_F(DrawTransfer, ARightClickOnTheRectangleOpensItsMenuWhoseCopyAndPasteGiveA
     EXPECT_EQ(RightClickBand(shape, 'C'), (std::vector<std::string>{"Cu&t", "&Copy", "&Paste"}));
     EXPECT_EQ(model_->Count(), 1u) << "Copy leaves the drawing as it is";
     EXPECT_EQ(model_->selection.ObjectAt(0), shape) << "and the rectangle selected";
-    RightClickBand(shape, 'P');
+    RightClickBand(shape, 'P', 3);
     ASSERT_EQ(model_->Count(), 2u) << "Paste from the menu gives a second rectangle";
     EXPECT_EQ(model_->At(1)->kind, shape->kind);
     EXPECT_EQ(model_->At(1)->bounds.left, shape->bounds.left + kDRPasteOffset);
