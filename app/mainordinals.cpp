@@ -153,6 +153,7 @@
 #include "shell/vrdfilename.h"
 #include "shell/vrdframeworktool.h"
 #include "shell/vrdlastentry.h"
+#include "shell/vrdmenustates.h"
 #include "shell/vrdscriptholder.h"
 #include "shell/vrdzintlabel.h"
 #include "udf/udf.h"
@@ -557,8 +558,8 @@ void* TKWindowDefaultNull() { return nullptr; }
 // clang-format off
 #define VYN_SHEET_ORDINALS(X)                                                                        \
     X(277, SHFillLeadingZeros) X(739, SHRenumberSheets) X(1023, SHCadbCollectRuns)                  \
-    X(1122, CMNextCellInRow) X(1123, CMPrevCellInRow) X(2367, TKCmdItemSetFlag)                      \
-    X(2394, TKScrollBarGetRange)                                                                     \
+    X(1122, CMNextCellInRow) X(1123, CMPrevCellInRow) X(1224, VRDSetCommandState)                   \
+    X(2367, TKCmdItemSetFlag) X(2394, TKScrollBarGetRange)                                           \
     X(2415, TKScrollBarSetRange) X(2416, TKScrollBarSetPos) X(3136, TKScrollBarGetPos)
 // clang-format on
 

@@ -11,6 +11,7 @@
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drtool.h"
+#include "draw/drtrackclicks.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
 #include "framework/ids/ids.h"
@@ -112,6 +113,8 @@ private:
         DRModelInvalidateViews(model_);
         if (raised) TKThrow(raised.code);
         model_->selection.Select(made, false);
+        if (made && made->kind == kDRButtonKind && command_ != kDRCmdInsertScriptButton)
+            DRButtonScriptCommand(made);
     }
 
     DRcDrawMViewDSet* model_;

@@ -2,6 +2,7 @@
 #include "draw/drselection.h"
 
 #include "draw/drobject.h"
+#include "draw/drproxymenus.h"
 #include "draw/drview.h"
 #include "platform/gfx/gfxdraw.h"
 #include "platform/gfx/gfxmapping.h"
@@ -95,6 +96,11 @@ void DRcSelection::RepaintHandles() const
     if (drawing) DRModelInvalidateViews(drawing);
 }
 
+void DRcSelection::Activated() const
+{
+    if (drawing) DRProxyMenuStates(*this);
+}
+
 void DRcSelection::Select(DRcDrawObject* object, bool add)
 {
     if (Contains(object)) return;
@@ -105,6 +111,7 @@ void DRcSelection::Select(DRcDrawObject* object, bool add)
     records_[count_] = std::move(record);
     ++count_;
     RepaintHandles();
+    Activated();
 }
 
 void DRcSelection::Deselect(const DRcDrawObject* object)
@@ -118,6 +125,7 @@ void DRcSelection::Deselect(const DRcDrawObject* object)
     --count_;
     records_[count_].reset();
     RepaintHandles();
+    Activated();
 }
 
 void DRcSelection::Clear()
@@ -126,6 +134,7 @@ void DRcSelection::Clear()
     for (uint32_t i = 0; i < count_; ++i) records_[i].reset();
     count_ = 0;
     RepaintHandles();
+    Activated();
 }
 
 void DRcSelection::Refresh(DRcDrawObject* object)

@@ -2,7 +2,8 @@
 // selected, each with a handle record that keeps the object's handle points as last computed,
 // whether it was protected then (its handles are diamonds and never hit) and whether its handles
 // are hidden. The two arrays grow together by 50 entries. A handle on screen is the square of 3
-// device pixels around its point.
+// device pixels around its point. A drawing's selection is its active item: each change sets the
+// menu states that follow it (drproxymenus.h).
 #pragma once
 
 #include "platform/gfx/gfxtypes.h"
@@ -59,6 +60,8 @@ public:
 
 private:
     void RepaintHandles() const;
+    // The drawing's selection, after a change: its objects (or none) are the active item.
+    void Activated() const;
     void Grow();
 
     std::unique_ptr<DRcDrawObject*[]> objects_;

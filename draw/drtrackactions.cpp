@@ -115,6 +115,14 @@ void PrepareGhost(DRTrackingContext* c)
 
 bool RightButton(const DRTrackingContext* c) { return c->buttons & kTKButtonRight; }
 
+// A right-button press waits for its release, which opens the context menu.
+uint16_t BeginMenu(TKSMContext* ctx, DRTrackingContext* c, DRcDrawObject* object)
+{
+    DRTrackBegin(c, object, 0, kDRTrackMenu);
+    Go(ctx, kDRStateMenuPending);
+    return 1;
+}
+
 // A coordinate of one span carried into another in proportion; a span without length moves whole.
 int32_t MapSpan(int32_t v, int32_t from0, int32_t from1, int32_t to0, int32_t to1)
 {
@@ -180,8 +188,9 @@ uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event)
     }
     DRViewContext view(c->view);
     uint32_t handle = 0;
-    if (c->handleMode && !RightButton(c)) {
+    if (c->handleMode) {
         if (DRcDrawObject* owner = c->selection->HitHandle(c->point, &handle, view.ctx)) {
+            if (RightButton(c)) return BeginMenu(ctx, c, owner);
             if (owner->IsProtected() || !(owner->flags & kDRFlagPointsEditable)) return 2;
             // With several selected, a line's point resizes the box of them all by the corner
             // on its side.
@@ -204,8 +213,9 @@ uint16_t DRActButtonDown(TKSMContext* ctx, TKEventRecord* event)
     const bool change = !selected || (shift && !control);
     const bool mayDrag = !(selected && shift && !control);
     if (change) Reselect(c, object, shift || control, selected);
+    if (mayDrag && RightButton(c)) return BeginMenu(ctx, c, object);
     bool began = false;
-    if (mayDrag && !RightButton(c) && !object->IsProtected() && (object->flags & kDRFlagPointsEditable)) {
+    if (mayDrag && !object->IsProtected() && (object->flags & kDRFlagPointsEditable)) {
         DRTrackBegin(c, object, 0, kDRTrackMove);
         Go(ctx, kDRStatePressed);
         began = true;

@@ -6,12 +6,14 @@
 #include "draw/drgroup.h"
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
+#include "draw/drproxy.h"
 #include "draw/drselection.h"
 #include "draw/drtextobject.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkappl.h"
+#include "framework/kernel/tkargs.h"
 #include "framework/kernel/tkdispatch.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tkvalue.h"
@@ -37,7 +39,19 @@ void RunAppDoubleClick()
     for (TKValue& a : args) TKValueClear(&a);
 }
 
+constexpr uint16_t kEditorChooses = 1;  // the editor shows the active object's scripts
+
 }  // namespace
+
+void DRButtonScriptCommand(DRcDrawObject* button)
+{
+    DRcDrawProxy* proxy = DRGetProxy(button);
+    TKcNRoot* document = proxy ? proxy->GetContainer() : nullptr;
+    if (!document) return;
+    TKArgList args(1);
+    TKValueSet(&args[0], kEditorChooses, kTKValShort);
+    TKCatch([&] { TKExecuteCommand(document, nullptr, kIDECmdShowScriptEditor, args.Records(), 1, 0, 0); });
+}
 
 uint16_t DRActDoubleClick(TKEventRecord* event)
 {
@@ -51,6 +65,10 @@ uint16_t DRActDoubleClick(TKEventRecord* event)
     if (!object) return 0;
     if (object == DRTextToEdit(c->model)) {
         DRBeginTextEditing(c->view);
+        return 1;
+    }
+    if (object->kind == kDRButtonKind) {
+        DRButtonScriptCommand(object);
         return 1;
     }
     RunAppDoubleClick();

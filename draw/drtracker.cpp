@@ -2,6 +2,7 @@
 // and end, the inverted feedback, the cursor, cancelling and the move step.
 #include "draw/drtracker.h"
 
+#include "draw/drcontextmenu.h"
 #include "draw/drcreate.h"
 #include "draw/drcreatepoints.h"
 #include "draw/drdrag.h"
@@ -33,8 +34,8 @@ constexpr uint16_t kWhole = kTKSMWholeTarget;
 constexpr uint16_t kChooses = kTKSMActionTarget;
 
 // The editing group. Rows whose actions belong to gestures not built (objects that handle the
-// mouse themselves, the context menu) are left out, so those events stay unused and reach the
-// pane, as do the drag events of a drag the drawing does not take.
+// mouse themselves) are left out, so those events stay unused and reach the pane, as do the drag
+// events of a drag the drawing does not take.
 constexpr TKSMTransition kStart[] = {
     {kWhole | kChooses, kDREventError, kDRStateIdle, Act<DRActCommand>, 0},
     {0, kDREventGroupEntered, kDRStateIdle, nullptr, 0},
@@ -92,7 +93,10 @@ constexpr TKSMTransition kMoving[] = {
     {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMoveEnd>, 0},
     {0, kTKSMAny, kDRStateMoving, nullptr, 0},
 };
-constexpr TKSMTransition kMenuPending[] = {{0, kTKSMAny, kDRStateMenuPending, nullptr, 0}};
+constexpr TKSMTransition kMenuPending[] = {
+    {kChooses, kTKEventMouseUp, kDRStateIdle, Act<DRActMenuUp>, 0},
+    {0, kTKSMAny, kDRStateMenuPending, nullptr, 0},
+};
 
 template <size_t N>
 constexpr TKSMList List(const TKSMTransition (&rows)[N])

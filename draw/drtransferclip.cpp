@@ -129,6 +129,16 @@ void DRPasteFormat(DRcDrawMViewDSet* model, int16_t code, const DRTransferSource
     });
 }
 
+void DRClipboardDuplicate(DRcDrawMViewDSet* model)
+{
+    if (!model->selection.Count()) return;
+    DRClipboardCopy(model, false);
+    DRTransferSource target;
+    target.kind = DRTransferSource::Kind::Selection;
+    target.selection = &model->selection;
+    DRPasteFormat(model, kDRPasteNative, target);
+}
+
 bool DRClipboardForDrawing()
 {
     if (IsClipboardFormatAvailable(NativeFormat())) return true;

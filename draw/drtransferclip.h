@@ -24,6 +24,9 @@ int16_t DRClipboardPasteCode(DRcDrawMViewDSet* model);
 // right of and below the target's top-left, which becomes the selection; any other code does
 // nothing. One undo step.
 void DRPasteFormat(DRcDrawMViewDSet* model, int16_t code, const DRTransferSource& target);
+// The Insert key's duplicate: the selection copied onto the clipboard and pasted onto itself,
+// the paste one undo step; nothing without a selection.
+void DRClipboardDuplicate(DRcDrawMViewDSet* model);
 // Whether the clipboard holds what the drawing reads and the worksheet's cells do not.
 bool DRClipboardForDrawing();
 

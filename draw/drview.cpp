@@ -12,6 +12,7 @@
 #include "draw/drtrackactions.h"
 #include "draw/drtrackclicks.h"
 #include "draw/drtracker.h"
+#include "draw/drtransferclip.h"
 #include "framework/ids/ids.h"
 #include "framework/kernel/tkframe.h"
 #include "framework/kernel/tknew.h"
@@ -251,6 +252,11 @@ uint32_t DRcDrawView::OnKey(TKEventRecord* event)
         return PassOn(event);
     }
     if (key == VK_CANCEL || key == VK_ESCAPE) {
+        DRTrackCancel(this);
+        return 1;
+    }
+    if (key == VK_INSERT) {
+        if (DRcDrawMViewDSet* model = Model()) DRClipboardDuplicate(model);
         DRTrackCancel(this);
         return 1;
     }

@@ -161,6 +161,9 @@ public:
     // The application tool's compiled templates, read from its language module on first use.
     TKTemplateSet menuTemplates;
     bool menuTemplatesRead = false;
+    // Whether Paste, Paste Special and Paste Link are available, as the active selection's owner
+    // last said (VRDSetCommandState).
+    uint32_t commandStates[3] = {};
     TKPtrCell pinned;  // watched
     // The file operations with their properties; the state of opening, closing and quitting:
     // the run-state flags, the second flag byte, the quit-pending flag, the closing counter

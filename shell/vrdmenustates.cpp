@@ -16,6 +16,8 @@
 #include "framework/windows/tkwtemplate.h"
 #include "platform/win32/w32clipboard.h"
 
+#include <iterator>
+
 namespace {
 
 // The application tool's templates (tool index 0, resources/en/shell.templates).
@@ -88,4 +90,20 @@ void VRDUpdateMenuStates(VRDcAppl* app)
     TKRunTemplate(templates, ReservationTemplate(doc), bar);
     const VRDDocumentContent* content = VRDGetDocumentContent();
     if (doc && content && content->menuStates) content->menuStates(doc, bar);
+}
+
+void VRDSetCommandState(VRDcAppl* app, uint32_t id, uint32_t value)
+{
+    if (!app) return;
+    constexpr uint32_t kKept[] = {kVRDCmdStatePaste, kVRDCmdStatePasteSpecial, kVRDCmdStatePasteLink};
+    for (size_t i = 0; i < std::size(kKept); ++i)
+        if (id == kKept[i]) {
+            app->commandStates[i] = value != 0;
+            return;
+        }
+    TKcMenuBar* bar = ActiveBar();
+    TKcItem* item = bar ? TKMenuFindItem(bar, id) : nullptr;
+    if (!item || bool(item->itemFlags & kTKItemDisabled) == (value == 0)) return;
+    TKItemSetFlags(item, kTKItemDisabled, value == 0, 0);
+    TKMenuRefreshFor(0, id, item);
 }

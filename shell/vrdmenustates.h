@@ -23,3 +23,8 @@ void VRDSetPasteableHook(bool (*pasteable)());
 // that is damaged is reported once. Then the active document's content sets its own items'
 // states (VRDDocumentContent::menuStates). Not undoable: the states follow the selection.
 void VRDUpdateMenuStates(VRDcAppl* app);
+
+// VRDSetCommandState: for Paste, Paste Special and Paste Link (kVRDCmdStatePaste...) stores
+// whether they are available in the application's command states; any other id's item of the
+// active frame's bar is enabled (value 1) or grayed (0). Not undoable.
+void VRDSetCommandState(VRDcAppl* app, uint32_t id, uint32_t value);

@@ -1,12 +1,16 @@
 // A drawn rectangle copied with the keys: a click on its band selects it, Ctrl+C and Ctrl+V put
 // a second rectangle beside it (selected, painted on the cells), Ctrl+Z takes it away again;
-// with a cell selected instead, Edit > Paste puts the copy at that cell; a picture that another
-// program put on the clipboard pastes onto the cells as a picture object of its own size.
+// Insert duplicates it in one step; a right click on it opens its context menu, whose Copy and
+// Paste do the same; while it is selected the worksheet's menus are grey; with a cell selected
+// instead, Edit > Paste puts the copy at that cell; a
+// picture that another program put on the clipboard pastes onto the cells as a picture object
+// of its own size.
 #include "road_fixture.h"
 
 #include "draw/draw.h"
 #include "platform/gfx/gfxmetafile.h"
 #include "platform/win32/w32clipboard.h"
+#include "platform/win32/w32dialog.h"
 #include "platform/win32/w32global.h"
 #include "sheet/range/shcellformat.h"
 #include "testsupport/png/views_png.h"
@@ -14,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -70,6 +75,27 @@ protected:
         const DRRect inner = static_cast<const DRcFramedObject*>(shape)->GetInnerRect();
         Click(Screen({(b.left + inner.left) / 2, (b.top + b.bottom) / 2}));
     }
+    // A right click on the band (at quarters of its height, the middle unless told, so that two
+    // clicks are no double click), with the texts of the popup it opens read inside the popup's
+    // loop before the key picks one of them.
+    std::vector<std::string> RightClickBand(const DRcDrawObject* shape, int key, int32_t quarters = 2)
+    {
+        std::vector<std::string> texts;
+        W32QueueModalAction([&texts, key](HWND) {
+            HMENU menu = W32TrackedMenu();
+            for (INT i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+                char text[300] = {};
+                GetMenuStringA(menu, UINT(i), text, sizeof text, MF_BYPOSITION);
+                if (*text) texts.push_back(std::string(text).substr(0, std::string(text).find('\t')));
+            }
+            W32InputKey(key, true);
+            W32InputKey(key, false);
+        });
+        const DRRect b = shape->bounds;
+        const DRRect inner = static_cast<const DRcFramedObject*>(shape)->GetInnerRect();
+        RightClick(Screen({(b.left + inner.left) / 2, b.top + (b.bottom - b.top) * quarters / 4}));
+        return texts;
+    }
     // What the screen shows of the drawing units' rectangle, painted afresh.
     ViewsPicture Shown(const DRRect& r)
     {
@@ -114,6 +140,73 @@ TEST_F(DrawTransfer, CtrlCAndCtrlVPutASecondRectangleBesideTheFirstAndCtrlZTakes
     EXPECT_EQ(model_->Count(), 1u) << "undo takes the copy away";
     EXPECT_EQ(model_->selection.Count(), 0u);
     EXPECT_TRUE(Shown(strip).pixels == empty.pixels) << "and the cells show as before";
+}
+
+TEST_F(DrawTransfer, InsertDuplicatesTheSelectedRectangleInOneStep)
+{
+    DRcDrawObject* shape = StartWithRectangle();
+    ASSERT_NE(shape, nullptr);
+    const DRRect b = shape->bounds;
+    ClickBand(shape);
+    ASSERT_EQ(model_->selection.Count(), 1u);
+    Stroke(VK_INSERT);
+    ASSERT_EQ(model_->Count(), 2u) << "Insert duplicates the rectangle";
+    DRcDrawObject* copy = model_->At(1);
+    EXPECT_EQ(copy->kind, shape->kind);
+    EXPECT_EQ(copy->bounds.left, b.left + kDRPasteOffset);
+    EXPECT_EQ(copy->bounds.bottom - copy->bounds.top, b.bottom - b.top);
+    EXPECT_EQ(model_->selection.ObjectAt(0), copy) << "the duplicate is selected";
+    Stroke('Z', false, true);
+    EXPECT_EQ(model_->Count(), 1u) << "one undo takes the duplicate away";
+    EXPECT_EQ(model_->At(0), shape);
+}
+
+TEST_F(DrawTransfer, ARightClickOnTheRectangleOpensItsMenuWhoseCopyAndPasteGiveASecond)
+{
+    DRcDrawObject* shape = StartWithRectangle();
+    ASSERT_NE(shape, nullptr);
+    ClickBand(shape);
+    ASSERT_EQ(model_->selection.Count(), 1u);
+    EXPECT_EQ(RightClickBand(shape, 'C'), (std::vector<std::string>{"Cu&t", "&Copy", "&Paste"}));
+    EXPECT_EQ(model_->Count(), 1u) << "Copy leaves the drawing as it is";
+    EXPECT_EQ(model_->selection.ObjectAt(0), shape) << "and the rectangle selected";
+    RightClickBand(shape, 'P', 3);
+    ASSERT_EQ(model_->Count(), 2u) << "Paste from the menu gives a second rectangle";
+    EXPECT_EQ(model_->At(1)->kind, shape->kind);
+    EXPECT_EQ(model_->At(1)->bounds.left, shape->bounds.left + kDRPasteOffset);
+    for (const std::string& prompt : W32TakeUnexpectedPrompts()) ADD_FAILURE() << prompt;
+}
+
+// Whether the bar's menus of the texts show grey, as the native bar has them.
+std::vector<bool> Greyed(HWND frame, const std::vector<std::string>& texts)
+{
+    std::vector<bool> grey;
+    HMENU bar = GetMenu(frame);
+    for (const std::string& want : texts)
+        for (INT i = 0; bar && i < GetMenuItemCount(bar); ++i) {
+            char text[300] = {};
+            GetMenuStringA(bar, UINT(i), text, sizeof text, MF_BYPOSITION);
+            if (want == text) grey.push_back(GetMenuState(bar, UINT(i), MF_BYPOSITION) & MF_GRAYED);
+        }
+    return grey;
+}
+
+TEST_F(DrawTransfer, WhileTheRectangleIsSelectedTheWorksheetsMenusAreGrey)
+{
+    DRcDrawObject* shape = StartWithRectangle();
+    ASSERT_NE(shape, nullptr);
+    const std::vector<std::string> sheetMenus = {"&Range", "F&ormat", "&Data"};
+    const std::vector<std::string> others = {"&File", "&Edit", "&Insert"};
+    EXPECT_EQ(Greyed(MainWindow(), sheetMenus), (std::vector<bool>{false, false, false}));
+    ClickBand(shape);
+    ASSERT_EQ(model_->selection.Count(), 1u);
+    EXPECT_EQ(Greyed(MainWindow(), sheetMenus), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Greyed(MainWindow(), others), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(VRDGetApp()->commandStates[0], 1u) << "Paste is offered for the rectangle";
+    Click(CellPoint(Workbook(), 5, 9));  // F10
+    ASSERT_EQ(model_->selection.Count(), 0u);
+    EXPECT_EQ(Greyed(MainWindow(), sheetMenus), (std::vector<bool>{false, false, false}))
+        << "a cell selected offers the worksheet's menus again";
 }
 
 TEST_F(DrawTransfer, PastedOnACellTheCopyLandsThereAndACutTakesTheRectangleAway)
