@@ -11,7 +11,6 @@
 #include "draw/drmodel.h"
 #include "draw/drobject.h"
 #include "draw/drtool.h"
-#include "draw/drtrackclicks.h"
 #include "draw/drtracker.h"
 #include "draw/drview.h"
 #include "framework/ids/ids.h"
@@ -113,8 +112,6 @@ private:
         DRModelInvalidateViews(model_);
         if (raised) TKThrow(raised.code);
         model_->selection.Select(made, false);
-        if (made && made->kind == kDRButtonKind && command_ != kDRCmdInsertScriptButton)
-            DRButtonScriptCommand(made);
     }
 
     DRcDrawMViewDSet* model_;

@@ -19,7 +19,7 @@ inline constexpr uint32_t kDRAreaSelectMost = 20;
 class DRcDrawObject;
 
 uint16_t DRActDoubleClick(TKEventRecord* event);
-// What a button double-clicked or newly drawn sends: ShowScriptEditor with 1 to the document
+// What a double-clicked button sends: ShowScriptEditor with 1 to the document
 // that holds its proxy, which shows the scripts of what is active; its errors are reported.
 void DRButtonScriptCommand(DRcDrawObject* button);
 // Area selection armed: a running gesture ends, the next press begins the box.

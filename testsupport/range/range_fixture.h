@@ -35,6 +35,9 @@ protected:
         EndUndoLog();
         CloseSheetViews(cadb_, &sheets_);
         delete book_;
+        // What closing the views logged (the drawings' objects deleted undoably) goes before the
+        // document whose cells it refers to.
+        EndUndoLog();
         EngineDocumentTest::TearDown();
     }
 
