@@ -450,6 +450,14 @@ PRcPageWindow* PRPreviewMakePageWindow(PRcMViewDSet* model, TKcWindow* window, P
 
 void PRPreviewClose(PRcViewDSet* view)
 {
+    // The document's window is shown and takes the focus back first, so that no frame still
+    // delegates its focus to the page view when it goes.
+    if (TKcWindow* borrowed = view->borrowed) {
+        view->borrowed = nullptr;
+        borrowed->Show(1);
+        TKSetFocus(view->focused ? view->focused : borrowed, 0);
+        view->focused = nullptr;
+    }
     // The page view is its scroll frame's content and the page window the page view's child:
     // they go with the frame.
     if (PRcPreviewPageView* pageView = view->pageView) {
@@ -457,12 +465,6 @@ void PRPreviewClose(PRcViewDSet* view)
         view->pageView = nullptr;
         view->pageWindow = nullptr;
         TKWindowDestroy(pageView->scrollFrame, 0);
-    }
-    if (TKcWindow* borrowed = view->borrowed) {
-        view->borrowed = nullptr;
-        borrowed->Show(1);
-        TKSetFocus(view->focused ? view->focused : borrowed, 0);
-        view->focused = nullptr;
     }
 }
 

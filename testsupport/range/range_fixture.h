@@ -32,12 +32,11 @@ protected:
     void TearDown() override
     {
         for (SHcRange* r : ranges_) delete r;
-        EndUndoLog();
+        // The log goes before the views close: what closing them deletes (the drawings' objects)
+        // goes outright, not into records that would outlive the document's cells.
+        TKUndoTerminate();
         CloseSheetViews(cadb_, &sheets_);
         delete book_;
-        // What closing the views logged (the drawings' objects deleted undoably) goes before the
-        // document whose cells it refers to.
-        EndUndoLog();
         EngineDocumentTest::TearDown();
     }
 
